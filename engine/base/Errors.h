@@ -1,0 +1,26 @@
+// Error words of the engine. An object keeps one of these (0 = none) that
+// its owner reads and clears after each operation.
+#pragma once
+
+#include <cstdint>
+
+namespace kerr {
+inline constexpr int32_t kNone = 0;
+inline constexpr int32_t kNoFrame = 1;          // no frame, or unsupported procedure kind
+inline constexpr int32_t kNotFound = 3;         // not found, or tables not loaded
+inline constexpr int32_t kBadOpcode = 5;        // bad or unimplemented opcode
+inline constexpr int32_t kMachineStart = 10;    // rule machine cannot be started
+inline constexpr int32_t kFileAbsent = 25;      // file absent
+inline constexpr int32_t kOutOfMemory = 3000;   // out of memory
+inline constexpr int32_t kBadSection = 3001;    // bad section or file
+inline constexpr int32_t kIndexRange = 3002;    // index out of range
+inline constexpr int32_t kListTooLarge = 3050;  // list too large (limit kListLimit)
+inline constexpr int32_t kEmptyNode = 5000;     // traversal of an empty node
+inline constexpr int32_t kNoRuleset = 5001;     // ruleset not found or cannot be loaded
+}  // namespace kerr
+
+// Largest number of elements an engine list may hold.
+inline constexpr uint32_t kListLimit = 32000;
+
+// 65535 stands for "none" in 16-bit positions, slot numbers and hash results.
+inline constexpr uint32_t kNone16 = 65535;

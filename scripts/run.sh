@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the release configuration and runs the main job.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+build=${BUILD_DIR:-build/release}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRELON_TESTS=OFF
+cmake --build "$build"
+echo "kestrelon: the engine does not translate yet; the engine's foundation libraries and tools are built in $build."
