@@ -1,0 +1,327 @@
+// The engine's growable array: elements held by value in one block, an error
+// word instead of exceptions, and a default element that answers reads past
+// the end.
+//
+// Growth: when the slot an operation needs is not below the capacity, the
+// block is replaced by one of that slot number plus 5 elements, so appending
+// gives capacities 6, 11, 16, ... and one slot past the count is always spare.
+//
+// Failure: when a block cannot be allocated the error word (and the owner's
+// external error word, when one is set) becomes kerr::kOutOfMemory and the
+// array is emptied. While the error word is set the array refuses to grow, so
+// Append, InsertAt and SetAt store nothing until the owner clears the word.
+//
+// Slots at or above the count always hold default elements.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <new>
+#include <utility>
+
+#include "engine/base/EngineAlloc.h"
+#include "engine/base/Errors.h"
+
+// T needs a default constructor (its "empty" state), copy construction,
+// assignment and a destructor, none of which may fail.
+template <typename T>
+class CGrowArray {
+public:
+  // An all-zero header: no storage, no error, no external error word.
+  CGrowArray() = default;
+  // Copies the elements and then other's error word; keeps other's external
+  // error word.
+  CGrowArray(const CGrowArray& other);
+  ~CGrowArray() { Clear(); }
+
+  // Destroys every element and frees the block. The error word and the
+  // external error word stay.
+  void Clear();
+
+  // Copies the elements and other's error word; the external error word of
+  // this array stays. A copy that runs out of memory is left empty with 3000.
+  CGrowArray& operator=(const CGrowArray& other);
+
+  // A copy on the heap (release it with DeleteObject) with no external error
+  // word; null when its storage cannot be had.
+  [[nodiscard]] CGrowArray* Clone() const;
+
+  // result = first's elements followed by second's. Any of the three may be
+  // the same array.
+  static void Concat(const CGrowArray& first, const CGrowArray& second, CGrowArray& result);
+
+  // Each answers whether the element was stored.
+  bool Append(const T& element);
+  // An index past the count inserts at the end.
+  bool InsertAt(uint32_t index, const T& element);
+  // Stores at index; the count becomes index + 1 when it was smaller.
+  bool SetAt(uint32_t index, const T& element);
+
+  // Removes the element at index; an index at or past the last element removes
+  // the last one; an empty array stays as it is.
+  void RemoveAt(uint32_t index);
+
+  // The element at index, or the default element when index is at or past the
+  // count. The default element is shared by all arrays of this type.
+  const T& At(uint32_t index) const { return index < count_ ? data_[index] : DefaultElement(); }
+  // The element at index for changing in place. Past the count it answers a
+  // scratch element reset to the default, whose changes are lost.
+  T& ElementAt(uint32_t index);
+
+  // Makes the block exactly n slots, keeping the first min(n, capacity)
+  // elements; count and capacity both become n. Answers the error word is 0.
+  bool SetSize(uint32_t n);
+
+  // Ensures slot n exists (capacity above n). Answers whether the error word
+  // is 0 afterwards.
+  bool Reserve(uint32_t n);
+
+  uint32_t GetCount() const { return count_; }
+  uint32_t GetCapacity() const { return capacity_; }
+  bool IsEmpty() const { return count_ == 0; }
+  T* GetData() { return data_; }
+  const T* GetData() const { return data_; }
+
+  int32_t GetError() const { return error_; }
+  void SetError(int32_t error) { error_ = error; }
+  void ClearError() { error_ = kerr::kNone; }
+  // A word of the owner that receives every out-of-memory error; may be null.
+  void SetExternalError(int32_t* word) { externalError_ = word; }
+  int32_t* GetExternalError() const { return externalError_; }
+
+  static const T& DefaultElement();
+
+private:
+  static T* AllocateBlock(uint32_t slots);
+  static void FreeBlock(T* block, uint32_t slots);
+  void Fail();
+  bool Holds(const T& element) const;
+  void CopyElementsFrom(const CGrowArray& other);
+
+  int32_t error_ = kerr::kNone;
+  T* data_ = nullptr;
+  uint32_t count_ = 0;
+  uint32_t capacity_ = 0;
+  int32_t* externalError_ = nullptr;
+};
+
+template <typename T>
+const T& CGrowArray<T>::DefaultElement() {
+  static const T element{};
+  return element;
+}
+
+template <typename T>
+T* CGrowArray<T>::AllocateBlock(uint32_t slots) {
+  void* storage = EngineAllocBytes(static_cast<SIZE_T>(slots) * sizeof(T));
+  if (storage == nullptr)
+    return nullptr;
+  T* block = static_cast<T*>(storage);
+  for (uint32_t i = 0; i < slots; ++i)
+    new (block + i) T();
+  return block;
+}
+
+template <typename T>
+void CGrowArray<T>::FreeBlock(T* block, uint32_t slots) {
+  if (block == nullptr)
+    return;
+  for (uint32_t i = 0; i < slots; ++i)
+    block[i].~T();
+  EngineFreeBytes(block);
+}
+
+template <typename T>
+void CGrowArray<T>::Fail() {
+  error_ = kerr::kOutOfMemory;
+  if (externalError_ != nullptr)
+    *externalError_ = kerr::kOutOfMemory;
+  Clear();
+}
+
+template <typename T>
+bool CGrowArray<T>::Holds(const T& element) const {
+  // std::less gives a total order even for pointers into different blocks.
+  std::less<const T*> before;
+  return data_ != nullptr && !before(&element, data_) && before(&element, data_ + capacity_);
+}
+
+template <typename T>
+void CGrowArray<T>::Clear() {
+  FreeBlock(data_, capacity_);
+  data_ = nullptr;
+  count_ = 0;
+  capacity_ = 0;
+}
+
+template <typename T>
+bool CGrowArray<T>::Reserve(uint32_t n) {
+  if (data_ != nullptr && n < capacity_)
+    return true;
+  if (error_ != kerr::kNone)
+    return false;
+  constexpr uint32_t kSpare = 5;
+  if (n > UINT32_MAX - kSpare) {
+    Fail();
+    return false;
+  }
+  const uint32_t slots = n + kSpare;
+  T* block = AllocateBlock(slots);
+  if (block == nullptr) {
+    Fail();
+    return false;
+  }
+  for (uint32_t i = 0; i < capacity_; ++i)
+    block[i] = std::move(data_[i]);
+  FreeBlock(data_, capacity_);
+  data_ = block;
+  capacity_ = slots;
+  return true;
+}
+
+template <typename T>
+bool CGrowArray<T>::SetSize(uint32_t n) {
+  if (n == 0) {
+    Clear();
+    return error_ == kerr::kNone;
+  }
+  T* block = AllocateBlock(n);
+  if (block == nullptr) {
+    Fail();
+    return false;
+  }
+  const uint32_t kept = n < capacity_ ? n : capacity_;
+  for (uint32_t i = 0; i < kept; ++i)
+    block[i] = std::move(data_[i]);
+  FreeBlock(data_, capacity_);
+  data_ = block;
+  count_ = n;
+  capacity_ = n;
+  return error_ == kerr::kNone;
+}
+
+template <typename T>
+void CGrowArray<T>::CopyElementsFrom(const CGrowArray& other) {
+  // An empty source needs no storage.
+  if (other.count_ != 0 && !Reserve(other.count_ - 1))
+    return;
+  for (uint32_t i = 0; i < other.count_; ++i)
+    data_[i] = other.data_[i];
+  count_ = other.count_;
+}
+
+template <typename T>
+CGrowArray<T>::CGrowArray(const CGrowArray& other) : externalError_(other.externalError_) {
+  CopyElementsFrom(other);
+  if (error_ == kerr::kNone)
+    error_ = other.error_;
+}
+
+template <typename T>
+CGrowArray<T>& CGrowArray<T>::operator=(const CGrowArray& other) {
+  if (this == &other)
+    return *this;
+  Clear();
+  // The error word is copied at the end; a stale error of this array must not
+  // stop the copy from growing.
+  error_ = kerr::kNone;
+  CopyElementsFrom(other);
+  if (error_ == kerr::kNone)
+    error_ = other.error_;
+  return *this;
+}
+
+template <typename T>
+CGrowArray<T>* CGrowArray<T>::Clone() const {
+  CGrowArray* copy = NewObject<CGrowArray>();
+  if (copy == nullptr)
+    return nullptr;
+  copy->CopyElementsFrom(*this);
+  if (copy->error_ != kerr::kNone) {
+    DeleteObject(copy);
+    return nullptr;
+  }
+  copy->error_ = error_;
+  return copy;
+}
+
+template <typename T>
+void CGrowArray<T>::Concat(const CGrowArray& first, const CGrowArray& second,
+                           CGrowArray& result) {
+  CGrowArray joined;
+  for (uint32_t i = 0; i < first.count_; ++i)
+    joined.Append(first.data_[i]);
+  for (uint32_t i = 0; i < second.count_; ++i)
+    joined.Append(second.data_[i]);
+  if (joined.error_ != kerr::kNone) {
+    result.Clear();
+    result.Fail();
+    return;
+  }
+  result = joined;
+}
+
+template <typename T>
+bool CGrowArray<T>::Append(const T& element) {
+  if (Holds(element)) {
+    const T copy(element);
+    return Append(copy);
+  }
+  if (!Reserve(count_ + 1))
+    return false;
+  data_[count_] = element;
+  ++count_;
+  return true;
+}
+
+template <typename T>
+bool CGrowArray<T>::InsertAt(uint32_t index, const T& element) {
+  if (Holds(element)) {
+    const T copy(element);
+    return InsertAt(index, copy);
+  }
+  if (!Reserve(count_ + 1))
+    return false;
+  if (index > count_)
+    index = count_;
+  for (uint32_t i = count_; i > index; --i)
+    data_[i] = data_[i - 1];
+  data_[index] = element;
+  ++count_;
+  return true;
+}
+
+template <typename T>
+bool CGrowArray<T>::SetAt(uint32_t index, const T& element) {
+  if (Holds(element)) {
+    const T copy(element);
+    return SetAt(index, copy);
+  }
+  if (!Reserve(index))
+    return false;
+  data_[index] = element;
+  if (count_ < index + 1)
+    count_ = index + 1;
+  return true;
+}
+
+template <typename T>
+void CGrowArray<T>::RemoveAt(uint32_t index) {
+  if (count_ == 0)
+    return;
+  for (uint32_t i = index; i + 1 < count_; ++i)
+    data_[i] = data_[i + 1];
+  --count_;
+  // The vacated slot goes back to the default, so that a later SetAt past the
+  // count finds default elements below its index.
+  data_[count_] = DefaultElement();
+}
+
+template <typename T>
+T& CGrowArray<T>::ElementAt(uint32_t index) {
+  if (index < count_)
+    return data_[index];
+  static T scratch{};
+  scratch = DefaultElement();
+  return scratch;
+}
