@@ -1,0 +1,29 @@
+// Where the device's file system lives on this machine, and the test hooks
+// of the file calls (platform/File.h).
+//
+// The device has a single tree rooted at '\'. Here it is a POSIX folder,
+// "/" unless a host or a test chooses another one, so that a test can lay
+// out a whole device tree in a temporary folder.
+#pragma once
+
+#include <string>
+
+#include "platform/Types.h"
+
+// Sets the POSIX folder that stands for '\' (UTF-8; null or "" restores
+// "/"). A trailing '/' is dropped.
+void SetFileSystemRoot(const char* posixFolder);
+// The POSIX folder that stands for '\'.
+std::string GetFileSystemRoot();
+
+// Test hook: CreateFileW refuses with ERROR_TOO_MANY_OPEN_FILES while
+// `limit` file handles are open (0 = no limit, the default).
+void SetOpenHandleLimit(DWORD limit);
+DWORD GetOpenHandleLimit();
+// Number of file handles open now.
+DWORD GetOpenFileHandleCount();
+
+// The POSIX path a Windows-style path resolves to (folders and the last
+// name found without regard to case); false when a folder on the way is
+// missing.
+bool MapToPosixPath(LPCWSTR path, std::string& posix);

@@ -1,0 +1,48 @@
+// How Windows-style paths reach the POSIX file system (used inside
+// platform/ only).
+//
+// A path such as "\Program Files\App\DATA\x.lex" is cut at '\' (or '/')
+// into names; "." is dropped and ".." goes up one folder, never above the
+// root folder (platform/FileSystemRoot.h), under which every path lives,
+// with or without a leading '\'. Each name is looked up in its folder
+// without regard to case: an exact entry wins, otherwise the listing of the
+// folder is searched and, of several entries that differ only in case, the
+// first in byte order is taken. A name that is not there keeps the case it
+// was given, so a new file takes the spelling of its creator.
+//
+// Names cross the interface as UTF-16 and are stored as UTF-8. A byte of an
+// on-disk name that is not valid UTF-8 is read as the lone unit U+DC00 +
+// byte and written back as that byte, so every on-disk name can be found
+// and opened again.
+#pragma once
+
+#include <string>
+
+#include "platform/Types.h"
+
+// UTF-16 to UTF-8; false (out unspecified) when the text holds a lone
+// surrogate that does not stand for an undecodable byte.
+bool Utf16ToUtf8(const WCHAR* text, size_t count, std::string& out);
+// UTF-8 to UTF-16 (undecodable bytes as U+DC00 + byte).
+std::u16string Utf8ToUtf16(const std::string& text);
+
+// The upper-case form of a unit, for comparisons without regard to case
+// (Latin, Greek and Cyrillic letters; every other unit is its own form).
+WCHAR FoldCase(WCHAR unit);
+bool EqualIgnoringCase(const std::u16string& a, const std::u16string& b);
+// '*' matches any run, '?' any one unit, other units themselves without
+// regard to case; "*.*" matches every name.
+bool MatchWildcard(const std::u16string& pattern, const std::u16string& name);
+
+struct SResolvedPath {
+  std::string posix;       // the POSIX path to use
+  std::string folder;      // the POSIX path of the folder that holds it
+  std::u16string leaf;     // the last name as found on disk (or as given)
+  bool exists = false;     // the last name is present on disk
+  bool isRoot = false;     // the path names the root folder itself
+};
+
+// ERROR_SUCCESS when every folder on the way exists (the last name may be
+// missing: see exists); ERROR_PATH_NOT_FOUND when a folder is missing or is
+// a file, or the path cannot be encoded.
+DWORD ResolveWindowsPath(LPCWSTR path, SResolvedPath& resolved);
