@@ -1,0 +1,1281 @@
+#include "platform/Isam.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/CodePage.h"
+#include "platform/Error.h"
+#include "platform/PathNames.h"
+
+// Each store file is one SQLite database (rollback journal, full sync), so
+// that every change is atomic and durable when its call returns. Its tables:
+//   isam_meta      format marker and the file's kind ("file" or "superfile")
+//   isam_member    one row per data file with the name of its index
+//   isam_resource  resources of the data files
+//   isam_record    records with their keys; the row id is the position
+// A database without isam_meta is a file whose creation never committed: it
+// counts as absent and may be created again.
+//
+// Every statement binds its values; no SQL text is ever built from a name,
+// a key or a record.
+
+namespace {
+
+enum class SlotKind { Free, Superfile, Data, Index };
+
+enum Stmt {
+  kFindMemberByData,
+  kFindIndexOfMember,
+  kInsertMember,
+  kSetIndex,
+  kKeyEqual,
+  kKeyAtOrAfter,
+  kKeyAtOrBefore,
+  kKeyAfter,
+  kKeyBefore,
+  kKeyFirst,
+  kKeyLast,
+  kKeyCount,
+  kKeyAt,
+  kRecordLength,
+  kRecordRead,
+  kRecordOfKey,
+  kRecordKeyAt,
+  kRecordDelete,
+  kRecordInsert,
+  kResourceGet,
+  kResourceInsert,
+  kResourceUpdate,
+  kStmtCount
+};
+
+const char* const kStatementText[kStmtCount] = {
+    "SELECT id FROM isam_member WHERE data_name = ?1",
+    "SELECT key_length FROM isam_member WHERE id = ?1 AND index_name = ?2",
+    "INSERT INTO isam_member(data_name) VALUES(?1)",
+    "UPDATE isam_member SET index_name = ?2, key_length = ?3, key_kind = ?4 "
+    "WHERE id = ?1 AND index_name IS NULL",
+    "SELECT pos, key FROM isam_record WHERE member = ?1 AND key = ?2",
+    "SELECT pos, key FROM isam_record WHERE member = ?1 AND key >= ?2 ORDER BY key ASC LIMIT 1",
+    "SELECT pos, key FROM isam_record WHERE member = ?1 AND key <= ?2 ORDER BY key DESC LIMIT 1",
+    "SELECT pos, key FROM isam_record WHERE member = ?1 AND key > ?2 ORDER BY key ASC LIMIT 1",
+    "SELECT pos, key FROM isam_record WHERE member = ?1 AND key < ?2 ORDER BY key DESC LIMIT 1",
+    "SELECT pos, key FROM isam_record WHERE member = ?1 ORDER BY key ASC LIMIT 1",
+    "SELECT pos, key FROM isam_record WHERE member = ?1 ORDER BY key DESC LIMIT 1",
+    "SELECT count(*) FROM isam_record WHERE member = ?1",
+    "SELECT pos, key FROM isam_record WHERE member = ?1 ORDER BY key ASC LIMIT 1 OFFSET ?2",
+    "SELECT length(data) FROM isam_record WHERE pos = ?1 AND member = ?2",
+    "SELECT data FROM isam_record WHERE pos = ?1 AND member = ?2",
+    "SELECT pos FROM isam_record WHERE member = ?1 AND key = ?2",
+    "SELECT key FROM isam_record WHERE pos = ?1 AND member = ?2",
+    "DELETE FROM isam_record WHERE pos = ?1",
+    "INSERT INTO isam_record(member, key, data) VALUES(?1, ?2, ?3)",
+    "SELECT value FROM isam_resource WHERE member = ?1 AND type = ?2 AND number = ?3 AND name = ?4",
+    "INSERT INTO isam_resource(member, type, number, name, value) VALUES(?1, ?2, ?3, ?4, ?5)",
+    "UPDATE isam_resource SET value = ?5 WHERE member = ?1 AND type = ?2 AND number = ?3 AND name = ?4",
+};
+
+const char kSchema[] =
+    "CREATE TABLE isam_meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+    "CREATE TABLE isam_member(id INTEGER PRIMARY KEY, data_name TEXT NOT NULL UNIQUE COLLATE NOCASE,"
+    " index_name TEXT UNIQUE COLLATE NOCASE, key_length INTEGER, key_kind INTEGER);"
+    "CREATE TABLE isam_resource(member INTEGER NOT NULL, type INTEGER NOT NULL, number INTEGER NOT NULL,"
+    " name BLOB NOT NULL, value BLOB NOT NULL, PRIMARY KEY(member, type, number, name)) WITHOUT ROWID;"
+    "CREATE TABLE isam_record(pos INTEGER PRIMARY KEY AUTOINCREMENT, member INTEGER NOT NULL,"
+    " key BLOB NOT NULL, data BLOB NOT NULL, UNIQUE(member, key));";
+
+const char kFormat[] = "kestrelon-isam-1";
+
+struct Database {
+  sqlite3* handle = nullptr;
+  std::string path;
+  bool superfile = false;
+  bool readOnly = false;
+  int references = 0;
+  bool inTransaction = false;
+  // The number whose creation the open transaction holds; closing that
+  // number first discards the creation. -1 for an explicit transaction.
+  int32_t creator = -1;
+  // The file did not exist, or held no committed store file, before this
+  // process created it; it is removed if it is closed without a commit.
+  bool newFile = false;
+  bool committed = true;
+  sqlite3_stmt* statements[kStmtCount] = {};
+  std::map<DWORD, int32_t> locks;  // position -> data file number holding its lock
+};
+
+struct Slot {
+  SlotKind kind = SlotKind::Free;
+  Database* db = nullptr;
+  int64_t member = 0;  // isam_member.id of a data or index file
+  DWORD keyLength = 0;
+};
+
+std::vector<Slot> slots;
+std::vector<Database*> databases;
+int32_t lastError = ISAM_OK;
+
+int32_t Fail(int32_t result) {
+  lastError = result;
+  return result;
+}
+
+int32_t FromSqlite(int rc, bool writing) {
+  switch (rc & 0xFF) {
+  case SQLITE_OK:
+  case SQLITE_DONE:
+  case SQLITE_ROW:
+    return ISAM_OK;
+  case SQLITE_BUSY:
+  case SQLITE_LOCKED:
+    return ISAM_BUSY;
+  case SQLITE_READONLY:
+    return ISAM_READ_ONLY;
+  case SQLITE_FULL:
+    return ISAM_STORE_FULL;
+  case SQLITE_NOMEM:
+    return ISAM_NO_MEMORY;
+  case SQLITE_CORRUPT:
+  case SQLITE_NOTADB:
+    return ISAM_BAD_FILE;
+  case SQLITE_CANTOPEN:
+    return ISAM_NO_FILE;
+  case SQLITE_PERM:
+  case SQLITE_AUTH:
+    return ISAM_ACCESS_DENIED;
+  default:
+    return writing ? ISAM_WRITE_FAILED : ISAM_READ_FAILED;
+  }
+}
+
+void EnsureStarted() {
+  if (slots.empty())
+    slots.resize(1000);
+}
+
+Slot* SlotOf(int32_t number, SlotKind kind) {
+  EnsureStarted();
+  if (number < 0 || static_cast<size_t>(number) >= slots.size())
+    return nullptr;
+  Slot& slot = slots[number];
+  if (slot.kind != kind || slot.db == nullptr || slot.db->handle == nullptr)
+    return nullptr;
+  return &slot;
+}
+
+Slot* AnySlot(int32_t number) {
+  EnsureStarted();
+  if (number < 0 || static_cast<size_t>(number) >= slots.size())
+    return nullptr;
+  Slot& slot = slots[number];
+  if (slot.kind == SlotKind::Free || slot.db == nullptr || slot.db->handle == nullptr)
+    return nullptr;
+  return &slot;
+}
+
+// A prepared statement of the database, reset and ready for binding.
+sqlite3_stmt* Statement(Database* db, Stmt which) {
+  sqlite3_stmt*& stmt = db->statements[which];
+  if (stmt == nullptr) {
+    if (sqlite3_prepare_v2(db->handle, kStatementText[which], -1, &stmt, nullptr) != SQLITE_OK) {
+      stmt = nullptr;
+      return nullptr;
+    }
+  } else {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+  }
+  return stmt;
+}
+
+// Resets a statement on leaving scope, so that no read stays open.
+class StatementScope {
+public:
+  explicit StatementScope(sqlite3_stmt* stmt) : m_stmt(stmt) {}
+  ~StatementScope() {
+    if (m_stmt != nullptr)
+      sqlite3_reset(m_stmt);
+  }
+  StatementScope(const StatementScope&) = delete;
+  StatementScope& operator=(const StatementScope&) = delete;
+
+private:
+  sqlite3_stmt* m_stmt;
+};
+
+int32_t Exec(Database* db, const char* sql, bool writing) {
+  int rc = sqlite3_exec(db->handle, sql, nullptr, nullptr, nullptr);
+  return FromSqlite(rc, writing);
+}
+
+// One change: its own transaction, or a savepoint inside the open one, so
+// that a failed change undoes all of its steps and nothing else.
+class ChangeScope {
+public:
+  explicit ChangeScope(Database* db) : m_db(db) {
+    m_result = Exec(db, db->inTransaction ? "SAVEPOINT isam_change" : "BEGIN IMMEDIATE", true);
+    m_open = m_result == ISAM_OK;
+  }
+  ~ChangeScope() {
+    if (m_open)
+      Undo();
+  }
+  ChangeScope(const ChangeScope&) = delete;
+  ChangeScope& operator=(const ChangeScope&) = delete;
+
+  int32_t Result() const { return m_result; }
+
+  int32_t Commit() {
+    m_open = false;
+    int32_t result = Exec(m_db, m_db->inTransaction ? "RELEASE isam_change" : "COMMIT", true);
+    if (result != ISAM_OK) {
+      // A commit that failed leaves the transaction to be rolled back.
+      if (!sqlite3_get_autocommit(m_db->handle) && !m_db->inTransaction)
+        Exec(m_db, "ROLLBACK", true);
+    }
+    return result;
+  }
+
+private:
+  void Undo() {
+    if (m_db->inTransaction) {
+      Exec(m_db, "ROLLBACK TO isam_change", true);
+      Exec(m_db, "RELEASE isam_change", true);
+    } else if (!sqlite3_get_autocommit(m_db->handle)) {
+      Exec(m_db, "ROLLBACK", true);
+    }
+  }
+
+  Database* m_db;
+  int32_t m_result = ISAM_OK;
+  bool m_open = false;
+};
+
+// The file-name part of a name: after the last '\', ':' or '!'.
+std::string LeafName(const std::string& name) {
+  size_t cut = name.find_last_of("\\:!");
+  return cut == std::string::npos ? name : name.substr(cut + 1);
+}
+
+bool ToWide(const std::string& text, std::u16string& wide) {
+  wide.assign(text.size() + 1, u'\0');
+  int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
+  if (n <= 0)
+    return false;
+  wide.resize(n - 1);
+  return true;
+}
+
+// The POSIX path of a Windows-style name; false when a folder on the way is
+// missing.
+bool PosixPath(const std::string& name, std::string& posix, bool& exists) {
+  std::u16string wide;
+  if (name.empty() || !ToWide(name, wide))
+    return false;
+  SResolvedPath resolved;
+  if (ResolveWindowsPath(wide.c_str(), resolved) != ERROR_SUCCESS || resolved.isRoot)
+    return false;
+  posix = resolved.posix;
+  exists = resolved.exists;
+  return true;
+}
+
+void FinalizeStatements(Database* db) {
+  for (sqlite3_stmt*& stmt : db->statements) {
+    if (stmt != nullptr)
+      sqlite3_finalize(stmt);
+    stmt = nullptr;
+  }
+}
+
+void RemoveFiles(const std::string& path) {
+  unlink(path.c_str());
+  unlink((path + "-journal").c_str());
+}
+
+void ReleaseDatabase(Database* db) {
+  if (--db->references > 0)
+    return;
+  FinalizeStatements(db);
+  if (db->inTransaction)
+    Exec(db, "ROLLBACK", true);
+  sqlite3_close_v2(db->handle);
+  db->handle = nullptr;
+  if (db->newFile && !db->committed)
+    RemoveFiles(db->path);
+  for (size_t i = 0; i < databases.size(); ++i) {
+    if (databases[i] == db) {
+      databases.erase(databases.begin() + static_cast<ptrdiff_t>(i));
+      break;
+    }
+  }
+  delete db;
+}
+
+// The kind recorded in a store file: "file", "superfile", or empty when the
+// file holds no committed store file.
+int32_t ReadKind(sqlite3* handle, std::string& kind) {
+  kind.clear();
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(handle, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = 'isam_meta'",
+                              -1, &stmt, nullptr);
+  if (rc != SQLITE_OK)
+    return FromSqlite(rc, false);
+  rc = sqlite3_step(stmt);
+  sqlite3_finalize(stmt);
+  if (rc == SQLITE_DONE)
+    return ISAM_OK;
+  if (rc != SQLITE_ROW)
+    return FromSqlite(rc, false);
+
+  rc = sqlite3_prepare_v2(handle, "SELECT key, value FROM isam_meta", -1, &stmt, nullptr);
+  if (rc != SQLITE_OK)
+    return FromSqlite(rc, false);
+  bool formatSeen = false;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const char* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    const char* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+    if (key == nullptr || value == nullptr)
+      continue;
+    if (std::strcmp(key, "format") == 0)
+      formatSeen = std::strcmp(value, kFormat) == 0;
+    else if (std::strcmp(key, "kind") == 0)
+      kind = value;
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE)
+    return FromSqlite(rc, false);
+  if (!formatSeen || (kind != "file" && kind != "superfile"))
+    return ISAM_BAD_FILE;
+  return ISAM_OK;
+}
+
+int32_t Configure(sqlite3* handle) {
+  sqlite3_busy_timeout(handle, 2000);
+  sqlite3_extended_result_codes(handle, 0);
+  int rc = sqlite3_exec(handle, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;", nullptr,
+                        nullptr, nullptr);
+  return FromSqlite(rc, false);
+}
+
+// Opens an existing store file of the given kind, sharing a connection that
+// is open already in the same mode.
+int32_t OpenDatabase(const std::string& name, bool superfile, DWORD mode, Database*& out) {
+  out = nullptr;
+  if (mode != ISAM_READ_WRITE && mode != ISAM_READ_ONLY_MODE)
+    return ISAM_BAD_ARGUMENT;
+  bool readOnly = mode == ISAM_READ_ONLY_MODE;
+  std::string path;
+  bool exists = false;
+  if (!PosixPath(name, path, exists) || !exists)
+    return ISAM_NO_FILE;
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0)
+    return ISAM_NO_FILE;
+  if (!S_ISREG(info.st_mode))
+    return ISAM_WRONG_KIND;
+  if (info.st_size == 0)
+    return ISAM_NO_FILE;  // a creation that never committed
+  // A file without write permission is read-only even to a user whom the
+  // system would let write it.
+  if (!readOnly && (access(path.c_str(), W_OK) != 0 || (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0))
+    return ISAM_ACCESS_DENIED;
+
+  for (Database* db : databases) {
+    if (db->path == path && db->readOnly == readOnly && db->committed) {
+      if (db->superfile != superfile)
+        return ISAM_WRONG_KIND;
+      ++db->references;
+      out = db;
+      return ISAM_OK;
+    }
+  }
+
+  sqlite3* handle = nullptr;
+  int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  int rc = sqlite3_open_v2(path.c_str(), &handle, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_close_v2(handle);
+    return FromSqlite(rc, false) == ISAM_NO_FILE ? ISAM_ACCESS_DENIED : FromSqlite(rc, false);
+  }
+  int32_t result = Configure(handle);
+  std::string kind;
+  if (result == ISAM_OK)
+    result = ReadKind(handle, kind);
+  if (result == ISAM_OK && kind.empty())
+    result = ISAM_NO_FILE;
+  if (result == ISAM_OK && (kind == "superfile") != superfile)
+    result = ISAM_WRONG_KIND;
+  if (result != ISAM_OK) {
+    sqlite3_close_v2(handle);
+    return result;
+  }
+  Database* db = new (std::nothrow) Database;
+  if (db == nullptr) {
+    sqlite3_close_v2(handle);
+    return ISAM_NO_MEMORY;
+  }
+  db->handle = handle;
+  db->path = path;
+  db->superfile = superfile;
+  db->readOnly = readOnly;
+  db->references = 1;
+  databases.push_back(db);
+  out = db;
+  return ISAM_OK;
+}
+
+// Creates a store file and leaves it inside its creation transaction.
+int32_t CreateDatabase(const std::string& name, bool superfile, int32_t creator, Database*& out) {
+  out = nullptr;
+  std::string path;
+  bool exists = false;
+  if (!PosixPath(name, path, exists))
+    return ISAM_CANNOT_CREATE;
+  for (Database* db : databases)
+    if (db->path == path)
+      return ISAM_FILE_EXISTS;
+  if (exists) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+      return ISAM_FILE_EXISTS;
+    if (info.st_size != 0) {
+      // A file whose creation never committed may be made again; any other
+      // file is left alone.
+      sqlite3* probe = nullptr;
+      int rc = sqlite3_open_v2(path.c_str(), &probe, SQLITE_OPEN_READWRITE, nullptr);
+      std::string kind;
+      int32_t result = rc == SQLITE_OK ? Configure(probe) : FromSqlite(rc, false);
+      if (result == ISAM_OK)
+        result = ReadKind(probe, kind);
+      sqlite3_close_v2(probe);
+      if (result != ISAM_OK || !kind.empty())
+        return ISAM_FILE_EXISTS;
+    }
+  }
+
+  sqlite3* handle = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_close_v2(handle);
+    return ISAM_CANNOT_CREATE;
+  }
+  Database* db = new (std::nothrow) Database;
+  if (db == nullptr) {
+    sqlite3_close_v2(handle);
+    if (!exists)
+      RemoveFiles(path);
+    return ISAM_NO_MEMORY;
+  }
+  db->handle = handle;
+  db->path = path;
+  db->superfile = superfile;
+  db->references = 1;
+  db->newFile = true;
+  db->committed = false;
+  databases.push_back(db);
+
+  int32_t result = Configure(handle);
+  if (result == ISAM_OK)
+    result = Exec(db, "BEGIN IMMEDIATE", true);
+  if (result == ISAM_OK) {
+    db->inTransaction = true;
+    db->creator = creator;
+    result = Exec(db, kSchema, true);
+  }
+  if (result == ISAM_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(handle, "INSERT INTO isam_meta(key, value) VALUES('format', ?1), ('kind', ?2)", -1,
+                            &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_bind_text(stmt, 1, kFormat, -1, SQLITE_STATIC);
+      sqlite3_bind_text(stmt, 2, superfile ? "superfile" : "file", -1, SQLITE_STATIC);
+      rc = sqlite3_step(stmt);
+    }
+    sqlite3_finalize(stmt);
+    result = FromSqlite(rc, true);
+  }
+  if (result != ISAM_OK) {
+    ReleaseDatabase(db);
+    return result == ISAM_NO_MEMORY ? result : ISAM_CANNOT_CREATE;
+  }
+  out = db;
+  return ISAM_OK;
+}
+
+int32_t TakeSlot(int32_t number, SlotKind kind, Database* db, int64_t member, DWORD keyLength) {
+  Slot& slot = slots[number];
+  slot.kind = kind;
+  slot.db = db;
+  slot.member = member;
+  slot.keyLength = keyLength;
+  return ISAM_OK;
+}
+
+bool NumberFree(int32_t number) {
+  EnsureStarted();
+  return number >= 0 && static_cast<size_t>(number) < slots.size() && slots[number].kind == SlotKind::Free;
+}
+
+// The open superfile that a member name ("super!member") names.
+Database* SuperfileOf(const std::string& name, std::string& member) {
+  size_t bang = name.find('!');
+  std::string super = name.substr(0, bang);
+  member = name.substr(bang + 1);
+  std::string path;
+  bool exists = false;
+  if (!PosixPath(super, path, exists))
+    return nullptr;
+  for (const Slot& slot : slots)
+    if (slot.kind == SlotKind::Superfile && slot.db != nullptr && slot.db->path == path)
+      return slot.db;
+  return nullptr;
+}
+
+int32_t FindMember(Database* db, const std::string& dataName, int64_t& member) {
+  sqlite3_stmt* stmt = Statement(db, kFindMemberByData);
+  if (stmt == nullptr)
+    return FromSqlite(sqlite3_errcode(db->handle), false);
+  StatementScope scope(stmt);
+  sqlite3_bind_text(stmt, 1, dataName.c_str(), -1, SQLITE_TRANSIENT);
+  int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_DONE)
+    return ISAM_NO_FILE;
+  if (rc != SQLITE_ROW)
+    return FromSqlite(rc, false);
+  member = sqlite3_column_int64(stmt, 0);
+  return ISAM_OK;
+}
+
+// The one data file of a store file that stands alone.
+int32_t SoleMember(Database* db, int64_t& member) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db->handle, "SELECT id FROM isam_member ORDER BY id LIMIT 1", -1, &stmt, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_step(stmt);
+  int32_t result = rc == SQLITE_ROW ? ISAM_OK : rc == SQLITE_DONE ? ISAM_NO_FILE : FromSqlite(rc, false);
+  if (rc == SQLITE_ROW)
+    member = sqlite3_column_int64(stmt, 0);
+  sqlite3_finalize(stmt);
+  return result;
+}
+
+int32_t InsertMember(Database* db, const std::string& dataName, int64_t& member) {
+  sqlite3_stmt* stmt = Statement(db, kInsertMember);
+  if (stmt == nullptr)
+    return FromSqlite(sqlite3_errcode(db->handle), true);
+  StatementScope scope(stmt);
+  sqlite3_bind_text(stmt, 1, dataName.c_str(), -1, SQLITE_TRANSIENT);
+  int rc = sqlite3_step(stmt);
+  if ((rc & 0xFF) == SQLITE_CONSTRAINT)
+    return ISAM_FILE_EXISTS;
+  if (rc != SQLITE_DONE)
+    return FromSqlite(rc, true);
+  member = sqlite3_last_insert_rowid(db->handle);
+  return ISAM_OK;
+}
+
+bool Writable(const Slot& slot) { return !slot.db->readOnly; }
+
+// Parses {type, number, name, NUL, value, NUL}; the value may be absent
+// (a request).
+bool ParseResource(const BYTE* bytes, DWORD length, bool withValue, uint32_t& type, uint32_t& number,
+                   const BYTE*& name, DWORD& nameLength, const BYTE*& value, DWORD& valueLength) {
+  if (bytes == nullptr || length < 9)
+    return false;
+  type = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+  number = bytes[4] | bytes[5] << 8 | bytes[6] << 16 | static_cast<uint32_t>(bytes[7]) << 24;
+  name = bytes + 8;
+  const void* nul = std::memchr(name, 0, length - 8);
+  if (nul == nullptr)
+    return false;
+  nameLength = static_cast<DWORD>(static_cast<const BYTE*>(nul) - name);
+  value = nullptr;
+  valueLength = 0;
+  if (!withValue)
+    return true;
+  DWORD valueStart = 8 + nameLength + 1;
+  if (valueStart >= length)
+    return false;
+  value = bytes + valueStart;
+  nul = std::memchr(value, 0, length - valueStart);
+  if (nul == nullptr)
+    return false;
+  valueLength = static_cast<DWORD>(static_cast<const BYTE*>(nul) - value);
+  return true;
+}
+
+void BindResourceId(sqlite3_stmt* stmt, int64_t member, uint32_t type, uint32_t number, const BYTE* name,
+                    DWORD nameLength) {
+  sqlite3_bind_int64(stmt, 1, member);
+  sqlite3_bind_int64(stmt, 2, type);
+  sqlite3_bind_int64(stmt, 3, number);
+  sqlite3_bind_blob(stmt, 4, nameLength ? name : reinterpret_cast<const BYTE*>(""), static_cast<int>(nameLength),
+                    SQLITE_TRANSIENT);
+}
+
+int32_t PutResource(int32_t data, LPCVOID bytes, DWORD length, bool add) {
+  Slot* slot = SlotOf(data, SlotKind::Data);
+  if (slot == nullptr)
+    return Fail(ISAM_NOT_OPEN);
+  if (!Writable(*slot))
+    return Fail(ISAM_READ_ONLY);
+  uint32_t type = 0, number = 0;
+  const BYTE *name = nullptr, *value = nullptr;
+  DWORD nameLength = 0, valueLength = 0;
+  if (!ParseResource(static_cast<const BYTE*>(bytes), length, true, type, number, name, nameLength, value,
+                     valueLength))
+    return Fail(ISAM_BAD_RESOURCE);
+  Database* db = slot->db;
+  ChangeScope change(db);
+  if (change.Result() != ISAM_OK)
+    return Fail(change.Result());
+  sqlite3_stmt* stmt = Statement(db, add ? kResourceInsert : kResourceUpdate);
+  if (stmt == nullptr)
+    return Fail(FromSqlite(sqlite3_errcode(db->handle), true));
+  int rc;
+  {
+    StatementScope scope(stmt);
+    BindResourceId(stmt, slot->member, type, number, name, nameLength);
+    sqlite3_bind_blob(stmt, 5, valueLength ? value : reinterpret_cast<const BYTE*>(""),
+                      static_cast<int>(valueLength), SQLITE_TRANSIENT);
+    rc = sqlite3_step(stmt);
+  }
+  if (add && (rc & 0xFF) == SQLITE_CONSTRAINT)
+    return Fail(ISAM_RESOURCE_EXISTS);
+  if (rc != SQLITE_DONE)
+    return Fail(FromSqlite(rc, true));
+  if (!add && sqlite3_changes(db->handle) == 0)
+    return Fail(ISAM_NO_RESOURCE);
+  int32_t result = change.Commit();
+  return result == ISAM_OK ? ISAM_OK : Fail(result);
+}
+
+// The data and index slots of one record file.
+int32_t RecordPair(int32_t data, int32_t index, Slot*& dataSlot, Slot*& indexSlot) {
+  dataSlot = SlotOf(data, SlotKind::Data);
+  indexSlot = SlotOf(index, SlotKind::Index);
+  if (dataSlot == nullptr || indexSlot == nullptr)
+    return ISAM_NOT_OPEN;
+  if (dataSlot->db != indexSlot->db || dataSlot->member != indexSlot->member)
+    return ISAM_BAD_ARGUMENT;
+  return ISAM_OK;
+}
+
+}  // namespace
+
+int32_t IsamStartInstance(int32_t, int32_t files, int32_t) {
+  if (slots.empty())
+    slots.resize(files > 0 && files <= 32767 ? static_cast<size_t>(files) : 1000);
+  return ISAM_OK;
+}
+
+int32_t IsamLastError() { return lastError; }
+void IsamClearError() { lastError = ISAM_OK; }
+
+int32_t IsamFreeFileNumber() {
+  EnsureStarted();
+  for (size_t i = 0; i < slots.size(); ++i)
+    if (slots[i].kind == SlotKind::Free)
+      return static_cast<int32_t>(i);
+  Fail(ISAM_FILE_TABLE_FULL);
+  return -1;
+}
+
+int32_t IsamOpenSuperfile(int32_t number, LPCSTR name, DWORD mode) {
+  if (!NumberFree(number))
+    return Fail(number < 0 ? ISAM_BAD_ARGUMENT : ISAM_NUMBER_IN_USE);
+  if (name == nullptr)
+    return Fail(ISAM_BAD_ARGUMENT);
+  Database* db = nullptr;
+  int32_t result = OpenDatabase(name, true, mode, db);
+  if (result != ISAM_OK)
+    return Fail(result);
+  return TakeSlot(number, SlotKind::Superfile, db, 0, 0);
+}
+
+int32_t IsamCreateSuperfile(int32_t number, LPCSTR name) {
+  if (!NumberFree(number))
+    return Fail(number < 0 ? ISAM_BAD_ARGUMENT : ISAM_NUMBER_IN_USE);
+  if (name == nullptr)
+    return Fail(ISAM_BAD_ARGUMENT);
+  Database* db = nullptr;
+  int32_t result = CreateDatabase(name, true, number, db);
+  if (result != ISAM_OK)
+    return Fail(result);
+  return TakeSlot(number, SlotKind::Superfile, db, 0, 0);
+}
+
+int32_t IsamOpenDataFile(int32_t number, LPCSTR name, DWORD mode) {
+  if (!NumberFree(number))
+    return Fail(number < 0 ? ISAM_BAD_ARGUMENT : ISAM_NUMBER_IN_USE);
+  if (name == nullptr || (mode != ISAM_READ_WRITE && mode != ISAM_READ_ONLY_MODE))
+    return Fail(ISAM_BAD_ARGUMENT);
+  std::string text(name);
+  if (text.find('!') != std::string::npos) {
+    std::string memberName;
+    Database* db = SuperfileOf(text, memberName);
+    if (db == nullptr)
+      return Fail(ISAM_NOT_OPEN);
+    if (mode == ISAM_READ_WRITE && db->readOnly)
+      return Fail(ISAM_ACCESS_DENIED);
+    int64_t member = 0;
+    int32_t result = FindMember(db, memberName, member);
+    if (result != ISAM_OK)
+      return Fail(result);
+    ++db->references;
+    return TakeSlot(number, SlotKind::Data, db, member, 0);
+  }
+  Database* db = nullptr;
+  int32_t result = OpenDatabase(text, false, mode, db);
+  if (result != ISAM_OK)
+    return Fail(result);
+  int64_t member = 0;
+  result = SoleMember(db, member);
+  if (result != ISAM_OK) {
+    ReleaseDatabase(db);
+    return Fail(result);
+  }
+  return TakeSlot(number, SlotKind::Data, db, member, 0);
+}
+
+int32_t IsamCreateDataFile(int32_t number, LPCSTR name) {
+  if (!NumberFree(number))
+    return Fail(number < 0 ? ISAM_BAD_ARGUMENT : ISAM_NUMBER_IN_USE);
+  if (name == nullptr)
+    return Fail(ISAM_BAD_ARGUMENT);
+  std::string text(name);
+  Database* db = nullptr;
+  std::string memberName = LeafName(text);
+  if (memberName.empty())
+    return Fail(ISAM_BAD_ARGUMENT);
+  bool member = text.find('!') != std::string::npos;
+  if (member) {
+    db = SuperfileOf(text, memberName);
+    if (db == nullptr)
+      return Fail(ISAM_NOT_OPEN);
+    if (db->readOnly)
+      return Fail(ISAM_READ_ONLY);
+    if (!db->inTransaction) {
+      int32_t result = Exec(db, "BEGIN IMMEDIATE", true);
+      if (result != ISAM_OK)
+        return Fail(result);
+      db->inTransaction = true;
+      db->creator = number;
+    }
+    ++db->references;
+  } else {
+    int32_t result = CreateDatabase(text, false, number, db);
+    if (result != ISAM_OK)
+      return Fail(result);
+  }
+  int64_t id = 0;
+  int32_t result = InsertMember(db, memberName, id);
+  if (result != ISAM_OK) {
+    if (db->creator == number && db->inTransaction) {
+      Exec(db, "ROLLBACK", true);
+      db->inTransaction = false;
+      db->creator = -1;
+    }
+    ReleaseDatabase(db);
+    return Fail(result);
+  }
+  return TakeSlot(number, SlotKind::Data, db, id, 0);
+}
+
+int32_t IsamOpenIndexFile(int32_t number, int32_t dataNumber, LPCSTR name) {
+  if (!NumberFree(number))
+    return Fail(number < 0 ? ISAM_BAD_ARGUMENT : ISAM_NUMBER_IN_USE);
+  Slot* data = SlotOf(dataNumber, SlotKind::Data);
+  if (data == nullptr)
+    return Fail(ISAM_NOT_OPEN);
+  if (name == nullptr)
+    return Fail(ISAM_BAD_ARGUMENT);
+  Database* db = data->db;
+  sqlite3_stmt* stmt = Statement(db, kFindIndexOfMember);
+  if (stmt == nullptr)
+    return Fail(FromSqlite(sqlite3_errcode(db->handle), false));
+  StatementScope scope(stmt);
+  std::string leaf = LeafName(name);
+  sqlite3_bind_int64(stmt, 1, data->member);
+  sqlite3_bind_text(stmt, 2, leaf.c_str(), -1, SQLITE_TRANSIENT);
+  int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_DONE)
+    return Fail(ISAM_NO_FILE);
+  if (rc != SQLITE_ROW)
+    return Fail(FromSqlite(rc, false));
+  int64_t keyLength = sqlite3_column_int64(stmt, 0);
+  if (keyLength < 1 || keyLength > static_cast<int64_t>(ISAM_MAX_KEY_LENGTH))
+    return Fail(ISAM_BAD_FILE);
+  ++db->references;
+  return TakeSlot(number, SlotKind::Index, db, data->member, static_cast<DWORD>(keyLength));
+}
+
+int32_t IsamCreateIndexFile(int32_t number, int32_t dataNumber, LPCSTR name, DWORD keyLength, DWORD keyKind) {
+  if (!NumberFree(number))
+    return Fail(number < 0 ? ISAM_BAD_ARGUMENT : ISAM_NUMBER_IN_USE);
+  Slot* data = SlotOf(dataNumber, SlotKind::Data);
+  if (data == nullptr)
+    return Fail(ISAM_NOT_OPEN);
+  if (name == nullptr || keyLength < 1 || keyLength > ISAM_MAX_KEY_LENGTH)
+    return Fail(ISAM_BAD_ARGUMENT);
+  if (!Writable(*data))
+    return Fail(ISAM_READ_ONLY);
+  std::string leaf = LeafName(name);
+  if (leaf.empty())
+    return Fail(ISAM_BAD_ARGUMENT);
+  Database* db = data->db;
+  ChangeScope change(db);
+  if (change.Result() != ISAM_OK)
+    return Fail(change.Result());
+  sqlite3_stmt* stmt = Statement(db, kSetIndex);
+  if (stmt == nullptr)
+    return Fail(FromSqlite(sqlite3_errcode(db->handle), true));
+  int rc;
+  {
+    StatementScope scope(stmt);
+    sqlite3_bind_int64(stmt, 1, data->member);
+    sqlite3_bind_text(stmt, 2, leaf.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(stmt, 3, keyLength);
+    sqlite3_bind_int64(stmt, 4, keyKind);
+    rc = sqlite3_step(stmt);
+  }
+  if ((rc & 0xFF) == SQLITE_CONSTRAINT)
+    return Fail(ISAM_FILE_EXISTS);
+  if (rc != SQLITE_DONE)
+    return Fail(FromSqlite(rc, true));
+  if (sqlite3_changes(db->handle) == 0)
+    return Fail(ISAM_FILE_EXISTS);
+  int32_t result = change.Commit();
+  if (result != ISAM_OK)
+    return Fail(result);
+  ++db->references;
+  return TakeSlot(number, SlotKind::Index, db, data->member, keyLength);
+}
+
+int32_t IsamCloseFile(int32_t number) {
+  EnsureStarted();
+  if (number < 0 || static_cast<size_t>(number) >= slots.size() || slots[number].kind == SlotKind::Free)
+    return Fail(ISAM_NOT_OPEN);
+  Slot& slot = slots[number];
+  Database* db = slot.db;
+  if (db != nullptr) {
+    for (auto it = db->locks.begin(); it != db->locks.end();)
+      it = it->second == number ? db->locks.erase(it) : std::next(it);
+    if (db->inTransaction && db->creator == number && db->handle != nullptr) {
+      Exec(db, "ROLLBACK", true);
+      db->inTransaction = false;
+      db->creator = -1;
+    }
+    ReleaseDatabase(db);
+  }
+  slot = Slot{};
+  return ISAM_OK;
+}
+
+int32_t IsamBeginTransaction(int32_t number) {
+  Slot* slot = AnySlot(number);
+  if (slot == nullptr)
+    return Fail(ISAM_NOT_OPEN);
+  Database* db = slot->db;
+  if (db->inTransaction)
+    return Fail(ISAM_IN_TRANSACTION);
+  if (db->readOnly)
+    return Fail(ISAM_READ_ONLY);
+  int32_t result = Exec(db, "BEGIN IMMEDIATE", true);
+  if (result != ISAM_OK)
+    return Fail(result);
+  db->inTransaction = true;
+  db->creator = -1;
+  return ISAM_OK;
+}
+
+int32_t IsamCommitTransaction(int32_t number) {
+  Slot* slot = AnySlot(number);
+  if (slot == nullptr)
+    return Fail(ISAM_NOT_OPEN);
+  Database* db = slot->db;
+  if (!db->inTransaction)
+    return Fail(ISAM_IN_TRANSACTION);
+  int32_t result = Exec(db, "COMMIT", true);
+  if (result != ISAM_OK) {
+    if (!sqlite3_get_autocommit(db->handle))
+      Exec(db, "ROLLBACK", true);
+    db->inTransaction = false;
+    db->creator = -1;
+    return Fail(result);
+  }
+  db->inTransaction = false;
+  db->creator = -1;
+  db->committed = true;
+  return ISAM_OK;
+}
+
+int32_t IsamAbortTransaction(int32_t number) {
+  Slot* slot = AnySlot(number);
+  if (slot == nullptr)
+    return Fail(ISAM_NOT_OPEN);
+  Database* db = slot->db;
+  if (!db->inTransaction)
+    return Fail(ISAM_IN_TRANSACTION);
+  int32_t result = Exec(db, "ROLLBACK", true);
+  db->inTransaction = false;
+  db->creator = -1;
+  return result == ISAM_OK ? ISAM_OK : Fail(result);
+}
+
+int32_t IsamAddResource(int32_t data, LPCVOID bytes, DWORD length) { return PutResource(data, bytes, length, true); }
+
+int32_t IsamUpdateResource(int32_t data, LPCVOID bytes, DWORD length) {
+  return PutResource(data, bytes, length, false);
+}
+
+int32_t IsamGetResource(int32_t data, LPCVOID request, DWORD requestLength, LPVOID result, DWORD size,
+                        DWORD* resultLength) {
+  Slot* slot = SlotOf(data, SlotKind::Data);
+  if (slot == nullptr)
+    return Fail(ISAM_NOT_OPEN);
+  if (result == nullptr)
+    return Fail(ISAM_BAD_ARGUMENT);
+  uint32_t type = 0, number = 0;
+  const BYTE *name = nullptr, *value = nullptr;
+  DWORD nameLength = 0, valueLength = 0;
+  if (!ParseResource(static_cast<const BYTE*>(request), requestLength, false, type, number, name, nameLength, value,
+                     valueLength))
+    return Fail(ISAM_BAD_RESOURCE);
+  Database* db = slot->db;
+  sqlite3_stmt* stmt = Statement(db, kResourceGet);
+  if (stmt == nullptr)
+    return Fail(FromSqlite(sqlite3_errcode(db->handle), false));
+  StatementScope scope(stmt);
+  BindResourceId(stmt, slot->member, type, number, name, nameLength);
+  int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_DONE)
+    return Fail(ISAM_NO_RESOURCE);
+  if (rc != SQLITE_ROW)
+    return Fail(FromSqlite(rc, false));
+  const void* stored = sqlite3_column_blob(stmt, 0);
+  DWORD storedLength = static_cast<DWORD>(sqlite3_column_bytes(stmt, 0));
+  uint64_t total = 8ull + nameLength + 1 + storedLength + 1;
+  if (total > size)
+    return Fail(ISAM_BUFFER_TOO_SMALL);
+  BYTE* out = static_cast<BYTE*>(result);
+  std::memcpy(out, request, 8 + nameLength + 1);
+  if (storedLength != 0)
+    std::memcpy(out + 8 + nameLength + 1, stored, storedLength);
+  out[total - 1] = 0;
+  if (resultLength != nullptr)
+    *resultLength = static_cast<DWORD>(total);
+  return ISAM_OK;
+}
+
+DWORD IsamFindKey(int32_t index, IsamSeek how, const BYTE* target, BYTE* keyOut) {
+  Slot* slot = SlotOf(index, SlotKind::Index);
+  if (slot == nullptr) {
+    Fail(ISAM_NOT_OPEN);
+    return 0;
+  }
+  Stmt which;
+  switch (how) {
+  case ISAM_EQUAL: which = kKeyEqual; break;
+  case ISAM_AT_OR_AFTER: which = kKeyAtOrAfter; break;
+  case ISAM_AT_OR_BEFORE: which = kKeyAtOrBefore; break;
+  case ISAM_AFTER: which = kKeyAfter; break;
+  case ISAM_BEFORE: which = kKeyBefore; break;
+  case ISAM_FIRST: which = kKeyFirst; break;
+  case ISAM_LAST: which = kKeyLast; break;
+  default: Fail(ISAM_BAD_ARGUMENT); return 0;
+  }
+  bool needsTarget = how != ISAM_FIRST && how != ISAM_LAST;
+  if (needsTarget && target == nullptr) {
+    Fail(ISAM_BAD_ARGUMENT);
+    return 0;
+  }
+  sqlite3_stmt* stmt = Statement(slot->db, which);
+  if (stmt == nullptr) {
+    Fail(FromSqlite(sqlite3_errcode(slot->db->handle), false));
+    return 0;
+  }
+  StatementScope scope(stmt);
+  sqlite3_bind_int64(stmt, 1, slot->member);
+  if (needsTarget)
+    sqlite3_bind_blob(stmt, 2, target, static_cast<int>(slot->keyLength), SQLITE_TRANSIENT);
+  int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_DONE)
+    return 0;
+  if (rc != SQLITE_ROW) {
+    Fail(FromSqlite(rc, false));
+    return 0;
+  }
+  int64_t position = sqlite3_column_int64(stmt, 0);
+  const void* key = sqlite3_column_blob(stmt, 1);
+  int keyBytes = sqlite3_column_bytes(stmt, 1);
+  if (position <= 0 || position > 0xFFFFFFFF || keyBytes != static_cast<int>(slot->keyLength)) {
+    Fail(ISAM_BAD_FILE);
+    return 0;
+  }
+  if (keyOut != nullptr)
+    std::memcpy(keyOut, key, slot->keyLength);
+  return static_cast<DWORD>(position);
+}
+
+int32_t IsamKeyCount(int32_t index, DWORD* count) {
+  Slot* slot = SlotOf(index, SlotKind::Index);
+  if (slot == nullptr)
+    return Fail(ISAM_NOT_OPEN);
+  if (count == nullptr)
+    return Fail(ISAM_BAD_ARGUMENT);
+  sqlite3_stmt* stmt = Statement(slot->db, kKeyCount);
+  if (stmt == nullptr)
+    return Fail(FromSqlite(sqlite3_errcode(slot->db->handle), false));
+  StatementScope scope(stmt);
+  sqlite3_bind_int64(stmt, 1, slot->member);
+  int rc = sqlite3_step(stmt);
+  if (rc != SQLITE_ROW)
+    return Fail(FromSqlite(rc, false));
+  *count = static_cast<DWORD>(sqlite3_column_int64(stmt, 0));
+  return ISAM_OK;
+}
+
+int32_t IsamKeyAt(int32_t index, DWORD n, BYTE* keyOut, DWORD* position) {
+  Slot* slot = SlotOf(index, SlotKind::Index);
+  if (slot == nullptr)
+    return Fail(ISAM_NOT_OPEN);
+  sqlite3_stmt* stmt = Statement(slot->db, kKeyAt);
+  if (stmt == nullptr)
+    return Fail(FromSqlite(sqlite3_errcode(slot->db->handle), false));
+  StatementScope scope(stmt);
+  sqlite3_bind_int64(stmt, 1, slot->member);
+  sqlite3_bind_int64(stmt, 2, n);
+  int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_DONE)
+    return Fail(ISAM_NO_KEY);
+  if (rc != SQLITE_ROW)
+    return Fail(FromSqlite(rc, false));
+  if (sqlite3_column_bytes(stmt, 1) != static_cast<int>(slot->keyLength))
+    return Fail(ISAM_BAD_FILE);
+  if (keyOut != nullptr)
+    std::memcpy(keyOut, sqlite3_column_blob(stmt, 1), slot->keyLength);
+  if (position != nullptr)
+    *position = static_cast<DWORD>(sqlite3_column_int64(stmt, 0));
+  return ISAM_OK;
+}
+
+int32_t IsamKeyLength(int32_t index, DWORD* keyLength) {
+  Slot* slot = SlotOf(index, SlotKind::Index);
+  if (slot == nullptr)
+    return Fail(ISAM_NOT_OPEN);
+  if (keyLength == nullptr)
+    return Fail(ISAM_BAD_ARGUMENT);
+  *keyLength = slot->keyLength;
+  return ISAM_OK;
+}
+
+int32_t IsamRecordLength(int32_t data, DWORD position, DWORD* length) {
+  Slot* slot = SlotOf(data, SlotKind::Data);
+  if (slot == nullptr)
+    return Fail(ISAM_NOT_OPEN);
+  if (length == nullptr)
+    return Fail(ISAM_BAD_ARGUMENT);
+  sqlite3_stmt* stmt = Statement(slot->db, kRecordLength);
+  if (stmt == nullptr)
+    return Fail(FromSqlite(sqlite3_errcode(slot->db->handle), false));
+  StatementScope scope(stmt);
+  sqlite3_bind_int64(stmt, 1, position);
+  sqlite3_bind_int64(stmt, 2, slot->member);
+  int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_DONE)
+    return Fail(ISAM_NO_RECORD);
+  if (rc != SQLITE_ROW)
+    return Fail(FromSqlite(rc, false));
+  *length = static_cast<DWORD>(sqlite3_column_int64(stmt, 0));
+  return ISAM_OK;
+}
+
+int32_t IsamReadRecord(int32_t data, DWORD position, LPVOID buffer, DWORD size) {
+  Slot* slot = SlotOf(data, SlotKind::Data);
+  if (slot == nullptr)
+    return Fail(ISAM_NOT_OPEN);
+  if (buffer == nullptr && size != 0)
+    return Fail(ISAM_BAD_ARGUMENT);
+  sqlite3_stmt* stmt = Statement(slot->db, kRecordRead);
+  if (stmt == nullptr)
+    return Fail(FromSqlite(sqlite3_errcode(slot->db->handle), false));
+  StatementScope scope(stmt);
+  sqlite3_bind_int64(stmt, 1, position);
+  sqlite3_bind_int64(stmt, 2, slot->member);
+  int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_DONE)
+    return Fail(ISAM_NO_RECORD);
+  if (rc != SQLITE_ROW)
+    return Fail(FromSqlite(rc, false));
+  const void* bytes = sqlite3_column_blob(stmt, 0);
+  DWORD length = static_cast<DWORD>(sqlite3_column_bytes(stmt, 0));
+  if (length > size)
+    return Fail(ISAM_BUFFER_TOO_SMALL);
+  if (length != 0)
+    std::memcpy(buffer, bytes, length);
+  return ISAM_OK;
+}
+
+int32_t IsamWriteRecord(int32_t data, int32_t index, const BYTE* key, LPCVOID bytes, DWORD length,
+                        DWORD* position) {
+  Slot *dataSlot = nullptr, *indexSlot = nullptr;
+  int32_t result = RecordPair(data, index, dataSlot, indexSlot);
+  if (result != ISAM_OK)
+    return Fail(result);
+  if (key == nullptr || (bytes == nullptr && length != 0) || length > 0x7FFFFFFF)
+    return Fail(ISAM_BAD_ARGUMENT);
+  if (!Writable(*dataSlot))
+    return Fail(ISAM_READ_ONLY);
+  Database* db = dataSlot->db;
+  ChangeScope change(db);
+  if (change.Result() != ISAM_OK)
+    return Fail(change.Result());
+
+  int64_t old = 0;
+  sqlite3_stmt* stmt = Statement(db, kRecordOfKey);
+  if (stmt == nullptr)
+    return Fail(FromSqlite(sqlite3_errcode(db->handle), true));
+  int rc;
+  {
+    StatementScope scope(stmt);
+    sqlite3_bind_int64(stmt, 1, dataSlot->member);
+    sqlite3_bind_blob(stmt, 2, key, static_cast<int>(indexSlot->keyLength), SQLITE_TRANSIENT);
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
+      old = sqlite3_column_int64(stmt, 0);
+  }
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+    return Fail(FromSqlite(rc, false));
+  if (old != 0) {
+    auto lock = db->locks.find(static_cast<DWORD>(old));
+    if (lock != db->locks.end() && lock->second != data)
+      return Fail(ISAM_LOCKED);
+    stmt = Statement(db, kRecordDelete);
+    if (stmt == nullptr)
+      return Fail(FromSqlite(sqlite3_errcode(db->handle), true));
+    StatementScope scope(stmt);
+    sqlite3_bind_int64(stmt, 1, old);
+    rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE)
+      return Fail(FromSqlite(rc, true));
+  }
+  stmt = Statement(db, kRecordInsert);
+  if (stmt == nullptr)
+    return Fail(FromSqlite(sqlite3_errcode(db->handle), true));
+  {
+    StatementScope scope(stmt);
+    sqlite3_bind_int64(stmt, 1, dataSlot->member);
+    sqlite3_bind_blob(stmt, 2, key, static_cast<int>(indexSlot->keyLength), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(stmt, 3, length ? bytes : reinterpret_cast<const BYTE*>(""), static_cast<int>(length),
+                      SQLITE_TRANSIENT);
+    rc = sqlite3_step(stmt);
+  }
+  if ((rc & 0xFF) == SQLITE_CONSTRAINT)
+    return Fail(ISAM_KEY_EXISTS);
+  if (rc != SQLITE_DONE)
+    return Fail(FromSqlite(rc, true));
+  int64_t fresh = sqlite3_last_insert_rowid(db->handle);
+  if (fresh <= 0 || fresh > 0xFFFFFFFF)
+    return Fail(ISAM_STORE_FULL);
+  result = change.Commit();
+  if (result != ISAM_OK)
+    return Fail(result);
+  if (old != 0)
+    db->locks.erase(static_cast<DWORD>(old));
+  if (position != nullptr)
+    *position = static_cast<DWORD>(fresh);
+  return ISAM_OK;
+}
+
+int32_t IsamDeleteRecord(int32_t data, int32_t index, const BYTE* key, DWORD position) {
+  Slot *dataSlot = nullptr, *indexSlot = nullptr;
+  int32_t result = RecordPair(data, index, dataSlot, indexSlot);
+  if (result != ISAM_OK)
+    return Fail(result);
+  if (key == nullptr)
+    return Fail(ISAM_BAD_ARGUMENT);
+  if (!Writable(*dataSlot))
+    return Fail(ISAM_READ_ONLY);
+  Database* db = dataSlot->db;
+  auto lock = db->locks.find(position);
+  if (lock != db->locks.end() && lock->second != data)
+    return Fail(ISAM_LOCKED);
+  ChangeScope change(db);
+  if (change.Result() != ISAM_OK)
+    return Fail(change.Result());
+  sqlite3_stmt* stmt = Statement(db, kRecordKeyAt);
+  if (stmt == nullptr)
+    return Fail(FromSqlite(sqlite3_errcode(db->handle), false));
+  int rc;
+  bool sameKey = false;
+  {
+    StatementScope scope(stmt);
+    sqlite3_bind_int64(stmt, 1, position);
+    sqlite3_bind_int64(stmt, 2, dataSlot->member);
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
+      sameKey = sqlite3_column_bytes(stmt, 0) == static_cast<int>(indexSlot->keyLength) &&
+                std::memcmp(sqlite3_column_blob(stmt, 0), key, indexSlot->keyLength) == 0;
+  }
+  if (rc == SQLITE_DONE)
+    return Fail(ISAM_NO_RECORD);
+  if (rc != SQLITE_ROW)
+    return Fail(FromSqlite(rc, false));
+  if (!sameKey)
+    return Fail(ISAM_NO_KEY);
+  stmt = Statement(db, kRecordDelete);
+  if (stmt == nullptr)
+    return Fail(FromSqlite(sqlite3_errcode(db->handle), true));
+  {
+    StatementScope scope(stmt);
+    sqlite3_bind_int64(stmt, 1, position);
+    rc = sqlite3_step(stmt);
+  }
+  if (rc != SQLITE_DONE)
+    return Fail(FromSqlite(rc, true));
+  result = change.Commit();
+  if (result != ISAM_OK)
+    return Fail(result);
+  db->locks.erase(position);
+  return ISAM_OK;
+}
+
+int32_t IsamLock(int32_t data, IsamLockMode mode, DWORD position) {
+  Slot* slot = SlotOf(data, SlotKind::Data);
+  if (slot == nullptr)
+    return Fail(ISAM_NOT_OPEN);
+  Database* db = slot->db;
+  switch (mode) {
+  case ISAM_LOCK: {
+    DWORD length = 0;
+    int32_t result = IsamRecordLength(data, position, &length);
+    if (result != ISAM_OK)
+      return result;
+    auto it = db->locks.find(position);
+    if (it != db->locks.end())
+      return it->second == data ? ISAM_OK : Fail(ISAM_LOCKED);
+    db->locks.emplace(position, data);
+    return ISAM_OK;
+  }
+  case ISAM_UNLOCK: {
+    auto it = db->locks.find(position);
+    if (it == db->locks.end() || it->second != data)
+      return Fail(ISAM_NOT_LOCKED);
+    db->locks.erase(it);
+    return ISAM_OK;
+  }
+  case ISAM_UNLOCK_ALL:
+    for (auto it = db->locks.begin(); it != db->locks.end();)
+      it = it->second == data ? db->locks.erase(it) : std::next(it);
+    return ISAM_OK;
+  }
+  return Fail(ISAM_BAD_ARGUMENT);
+}
