@@ -17,7 +17,8 @@
 // results: 1 this sorts before the other, 2 after it, 3 equal, 0 bad mode.
 //
 // Memory failure is absorbed by the pools (the emergency heap). Should no
-// buffer be had at all, a change leaves the string empty.
+// buffer be had at all (the block error handler returned), a change does
+// nothing.
 #pragma once
 
 #include <cstdint>
