@@ -63,7 +63,7 @@ public:
 
   // The element at index, or the default element when index is at or past the
   // count. The default element is shared by all arrays of this type.
-  const T& At(uint32_t index) const { return index < count_ ? data_[index] : DefaultElement(); }
+  const T& At(uint32_t index) const { return index < m_count ? m_data[index] : DefaultElement(); }
   // The element at index for changing in place. Past the count it answers a
   // scratch element reset to the default, whose changes are lost.
   T& ElementAt(uint32_t index);
@@ -76,18 +76,18 @@ public:
   // is 0 afterwards.
   bool Reserve(uint32_t n);
 
-  uint32_t GetCount() const { return count_; }
-  uint32_t GetCapacity() const { return capacity_; }
-  bool IsEmpty() const { return count_ == 0; }
-  T* GetData() { return data_; }
-  const T* GetData() const { return data_; }
+  uint32_t GetCount() const { return m_count; }
+  uint32_t GetCapacity() const { return m_capacity; }
+  bool IsEmpty() const { return m_count == 0; }
+  T* GetData() { return m_data; }
+  const T* GetData() const { return m_data; }
 
-  int32_t GetError() const { return error_; }
-  void SetError(int32_t error) { error_ = error; }
-  void ClearError() { error_ = kerr::kNone; }
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = kerr::kNone; }
   // A word of the owner that receives every out-of-memory error; may be null.
-  void SetExternalError(int32_t* word) { externalError_ = word; }
-  int32_t* GetExternalError() const { return externalError_; }
+  void SetExternalError(int32_t* word) { m_externalError = word; }
+  int32_t* GetExternalError() const { return m_externalError; }
 
   static const T& DefaultElement();
 
@@ -98,11 +98,11 @@ private:
   bool Holds(const T& element) const;
   void CopyElementsFrom(const CGrowArray& other);
 
-  int32_t error_ = kerr::kNone;
-  T* data_ = nullptr;
-  uint32_t count_ = 0;
-  uint32_t capacity_ = 0;
-  int32_t* externalError_ = nullptr;
+  int32_t m_error = kerr::kNone;
+  T* m_data = nullptr;
+  uint32_t m_count = 0;
+  uint32_t m_capacity = 0;
+  int32_t* m_externalError = nullptr;
 };
 
 template <typename T>
@@ -133,9 +133,9 @@ void CGrowArray<T>::FreeBlock(T* block, uint32_t slots) {
 
 template <typename T>
 void CGrowArray<T>::Fail() {
-  error_ = kerr::kOutOfMemory;
-  if (externalError_ != nullptr)
-    *externalError_ = kerr::kOutOfMemory;
+  m_error = kerr::kOutOfMemory;
+  if (m_externalError != nullptr)
+    *m_externalError = kerr::kOutOfMemory;
   Clear();
 }
 
@@ -143,22 +143,22 @@ template <typename T>
 bool CGrowArray<T>::Holds(const T& element) const {
   // std::less gives a total order even for pointers into different blocks.
   std::less<const T*> before;
-  return data_ != nullptr && !before(&element, data_) && before(&element, data_ + capacity_);
+  return m_data != nullptr && !before(&element, m_data) && before(&element, m_data + m_capacity);
 }
 
 template <typename T>
 void CGrowArray<T>::Clear() {
-  FreeBlock(data_, capacity_);
-  data_ = nullptr;
-  count_ = 0;
-  capacity_ = 0;
+  FreeBlock(m_data, m_capacity);
+  m_data = nullptr;
+  m_count = 0;
+  m_capacity = 0;
 }
 
 template <typename T>
 bool CGrowArray<T>::Reserve(uint32_t n) {
-  if (data_ != nullptr && n < capacity_)
+  if (m_data != nullptr && n < m_capacity)
     return true;
-  if (error_ != kerr::kNone)
+  if (m_error != kerr::kNone)
     return false;
   constexpr uint32_t kSpare = 5;
   if (n > UINT32_MAX - kSpare) {
@@ -171,11 +171,11 @@ bool CGrowArray<T>::Reserve(uint32_t n) {
     Fail();
     return false;
   }
-  for (uint32_t i = 0; i < capacity_; ++i)
-    block[i] = std::move(data_[i]);
-  FreeBlock(data_, capacity_);
-  data_ = block;
-  capacity_ = slots;
+  for (uint32_t i = 0; i < m_capacity; ++i)
+    block[i] = std::move(m_data[i]);
+  FreeBlock(m_data, m_capacity);
+  m_data = block;
+  m_capacity = slots;
   return true;
 }
 
@@ -183,38 +183,38 @@ template <typename T>
 bool CGrowArray<T>::SetSize(uint32_t n) {
   if (n == 0) {
     Clear();
-    return error_ == kerr::kNone;
+    return m_error == kerr::kNone;
   }
   T* block = AllocateBlock(n);
   if (block == nullptr) {
     Fail();
     return false;
   }
-  const uint32_t kept = n < capacity_ ? n : capacity_;
+  const uint32_t kept = n < m_capacity ? n : m_capacity;
   for (uint32_t i = 0; i < kept; ++i)
-    block[i] = std::move(data_[i]);
-  FreeBlock(data_, capacity_);
-  data_ = block;
-  count_ = n;
-  capacity_ = n;
-  return error_ == kerr::kNone;
+    block[i] = std::move(m_data[i]);
+  FreeBlock(m_data, m_capacity);
+  m_data = block;
+  m_count = n;
+  m_capacity = n;
+  return m_error == kerr::kNone;
 }
 
 template <typename T>
 void CGrowArray<T>::CopyElementsFrom(const CGrowArray& other) {
   // An empty source needs no storage.
-  if (other.count_ != 0 && !Reserve(other.count_ - 1))
+  if (other.m_count != 0 && !Reserve(other.m_count - 1))
     return;
-  for (uint32_t i = 0; i < other.count_; ++i)
-    data_[i] = other.data_[i];
-  count_ = other.count_;
+  for (uint32_t i = 0; i < other.m_count; ++i)
+    m_data[i] = other.m_data[i];
+  m_count = other.m_count;
 }
 
 template <typename T>
-CGrowArray<T>::CGrowArray(const CGrowArray& other) : externalError_(other.externalError_) {
+CGrowArray<T>::CGrowArray(const CGrowArray& other) : m_externalError(other.m_externalError) {
   CopyElementsFrom(other);
-  if (error_ == kerr::kNone)
-    error_ = other.error_;
+  if (m_error == kerr::kNone)
+    m_error = other.m_error;
 }
 
 template <typename T>
@@ -224,10 +224,10 @@ CGrowArray<T>& CGrowArray<T>::operator=(const CGrowArray& other) {
   Clear();
   // The error word is copied at the end; a stale error of this array must not
   // stop the copy from growing.
-  error_ = kerr::kNone;
+  m_error = kerr::kNone;
   CopyElementsFrom(other);
-  if (error_ == kerr::kNone)
-    error_ = other.error_;
+  if (m_error == kerr::kNone)
+    m_error = other.m_error;
   return *this;
 }
 
@@ -237,11 +237,11 @@ CGrowArray<T>* CGrowArray<T>::Clone() const {
   if (copy == nullptr)
     return nullptr;
   copy->CopyElementsFrom(*this);
-  if (copy->error_ != kerr::kNone) {
+  if (copy->m_error != kerr::kNone) {
     DeleteObject(copy);
     return nullptr;
   }
-  copy->error_ = error_;
+  copy->m_error = m_error;
   return copy;
 }
 
@@ -249,11 +249,11 @@ template <typename T>
 void CGrowArray<T>::Concat(const CGrowArray& first, const CGrowArray& second,
                            CGrowArray& result) {
   CGrowArray joined;
-  for (uint32_t i = 0; i < first.count_; ++i)
-    joined.Append(first.data_[i]);
-  for (uint32_t i = 0; i < second.count_; ++i)
-    joined.Append(second.data_[i]);
-  if (joined.error_ != kerr::kNone) {
+  for (uint32_t i = 0; i < first.m_count; ++i)
+    joined.Append(first.m_data[i]);
+  for (uint32_t i = 0; i < second.m_count; ++i)
+    joined.Append(second.m_data[i]);
+  if (joined.m_error != kerr::kNone) {
     result.Clear();
     result.Fail();
     return;
@@ -267,10 +267,10 @@ bool CGrowArray<T>::Append(const T& element) {
     const T copy(element);
     return Append(copy);
   }
-  if (!Reserve(count_ + 1))
+  if (!Reserve(m_count + 1))
     return false;
-  data_[count_] = element;
-  ++count_;
+  m_data[m_count] = element;
+  ++m_count;
   return true;
 }
 
@@ -280,14 +280,14 @@ bool CGrowArray<T>::InsertAt(uint32_t index, const T& element) {
     const T copy(element);
     return InsertAt(index, copy);
   }
-  if (!Reserve(count_ + 1))
+  if (!Reserve(m_count + 1))
     return false;
-  if (index > count_)
-    index = count_;
-  for (uint32_t i = count_; i > index; --i)
-    data_[i] = data_[i - 1];
-  data_[index] = element;
-  ++count_;
+  if (index > m_count)
+    index = m_count;
+  for (uint32_t i = m_count; i > index; --i)
+    m_data[i] = m_data[i - 1];
+  m_data[index] = element;
+  ++m_count;
   return true;
 }
 
@@ -299,28 +299,28 @@ bool CGrowArray<T>::SetAt(uint32_t index, const T& element) {
   }
   if (!Reserve(index))
     return false;
-  data_[index] = element;
-  if (count_ < index + 1)
-    count_ = index + 1;
+  m_data[index] = element;
+  if (m_count < index + 1)
+    m_count = index + 1;
   return true;
 }
 
 template <typename T>
 void CGrowArray<T>::RemoveAt(uint32_t index) {
-  if (count_ == 0)
+  if (m_count == 0)
     return;
-  for (uint32_t i = index; i + 1 < count_; ++i)
-    data_[i] = data_[i + 1];
-  --count_;
+  for (uint32_t i = index; i + 1 < m_count; ++i)
+    m_data[i] = m_data[i + 1];
+  --m_count;
   // The vacated slot goes back to the default, so that a later SetAt past the
   // count finds default elements below its index.
-  data_[count_] = DefaultElement();
+  m_data[m_count] = DefaultElement();
 }
 
 template <typename T>
 T& CGrowArray<T>::ElementAt(uint32_t index) {
-  if (index < count_)
-    return data_[index];
+  if (index < m_count)
+    return m_data[index];
   static T scratch{};
   scratch = DefaultElement();
   return scratch;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/TextItem.h"
 #include "platform/Heap.h"
 
 namespace {
@@ -241,4 +242,36 @@ TEST(CGrowArray, ConcatJoinsInOrderEvenIntoAnOperand) {
   }
   EXPECT_EQ(result.GetCount(), 0u);
   EXPECT_EQ(owner, kerr::kOutOfMemory);
+}
+
+TEST(CTextItemArray, DefaultItemIsZeroAndEmpty) {
+  const CTextItemArray items;
+  const CTextItem& item = items.At(0);
+  EXPECT_EQ(item.number, 0);
+  EXPECT_EQ(item.codeA, 0);
+  EXPECT_EQ(item.codeB, 0);
+  EXPECT_EQ(item.text.GetLength(), 0u);
+  EXPECT_EQ(&item, &CTextItemArray::DefaultElement());
+}
+
+TEST(CTextItemArray, StoredItemsShareTheirTexts) {
+  CTextItem form{3, 12, 1, CPoolString("cantaba")};
+  CTextItemArray items;
+  ASSERT_TRUE(items.Append(form));
+  ASSERT_TRUE(items.SetAt(2, form));
+  EXPECT_EQ(items.At(0).text.GetText(), form.text.GetText());
+  EXPECT_EQ(items.At(2).number, 3);
+  EXPECT_EQ(items.At(2).codeA, 12);
+  EXPECT_EQ(items.At(2).codeB, 1);
+  EXPECT_EQ(items.At(1).text.GetLength(), 0u);
+
+  CTextItemArray joined;
+  CTextItemArray::Concat(items, items, joined);
+  ASSERT_EQ(joined.GetCount(), 6u);
+  EXPECT_EQ(joined.At(5).text.GetText(), form.text.GetText());
+
+  // Changing a stored text leaves the others alone.
+  joined.ElementAt(0).text.AppendChar('s');
+  EXPECT_EQ(joined.At(0).text.Compare("cantabas"), kCompareEqual);
+  EXPECT_EQ(form.text.Compare("cantaba"), kCompareEqual);
 }
