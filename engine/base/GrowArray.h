@@ -246,8 +246,7 @@ CGrowArray<T>* CGrowArray<T>::Clone() const {
 }
 
 template <typename T>
-void CGrowArray<T>::Concat(const CGrowArray& first, const CGrowArray& second,
-                           CGrowArray& result) {
+void CGrowArray<T>::Concat(const CGrowArray& first, const CGrowArray& second, CGrowArray& result) {
   CGrowArray joined;
   for (uint32_t i = 0; i < first.m_count; ++i)
     joined.Append(first.m_data[i]);

@@ -21,7 +21,9 @@ CStringCache::CStringCache(uint32_t capacity)
   }
 }
 
-CStringCache::~CStringCache() { Clear(); }
+CStringCache::~CStringCache() {
+  Clear();
+}
 
 void CStringCache::Clear() {
   m_table.Reset();

@@ -12,7 +12,9 @@ CStringSet sharedStringSet(999);
 
 }  // namespace
 
-CStringSet& GetSharedStringSet() { return sharedStringSet; }
+CStringSet& GetSharedStringSet() {
+  return sharedStringSet;
+}
 
 CStringSetBody::CStringSetBody(const CStringSetBody& other)
     : m_error(other.m_error), m_table(other.m_table) {
@@ -121,7 +123,9 @@ void CStringSet::TakeBodyError() {
   }
 }
 
-bool CStringSet::Contains(const CPoolString& key) const { return m_body.Contains(key); }
+bool CStringSet::Contains(const CPoolString& key) const {
+  return m_body.Contains(key);
+}
 
 bool CStringSet::Add(const CPoolString& key) {
   if (key.IsEmpty())

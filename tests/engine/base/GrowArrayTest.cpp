@@ -74,7 +74,10 @@ TEST(CGrowArray, SetAtPastTheCountFillsWithDefaults) {
 }
 
 TEST(CGrowArray, InsertAtMovesLaterElementsUp) {
-  struct Case { uint32_t index; std::vector<int> expected; };
+  struct Case {
+    uint32_t index;
+    std::vector<int> expected;
+  };
   for (const auto& [index, expected] : {Case{0, {9, 1, 2, 3}}, Case{1, {1, 9, 2, 3}},
                                         Case{3, {1, 2, 3, 9}}, Case{7, {1, 2, 3, 9}}}) {
     IntArray array = MakeInts({1, 2, 3});
@@ -84,9 +87,12 @@ TEST(CGrowArray, InsertAtMovesLaterElementsUp) {
 }
 
 TEST(CGrowArray, RemoveAtMovesLaterElementsDown) {
-  struct Case { uint32_t index; std::vector<int> expected; };
-  for (const auto& [index, expected] : {Case{0, {2, 3}}, Case{1, {1, 3}}, Case{2, {1, 2}},
-                                        Case{6, {1, 2}}}) {
+  struct Case {
+    uint32_t index;
+    std::vector<int> expected;
+  };
+  for (const auto& [index, expected] :
+       {Case{0, {2, 3}}, Case{1, {1, 3}}, Case{2, {1, 2}}, Case{6, {1, 2}}}) {
     IntArray array = MakeInts({1, 2, 3});
     array.RemoveAt(index);
     EXPECT_EQ(Elements(array), expected) << index;

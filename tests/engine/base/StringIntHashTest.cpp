@@ -10,14 +10,18 @@
 #include "platform/Heap.h"
 
 TEST(CStringIntHash, HashFoldsSignedCharactersIntoBuckets) {
-  struct Case { const char* key; uint32_t buckets; uint32_t bucket; };
+  struct Case {
+    const char* key;
+    uint32_t buckets;
+    uint32_t bucket;
+  };
   for (auto [key, buckets, bucket] : {Case{"", 4001, 0},
                                       {"a", 4001, 97},
                                       {"a", 10, 7},
                                       {"ab", 4001, 1650},
-                                      {"a\xE9", 4001, 1529},        // 97 * 16 - 23
-                                      {"\xE9", 4001, 133},          // 0xFFFFFFE9 folded
-                                      {"abcdefghij", 4001, 3469},   // top bits folded down
+                                      {"a\xE9", 4001, 1529},       // 97 * 16 - 23
+                                      {"\xE9", 4001, 133},         // 0xFFFFFFE9 folded
+                                      {"abcdefghij", 4001, 3469},  // top bits folded down
                                       {"mainES", 4001, 933}}) {
     const CStringIntHash table(buckets);
     EXPECT_EQ(table.Hash(key), bucket) << key << " / " << buckets;

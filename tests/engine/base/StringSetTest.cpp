@@ -8,7 +8,9 @@
 
 namespace {
 
-std::string Joined(const CStringSet& set) { return set.Join().GetText(); }
+std::string Joined(const CStringSet& set) {
+  return set.Join().GetText();
+}
 
 }  // namespace
 
