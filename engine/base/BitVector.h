@@ -1,0 +1,108 @@
+// The copy-on-write bit store under attribute sets, flag arrays and feature
+// sets.
+//
+// A vector is {error word, bit count, body}. The body is shared between
+// copies and counts its references; every change first detaches it (creates
+// it zeroed when absent, copies it when shared). A vector without body reads
+// as all bits clear. Bit i is bit (i mod 8) of byte i / 8, least significant
+// first.
+//
+// When a detach cannot get memory the error word becomes kerr::kOutOfMemory
+// and the vector is left without body (all clear); the owner reads and clears
+// the word.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/base/PoolString.h"
+
+class CBitVector {
+public:
+  explicit CBitVector(uint32_t bitCount);
+  // Shares the body; the error word starts at 0.
+  CBitVector(const CBitVector& other);
+  // Shares the other's body and takes its bit count; the error word stays.
+  CBitVector& operator=(const CBitVector& other);
+  virtual ~CBitVector();
+
+  // Drops the reference to the body; the last reference frees it.
+  void Release();
+
+  bool IsNull() const { return m_body == nullptr; }
+  // No body, or every byte zero.
+  bool IsEmpty() const;
+
+  // False without body and for i at or past the bit count.
+  bool Test(uint32_t i) const;
+  // i at or past the bit count is ignored (the vector is still detached).
+  void Set(uint32_t i, bool on);
+
+  void Not();
+  // Other without body: this becomes bodiless. Otherwise the bytes the two
+  // have in common are ANDed.
+  void And(const CBitVector& other);
+  void Or(const CBitVector& other);
+  // This always gets a body.
+  void Xor(const CBitVector& other);
+
+  // Different bit counts are never equal; a bodiless vector equals an empty
+  // one.
+  bool Equals(const CBitVector& other) const;
+  bool NotEquals(const CBitVector& other) const { return !Equals(other); }
+
+  // Index of the first set bit, or the bit count when none is set.
+  uint32_t FirstSet() const;
+  // Index of the first clear bit, or the bit count when every bit is set.
+  uint32_t FirstClear() const;
+
+  // Detaches and copies min(n, byte count) bytes in.
+  void SetBytes(const uint8_t* bytes, uint32_t n);
+  // Copies min(n, byte count) bytes out; zeros when there is no body.
+  void GetBytes(uint8_t* out, uint32_t n) const;
+
+  // Makes the body this vector's own. False when memory failed (the vector
+  // is then bodiless and the error word 3000).
+  bool Detach();
+
+  // Run-length text: the bit count as a field ("~2#32"), then for every run
+  // of equal bits but the last, starting with clear bits, one '"' per full
+  // 64 bits and the character 0x40 + the rest of the run's length.
+  CPoolString ToText() const;
+  // Reads the text form; the bit count becomes the one of the text. A text
+  // without a sound leading field, or with a bit count of 0, leaves the
+  // vector bodiless.
+  void FromText(const CPoolString& text);
+
+  uint32_t GetBitCount() const { return m_bitCount; }
+  uint32_t GetByteCount() const { return (m_bitCount + 7) / 8; }
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
+
+  // True when both share one body (or both have none).
+  bool SharesBodyWith(const CBitVector& other) const { return m_body == other.m_body; }
+
+protected:
+  struct Body {
+    int32_t refCount;
+    uint32_t bitCount;
+    uint32_t byteCount;
+    uint8_t bytes[1];
+  };
+
+  // The body's bytes; null without body.
+  const uint8_t* BodyBytes() const { return m_body != nullptr ? m_body->bytes : nullptr; }
+  uint8_t* MutableBodyBytes() { return m_body != nullptr ? m_body->bytes : nullptr; }
+  uint32_t BodyByteCount() const { return m_body != nullptr ? m_body->byteCount : 0; }
+  // For the copy assignments of derived sets, which also copy the error word.
+  void AssignFrom(const CBitVector& other);
+
+  int32_t m_error = 0;
+
+private:
+  static Body* NewBody(uint32_t bitCount);
+  static void ReleaseBody(Body* body);
+
+  uint32_t m_bitCount;
+  Body* m_body = nullptr;
+};

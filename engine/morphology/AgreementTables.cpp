@@ -1,0 +1,603 @@
+#include "engine/morphology/AgreementTables.h"
+
+#include <iterator>
+
+#include "engine/model/PosTable.h"
+
+namespace {
+
+constexpr int32_t kEnglish = 1000;
+constexpr int32_t kSpanish = 1001;
+constexpr int32_t kFrench = 1003;
+constexpr int32_t kItalian = 1004;
+constexpr int32_t kPortuguese = 1005;
+constexpr int32_t kNoLanguage = 999;
+
+bool IsRomanceLanguage(int32_t language) {
+  return language == kSpanish || language == kFrench || language == kItalian ||
+         language == kPortuguese;
+}
+
+using Row = SAgreementRow;
+using RowList = CAgreementTables::RowList;
+
+// English.
+constexpr Row kEnglishNoun[] = {{2, 1, 5},     {1, 1, 10},    {3, 1, 12},    {16, 0, 5}, {19, 0, 10},
+                                {0, 254, 254}, {4, 254, 254}, {5, 254, 254}, {6, 1, 12}};
+constexpr Row kEnglishVerb[] = {
+    {23, 1, 1},    {14, 2, 1},    {14, 3, 1},    {17, 2, 8},    {17, 3, 8},    {15, 2, 2},
+    {15, 3, 2},    {18, 2, 16},   {18, 3, 16},   {16, 2, 4},    {16, 3, 4},    {19, 2, 32},
+    {19, 3, 32},   {27, 3, 255},  {20, 1, 2},    {21, 1, 4},    {28, 2, 255},  {22, 1, 4},
+    {1, 254, 254}, {2, 254, 254}, {0, 254, 254}, {4, 254, 254}, {5, 254, 254}};
+constexpr Row kEnglishAdjective[] = {{34, 1, 1},     {35, 1, 2},     {36, 1, 4},
+                                     {1, 254, 254},  {2, 254, 254},  {0, 254, 254},
+                                     {4, 254, 254},  {5, 254, 254},  {6, 254, 254},
+                                     {16, 254, 254}, {19, 254, 254}};
+constexpr Row kEnglishAdverb[] = {{34, 1, 1}, {35, 1, 2}, {36, 1, 4}};
+constexpr Row kEnglishDemonstrative[] = {{2, 1, 1},     {1, 1, 2},  {0, 254, 254}, {4, 254, 254},
+                                         {5, 254, 254}, {16, 1, 1}, {19, 1, 2}};
+constexpr Row kEnglishArticle[] = {{2, 1, 1},     {1, 1, 2},     {16, 0, 1},   {19, 0, 2},
+                                   {0, 254, 254}, {4, 254, 254}, {5, 254, 254}};
+constexpr Row kEnglishPPro[] = {{0, 1, 1},      {8, 1, 1},      {9, 1, 2},      {13, 1, 8},
+                                {0, 1, 1},      {4, 1, 2},      {5, 1, 8},      {14, 254, 254},
+                                {15, 254, 254}, {16, 254, 254}, {14, 254, 254}, {17, 254, 254},
+                                {18, 254, 254}, {19, 254, 254}};
+constexpr Row kEnglishQuantifier[] = {{2, 1, 1},     {1, 1, 2},     {40, 1, 4}, {0, 254, 254},
+                                      {4, 254, 254}, {5, 254, 254}, {16, 1, 1}, {19, 1, 2}};
+
+// Spanish.
+constexpr Row kSpanishNoun[] = {{2, 1, 3},     {2, 2, 3},     {1, 1, 12},   {1, 2, 12},
+                                {38, 1, 5},    {39, 1, 10},   {38, 2, 5},   {39, 2, 10},
+                                {16, 1, 3},    {16, 2, 3},    {19, 1, 12},  {19, 2, 12},
+                                {71, 2, 255},  {0, 254, 254}, {4, 254, 254}, {5, 254, 254}};
+// One list for pronouns and demonstratives.
+constexpr Row kSpanishPronoun[] = {{1, 1, 12},  {2, 1, 3},     {38, 1, 5},    {39, 1, 10},
+                                   {16, 1, 3},  {16, 2, 3},    {19, 1, 12},   {19, 2, 12},
+                                   {0, 254, 254}, {4, 254, 254}, {5, 254, 254}};
+constexpr Row kSpanishVerb[] = {
+    {20, 1, 30},  {21, 1, 1},   {22, 1, 1},   {23, 1, 32},
+    // person rows, grouped by value
+    {14, 2, 1},   {14, 3, 1},   {14, 4, 1},   {14, 5, 1},   {14, 6, 1},   {14, 7, 1},   {14, 8, 1},
+    {17, 2, 8},   {17, 3, 8},   {17, 4, 8},   {17, 5, 8},   {17, 6, 8},   {17, 7, 8},   {17, 8, 8},
+    {17, 9, 8},
+    {15, 2, 2},   {15, 3, 2},   {15, 4, 2},   {15, 5, 2},   {15, 6, 2},   {15, 7, 2},   {15, 8, 2},
+    {15, 9, 3},
+    {18, 2, 16},  {18, 3, 16},  {18, 4, 16},  {18, 5, 16},  {18, 6, 16},  {18, 7, 16},  {18, 8, 16},
+    {18, 9, 16},
+    {16, 2, 4},   {16, 3, 4},   {16, 4, 4},   {16, 5, 4},   {16, 6, 4},   {16, 7, 4},   {16, 8, 4},
+    {19, 2, 32},  {19, 3, 32},  {19, 4, 32},  {19, 5, 32},  {19, 6, 32},  {19, 7, 32},  {19, 8, 32},
+    {33, 2, 255}, {33, 3, 255}, {33, 4, 255}, {33, 5, 255}, {33, 6, 255}, {33, 7, 255}, {33, 8, 255},
+    // tenses
+    {28, 2, 255}, {27, 3, 255}, {26, 4, 255}, {26, 8, 255}, {24, 5, 255}};
+constexpr Row kSpanishAdjective[] = {{1, 1, 12},   {1, 2, 12},    {2, 1, 3},     {2, 2, 3},
+                                     {38, 1, 5},   {39, 1, 10},   {38, 2, 5},    {39, 2, 10},
+                                     {16, 1, 3},   {16, 2, 3},    {19, 1, 12},   {19, 2, 12},
+                                     {36, 2, 255}, {0, 254, 254}, {4, 254, 254}, {5, 254, 254}};
+constexpr Row kSpanishArticle[] = {{2, 1, 19},   {1, 1, 12},    {38, 1, 21},   {39, 1, 10},
+                                   {2, 2, 19},   {1, 2, 12},    {38, 2, 21},   {39, 2, 10},
+                                   {16, 1, 19},  {16, 2, 19},   {19, 1, 12},   {19, 2, 12},
+                                   {0, 254, 254}, {4, 254, 254}, {5, 254, 254}};
+constexpr Row kSpanishPPro[] = {{8, 1, 1},      {0, 1, 1},      {12, 1, 18},    {12, 2, 18},
+                                {41, 1, 4},     {41, 2, 4},     {9, 1, 22},     {9, 2, 22},
+                                {13, 1, 32},    {11, 1, 8},     {4, 1, 18},     {4, 2, 18},
+                                {5, 1, 4},      {5, 2, 4},      {14, 254, 254}, {15, 254, 254},
+                                {16, 254, 254}, {14, 254, 254}, {17, 254, 254}, {18, 254, 254}};
+constexpr Row kSpanishQuantifier[] = {{2, 1, 3},   {1, 1, 12},    {38, 1, 5},    {39, 1, 10},
+                                      {16, 1, 3},  {16, 2, 3},    {19, 1, 12},   {19, 2, 12},
+                                      {0, 254, 254}, {4, 254, 254}, {5, 254, 254}};
+
+constexpr Row kEnglishNumberGender[] = {{2, 1, 1}, {1, 1, 2}};
+// Shared by Spanish, French, Italian and Portuguese.
+constexpr Row kRomanceNumberGender[] = {{2, 1, 3}, {1, 1, 12}, {38, 1, 5}, {39, 1, 10}};
+constexpr Row kPersonRows[] = {{14, 1, 1},  {17, 1, 8},  {15, 1, 2},
+                               {18, 1, 16}, {16, 1, 4},  {19, 1, 32}};
+
+constexpr SFormName kFormNames[] = {
+    {kEnglish, kPosNoun, 2, "Singular"},
+    {kEnglish, kPosNoun, 1, "Plural"},
+    {kEnglish, kPosNoun, 3, "Possessive"},
+    {kEnglish, kPosArticle, 2, "Singular"},
+    {kEnglish, kPosArticle, 1, "Plural"},
+    {kEnglish, kPosAdverb, 35, "Comparative"},
+    {kEnglish, kPosAdverb, 36, "Superlative"},
+    {kEnglish, kPosAdjective, 35, "Comparative"},
+    {kEnglish, kPosAdjective, 36, "Superlative"},
+    {kEnglish, kPosQuantifier, 2, "Singular"},
+    {kEnglish, kPosQuantifier, 1, "Plural"},
+    {kEnglish, kPosDemonstrative, 2, "Singular"},
+    {kEnglish, kPosDemonstrative, 1, "Plural"},
+    {kEnglish, kPosDemonstrative, 1, "Plural"},
+    {kEnglish, kPosVerb, 28, "Present"},
+    {kEnglish, kPosVerb, 27, "Preterite"},
+    {kEnglish, kPosVerb, 20, "Past Participle"},
+    {kEnglish, kPosVerb, 21, "Gerund"},
+    {kEnglish, kPosVerb, 23, "Infinitive"},
+#define SPANISH_NOMINAL_FORMS(pos)              \
+  {kSpanish, pos, 2, "Singular"},               \
+  {kSpanish, pos, 1, "Plural"},                 \
+  {kSpanish, pos, 38, "Masculine"},             \
+  {kSpanish, pos, 39, "Feminine"}
+    SPANISH_NOMINAL_FORMS(kPosNoun),
+    SPANISH_NOMINAL_FORMS(kPosArticle),
+    SPANISH_NOMINAL_FORMS(kPosAdjective),
+    SPANISH_NOMINAL_FORMS(kPosQuantifier),
+    SPANISH_NOMINAL_FORMS(kPosDemonstrative),
+#undef SPANISH_NOMINAL_FORMS
+    {kSpanish, kPosVerb, 28, "Present"},
+    {kSpanish, kPosVerb, 27, "Preterite"},
+    {kSpanish, kPosVerb, 26, "Imperfect"},
+    {kSpanish, kPosVerb, 24, "Future"},
+    {kSpanish, kPosVerb, 25, "Conditional"},
+    {kSpanish, kPosVerb, 30, "Present Subjunctive"},
+    {kSpanish, kPosVerb, 31, "Past Subjunctive"},
+    {kSpanish, kPosVerb, 29, "Imperative"},
+    {kSpanish, kPosVerb, 20, "Past Participle"},
+    {kSpanish, kPosVerb, 22, "Gerund"},
+    {kSpanish, kPosVerb, 23, "Infinitive"},
+};
+
+const CAgreementTables& EnglishTables() {
+  static const CAgreementTables tables = [] {
+    RowList lists[CAgreementTables::kPosListCount] = {};
+    lists[kPosNoun] = kEnglishNoun;
+    lists[kPosVerb] = kEnglishVerb;
+    lists[kPosAdjective] = kEnglishAdjective;
+    lists[kPosAdverb] = kEnglishAdverb;
+    lists[kPosDemonstrative] = kEnglishDemonstrative;
+    lists[kPosArticle] = kEnglishArticle;
+    lists[kPosPPro] = kEnglishPPro;
+    lists[kPosQuantifier] = kEnglishQuantifier;
+    return CAgreementTables(kEnglish, lists);
+  }();
+  return tables;
+}
+
+const CAgreementTables& SpanishTables() {
+  static const CAgreementTables tables = [] {
+    RowList lists[CAgreementTables::kPosListCount] = {};
+    lists[kPosNoun] = kSpanishNoun;
+    lists[kPosPronoun] = kSpanishPronoun;
+    lists[kPosDemonstrative] = kSpanishPronoun;
+    lists[kPosVerb] = kSpanishVerb;
+    lists[kPosAdjective] = kSpanishAdjective;
+    lists[kPosArticle] = kSpanishArticle;
+    lists[kPosPPro] = kSpanishPPro;
+    lists[kPosQuantifier] = kSpanishQuantifier;
+    return CAgreementTables(kSpanish, lists);
+  }();
+  return tables;
+}
+
+const CAgreementTables& DefaultTables() {
+  static const RowList lists[CAgreementTables::kPosListCount] = {};
+  static const CAgreementTables tables(kNoLanguage, lists);
+  return tables;
+}
+
+// Whether a row is satisfied by the set.
+bool RowSatisfied(const Row& row, const CFeatureSet& set) {
+  if (row.slot == CAgreementTables::kAlways && row.mask == CAgreementTables::kAlways)
+    return true;
+  if (row.slot == CAgreementTables::kAnySlot) {
+    for (uint32_t slot = 1; slot < set.GetCount(); ++slot) {
+      if (set.TestMask(slot, row.mask))
+        return true;
+    }
+    return false;
+  }
+  return set.TestMask(row.slot, row.mask);
+}
+
+bool Allows(RowList rows, int value, const CFeatureSet& set) {
+  for (const Row& row : rows) {
+    if (row.value == value && RowSatisfied(row, set))
+      return true;
+  }
+  return false;
+}
+
+void Remove(RowList rows, int value, CFeatureSet& set) {
+  for (const Row& row : rows) {
+    if (row.value != value || row.slot == CAgreementTables::kAlways)
+      continue;
+    const auto keep = static_cast<uint8_t>(~row.mask);
+    if (row.slot == CAgreementTables::kAnySlot) {
+      for (uint32_t slot = 1; slot < set.GetCount(); ++slot)
+        set.AndMask(slot, keep);
+    } else if (row.slot < set.GetCount()) {
+      set.AndMask(row.slot, keep);
+    }
+  }
+}
+
+// Every flag 0; the set keeps its flag count.
+void EmptySet(CFeatureSet& set) {
+  for (uint32_t i = 0; i < set.GetCount(); ++i)
+    set.Set(i, 0);
+}
+
+bool Holds(const CAttrBitSet& attributes, uint32_t bitValue) {
+  return (attributes.GetMask() & bitValue) != 0;
+}
+
+}  // namespace
+
+CAgreementTables::CAgreementTables(int32_t language, const RowList (&lists)[kPosListCount])
+    : m_language(language) {
+  for (uint32_t i = 0; i < kPosListCount; ++i)
+    m_lists[i] = lists[i];
+}
+
+CAgreementTables::RowList CAgreementTables::GetRows(int partOfSpeech) const {
+  const auto code = static_cast<uint32_t>(partOfSpeech) & 0xFF;
+  return code < kPosListCount ? m_lists[code] : RowList();
+}
+
+bool CAgreementTables::IsRomance() const { return IsRomanceLanguage(m_language); }
+
+CAgreementTables::RowList CAgreementTables::NumberGenderRows() const {
+  if (m_language == kEnglish)
+    return kEnglishNumberGender;
+  if (IsRomance())
+    return kRomanceNumberGender;
+  return RowList();
+}
+
+bool CAgreementTables::AllowsValue(int partOfSpeech, int value, const CFeatureSet& set) const {
+  return Allows(GetRows(partOfSpeech), value, set);
+}
+
+bool CAgreementTables::AllowsNumberGender(int value, const CFeatureSet& set) const {
+  return Allows(NumberGenderRows(), value, set);
+}
+
+bool CAgreementTables::AllowsPerson(int value, const CFeatureSet& set) const {
+  return Allows(kPersonRows, value, set);
+}
+
+bool CAgreementTables::RemoveValue(int partOfSpeech, int value, CFeatureSet& set) const {
+  const RowList rows = GetRows(partOfSpeech);
+  if (rows.empty())
+    return false;
+  Remove(rows, value, set);
+  return set.IsEmpty();
+}
+
+void CAgreementTables::RemoveNumberGender(int value, CFeatureSet& set) const {
+  Remove(NumberGenderRows(), value, set);
+}
+
+void CAgreementTables::RemovePerson(int value, CFeatureSet& set) const {
+  Remove(kPersonRows, value, set);
+}
+
+void CAgreementTables::NumberGenderForms(int partOfSpeech, const CAttrBitSet& attributes,
+                                         CFeatureSet& set) const {
+  const auto pos = static_cast<uint8_t>(partOfSpeech);
+  if (m_language == kEnglish) {
+    const uint8_t x = set.Get(1);
+    switch (pos) {
+      case kPosNoun:
+        EmptySet(set);
+        // The possessive bits fold onto singular and plural.
+        set.Set(1, static_cast<uint8_t>((x | (x >> 2)) & 3));
+        return;
+      case kPosPronoun:
+        EmptySet(set);
+        set.Set(1, Holds(attributes, 0x10) ? 2 : 1);
+        return;
+      case kPosVerb:
+      case kPosAdjective:
+      case kPosPossessiveAdjective:
+      case kPosInterrogative:
+      case kPosTitle:
+        EmptySet(set);
+        set.Set(1, 3);
+        return;
+      case kPosPPro:
+        EmptySet(set);
+        set.Set(1, Holds(attributes, 0x01) ? 2 : 1);
+        return;
+      case kPosDemonstrative:
+      case kPosArticle:
+        return;
+      case kPosQuantifier:
+        set.AndMask(1, 3);
+        return;
+      default:
+        EmptySet(set);
+        return;
+    }
+  }
+  if (!IsRomance())
+    return;
+  const CFeatureSet incoming = set;
+  const uint8_t y1 = incoming.Get(1);
+  const uint8_t y2 = incoming.Get(2);
+  switch (pos) {
+    case kPosPronoun:
+    case kPosDemonstrative:
+    case kPosRelative:
+    case kPosInterrogative:
+      return;  // given back unchanged
+    default:
+      break;
+  }
+  EmptySet(set);
+  switch (pos) {
+    case kPosNoun:
+    case kPosPossessiveAdjective:
+      set.Set(1, static_cast<uint8_t>(y1 | y2));
+      return;
+    case kPosVerb:
+      if ((y1 & 30) != 0)
+        set.Set(1, static_cast<uint8_t>(y1 >> 1));  // a participle agrees like an adjective
+      else if ((y1 & 33) != 0)
+        set.Set(1, 1);
+      return;
+    case kPosAdjective:
+    case kPosArticle:
+    case kPosQuantifier: {
+      auto forms = static_cast<uint8_t>(y1 | y2);
+      if ((forms & 16) != 0)
+        forms |= 1;
+      set.Set(1, static_cast<uint8_t>(forms & 15));
+      return;
+    }
+    case kPosPPro: {
+      uint8_t base = Holds(attributes, 0x20) ? 2 : Holds(attributes, 0x80) ? 1 : 3;
+      if (Holds(attributes, 0x01))
+        base = static_cast<uint8_t>(base << 2);
+      set.Set(1, base);
+      return;
+    }
+    case kPosTitle:
+      set.Set(1, Holds(attributes, 0x01) ? 5 : Holds(attributes, 0x02) ? 10 : 15);
+      return;
+    default:
+      return;
+  }
+}
+
+void CAgreementTables::PersonForms(int partOfSpeech, const CAttrBitSet& attributes,
+                                   CFeatureSet& set) const {
+  const auto pos = static_cast<uint8_t>(partOfSpeech);
+  if (m_language == kEnglish) {
+    const CFeatureSet incoming = set;
+    const uint8_t x = incoming.Get(1);
+    EmptySet(set);
+    switch (pos) {
+      case kPosNoun:
+      case kPosDemonstrative:
+      case kPosArticle: {
+        uint8_t persons = 0;
+        if ((x & 10) != 0)
+          persons |= 32;
+        if ((x & 5) != 0)
+          persons |= 4;
+        set.Set(1, persons);
+        return;
+      }
+      case kPosPronoun:
+        set.Set(1, Holds(attributes, 0x10) ? 32 : 4);
+        return;
+      case kPosVerb:
+        set.Set(1, static_cast<uint8_t>(incoming.Get(2) | incoming.Get(3)));
+        return;
+      case kPosAdjective:
+      case kPosPossessiveAdjective:
+      case kPosInterrogative:
+      case kPosTitle:
+      case kPosQuantifier:
+        set.Set(1, 36);
+        return;
+      case kPosPPro: {
+        uint8_t persons = Holds(attributes, 0x01) ? 56 : 7;
+        if (Holds(attributes, 0x02))
+          persons &= 9;
+        else if (Holds(attributes, 0x04))
+          persons &= 18;
+        else if (Holds(attributes, 0x08))
+          persons &= 36;
+        set.Set(1, persons);
+        return;
+      }
+      default:
+        return;
+    }
+  }
+  if (!IsRomance())
+    return;
+  CFeatureSet incoming = set;
+  EmptySet(set);
+  switch (pos) {
+    case kPosVerb: {
+      uint8_t persons = 0;
+      for (uint32_t slot = 2; slot <= 10; ++slot)
+        persons |= incoming.Get(slot);
+      set.Set(1, persons);
+      return;
+    }
+    case kPosPPro: {
+      uint8_t persons = Holds(attributes, 0x02)   ? 1
+                        : Holds(attributes, 0x04) ? 2
+                        : Holds(attributes, 0x08) ? 4
+                                                  : 7;
+      if (Holds(attributes, 0x01))
+        persons = static_cast<uint8_t>(persons << 3);
+      set.Set(1, persons);
+      return;
+    }
+    default: {
+      NumberGenderForms(partOfSpeech, attributes, incoming);
+      uint8_t persons = 0;
+      if (incoming.TestMask(1, 3))
+        persons |= 4;
+      if (incoming.TestMask(1, 12))
+        persons |= 32;
+      set.Set(1, persons);
+      return;
+    }
+  }
+}
+
+void CAgreementTables::AllowsAttrSet(int partOfSpeech, CFeatureSet& set,
+                                     CAttrBitSet attributes) const {
+  NumberGenderForms(partOfSpeech, attributes, set);
+}
+
+void CAgreementTables::RemoveAttrSet(int partOfSpeech, CFeatureSet& set,
+                                     CAttrBitSet attributes) const {
+  PersonForms(partOfSpeech, attributes, set);
+}
+
+void CAgreementTables::MatchBeForm(CFeatureSet& set, const CPoolString& lemma,
+                                   const CPoolString& word) const {
+  const CFeatureSet incoming = set;
+  EmptySet(set);
+  if (lemma.Compare("be") == kCompareEqual) {
+    struct BeForm {
+      const char* word;
+      uint8_t slot;
+      uint8_t bits;
+    };
+    static constexpr BeForm kBeForms[] = {{"be", 1, 1},     {"am", 2, 1},     {"is", 2, 4},
+                                          {"are", 2, 0x3A}, {"was", 3, 5},    {"were", 3, 0x3A},
+                                          {"being", 1, 4},  {"been", 1, 2}};
+    for (const BeForm& form : kBeForms) {
+      if (word.Compare(form.word) == kCompareEqual) {
+        set.OrMask(form.slot, form.bits);
+        return;
+      }
+    }
+    return;
+  }
+  const uint8_t x = incoming.Get(1);
+  if ((x & 1) != 0) {
+    set.OrMask(1, 1);
+    set.OrMask(2, 0x3B);
+  }
+  if ((x & 2) != 0)
+    set.OrMask(2, 4);
+  if ((x & 4) != 0)
+    set.OrMask(3, 0x3F);
+  if ((x & 8) != 0)
+    set.OrMask(1, 2);
+  if ((x & 16) != 0)
+    set.OrMask(1, 4);
+}
+
+void CAgreementTables::DescribeForms(CPoolString& result, int partOfSpeech,
+                                     const CFeatureSet& set) const {
+  const auto pos = static_cast<uint8_t>(partOfSpeech);
+  CPoolString text;
+  for (const SFormName& form : kFormNames) {
+    if (form.language == m_language && form.partOfSpeech == pos &&
+        AllowsValue(pos, form.value, set)) {
+      text.Append(form.name);
+      text.Append(", ");
+    }
+  }
+  text.DropRight(2);
+  result = text;
+}
+
+const CAgreementTables& GetAgreementTables(int32_t language) {
+  if (language == kEnglish)
+    return EnglishTables();
+  if (language == kSpanish)
+    return SpanishTables();
+  return DefaultTables();
+}
+
+CFeatureSet DefaultFormSet(int32_t language, int partOfSpeech) {
+  CFeatureSet set(0);
+  const auto pos = static_cast<uint8_t>(partOfSpeech);
+  auto fill = [&set](uint32_t first, uint32_t last, uint8_t bits) {
+    for (uint32_t slot = first; slot <= last; ++slot)
+      set.Set(slot, bits);
+  };
+  if (language == kEnglish) {
+    switch (pos) {
+      case kPosNoun: fill(1, 2, 0xFF); break;
+      case kPosVerb: fill(1, 3, 0xFF); break;
+      case kPosAdjective:
+      case kPosAdverb: fill(1, 1, 0x01); break;
+      case kPosDemonstrative:
+      case kPosArticle:
+      case kPosPPro:
+      case kPosQuantifier: fill(1, 1, 0xFF); break;
+      default: break;
+    }
+  } else if (IsRomanceLanguage(language)) {
+    switch (pos) {
+      case kPosNoun:
+      case kPosAdjective:
+      case kPosDemonstrative:
+      case kPosArticle:
+      case kPosQuantifier: fill(1, 1, 0xFF); break;
+      case kPosVerb: fill(1, 9, 0xFF); break;
+      default: break;
+    }
+  }
+  return set;
+}
+
+void InitAgreementMasks(CFeatureSet& setA, CFeatureSet& setB, CFeatureSet& setC,
+                        int32_t language) {
+  uint8_t numberGender = 0;
+  if (language == kEnglish)
+    numberGender = 3;
+  else if (IsRomanceLanguage(language))
+    numberGender = 15;
+  else
+    return;
+  setC.OrMask(1, numberGender);
+  setA.OrMask(1, numberGender);
+  setB.OrMask(1, 36);
+}
+
+void SetNumeralFeatures(CFeatureSet& numberGender, CFeatureSet& person, CFeatureSet& category,
+                        CPoolString& digits, int32_t language, uint8_t& ordinal,
+                        uint8_t& /*further*/) {
+  if (digits.Compare("1") == kCompareEqual) {
+    person.OrMask(1, 4);
+    uint8_t singular = 0;
+    if (language == kEnglish)
+      singular = 1;
+    else if (IsRomanceLanguage(language))
+      singular = 3;
+    if (singular != 0) {
+      numberGender.OrMask(1, singular);
+      category.OrMask(1, singular);
+    }
+    return;
+  }
+  person.OrMask(1, 32);
+  if (language == kEnglish) {
+    numberGender.OrMask(1, 2);
+    category.OrMask(1, 2);
+    const uint32_t length = digits.GetLength();
+    if (length >= 3) {
+      static constexpr const char* kOrdinalEndings[] = {"st", "nd", "rd", "th"};
+      const char digit = digits.CharAt(length - 3);
+      bool ordinalEnding = false;
+      for (const char* ending : kOrdinalEndings)
+        ordinalEnding = ordinalEnding || digits.EndsWith(ending);
+      if (ordinalEnding && digit >= '0' && digit <= '9') {
+        digits.DropRight(2);
+        ordinal = 1;
+      }
+    }
+  } else if (language == kSpanish || language == kItalian) {
+    numberGender.OrMask(1, 12);
+    category.OrMask(1, 12);
+  }
+}
+
+bool StripReflexiveSe(int32_t /*language*/, CPoolString& word) {
+  if (!word.EndsWith("rse"))
+    return false;
+  word.DropRight(2);
+  return true;
+}
