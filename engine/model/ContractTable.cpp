@@ -1,0 +1,380 @@
+#include "engine/model/ContractTable.h"
+
+namespace {
+
+constexpr uint32_t kMaxRedivided = 5;
+
+CPoolString Decimal(uint32_t n) { return CPoolString::FromULong(n, 0, 0, ' '); }
+
+uint8_t Byte(uint32_t n) { return static_cast<uint8_t>(n & 0xFF); }
+
+}  // namespace
+
+void CContractTable::InitFromWords(const CStringPairListRef& words) {
+  m_entries.Clear();
+  m_texts.Clear();
+  AddWords(words);
+}
+
+void CContractTable::AddWords(const CStringPairListRef& words) {
+  for (uint32_t i = 0; i < words.GetCount(); ++i) {
+    CContractEntry entry;
+    entry.position = i;
+    entry.length = Byte(words.GetFirst(i).GetLength());
+    m_entries.Append(entry);
+  }
+}
+
+uint32_t CContractTable::AppendText(const CPoolString& text) {
+  const uint32_t index = m_texts.GetCount();
+  m_texts.Append(text);
+  return index;
+}
+
+void CContractTable::SplitWord(uint32_t pos, const CPoolString& whole, const CPoolString* parts,
+                               uint32_t count, const uint32_t* cuts) {
+  const uint32_t total = m_entries.GetCount();
+  uint32_t first = 0;
+  while (first < total && m_entries.At(first).position != pos)
+    ++first;
+  if (first + 1 < total && m_entries.At(first + 1).position == pos) {
+    m_errorFlag = 1;  // already split
+    return;
+  }
+
+  CContractEntryArray entries;
+  for (uint32_t i = 0; i < first; ++i)
+    entries.Append(m_entries.At(i));
+
+  const uint32_t firstPart = m_texts.GetCount();
+  for (uint32_t k = 0; k < count; ++k)
+    AppendText(parts[k]);
+  const uint32_t wholeIndex = AppendText(whole);
+
+  for (uint32_t k = 0; k < count; ++k) {
+    const uint32_t start = k == 0 ? 0 : cuts[k - 1];
+    const uint32_t end = k + 1 == count ? whole.GetLength() : cuts[k];
+    CContractEntry entry;
+    entry.position = pos;
+    entry.partText = firstPart + k;
+    entry.wholeText = wholeIndex;
+    entry.offset = Byte(start);
+    entry.length = Byte(end - start);
+    entries.Append(entry);
+  }
+
+  for (uint32_t i = first + 1; i < total; ++i)
+    entries.Append(m_entries.At(i));
+  m_entries = entries;
+}
+
+void CContractTable::SplitWord2(uint32_t pos, const CPoolString& whole, const CPoolString& part1,
+                                const CPoolString& part2, uint32_t cut) {
+  const CPoolString parts[] = {part1, part2};
+  const uint32_t cuts[] = {cut};
+  SplitWord(pos, whole, parts, 2, cuts);
+}
+
+void CContractTable::SplitWord3(uint32_t pos, const CPoolString& whole, const CPoolString& part1,
+                                const CPoolString& part2, const CPoolString& part3, uint32_t cut1,
+                                uint32_t cut2) {
+  const CPoolString parts[] = {part1, part2, part3};
+  const uint32_t cuts[] = {cut1, cut2};
+  SplitWord(pos, whole, parts, 3, cuts);
+}
+
+void CContractTable::SplitWord4(uint32_t pos, const CPoolString& whole, const CPoolString& part1,
+                                const CPoolString& part2, const CPoolString& part3,
+                                const CPoolString& part4, uint32_t cut1, uint32_t cut2,
+                                uint32_t cut3) {
+  const CPoolString parts[] = {part1, part2, part3, part4};
+  const uint32_t cuts[] = {cut1, cut2, cut3};
+  SplitWord(pos, whole, parts, 4, cuts);
+}
+
+int32_t CContractTable::FindEntry(uint32_t pos, uint32_t offset, uint32_t start) const {
+  int32_t found = -1;
+  for (uint32_t i = start; i < m_entries.GetCount(); ++i) {
+    const CContractEntry& entry = m_entries.At(i);
+    if (entry.position != pos || entry.offset > offset)
+      continue;
+    if (found < 0 || entry.offset > m_entries.At(static_cast<uint32_t>(found)).offset)
+      found = static_cast<int32_t>(i);
+  }
+  return found;
+}
+
+// The word-list pair that holds the text of entry i while the entry still
+// refers to the word list. A split turns one pair into several entries and
+// a join several pairs into one position, so neither the entry index nor
+// the position is the pair index in general: the pair index is the entry
+// index less the entries that splits added before it. Split parts are
+// recognised by their texts, which a split appends before the whole text
+// (a join appends the whole text first).
+uint32_t CContractTable::WordIndexOfEntry(uint32_t i) const {
+  uint32_t added = 0;
+  for (uint32_t j = 1; j < i && j < m_entries.GetCount(); ++j) {
+    const CContractEntry& previous = m_entries.At(j - 1);
+    const CContractEntry& entry = m_entries.At(j);
+    if (entry.wholeText != kContractWordText && entry.position == previous.position &&
+        entry.wholeText == previous.wholeText && previous.partText < entry.wholeText &&
+        entry.partText < entry.wholeText && entry.partText == previous.partText + 1)
+      ++added;
+  }
+  return i - added;
+}
+
+CPoolString CContractTable::GetText(uint32_t pos, uint32_t offset,
+                                    const CStringPairListRef& words) const {
+  const int32_t found = FindEntry(pos, offset, 0);
+  if (found < 0)
+    return CPoolString();
+  return GetEntryText(static_cast<uint32_t>(found), words);
+}
+
+CPoolString CContractTable::GetEntryText(uint32_t i, const CStringPairListRef& words) const {
+  if (i >= m_entries.GetCount())
+    return CPoolString();
+  const CContractEntry& entry = m_entries.At(i);
+  if (entry.partText == kContractWordText)
+    return words.GetFirst(WordIndexOfEntry(i));
+  return m_texts.At(entry.partText);
+}
+
+int32_t CContractTable::GetEntryPosition(uint32_t i) const {
+  if (i >= m_entries.GetCount())
+    return -1;
+  return static_cast<int32_t>(m_entries.At(i).position);
+}
+
+uint32_t CContractTable::GetEntryOffset(uint32_t i) const {
+  return i < m_entries.GetCount() ? m_entries.At(i).offset : 0;
+}
+
+uint32_t CContractTable::GetEntryLength(uint32_t i) const {
+  return i < m_entries.GetCount() ? m_entries.At(i).length : 0;
+}
+
+uint32_t CContractTable::GetWordCount() const {
+  const uint32_t count = m_entries.GetCount();
+  return count == 0 ? 0 : m_entries.At(count - 1).position + 1;
+}
+
+CPoolString CContractTable::GetTextForPosition(uint32_t pos, const CStringPairListRef& words) const {
+  for (uint32_t i = 0; i < m_entries.GetCount(); ++i) {
+    const CContractEntry& entry = m_entries.At(i);
+    if (entry.position != pos)
+      continue;
+    if (entry.wholeText == kContractWordText)
+      return words.GetFirst(WordIndexOfEntry(i));
+    return m_texts.At(entry.wholeText);
+  }
+  return CPoolString();
+}
+
+uint32_t CContractTable::CountEntriesForPosition(uint32_t pos) const {
+  uint32_t count = 0;
+  for (uint32_t i = 0; i < m_entries.GetCount(); ++i) {
+    const uint32_t position = m_entries.At(i).position;
+    if (position > pos)
+      break;
+    if (position == pos)
+      ++count;
+  }
+  return count;
+}
+
+void CContractTable::SetEntryText(uint32_t i, const CPoolString& text) {
+  if (i >= m_entries.GetCount())
+    return;
+  CContractEntry entry = m_entries.At(i);
+  if (entry.wholeText != kContractWordText)
+    m_texts.SetAt(entry.wholeText, text);
+  else
+    entry.wholeText = AppendText(text);
+  entry.offset = 0;
+  entry.length = Byte(text.GetLength());
+  m_entries.SetAt(i, entry);
+}
+
+void CContractTable::Redivide(uint32_t first, uint32_t count, const CPoolString& text,
+                              const uint32_t* cuts, const CStringPairListRef& words) {
+  const uint32_t last = first + count - 1;
+  if (last >= m_entries.GetCount())
+    return;
+  const uint32_t position = m_entries.At(first).position;
+  const uint32_t lowered = m_entries.At(last).position - position;
+  const uint32_t wholeIndex = AppendText(text);
+  for (uint32_t j = 0; j < count; ++j) {
+    const uint32_t start = j == 0 ? 0 : cuts[j - 1];
+    const uint32_t end = j + 1 == count ? text.GetLength() : cuts[j];
+    CContractEntry entry;
+    entry.position = position;
+    entry.partText = AppendText(words.GetFirst(first + j));
+    entry.wholeText = wholeIndex;
+    entry.offset = Byte(start);
+    entry.length = Byte(end - start);
+    m_entries.SetAt(first + j, entry);
+  }
+  for (uint32_t i = last + 1; i < m_entries.GetCount(); ++i) {
+    CContractEntry entry = m_entries.At(i);
+    entry.position -= lowered;
+    m_entries.SetAt(i, entry);
+  }
+}
+
+void CContractTable::ReplaceWordText(uint32_t pos, const CPoolString& text,
+                                     const CStringPairListRef& words) {
+  const uint32_t count = CountEntriesForPosition(pos);
+  const int32_t found = FindEntry(pos, 0, 0);
+  if (found < 0) {
+    m_errorFlag = 1;
+    return;
+  }
+  const uint32_t first = static_cast<uint32_t>(found);
+  if (count == 1) {
+    SetEntryText(first, text);
+    return;
+  }
+  if (count > kMaxRedivided)
+    return;
+  const uint32_t oldLength = GetTextForPosition(pos, words).GetLength();
+  if (oldLength == 0) {
+    m_errorFlag = 1;  // nothing to scale the parts by
+    return;
+  }
+  const uint64_t newLength = text.GetLength();
+  uint32_t cuts[kMaxRedivided - 1];
+  for (uint32_t j = 1; j < count; ++j)
+    cuts[j - 1] = static_cast<uint32_t>(GetEntryOffset(first + j) * newLength / oldLength);
+  Redivide(first, count, text, cuts, words);
+}
+
+void CContractTable::ReplaceWords(uint32_t pos, uint32_t words, const CPoolString& text,
+                                  const uint32_t* cuts, const CStringPairListRef& wordList) {
+  uint32_t count = 0;
+  for (uint32_t k = 0; k < words; ++k)
+    count += CountEntriesForPosition(pos + k);
+  const int32_t found = FindEntry(pos, 0, 0);
+  if (found < 0 || count < words || (words == kMaxRedivided && count > kMaxRedivided)) {
+    m_errorFlag = 1;
+    return;
+  }
+  const uint32_t first = static_cast<uint32_t>(found);
+  if (count == words) {
+    Redivide(first, count, text, cuts, wordList);
+    return;
+  }
+  if (count > kMaxRedivided)
+    return;
+  uint64_t lengths[kMaxRedivided];
+  uint64_t sum = 0;
+  for (uint32_t j = 0; j < count; ++j) {
+    lengths[j] = wordList.GetFirst(first + j).GetLength();
+    sum += lengths[j];
+  }
+  if (sum == 0) {
+    m_errorFlag = 1;  // nothing to share the text by
+    return;
+  }
+  uint32_t shared[kMaxRedivided - 1];
+  uint64_t before = 0;
+  for (uint32_t j = 1; j < count; ++j) {
+    before += lengths[j - 1];
+    shared[j - 1] = static_cast<uint32_t>(before * text.GetLength() / sum);
+  }
+  Redivide(first, count, text, shared, wordList);
+}
+
+void CContractTable::ReplaceTwoWordText(uint32_t pos, const CPoolString& text, uint32_t cut,
+                                        const CStringPairListRef& words) {
+  const uint32_t cuts[] = {cut};
+  ReplaceWords(pos, 2, text, cuts, words);
+}
+
+void CContractTable::ReplaceThreeWordText(uint32_t pos, const CPoolString& text, uint32_t cut1,
+                                          uint32_t cut2, const CStringPairListRef& words) {
+  const uint32_t cuts[] = {cut1, cut2};
+  ReplaceWords(pos, 3, text, cuts, words);
+}
+
+void CContractTable::ReplaceFourWordText(uint32_t pos, const CPoolString& text, uint32_t cut1,
+                                         uint32_t cut2, uint32_t cut3,
+                                         const CStringPairListRef& words) {
+  const uint32_t cuts[] = {cut1, cut2, cut3};
+  ReplaceWords(pos, 4, text, cuts, words);
+}
+
+void CContractTable::ReplaceFiveWordText(uint32_t pos, const CPoolString& text, uint32_t cut1,
+                                         uint32_t cut2, uint32_t cut3, uint32_t cut4,
+                                         const CStringPairListRef& words) {
+  const uint32_t cuts[] = {cut1, cut2, cut3, cut4};
+  ReplaceWords(pos, 5, text, cuts, words);
+}
+
+CPoolString CContractTable::ToText() const {
+  CPoolString text;
+  text.AppendField(CPoolString("contract"));
+  text.AppendField(Decimal(m_entries.GetCount()));
+  for (uint32_t i = 0; i < m_entries.GetCount(); ++i) {
+    const CContractEntry& entry = m_entries.At(i);
+    text.AppendField(Decimal(entry.position));
+    text.AppendField(Decimal(entry.partText));
+    text.AppendField(Decimal(entry.wholeText));
+    text.AppendField(Decimal(entry.offset));
+    text.AppendField(Decimal(entry.length));
+  }
+  text.AppendField(Decimal(m_texts.GetCount()));
+  for (uint32_t i = 0; i < m_texts.GetCount(); ++i)
+    text.AppendField(m_texts.At(i));
+  return text;
+}
+
+namespace {
+
+// Takes one numeric field; false when the text holds no further field.
+bool TakeNumber(CPoolString& rest, uint32_t& n) {
+  n = 0;
+  if (!rest.HasField())
+    return false;
+  (void)rest.TakeField().ToNumber(n, 0);
+  return true;
+}
+
+}  // namespace
+
+void CContractTable::FromText(const CPoolString& text) {
+  m_entries.Clear();
+  m_texts.Clear();
+  CPoolString rest(text);
+  if (!rest.HasField() || rest.TakeField().Compare(CPoolString("contract"), 0) != 3) {
+    m_errorFlag = 1;
+    return;
+  }
+  uint32_t entryCount = 0;
+  if (!TakeNumber(rest, entryCount)) {
+    m_errorFlag = 1;
+    return;
+  }
+  for (uint32_t i = 0; i < entryCount; ++i) {
+    uint32_t position = 0, partText = 0, wholeText = 0, offset = 0, length = 0;
+    if (!TakeNumber(rest, position) || !TakeNumber(rest, partText) ||
+        !TakeNumber(rest, wholeText) || !TakeNumber(rest, offset) || !TakeNumber(rest, length)) {
+      m_errorFlag = 1;
+      return;
+    }
+    m_entries.Append(CContractEntry{position, partText, wholeText, Byte(offset), Byte(length)});
+  }
+  uint32_t textCount = 0;
+  if (!TakeNumber(rest, textCount)) {
+    m_errorFlag = 1;
+    return;
+  }
+  for (uint32_t i = 0; i < textCount; ++i) {
+    if (!rest.HasField()) {
+      m_errorFlag = 1;
+      return;
+    }
+    m_texts.Append(rest.TakeField());
+  }
+}
