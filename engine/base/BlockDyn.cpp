@@ -51,8 +51,19 @@ SPoolKind blockKind;
 // The data pointer of an empty block.
 char emptyBlockByte[1] = {0};
 
+// Set at unload: from then on released buffers go straight to the system.
+bool unloading = false;
+
 // Built at load so that the first failing allocation finds it ready.
 [[maybe_unused]] CEmergencyHeap& loadedHeap = GetEmergencyHeap();
+
+// At unload the listed buffers go back to the system.
+struct SUnloadPurge {
+  ~SUnloadPurge() {
+    PurgeStringPools();
+    unloading = true;
+  }
+} unloadPurge;
 
 }  // namespace
 
@@ -89,7 +100,10 @@ SPoolBuffer* AllocPoolBuffer(SPoolKind& kind, uint32_t n) {
   if (capacity <= UINT32_MAX - kPoolHeaderSize)
     storage = GetEmergencyHeap().Alloc(capacity + kPoolHeaderSize);
   if (storage == nullptr) {
-    // Neither the system nor the emergency heap has the room.
+    // Neither the system nor the emergency heap has the room. A heap with
+    // nothing in use gives this kind no reason to stay away from the system.
+    if (GetEmergencyHeap().IsAllFree())
+      kind.emergency = false;
     CBlockDyn::RaiseError(0);
     return nullptr;
   }
@@ -113,7 +127,7 @@ void ReleasePoolBuffer(SPoolKind& kind, SPoolBuffer* buffer) {
       kind.emergency = false;
     return;
   }
-  if (SPoolBuffer** list = ListFor(buffer->capacity)) {
+  if (SPoolBuffer** list = ListFor(buffer->capacity); list != nullptr && !unloading) {
     SetNextListed(buffer, *list);
     *list = buffer;
     return;
