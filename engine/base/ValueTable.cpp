@@ -29,12 +29,12 @@ CValueTableRef::CValueTableRef(const CValueTableRef& other)
 }
 
 CValueTableRef& CValueTableRef::operator=(const CValueTableRef& other) {
-  if (m_table != other.m_table) {
-    if (other.m_table != nullptr)
-      ++other.m_table->m_refCount;
-    ReleaseTable(m_table);
-    m_table = other.m_table;
-  }
+  if (m_table != nullptr && m_table == other.m_table)
+    return *this;
+  if (other.m_table != nullptr)
+    ++other.m_table->m_refCount;
+  ReleaseTable(m_table);
+  m_table = other.m_table;
   m_error = other.m_error;
   return *this;
 }

@@ -8,6 +8,19 @@ CPoolString Decimal(uint32_t n) { return CPoolString::FromULong(n, 0, 0, ' '); }
 
 uint8_t Byte(uint32_t n) { return static_cast<uint8_t>(n & 0xFF); }
 
+// Cut k (1 ... count - 1) of a text of the given length, kept between the
+// previous cut and the end, so that no part starts outside the text or has
+// a negative length (a caller may pass -1 for "not computed").
+uint32_t CutPoint(const uint32_t* cuts, uint32_t k, uint32_t count, uint32_t length) {
+  if (k == 0)
+    return 0;
+  if (k >= count)
+    return length;
+  const uint32_t previous = CutPoint(cuts, k - 1, count, length);
+  const uint32_t cut = cuts[k - 1];
+  return cut < previous ? previous : (cut > length ? length : cut);
+}
+
 }  // namespace
 
 void CContractTable::InitFromWords(const CStringPairListRef& words) {
@@ -52,8 +65,8 @@ void CContractTable::SplitWord(uint32_t pos, const CPoolString& whole, const CPo
   const uint32_t wholeIndex = AppendText(whole);
 
   for (uint32_t k = 0; k < count; ++k) {
-    const uint32_t start = k == 0 ? 0 : cuts[k - 1];
-    const uint32_t end = k + 1 == count ? whole.GetLength() : cuts[k];
+    const uint32_t start = CutPoint(cuts, k, count, whole.GetLength());
+    const uint32_t end = CutPoint(cuts, k + 1, count, whole.GetLength());
     CContractEntry entry;
     entry.position = pos;
     entry.partText = firstPart + k;
@@ -206,8 +219,8 @@ void CContractTable::Redivide(uint32_t first, uint32_t count, const CPoolString&
   const uint32_t lowered = m_entries.At(last).position - position;
   const uint32_t wholeIndex = AppendText(text);
   for (uint32_t j = 0; j < count; ++j) {
-    const uint32_t start = j == 0 ? 0 : cuts[j - 1];
-    const uint32_t end = j + 1 == count ? text.GetLength() : cuts[j];
+    const uint32_t start = CutPoint(cuts, j, count, text.GetLength());
+    const uint32_t end = CutPoint(cuts, j + 1, count, text.GetLength());
     CContractEntry entry;
     entry.position = position;
     entry.partText = AppendText(words.GetFirst(first + j));

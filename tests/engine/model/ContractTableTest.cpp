@@ -290,6 +290,20 @@ TEST(CContractTable, ReplacementThatWouldDivideByZeroLeavesTheTable) {
   EXPECT_EQ(Text(table.ToText()), Text(before));
 }
 
+TEST(CContractTable, CutPointsOutsideTheTextAreKeptInsideIt) {
+  // A join whose cut was never computed passes -1.
+  const CStringPairListRef words = Words({"", "", "x"});
+  CContractTable table;
+  table.InitFromWords(words);
+  table.ReplaceTwoWordText(0, CPoolString("ab"), static_cast<uint32_t>(-1), words);
+  EXPECT_EQ(Entries(table), (std::vector<Entry>{{0, 1, 0, 0, 2}, {0, 2, 0, 2, 0}, {1, W, W, 0, 1}}));
+
+  const CStringPairListRef one = Words({"abc"});
+  table.InitFromWords(one);
+  table.SplitWord3(0, CPoolString("abc"), CPoolString("a"), CPoolString("b"), CPoolString("c"), 2, 1);
+  EXPECT_EQ(Entries(table), (std::vector<Entry>{{0, 0, 3, 0, 2}, {0, 1, 3, 2, 0}, {0, 2, 3, 2, 1}}));
+}
+
 TEST(CContractTable, TextFormIsFieldsInOrder) {
   const CStringPairListRef words = Words({"del"});
   CContractTable table;
