@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/Errors.h"
+#include "platform/Heap.h"
+
 namespace {
 
 std::string Text(const CPoolString& text) { return text.GetText(); }
@@ -157,4 +160,18 @@ TEST(CNamedValuesList, SetOperations) {
   EXPECT_EQ(Names(list), (std::vector<std::string>{"d"}));
   EXPECT_TRUE(list.Contains(CNamedValues(CPoolString("d"))));
   EXPECT_FALSE(list.Contains(CNamedValues(CPoolString("d=1"))));
+}
+
+TEST(CNamedValues, AddValueTextAnswersFalseWhenTheArrayCannotGrow) {
+  CRuleValueArray values;
+  {
+    CAllocationFailureScope refuse;
+    EXPECT_FALSE(CNamedValues::AddValueText(values, CPoolString("12")));
+  }
+  EXPECT_EQ(values.GetError(), kerr::kOutOfMemory);
+  EXPECT_EQ(values.GetCount(), 0u);
+  EXPECT_FALSE(CNamedValues::AddValueText(values, CPoolString("12"))) << "refused until cleared";
+  values.ClearError();
+  EXPECT_TRUE(CNamedValues::AddValueText(values, CPoolString("12")));
+  EXPECT_EQ(values.At(0).ToInt(), 12);
 }
