@@ -1,0 +1,444 @@
+#include "engine/model/EntryList.h"
+
+#include "engine/base/EngineAlloc.h"
+#include "engine/base/LangString.h"
+
+namespace {
+constexpr char kLinkMark = '@';
+constexpr uint8_t kNoPos = 255;  // part of speech of entries that no filter keeps
+
+bool SameText(const CPoolString& a, const CPoolString& b) { return a.Compare(b, 0) == 3; }
+
+// An attribute set with every bit set matches any entry.
+bool IsFullSet(const CAttrBitSet& set) { return set.FirstClear() >= set.GetBitCount(); }
+
+// Shortens `entries` to those for which keep(i) holds, in their order.
+// False when the shorter block cannot be had.
+template <typename Keep>
+bool KeepEntries(CGrowArray<CDictEntryRef>& entries, Keep keep) {
+  const uint32_t count = entries.GetCount();
+  uint32_t kept = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (!keep(i))
+      continue;
+    if (kept != i)
+      entries.ElementAt(kept) = entries.At(i);
+    ++kept;
+  }
+  if (kept == count)
+    return true;
+  return entries.SetSize(kept);
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// CLexEntryList: the answers of a list that holds nothing
+
+CLexEntryList::~CLexEntryList() = default;
+CLexEntryList* CLexEntryList::Clone() const { return nullptr; }
+uint32_t CLexEntryList::ResetBadIndex(uint32_t&) const { return 0; }
+void CLexEntryList::ClampIndex(uint32_t&) const {}
+void CLexEntryList::Reset() {}
+bool CLexEntryList::HasLinkEntry() const { return false; }
+bool CLexEntryList::IsLinkEntry(uint32_t) const { return false; }
+bool CLexEntryList::HasEntryOfPos(uint8_t) const { return false; }
+bool CLexEntryList::IsEnglish() const { return false; }
+int32_t CLexEntryList::GetLanguage() const { return kLangNone; }
+int32_t CLexEntryList::GetTargetLanguage() const { return kLangNone; }
+bool CLexEntryList::RemoveMarkedEntries() { return false; }
+bool CLexEntryList::KeepPos(uint8_t) { return false; }
+bool CLexEntryList::KeepPosWithAttrs(uint8_t, const CAttrBitSet&) { return false; }
+bool CLexEntryList::MergeFrom(const CLexEntryList&) { return false; }
+bool CLexEntryList::MergeUnlessPresent(const CLexEntryList&) { return false; }
+void CLexEntryList::SetSingleEntry(const CPoolString&) {}
+bool CLexEntryList::AddEntry(const CDictEntryRef&) { return false; }
+bool CLexEntryList::SetEntry(uint32_t, const CDictEntryRef&) { return false; }
+bool CLexEntryList::SetEntryFrom(uint32_t, const CLexEntryList&, uint32_t) { return false; }
+bool CLexEntryList::EnsureCount(uint32_t) { return false; }
+uint32_t CLexEntryList::GetCount() const { return 0; }
+CPoolString CLexEntryList::GetFirstEntryText() const { return CPoolString(); }
+CPoolString CLexEntryList::GetFirstEntryKey() const { return CPoolString(); }
+CPoolString CLexEntryList::GetWordText() const { return CPoolString(); }
+CPoolString CLexEntryList::GetEntryText(uint32_t, bool) const { return CPoolString(); }
+uint32_t CLexEntryList::FindPos(uint8_t) const { return 0; }
+uint32_t CLexEntryList::FindFirstNonPhrase() const { return 0; }
+const CDictEntryRef& CLexEntryList::GetEntry(uint32_t) const { return GetEmptyDictEntry(); }
+CPoolString CLexEntryList::GetEntryKeyText(uint32_t) const { return CPoolString(); }
+void CLexEntryList::SetEntryText(uint32_t, const CPoolString&) {}
+void CLexEntryList::SetEntryPos(uint32_t, uint8_t) {}
+void CLexEntryList::SetEntryFlag(uint32_t, uint8_t) {}
+void CLexEntryList::SetEntryFeatures(uint32_t, const CFeatureSet&) {}
+void CLexEntryList::SetEntryFeature(uint32_t, uint32_t, uint8_t) {}
+void CLexEntryList::SetEntryAttributes(uint32_t, const CAttrBitSet&) {}
+void CLexEntryList::SetEntryBaseText(uint32_t, const CPoolString&) {}
+void CLexEntryList::SetEntryMark(uint32_t, uint8_t) {}
+uint8_t CLexEntryList::GetEntryPos(uint32_t, bool) const { return 0; }
+uint8_t CLexEntryList::GetEntryFlag(uint32_t) const { return 0; }
+CFeatureSet CLexEntryList::GetEntryFeatures(uint32_t) const { return CFeatureSet(0); }
+uint8_t CLexEntryList::GetEntryFeature(uint32_t, uint32_t) const { return 0; }
+CAttrBitSet CLexEntryList::GetEntryAttributes(uint32_t) const { return CAttrBitSet(); }
+CPoolString CLexEntryList::GetEntryBaseText(uint32_t) const { return CPoolString(); }
+uint8_t CLexEntryList::GetEntryMark(uint32_t) const { return 0; }
+bool CLexEntryList::IsPhraseEntry(uint32_t) const { return false; }
+bool CLexEntryList::EntryHasAnyAttr(uint32_t, const CAttrBitSet&) const { return false; }
+uint8_t CLexEntryList::GetWordPos() const { return 0; }
+CAttrBitSet CLexEntryList::GetWordAttributes() const { return CAttrBitSet(); }
+CPoolString CLexEntryList::GetWordBaseText() const { return CPoolString(); }
+bool CLexEntryList::OthersUnclassified() const { return false; }
+void CLexEntryList::SetKeyText(const CPoolString&) {}
+CPoolString CLexEntryList::GetKeyText() const { return CPoolString(); }
+void CLexEntryList::SetSecondKeyText(const CPoolString&) {}
+bool CLexEntryList::HasSecondKeyText() const { return false; }
+CPoolString CLexEntryList::GetSecondKeyText() const { return CPoolString(); }
+uint32_t CLexEntryList::GetPositionCount() const { return 0; }
+CEntryPosition CLexEntryList::GetPosition(uint32_t) const { return CEntryPosition(); }
+bool CLexEntryList::SetPosition(uint32_t, const CEntryPosition&) { return false; }
+bool CLexEntryList::AddPosition(const CEntryPosition&) { return false; }
+bool CLexEntryList::SelectByPos(uint8_t) { return false; }
+void CLexEntryList::SelectEntry(uint32_t) {}
+bool CLexEntryList::SelectByText(const CPoolString&) { return false; }
+bool CLexEntryList::SelectByPosAndText(const CPoolString&, uint8_t) { return false; }
+CDictEntryRef CLexEntryList::GetWordRecord() const { return CDictEntryRef(); }
+bool CLexEntryList::HasWordRecord() const { return false; }
+int32_t CLexEntryList::ExtraQuery1() const { return 0; }
+void CLexEntryList::ClearEntries() {}
+void CLexEntryList::CopyEntriesFrom(const CLexEntryList&) {}
+void CLexEntryList::CopyEntriesTo(CLexEntryList&) const {}
+uint32_t CLexEntryList::RemoveEntry(uint32_t) { return 0; }
+void CLexEntryList::ResetEntry(uint32_t) {}
+int32_t CLexEntryList::ExtraQuery2() const { return 0; }
+
+// ---------------------------------------------------------------------------
+// CEntryList
+
+CEntryList::CEntryList(int32_t sourceLanguage, int32_t targetLanguage)
+    : m_sourceLanguage(sourceLanguage), m_targetLanguage(targetLanguage) {}
+
+CEntryList::~CEntryList() = default;
+
+bool CEntryList::CopyFailed(const CEntryList& source) const {
+  return m_entries.GetError() != 0 && source.m_entries.GetError() == 0;
+}
+
+CLexEntryList* CEntryList::Clone() const {
+  CEntryList* copy = NewObject<CEntryList>(*this);
+  if (copy != nullptr && copy->CopyFailed(*this)) {
+    DeleteObject(copy);
+    return nullptr;
+  }
+  return copy;
+}
+
+void CEntryList::Prepare() const {}
+
+uint32_t CEntryList::ResetBadIndex(uint32_t& index) const {
+  const uint32_t count = m_entries.GetCount();
+  if (index >= count) {
+    index = 0;
+    return 0;
+  }
+  return count;
+}
+
+void CEntryList::ClampIndex(uint32_t& index) const {
+  if (index >= m_entries.GetCount())
+    ResetBadIndex(index);
+}
+
+const CDictEntryRef& CEntryList::ClampedEntry(uint32_t i) const {
+  ClampIndex(i);
+  return m_entries.At(i);
+}
+
+CDictEntryRef* CEntryList::WritableEntry(uint32_t i) {
+  // An empty list has no entry 0 to change; the array's shared empty
+  // element must never be written.
+  if (m_entries.GetCount() == 0)
+    return nullptr;
+  ClampIndex(i);
+  return &m_entries.ElementAt(i);
+}
+
+uint8_t CEntryList::PhraseAwarePos(uint32_t i) const {
+  return IsPhrase(i) ? kPhrasePos : m_entries.At(i).GetPartOfSpeech();
+}
+
+void CEntryList::Reset() { m_entries.Clear(); }
+
+bool CEntryList::HasLinkEntry() const {
+  for (uint32_t i = 0; i < m_entries.GetCount(); ++i)
+    if (IsLinkEntry(i))
+      return true;
+  return false;
+}
+
+bool CEntryList::IsLinkEntry(uint32_t i) const {
+  if (i >= m_entries.GetCount())
+    return false;
+  return m_entries.At(i).GetBaseText().CharAt(0) == kLinkMark;
+}
+
+bool CEntryList::HasEntryOfPos(uint8_t partOfSpeech) const {
+  for (uint32_t i = 0; i < m_entries.GetCount(); ++i)
+    if (!IsPhrase(i) && m_entries.At(i).GetPartOfSpeech() == partOfSpeech)
+      return true;
+  return false;
+}
+
+bool CEntryList::IsEnglish() const { return m_sourceLanguage == kLangEnglish; }
+
+bool CEntryList::RemoveMarkedEntries() {
+  return KeepEntries(m_entries, [this](uint32_t i) { return !IsMarked(i); });
+}
+
+bool CEntryList::KeepPos(uint8_t partOfSpeech) {
+  if (!HasEntryOfPos(partOfSpeech))
+    return false;
+  auto survives = [&](uint32_t i) {
+    const uint8_t pos = PhraseAwarePos(i);
+    return !IsMarked(i) && (pos == partOfSpeech || pos == kPhrasePos) &&
+           m_entries.At(i).GetPartOfSpeech() < kNoPos;
+  };
+  uint32_t survivors = 0;
+  uint32_t ofPos = 0;
+  for (uint32_t i = 0; i < m_entries.GetCount(); ++i) {
+    if (!survives(i))
+      continue;
+    ++survivors;
+    if (PhraseAwarePos(i) == partOfSpeech)
+      ++ofPos;
+  }
+  if (survivors != 0 && ofPos != 0)
+    KeepEntries(m_entries, survives);
+  return true;
+}
+
+bool CEntryList::KeepPosWithAttrs(uint8_t partOfSpeech, const CAttrBitSet& attributes) {
+  CAttrBitSet wanted(attributes);
+  if (wanted.IsEmpty())
+    wanted.SetMask(0xFFFFFFFFu);
+  auto qualifies = [&](uint32_t i) {
+    return !IsPhrase(i) && PhraseAwarePos(i) == partOfSpeech && EntryHasAnyAttr(i, wanted);
+  };
+  bool any = false;
+  for (uint32_t i = 0; i < m_entries.GetCount() && !any; ++i)
+    any = qualifies(i);
+  if (!any)
+    return false;
+  KeepEntries(m_entries, qualifies);
+  return true;
+}
+
+bool CEntryList::MergeFrom(const CLexEntryList& other) {
+  // Fixed before appending: the other list may be this one.
+  const uint32_t count = other.GetCount();
+  for (uint32_t j = 0; j < count; ++j) {
+    const CDictEntryRef entry = other.GetEntry(j);
+    if (other.IsLinkEntry(j)) {
+      CPoolString target;
+      const CPoolString base = entry.GetBaseText();
+      base.Mid(target, 1, base.GetLength() - 1);
+      bool present = false;
+      for (uint32_t i = 0; i < m_entries.GetCount() && !present; ++i)
+        present = SameText(m_entries.At(i).GetSecondText(), target);
+      if (present)
+        continue;
+    }
+    if (entry.GetMarkByte() != 0)
+      continue;
+    if (!m_entries.Append(entry))
+      return false;
+  }
+  return true;
+}
+
+bool CEntryList::MergeUnlessPresent(const CLexEntryList& other) {
+  const CDictEntryRef& first = other.GetEntry(0);
+  const CPoolString text = first.GetSecondText();
+  const CPoolString item = first.GetTextItems().At(0).text;
+  for (uint32_t i = 0; i < m_entries.GetCount(); ++i) {
+    const CDictEntryRef& entry = m_entries.At(i);
+    if (SameText(entry.GetSecondText(), text) && SameText(entry.GetTextItems().At(0).text, item))
+      return true;
+  }
+  return MergeFrom(other);
+}
+
+void CEntryList::SetSingleEntry(const CPoolString& text) {
+  m_entries.Clear();
+  CDictEntryRef entry;
+  entry.CreateWith(text, 0, 255, CFeatureSet(0), CAttrBitSet(), text, CPoolString(), CPoolString());
+  if (!entry.IsEmpty())
+    m_entries.Append(entry);
+}
+
+bool CEntryList::AddEntry(const CDictEntryRef& entry) {
+  m_entries.Append(entry);
+  return m_entries.GetError() == 0;
+}
+
+bool CEntryList::SetEntry(uint32_t i, const CDictEntryRef& entry) {
+  m_entries.SetAt(i, entry);
+  return m_entries.GetError() == 0;
+}
+
+bool CEntryList::SetEntryFrom(uint32_t i, const CLexEntryList& other, uint32_t j) {
+  const CDictEntryRef entry = other.GetEntry(j);  // the other list may be this one
+  return SetEntry(i, entry);
+}
+
+bool CEntryList::EnsureCount(uint32_t n) {
+  if (m_entries.GetCount() < n)
+    m_entries.SetAt(n - 1, CDictEntryRef());
+  return m_entries.GetError() == 0;
+}
+
+uint32_t CEntryList::GetCount() const { return m_entries.GetCount(); }
+
+CPoolString CEntryList::GetFirstEntryText() const { return m_entries.At(0).GetSecondText(); }
+
+CPoolString CEntryList::GetFirstEntryKey() const {
+  CLangString key(m_sourceLanguage);
+  key.SetText(m_entries.At(0).GetSecondText());
+  key.FoldAccents();
+  CPoolString text = key.GetString();
+  text.MakeUpper();
+  return text;
+}
+
+CPoolString CEntryList::GetEntryText(uint32_t i, bool) const { return ClampedEntry(i).GetSecondText(); }
+
+uint32_t CEntryList::FindPos(uint8_t partOfSpeech) const {
+  for (uint32_t i = 0; i < m_entries.GetCount(); ++i)
+    if (PhraseAwarePos(i) == partOfSpeech)
+      return i;
+  return kNoEntry;
+}
+
+uint32_t CEntryList::FindFirstNonPhrase() const {
+  for (uint32_t i = 0; i < m_entries.GetCount(); ++i)
+    if (!IsPhrase(i))
+      return i;
+  return kNoEntry;
+}
+
+const CDictEntryRef& CEntryList::GetEntry(uint32_t i) const { return m_entries.At(i); }
+
+void CEntryList::SetEntryText(uint32_t i, const CPoolString& text) {
+  if (CDictEntryRef* entry = WritableEntry(i))
+    entry->EditText() = text;
+}
+
+void CEntryList::SetEntryPos(uint32_t i, uint8_t partOfSpeech) {
+  if (CDictEntryRef* entry = WritableEntry(i))
+    entry->EditPosByte() = partOfSpeech;
+}
+
+void CEntryList::SetEntryFlag(uint32_t i, uint8_t flag) {
+  if (CDictEntryRef* entry = WritableEntry(i))
+    entry->EditFlagByte() = flag;
+}
+
+void CEntryList::SetEntryFeatures(uint32_t i, const CFeatureSet& features) {
+  if (CDictEntryRef* entry = WritableEntry(i))
+    entry->EditFlagSet() = features;
+}
+
+void CEntryList::SetEntryFeature(uint32_t i, uint32_t k, uint8_t value) {
+  if (CDictEntryRef* entry = WritableEntry(i))
+    entry->EditFlagSet().Set(k, value);
+}
+
+void CEntryList::SetEntryAttributes(uint32_t i, const CAttrBitSet& attributes) {
+  if (CDictEntryRef* entry = WritableEntry(i))
+    entry->EditAttrBits() = attributes;
+}
+
+void CEntryList::SetEntryBaseText(uint32_t i, const CPoolString& text) {
+  if (CDictEntryRef* entry = WritableEntry(i))
+    entry->SetBaseText(text);
+}
+
+void CEntryList::SetEntryMark(uint32_t i, uint8_t mark) {
+  if (CDictEntryRef* entry = WritableEntry(i))
+    entry->SetMarkByte(mark);
+}
+
+uint8_t CEntryList::GetEntryPos(uint32_t i, bool phraseAware) const {
+  ClampIndex(i);
+  return phraseAware ? PhraseAwarePos(i) : m_entries.At(i).GetPartOfSpeech();
+}
+
+uint8_t CEntryList::GetEntryFlag(uint32_t i) const { return ClampedEntry(i).GetFirstFlag(); }
+CFeatureSet CEntryList::GetEntryFeatures(uint32_t i) const { return ClampedEntry(i).GetFeatureSetC(); }
+uint8_t CEntryList::GetEntryFeature(uint32_t i, uint32_t k) const { return ClampedEntry(i).GetFeatureSetC().Get(k); }
+CAttrBitSet CEntryList::GetEntryAttributes(uint32_t i) const { return ClampedEntry(i).GetAttributes(); }
+CPoolString CEntryList::GetEntryBaseText(uint32_t i) const { return ClampedEntry(i).GetBaseText(); }
+uint8_t CEntryList::GetEntryMark(uint32_t i) const { return ClampedEntry(i).GetMarkByte(); }
+bool CEntryList::IsPhraseEntry(uint32_t i) const { return !ClampedEntry(i).GetLabel().IsEmpty(); }
+
+bool CEntryList::EntryHasAnyAttr(uint32_t i, const CAttrBitSet& attributes) const {
+  if (IsFullSet(attributes))
+    return true;
+  return Intersects(ClampedEntry(i).GetAttributes(), attributes);
+}
+
+// ---------------------------------------------------------------------------
+// CDictEntryList
+
+CDictEntryList::CDictEntryList(int32_t sourceLanguage, int32_t targetLanguage)
+    : CEntryList(sourceLanguage, targetLanguage) {}
+
+CDictEntryList::~CDictEntryList() = default;
+
+CLexEntryList* CDictEntryList::Clone() const {
+  CDictEntryList* copy = NewObject<CDictEntryList>(*this);
+  if (copy != nullptr && copy->CopyFailed(*this)) {
+    DeleteObject(copy);
+    return nullptr;
+  }
+  return copy;
+}
+
+void CDictEntryList::ClearEntries() { m_entries.Clear(); }
+
+void CDictEntryList::CopyEntriesFrom(const CLexEntryList& other) {
+  if (&other == this)
+    return;
+  if (const auto* list = dynamic_cast<const CEntryList*>(&other)) {
+    m_entries = list->GetEntries();
+    return;
+  }
+  m_entries.Clear();
+  for (uint32_t j = 0; j < other.GetCount(); ++j)
+    m_entries.Append(other.GetEntry(j));
+}
+
+void CDictEntryList::CopyEntriesTo(CLexEntryList& other) const {
+  if (&other == this)
+    return;
+  if (auto* list = dynamic_cast<CEntryList*>(&other))
+    list->AssignEntries(m_entries);
+}
+
+uint32_t CDictEntryList::RemoveEntry(uint32_t i) {
+  const uint32_t count = m_entries.GetCount();
+  if (i >= count)
+    return count;
+  return KeepEntries(m_entries, [i](uint32_t k) { return k != i; }) ? 1 : 0;
+}
+
+void CDictEntryList::ResetEntry(uint32_t i) {
+  if (m_entries.GetCount() == 0)
+    return;
+  ClampIndex(i);
+  // The emptied entry gets a sense record, so that the sense values it is
+  // given stay in the entry.
+  CDictSenseRef sense;
+  sense.SetSenseChar1('*');
+  sense.SetSenseChar2('1');
+  sense.SetSenseNumber1(0);
+  sense.SetSenseNumber2(0);
+  sense.SetSenseText(CPoolString());
+  m_entries.SetAt(i, sense);
+}
