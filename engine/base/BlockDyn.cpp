@@ -156,11 +156,17 @@ uint32_t CountPooledBuffers(uint32_t capacity) {
 
 // --- The block kind ---
 
-SPoolBuffer* CBlockDyn::AllocBuffer(uint32_t n) { return AllocPoolBuffer(blockKind, n); }
+SPoolBuffer* CBlockDyn::AllocBuffer(uint32_t n) {
+  return AllocPoolBuffer(blockKind, n);
+}
 
-void CBlockDyn::ReleaseBuffer(SPoolBuffer* buffer) { ReleasePoolBuffer(blockKind, buffer); }
+void CBlockDyn::ReleaseBuffer(SPoolBuffer* buffer) {
+  ReleasePoolBuffer(blockKind, buffer);
+}
 
-bool CBlockDyn::InEmergencyMode() { return blockKind.emergency; }
+bool CBlockDyn::InEmergencyMode() {
+  return blockKind.emergency;
+}
 
 void CBlockDyn::ReportError(int code) {
   ReportMessage("ERROR in CBlockDyn object: ");
@@ -231,14 +237,18 @@ CBlockDyn::CBlockDyn(char c, uint32_t n) {
   m_buffer->length = n;
 }
 
-CBlockDyn::~CBlockDyn() { Clear(); }
+CBlockDyn::~CBlockDyn() {
+  Clear();
+}
 
 void CBlockDyn::Clear() {
   ReleaseBuffer(m_buffer);
   m_buffer = nullptr;
 }
 
-char* CBlockDyn::GetData() { return m_buffer != nullptr ? m_buffer->Data() : emptyBlockByte; }
+char* CBlockDyn::GetData() {
+  return m_buffer != nullptr ? m_buffer->Data() : emptyBlockByte;
+}
 
 const char* CBlockDyn::GetData() const {
   return m_buffer != nullptr ? m_buffer->Data() : emptyBlockByte;
@@ -285,9 +295,13 @@ CBlockDyn operator+(char c, const CBlockDyn& b) {
   return result;
 }
 
-void CBlockDyn::AppendByte(char c) { InsertByte(GetLength(), c); }
+void CBlockDyn::AppendByte(char c) {
+  InsertByte(GetLength(), c);
+}
 
-void CBlockDyn::Append(const CBlockDyn& other) { Insert(GetLength(), other); }
+void CBlockDyn::Append(const CBlockDyn& other) {
+  Insert(GetLength(), other);
+}
 
 void CBlockDyn::Erase(uint32_t pos, uint32_t count) {
   uint32_t length = GetLength();

@@ -36,7 +36,7 @@ inline constexpr uint32_t kPoolRoundingUnit = 128;
 // State of one kind of pool user (blocks, strings). Both kinds share the
 // free lists and the one emergency heap.
 struct SPoolKind {
-  bool emergency = false;                 // serve fresh buffers from the emergency heap
+  bool emergency = false;  // serve fresh buffers from the emergency heap
   uint32_t roundingUnit = kPoolRoundingUnit;
 };
 

@@ -18,28 +18,28 @@ struct SAccentedRow {
 constexpr uint8_t kGrave = 0x60, kQuote = 0x22, kBar = '|';
 
 constexpr SAccentedRow kAccentedRows[] = {
-    {0xC0, 'A', kGrave, 1, 1, 1}, {0xC1, 'A', '/', 1, 1, 1},    {0xC2, 'A', '^', 1, 1, 1},
-    {0xC3, 'A', '~', 1, 1, 1},    {0xC4, 'A', kQuote, 1, 1, 1}, {0xC5, 'A', 'o', 1, 1, 1},
-    {0xC6, 'A', 'e', 1, 1, 1},    {0xE0, 'a', kGrave, 0, 1, 1}, {0xE1, 'a', '/', 0, 1, 1},
-    {0xE2, 'a', '^', 0, 1, 1},    {0xE3, 'a', '~', 0, 1, 1},    {0xE4, 'a', kQuote, 0, 1, 1},
-    {0xE5, 'a', 'o', 0, 1, 1},    {0xE6, 'a', 'e', 0, 1, 1},    {0xC7, 'C', ',', 1, 0, 3},
-    {0xE7, 'c', ',', 0, 0, 3},    {0xC8, 'E', kGrave, 1, 1, 5}, {0xC9, 'E', '/', 1, 1, 5},
-    {0xCA, 'E', '^', 1, 1, 5},    {0xCB, 'E', kQuote, 1, 1, 5}, {0xE8, 'e', kGrave, 0, 1, 5},
-    {0xE9, 'e', '/', 0, 1, 5},    {0xEA, 'e', '^', 0, 1, 5},    {0xEB, 'e', kQuote, 0, 1, 5},
-    {0xCC, 'I', kGrave, 1, 1, 9}, {0xCD, 'I', '/', 1, 1, 9},    {0xCE, 'I', '^', 1, 1, 9},
-    {0xCF, 'I', kQuote, 1, 1, 9}, {0xEC, 'i', kGrave, 0, 1, 9}, {0xED, 'i', '/', 0, 1, 9},
-    {0xEE, 'i', '^', 0, 1, 9},    {0xEF, 'i', kQuote, 0, 1, 9}, {0xD0, 'D', '-', 1, 0, 4},
-    {0xF0, 'd', '-', 0, 0, 4},    {0xD1, 'N', '~', 1, 0, 14},   {0xF1, 'n', '~', 0, 0, 14},
-    {0xD2, 'O', kGrave, 1, 1, 15}, {0xD3, 'O', '/', 1, 1, 15},  {0xD4, 'O', '^', 1, 1, 15},
-    {0xD5, 'O', '~', 1, 1, 15},   {0xD6, 'O', kQuote, 1, 1, 15}, {0xF2, 'o', kGrave, 0, 1, 15},
-    {0xF3, 'o', '/', 0, 1, 15},   {0xF4, 'o', '^', 0, 1, 15},   {0xF5, 'o', '~', 0, 1, 15},
-    {0xF6, 'o', kQuote, 0, 1, 15}, {0xD8, 'O', kBar, 1, 1, 15}, {0xF8, 'o', kBar, 0, 0, 15},
-    {0xD9, 'U', kGrave, 1, 1, 21}, {0xDA, 'U', '/', 1, 1, 21},  {0xDB, 'U', '^', 1, 1, 21},
+    {0xC0, 'A', kGrave, 1, 1, 1},  {0xC1, 'A', '/', 1, 1, 1},     {0xC2, 'A', '^', 1, 1, 1},
+    {0xC3, 'A', '~', 1, 1, 1},     {0xC4, 'A', kQuote, 1, 1, 1},  {0xC5, 'A', 'o', 1, 1, 1},
+    {0xC6, 'A', 'e', 1, 1, 1},     {0xE0, 'a', kGrave, 0, 1, 1},  {0xE1, 'a', '/', 0, 1, 1},
+    {0xE2, 'a', '^', 0, 1, 1},     {0xE3, 'a', '~', 0, 1, 1},     {0xE4, 'a', kQuote, 0, 1, 1},
+    {0xE5, 'a', 'o', 0, 1, 1},     {0xE6, 'a', 'e', 0, 1, 1},     {0xC7, 'C', ',', 1, 0, 3},
+    {0xE7, 'c', ',', 0, 0, 3},     {0xC8, 'E', kGrave, 1, 1, 5},  {0xC9, 'E', '/', 1, 1, 5},
+    {0xCA, 'E', '^', 1, 1, 5},     {0xCB, 'E', kQuote, 1, 1, 5},  {0xE8, 'e', kGrave, 0, 1, 5},
+    {0xE9, 'e', '/', 0, 1, 5},     {0xEA, 'e', '^', 0, 1, 5},     {0xEB, 'e', kQuote, 0, 1, 5},
+    {0xCC, 'I', kGrave, 1, 1, 9},  {0xCD, 'I', '/', 1, 1, 9},     {0xCE, 'I', '^', 1, 1, 9},
+    {0xCF, 'I', kQuote, 1, 1, 9},  {0xEC, 'i', kGrave, 0, 1, 9},  {0xED, 'i', '/', 0, 1, 9},
+    {0xEE, 'i', '^', 0, 1, 9},     {0xEF, 'i', kQuote, 0, 1, 9},  {0xD0, 'D', '-', 1, 0, 4},
+    {0xF0, 'd', '-', 0, 0, 4},     {0xD1, 'N', '~', 1, 0, 14},    {0xF1, 'n', '~', 0, 0, 14},
+    {0xD2, 'O', kGrave, 1, 1, 15}, {0xD3, 'O', '/', 1, 1, 15},    {0xD4, 'O', '^', 1, 1, 15},
+    {0xD5, 'O', '~', 1, 1, 15},    {0xD6, 'O', kQuote, 1, 1, 15}, {0xF2, 'o', kGrave, 0, 1, 15},
+    {0xF3, 'o', '/', 0, 1, 15},    {0xF4, 'o', '^', 0, 1, 15},    {0xF5, 'o', '~', 0, 1, 15},
+    {0xF6, 'o', kQuote, 0, 1, 15}, {0xD8, 'O', kBar, 1, 1, 15},   {0xF8, 'o', kBar, 0, 0, 15},
+    {0xD9, 'U', kGrave, 1, 1, 21}, {0xDA, 'U', '/', 1, 1, 21},    {0xDB, 'U', '^', 1, 1, 21},
     {0xDC, 'U', kQuote, 1, 1, 21}, {0xF9, 'u', kGrave, 0, 1, 21}, {0xFA, 'u', '/', 0, 1, 21},
-    {0xFB, 'u', '^', 0, 1, 21},   {0xFC, 'u', kQuote, 0, 1, 21}, {0xDD, 'Y', '/', 1, 0, 25},
-    {0xFD, 'y', '/', 0, 0, 19},   {0x9F, 'Y', kQuote, 1, 0, 0}, {0xFF, 'y', kQuote, 0, 0, 0},
-    {0xDE, 'D', kBar, 1, 0, 4},   {0xFE, 'd', kBar, 0, 0, 4},   {0xDF, 's', 's', 0, 0, 19},
-    {0x8C, 'O', 'e', 1, 1, 15},   {0x9C, 'o', 'e', 0, 1, 15},   {0xAA, 'a', '+', 0, 0, 0},
+    {0xFB, 'u', '^', 0, 1, 21},    {0xFC, 'u', kQuote, 0, 1, 21}, {0xDD, 'Y', '/', 1, 0, 25},
+    {0xFD, 'y', '/', 0, 0, 19},    {0x9F, 'Y', kQuote, 1, 0, 0},  {0xFF, 'y', kQuote, 0, 0, 0},
+    {0xDE, 'D', kBar, 1, 0, 4},    {0xFE, 'd', kBar, 0, 0, 4},    {0xDF, 's', 's', 0, 0, 19},
+    {0x8C, 'O', 'e', 1, 1, 15},    {0x9C, 'o', 'e', 0, 1, 15},    {0xAA, 'a', '+', 0, 0, 0},
     {0xBA, 'o', '+', 0, 0, 0},
 };
 static_assert(std::size(kAccentedRows) == 67);
@@ -49,7 +49,11 @@ static_assert(std::size(kAccentedRows) == 67);
 
 constexpr bool IsPlainVowel(uint8_t c) {
   switch (c | 0x20) {
-    case 'a': case 'e': case 'i': case 'o': case 'u':
+    case 'a':
+    case 'e':
+    case 'i':
+    case 'o':
+    case 'u':
       return true;
     default:
       return false;
@@ -251,5 +255,9 @@ const CharTable kCharClassTable{};
 const CharTable kDos437To1252 = kDosToAnsi;
 const CharTable k1252ToDos437 = kAnsiToDos;
 
-char16_t Dos437CharacterOf(uint8_t byte) { return Dos437Char(byte); }
-char16_t Ansi1252CharacterOf(uint8_t byte) { return Ansi1252Char(byte); }
+char16_t Dos437CharacterOf(uint8_t byte) {
+  return Dos437Char(byte);
+}
+char16_t Ansi1252CharacterOf(uint8_t byte) {
+  return Ansi1252Char(byte);
+}

@@ -43,27 +43,47 @@ extern const CharTable k1252ToDos437;
 char16_t Dos437CharacterOf(uint8_t byte);
 char16_t Ansi1252CharacterOf(uint8_t byte);
 
-inline uint8_t CharIndex(int c) { return static_cast<uint8_t>(c & 0xFF); }
+inline uint8_t CharIndex(int c) {
+  return static_cast<uint8_t>(c & 0xFF);
+}
 
-inline signed char ToUpperChar(int c) { return static_cast<signed char>(kUpperCaseTable[CharIndex(c)]); }
-inline signed char ToLowerChar(int c) { return static_cast<signed char>(kLowerCaseTable[CharIndex(c)]); }
+inline signed char ToUpperChar(int c) {
+  return static_cast<signed char>(kUpperCaseTable[CharIndex(c)]);
+}
+inline signed char ToLowerChar(int c) {
+  return static_cast<signed char>(kLowerCaseTable[CharIndex(c)]);
+}
 inline signed char CharBaseLetter(int c) {
   return static_cast<signed char>(kCharRows[CharIndex(c)].baseLetter);
 }
 inline signed char CharAccentMark(int c) {
   return static_cast<signed char>(kCharRows[CharIndex(c)].accentMark);
 }
-inline int CharIsUpperFlag(int c) { return kCharRows[CharIndex(c)].isUpper; }
-inline int CharIsVowelFlag(int c) { return kCharRows[CharIndex(c)].isVowel; }
+inline int CharIsUpperFlag(int c) {
+  return kCharRows[CharIndex(c)].isUpper;
+}
+inline int CharIsVowelFlag(int c) {
+  return kCharRows[CharIndex(c)].isVowel;
+}
 // The lower-case form of the character's base letter.
-inline signed char ToLowerBaseChar(int c) { return ToLowerChar(kCharRows[CharIndex(c)].baseLetter); }
-inline int AlphabetIndex(int c) { return kAlphabetIndexTable[CharIndex(c)]; }
+inline signed char ToLowerBaseChar(int c) {
+  return ToLowerChar(kCharRows[CharIndex(c)].baseLetter);
+}
+inline int AlphabetIndex(int c) {
+  return kAlphabetIndexTable[CharIndex(c)];
+}
 // Alphabet index minus 1 (0-25); 0 also for characters whose index is 0.
 inline int AlphabetIndex0(int c) {
   int index = AlphabetIndex(c);
   return index > 0 ? index - 1 : 0;
 }
-inline int CharClassOf(int c) { return kCharClassTable[CharIndex(c)]; }
+inline int CharClassOf(int c) {
+  return kCharClassTable[CharIndex(c)];
+}
 
-inline uint8_t Dos437To1252(int c) { return kDos437To1252[CharIndex(c)]; }
-inline uint8_t Ansi1252ToDos437(int c) { return k1252ToDos437[CharIndex(c)]; }
+inline uint8_t Dos437To1252(int c) {
+  return kDos437To1252[CharIndex(c)];
+}
+inline uint8_t Ansi1252ToDos437(int c) {
+  return k1252ToDos437[CharIndex(c)];
+}

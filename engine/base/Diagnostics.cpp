@@ -15,8 +15,12 @@ MessageHandler SetMessageHandler(MessageHandler handler) {
   return previous;
 }
 
-void ReportLowMemory() { ReportMessage("Memory is dangerously low.  Save all work and close some windows"); }
+void ReportLowMemory() {
+  ReportMessage("Memory is dangerously low.  Save all work and close some windows");
+}
 
-void ReportOutOfMemory() { ReportMessage("Not enough memory to complete operation"); }
+void ReportOutOfMemory() {
+  ReportMessage("Not enough memory to complete operation");
+}
 
 void DebugHook() {}

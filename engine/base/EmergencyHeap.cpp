@@ -21,7 +21,9 @@ uint32_t ReadWord(const uint8_t* at) {
   return value;
 }
 
-void WriteWord(uint8_t* at, uint32_t value) { std::memcpy(at, &value, sizeof value); }
+void WriteWord(uint8_t* at, uint32_t value) {
+  std::memcpy(at, &value, sizeof value);
+}
 
 }  // namespace
 
@@ -37,7 +39,9 @@ CEmergencyHeap::CEmergencyHeap(uint32_t size) {
   m_block[kFreeField] = 1;
 }
 
-CEmergencyHeap::~CEmergencyHeap() { EngineFreeBytes(m_block); }
+CEmergencyHeap::~CEmergencyHeap() {
+  EngineFreeBytes(m_block);
+}
 
 void* CEmergencyHeap::Alloc(uint32_t bytes) {
   if (m_block == nullptr || bytes > m_size)

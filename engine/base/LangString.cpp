@@ -2,7 +2,9 @@
 
 #include "engine/base/CharTables.h"
 
-void CLangString::SetCharText(char c) { m_text = CPoolString(c); }
+void CLangString::SetCharText(char c) {
+  m_text = CPoolString(c);
+}
 
 CLangString CLangString::Concat(const CLangString& a, const CLangString& b) {
   CLangString result(a.m_language);
@@ -27,14 +29,33 @@ void CLangString::FoldAccents() {
   for (uint32_t i = 0, n = m_text.GetLength(); i < n; ++i) {
     const char* spelled = nullptr;
     switch (static_cast<uint8_t>(text[i])) {
-      case 0xDC: spelled = "UE"; break;  // Ü
-      case 0xC4: case 0xC6: spelled = "AE"; break;  // Ä Æ
-      case 0xD6: case 0x8C: spelled = "OE"; break;  // Ö Œ
-      case 0xFC: spelled = "ue"; break;  // ü
-      case 0xE4: case 0xE6: spelled = "ae"; break;  // ä æ
-      case 0xF6: case 0x9C: spelled = "oe"; break;  // ö œ
-      case 0xDF: spelled = "ss"; break;  // ß
-      default: break;
+      case 0xDC:
+        spelled = "UE";
+        break;  // Ü
+      case 0xC4:
+      case 0xC6:
+        spelled = "AE";
+        break;  // Ä Æ
+      case 0xD6:
+      case 0x8C:
+        spelled = "OE";
+        break;  // Ö Œ
+      case 0xFC:
+        spelled = "ue";
+        break;  // ü
+      case 0xE4:
+      case 0xE6:
+        spelled = "ae";
+        break;  // ä æ
+      case 0xF6:
+      case 0x9C:
+        spelled = "oe";
+        break;  // ö œ
+      case 0xDF:
+        spelled = "ss";
+        break;  // ß
+      default:
+        break;
     }
     if (spelled != nullptr)
       folded.Append(spelled);

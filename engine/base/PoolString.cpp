@@ -14,10 +14,14 @@ SPoolKind stringKind;
 
 const CPoolString kEmptyPoolString;
 
-inline uint8_t Byte(char c) { return static_cast<uint8_t>(c); }
+inline uint8_t Byte(char c) {
+  return static_cast<uint8_t>(c);
+}
 
 // The byte a character compares as in a mode; false for a bad mode.
-inline bool ModeIsValid(unsigned int mode) { return mode <= kCompareUnaccented; }
+inline bool ModeIsValid(unsigned int mode) {
+  return mode <= kCompareUnaccented;
+}
 
 inline uint8_t Folded(uint8_t c, unsigned int mode) {
   switch (mode) {
@@ -31,7 +35,8 @@ inline uint8_t Folded(uint8_t c, unsigned int mode) {
 }
 
 // Three-valued comparison of two texts with lengths (both non-empty).
-int CompareTexts(const char* a, uint32_t aLength, const char* b, uint32_t bLength, unsigned int mode) {
+int CompareTexts(const char* a, uint32_t aLength, const char* b, uint32_t bLength,
+                 unsigned int mode) {
   if (!ModeIsValid(mode))
     return 0;
   uint32_t common = std::min(aLength, bLength);
@@ -84,11 +89,17 @@ int32_t ParseDecimal(const char* text) {
 
 // ---------------------------------------------------------------- allocator
 
-SPoolBuffer* CPoolString::AllocBuffer(uint32_t n) { return AllocPoolBuffer(stringKind, n); }
+SPoolBuffer* CPoolString::AllocBuffer(uint32_t n) {
+  return AllocPoolBuffer(stringKind, n);
+}
 
-void CPoolString::ReleaseBuffer(SPoolBuffer* buffer) { ReleasePoolBuffer(stringKind, buffer); }
+void CPoolString::ReleaseBuffer(SPoolBuffer* buffer) {
+  ReleasePoolBuffer(stringKind, buffer);
+}
 
-bool CPoolString::InEmergencyMode() { return stringKind.emergency; }
+bool CPoolString::InEmergencyMode() {
+  return stringKind.emergency;
+}
 
 bool CPoolString::Reserve(uint32_t n) {
   if (m_buffer == nullptr) {
@@ -158,7 +169,8 @@ CPoolString::CPoolString(const CPoolString& other) noexcept : m_buffer(other.m_b
     ++m_buffer->refCount;
 }
 
-CPoolString::CPoolString(CPoolString&& other) noexcept : m_buffer(std::exchange(other.m_buffer, nullptr)) {}
+CPoolString::CPoolString(CPoolString&& other) noexcept
+    : m_buffer(std::exchange(other.m_buffer, nullptr)) {}
 
 CPoolString& CPoolString::operator=(const CPoolString& other) noexcept {
   if (m_buffer != other.m_buffer) {
@@ -178,16 +190,22 @@ CPoolString& CPoolString::operator=(CPoolString&& other) noexcept {
   return *this;
 }
 
-CPoolString::~CPoolString() { Clear(); }
+CPoolString::~CPoolString() {
+  Clear();
+}
 
-void CPoolString::Copy(const CPoolString& other) { *this = other; }
+void CPoolString::Copy(const CPoolString& other) {
+  *this = other;
+}
 
 void CPoolString::Clear() {
   ReleaseBuffer(m_buffer);
   m_buffer = nullptr;
 }
 
-const CPoolString* CPoolString::GetEmptyPoolString() { return &kEmptyPoolString; }
+const CPoolString* CPoolString::GetEmptyPoolString() {
+  return &kEmptyPoolString;
+}
 
 // ---------------------------------------------------------------- access
 
@@ -195,7 +213,9 @@ uint32_t CPoolString::GetLength() const {
   return m_buffer != nullptr && m_buffer->length > 1 ? m_buffer->length - 1 : 0;
 }
 
-const char* CPoolString::GetText() const { return GetLength() > 0 ? m_buffer->Data() : ""; }
+const char* CPoolString::GetText() const {
+  return GetLength() > 0 ? m_buffer->Data() : "";
+}
 
 char* CPoolString::GetBuffer(uint32_t n) {
   char* data = Prepare(n);
@@ -234,7 +254,9 @@ signed char CPoolString::SetCharAt(uint32_t i, char c) {
   return static_cast<signed char>(c);
 }
 
-bool CPoolString::IsChar(char c) const { return GetLength() == 1 && m_buffer->Data()[0] == c; }
+bool CPoolString::IsChar(char c) const {
+  return GetLength() == 1 && m_buffer->Data()[0] == c;
+}
 
 // ---------------------------------------------------------------- editing
 
@@ -244,9 +266,13 @@ CPoolString operator+(const CPoolString& a, const CPoolString& b) {
   return result;
 }
 
-CPoolString operator+(const CPoolString& a, const char* b) { return a + CPoolString(b); }
+CPoolString operator+(const CPoolString& a, const char* b) {
+  return a + CPoolString(b);
+}
 
-CPoolString operator+(const char* a, const CPoolString& b) { return CPoolString(a) + b; }
+CPoolString operator+(const char* a, const CPoolString& b) {
+  return CPoolString(a) + b;
+}
 
 CPoolString operator+(const CPoolString& a, char c) {
   CPoolString result(a);
@@ -254,11 +280,17 @@ CPoolString operator+(const CPoolString& a, char c) {
   return result;
 }
 
-CPoolString operator+(char c, const CPoolString& b) { return CPoolString(c) + b; }
+CPoolString operator+(char c, const CPoolString& b) {
+  return CPoolString(c) + b;
+}
 
-void CPoolString::Append(const CPoolString& other) { Insert(GetLength(), other); }
+void CPoolString::Append(const CPoolString& other) {
+  Insert(GetLength(), other);
+}
 
-void CPoolString::AppendChar(char c) { InsertChar(GetLength(), c); }
+void CPoolString::AppendChar(char c) {
+  InsertChar(GetLength(), c);
+}
 
 void CPoolString::Insert(uint32_t pos, const CPoolString& other) {
   uint32_t count = other.GetLength();
@@ -392,7 +424,8 @@ uint32_t CPoolString::CountTokens(const CPoolString& delimiterSet) const {
 
 namespace {
 
-CPoolString NumberText(int64_t value, bool isSigned, uint32_t width, unsigned int radixFlag, char fill) {
+CPoolString NumberText(int64_t value, bool isSigned, uint32_t width, unsigned int radixFlag,
+                       char fill) {
   char digits[32];
   if (radixFlag != 0)
     std::snprintf(digits, sizeof digits, "%x", static_cast<unsigned>(static_cast<uint32_t>(value)));
@@ -409,19 +442,23 @@ CPoolString NumberText(int64_t value, bool isSigned, uint32_t width, unsigned in
 
 }  // namespace
 
-CPoolString CPoolString::FromShort(int16_t value, uint32_t width, unsigned int radixFlag, char fill) {
+CPoolString CPoolString::FromShort(int16_t value, uint32_t width, unsigned int radixFlag,
+                                   char fill) {
   return NumberText(value, true, width, radixFlag, fill);
 }
 
-CPoolString CPoolString::FromUShort(uint16_t value, uint32_t width, unsigned int radixFlag, char fill) {
+CPoolString CPoolString::FromUShort(uint16_t value, uint32_t width, unsigned int radixFlag,
+                                    char fill) {
   return NumberText(value, false, width, radixFlag, fill);
 }
 
-CPoolString CPoolString::FromLong(int32_t value, uint32_t width, unsigned int radixFlag, char fill) {
+CPoolString CPoolString::FromLong(int32_t value, uint32_t width, unsigned int radixFlag,
+                                  char fill) {
   return NumberText(value, true, width, radixFlag, fill);
 }
 
-CPoolString CPoolString::FromULong(uint32_t value, uint32_t width, unsigned int radixFlag, char fill) {
+CPoolString CPoolString::FromULong(uint32_t value, uint32_t width, unsigned int radixFlag,
+                                   char fill) {
   return NumberText(value, false, width, radixFlag, fill);
 }
 
@@ -445,12 +482,24 @@ bool ParseInto(const CPoolString& text, T& out, unsigned int radixFlag) {
 
 }  // namespace
 
-bool CPoolString::ToNumber(int16_t& out, unsigned int radixFlag) const { return ParseInto(*this, out, radixFlag); }
-bool CPoolString::ToNumber(uint16_t& out, unsigned int radixFlag) const { return ParseInto(*this, out, radixFlag); }
-bool CPoolString::ToNumber(int& out, unsigned int radixFlag) const { return ParseInto(*this, out, radixFlag); }
-bool CPoolString::ToNumber(long& out, unsigned int radixFlag) const { return ParseInto(*this, out, radixFlag); }
-bool CPoolString::ToNumber(unsigned int& out, unsigned int radixFlag) const { return ParseInto(*this, out, radixFlag); }
-bool CPoolString::ToNumber(unsigned long& out, unsigned int radixFlag) const { return ParseInto(*this, out, radixFlag); }
+bool CPoolString::ToNumber(int16_t& out, unsigned int radixFlag) const {
+  return ParseInto(*this, out, radixFlag);
+}
+bool CPoolString::ToNumber(uint16_t& out, unsigned int radixFlag) const {
+  return ParseInto(*this, out, radixFlag);
+}
+bool CPoolString::ToNumber(int& out, unsigned int radixFlag) const {
+  return ParseInto(*this, out, radixFlag);
+}
+bool CPoolString::ToNumber(long& out, unsigned int radixFlag) const {
+  return ParseInto(*this, out, radixFlag);
+}
+bool CPoolString::ToNumber(unsigned int& out, unsigned int radixFlag) const {
+  return ParseInto(*this, out, radixFlag);
+}
+bool CPoolString::ToNumber(unsigned long& out, unsigned int radixFlag) const {
+  return ParseInto(*this, out, radixFlag);
+}
 
 uint8_t CPoolString::ToByte() const {
   if (GetLength() == 0)
@@ -501,7 +550,8 @@ int CPoolString::CompareCounted(const void* counted, unsigned int mode) const {
     return otherLength > 0 ? kCompareBefore : kCompareEqual;
   if (otherLength == 0)
     return kCompareAfter;
-  return CompareTexts(GetText(), length, reinterpret_cast<const char*>(bytes + 1), otherLength, mode);
+  return CompareTexts(GetText(), length, reinterpret_cast<const char*>(bytes + 1), otherLength,
+                      mode);
 }
 
 namespace {
@@ -531,7 +581,8 @@ SearchResult SearchText(const CPoolString& text, const CPoolString& other, uint3
   return SearchResult::kNotFound;
 }
 
-SearchResult SearchChar(const CPoolString& text, char c, uint32_t& pos, unsigned int mode, uint32_t start) {
+SearchResult SearchChar(const CPoolString& text, char c, uint32_t& pos, unsigned int mode,
+                        uint32_t start) {
   uint32_t length = text.GetLength();
   if (length == 0 || start > length)
     return SearchResult::kNotSearched;
@@ -551,8 +602,8 @@ SearchResult SearchChar(const CPoolString& text, char c, uint32_t& pos, unsigned
 
 }  // namespace
 
-bool CPoolString::FindPos(const CPoolString& other, uint32_t& pos, unsigned int mode, uint32_t start,
-                          uint32_t end, bool forward) const {
+bool CPoolString::FindPos(const CPoolString& other, uint32_t& pos, unsigned int mode,
+                          uint32_t start, uint32_t end, bool forward) const {
   return SearchText(*this, other, pos, mode, start, end, forward) == SearchResult::kFound;
 }
 
@@ -601,8 +652,8 @@ bool CPoolString::EndsWith(const CPoolString& other, unsigned int mode) const {
   return FindPos(other, pos, mode, length - otherLength);
 }
 
-bool CPoolString::ReplaceAll(const CPoolString& find, const CPoolString& replacement, unsigned int mode,
-                             uint32_t start) {
+bool CPoolString::ReplaceAll(const CPoolString& find, const CPoolString& replacement,
+                             unsigned int mode, uint32_t start) {
   // Shared copies keep both texts intact when either is this string.
   CPoolString searched(find);
   CPoolString inserted(replacement);
@@ -631,9 +682,13 @@ void CPoolString::MapCharacters(const uint8_t* table) {
     data[i] = static_cast<char>(table[Byte(data[i])]);
 }
 
-void CPoolString::MakeUpper() { MapCharacters(kUpperCaseTable.data()); }
+void CPoolString::MakeUpper() {
+  MapCharacters(kUpperCaseTable.data());
+}
 
-void CPoolString::MakeLower() { MapCharacters(kLowerCaseTable.data()); }
+void CPoolString::MakeLower() {
+  MapCharacters(kLowerCaseTable.data());
+}
 
 void CPoolString::RemoveAccents() {
   static const CharTable kBaseLetters = [] {

@@ -173,8 +173,7 @@ public:
                uint32_t start = 0, uint32_t end = 0xFFFFFFFFu, bool forward = true) const;
   // First index at or after start holding c; pos counted from start; on
   // failure pos is the length (left alone when empty or start past the length).
-  bool FindChar(char c, uint16_t& pos, unsigned int mode = kCompareExact,
-                uint32_t start = 0) const;
+  bool FindChar(char c, uint16_t& pos, unsigned int mode = kCompareExact, uint32_t start = 0) const;
   bool FindCharAt(char c, uint32_t& pos, unsigned int mode = kCompareExact,
                   uint32_t start = 0) const;
   bool Contains(const CPoolString& other, unsigned int mode = kCompareExact,

@@ -221,7 +221,9 @@ const char kEmptyBytes[1] = {0};
 
 }  // namespace
 
-int WideCompare(const WCHAR* a, const WCHAR* b) { return CompareUnits<WCHAR, uint16_t>(a, b); }
+int WideCompare(const WCHAR* a, const WCHAR* b) {
+  return CompareUnits<WCHAR, uint16_t>(a, b);
+}
 
 // ---------------------------------------------------------------- wide
 
@@ -231,7 +233,8 @@ CWideString::CWideString(const CWideString& other) noexcept : m_buffer(other.m_b
   AddRef(m_buffer);
 }
 
-CWideString::CWideString(CWideString&& other) noexcept : m_buffer(std::exchange(other.m_buffer, nullptr)) {}
+CWideString::CWideString(CWideString&& other) noexcept
+    : m_buffer(std::exchange(other.m_buffer, nullptr)) {}
 
 CWideString& CWideString::operator=(const CWideString& other) noexcept {
   if (m_buffer != other.m_buffer) {
@@ -282,13 +285,21 @@ CWideString::CWideString(const WCHAR* text) {
   SetLength(length);
 }
 
-CWideString::~CWideString() { Release(); }
+CWideString::~CWideString() {
+  Release();
+}
 
-void CWideString::Release() { ReleaseRef(m_buffer); }
+void CWideString::Release() {
+  ReleaseRef(m_buffer);
+}
 
-void CWideString::Clear() { Release(); }
+void CWideString::Clear() {
+  Release();
+}
 
-bool CWideString::Reserve(int32_t n) { return ReserveRoom(m_buffer, n); }
+bool CWideString::Reserve(int32_t n) {
+  return ReserveRoom(m_buffer, n);
+}
 
 void CWideString::SetLength(int32_t length) {
   if (m_buffer == nullptr)
@@ -298,13 +309,21 @@ void CWideString::SetLength(int32_t length) {
   m_buffer->Text()[length] = 0;
 }
 
-WCHAR* CWideString::MutableText() { return m_buffer != nullptr ? m_buffer->Text() : nullptr; }
+WCHAR* CWideString::MutableText() {
+  return m_buffer != nullptr ? m_buffer->Text() : nullptr;
+}
 
-const WCHAR* CWideString::GetText() const { return m_buffer != nullptr ? m_buffer->Text() : kEmptyWide; }
+const WCHAR* CWideString::GetText() const {
+  return m_buffer != nullptr ? m_buffer->Text() : kEmptyWide;
+}
 
-int32_t CWideString::GetLength() const { return LengthOf(m_buffer); }
+int32_t CWideString::GetLength() const {
+  return LengthOf(m_buffer);
+}
 
-int32_t CWideString::GetCapacity() const { return m_buffer != nullptr ? m_buffer->capacity : 0; }
+int32_t CWideString::GetCapacity() const {
+  return m_buffer != nullptr ? m_buffer->capacity : 0;
+}
 
 WCHAR CWideString::CharAt(int32_t i) const {
   return i >= 0 && i < GetLength() ? m_buffer->Text()[i] : WCHAR(0);
@@ -321,11 +340,17 @@ CWideString operator+(const CWideString& a, const CWideString& b) {
   return result;
 }
 
-void CWideString::Append(const CWideString& other) { SpliceBuffer(m_buffer, GetLength(), other.m_buffer); }
+void CWideString::Append(const CWideString& other) {
+  SpliceBuffer(m_buffer, GetLength(), other.m_buffer);
+}
 
-void CWideString::AppendChar(WCHAR wc) { SpliceIn(m_buffer, GetLength(), &wc, 1); }
+void CWideString::AppendChar(WCHAR wc) {
+  SpliceIn(m_buffer, GetLength(), &wc, 1);
+}
 
-void CWideString::AppendByteChar(char c) { AppendChar(static_cast<WCHAR>(static_cast<uint8_t>(c))); }
+void CWideString::AppendByteChar(char c) {
+  AppendChar(static_cast<WCHAR>(static_cast<uint8_t>(c)));
+}
 
 void CWideString::Insert(int32_t pos, const CWideString& other) {
   if (pos < 0 || pos >= GetLength())
@@ -333,9 +358,13 @@ void CWideString::Insert(int32_t pos, const CWideString& other) {
   SpliceBuffer(m_buffer, pos, other.m_buffer);
 }
 
-void CWideString::Delete(int32_t pos, int32_t count) { DeleteRange(m_buffer, pos, count); }
+void CWideString::Delete(int32_t pos, int32_t count) {
+  DeleteRange(m_buffer, pos, count);
+}
 
-void CWideString::DropRight(int32_t n) { DropRightRange(m_buffer, n); }
+void CWideString::DropRight(int32_t n) {
+  DropRightRange(m_buffer, n);
+}
 
 void CWideString::Mid(CWideString& result, int32_t pos, int32_t count) const {
   int32_t length = GetLength();
@@ -347,9 +376,13 @@ void CWideString::Mid(CWideString& result, int32_t pos, int32_t count) const {
   result = std::move(piece);
 }
 
-void CWideString::TrimLeft(WCHAR c) { TrimRun(m_buffer, c, true); }
+void CWideString::TrimLeft(WCHAR c) {
+  TrimRun(m_buffer, c, true);
+}
 
-void CWideString::TrimRight(WCHAR c) { TrimRun(m_buffer, c, false); }
+void CWideString::TrimRight(WCHAR c) {
+  TrimRun(m_buffer, c, false);
+}
 
 void CWideString::Trim(WCHAR c) {
   TrimRight(c);
@@ -383,11 +416,17 @@ bool CWideString::Equals(const WCHAR* other) const {
   return WideCompare(GetText(), other) == 0;
 }
 
-bool CWideString::operator<(const CWideString& other) const { return Less(other.GetText()); }
+bool CWideString::operator<(const CWideString& other) const {
+  return Less(other.GetText());
+}
 
-bool CWideString::operator>(const CWideString& other) const { return Greater(other.GetText()); }
+bool CWideString::operator>(const CWideString& other) const {
+  return Greater(other.GetText());
+}
 
-bool CWideString::operator==(const CWideString& other) const { return Equals(other.GetText()); }
+bool CWideString::operator==(const CWideString& other) const {
+  return Equals(other.GetText());
+}
 
 // ---------------------------------------------------------------- bytes
 
@@ -397,7 +436,8 @@ CByteString::CByteString(const CByteString& other) noexcept : m_buffer(other.m_b
   AddRef(m_buffer);
 }
 
-CByteString::CByteString(CByteString&& other) noexcept : m_buffer(std::exchange(other.m_buffer, nullptr)) {}
+CByteString::CByteString(CByteString&& other) noexcept
+    : m_buffer(std::exchange(other.m_buffer, nullptr)) {}
 
 CByteString& CByteString::operator=(const CByteString& other) noexcept {
   if (m_buffer != other.m_buffer) {
@@ -438,13 +478,21 @@ CByteString::CByteString(const CWideString& wide) {
   SetLength(length);
 }
 
-CByteString::~CByteString() { Release(); }
+CByteString::~CByteString() {
+  Release();
+}
 
-void CByteString::Release() { ReleaseRef(m_buffer); }
+void CByteString::Release() {
+  ReleaseRef(m_buffer);
+}
 
-void CByteString::Clear() { Release(); }
+void CByteString::Clear() {
+  Release();
+}
 
-bool CByteString::Reserve(int32_t n) { return ReserveRoom(m_buffer, n); }
+bool CByteString::Reserve(int32_t n) {
+  return ReserveRoom(m_buffer, n);
+}
 
 void CByteString::SetLength(int32_t length) {
   if (m_buffer == nullptr)
@@ -454,15 +502,25 @@ void CByteString::SetLength(int32_t length) {
   m_buffer->Text()[length] = 0;
 }
 
-char* CByteString::MutableText() { return m_buffer != nullptr ? m_buffer->Text() : nullptr; }
+char* CByteString::MutableText() {
+  return m_buffer != nullptr ? m_buffer->Text() : nullptr;
+}
 
-const char* CByteString::GetText() const { return m_buffer != nullptr ? m_buffer->Text() : kEmptyBytes; }
+const char* CByteString::GetText() const {
+  return m_buffer != nullptr ? m_buffer->Text() : kEmptyBytes;
+}
 
-int32_t CByteString::GetLength() const { return LengthOf(m_buffer); }
+int32_t CByteString::GetLength() const {
+  return LengthOf(m_buffer);
+}
 
-int32_t CByteString::GetCapacity() const { return m_buffer != nullptr ? m_buffer->capacity : 0; }
+int32_t CByteString::GetCapacity() const {
+  return m_buffer != nullptr ? m_buffer->capacity : 0;
+}
 
-char CByteString::CharAt(int32_t i) const { return i >= 0 && i < GetLength() ? m_buffer->Text()[i] : 0; }
+char CByteString::CharAt(int32_t i) const {
+  return i >= 0 && i < GetLength() ? m_buffer->Text()[i] : 0;
+}
 
 char CByteString::CharFromEnd(int32_t i) const {
   int32_t length = GetLength();
@@ -475,9 +533,13 @@ CByteString operator+(const CByteString& a, const CByteString& b) {
   return result;
 }
 
-void CByteString::Append(const CByteString& other) { SpliceBuffer(m_buffer, GetLength(), other.m_buffer); }
+void CByteString::Append(const CByteString& other) {
+  SpliceBuffer(m_buffer, GetLength(), other.m_buffer);
+}
 
-void CByteString::AppendChar(char c) { SpliceIn(m_buffer, GetLength(), &c, 1); }
+void CByteString::AppendChar(char c) {
+  SpliceIn(m_buffer, GetLength(), &c, 1);
+}
 
 void CByteString::Insert(int32_t pos, const CByteString& other) {
   if (pos < 0 || pos >= GetLength())
@@ -485,9 +547,13 @@ void CByteString::Insert(int32_t pos, const CByteString& other) {
   SpliceBuffer(m_buffer, pos, other.m_buffer);
 }
 
-void CByteString::Delete(int32_t pos, int32_t count) { DeleteRange(m_buffer, pos, count); }
+void CByteString::Delete(int32_t pos, int32_t count) {
+  DeleteRange(m_buffer, pos, count);
+}
 
-void CByteString::DropRight(int32_t n) { DropRightRange(m_buffer, n); }
+void CByteString::DropRight(int32_t n) {
+  DropRightRange(m_buffer, n);
+}
 
 void CByteString::Mid(CByteString& result, int32_t pos, int32_t count) const {
   int32_t length = GetLength();
@@ -499,9 +565,13 @@ void CByteString::Mid(CByteString& result, int32_t pos, int32_t count) const {
   result = std::move(piece);
 }
 
-void CByteString::TrimLeft(char c) { TrimRun(m_buffer, c, true); }
+void CByteString::TrimLeft(char c) {
+  TrimRun(m_buffer, c, true);
+}
 
-void CByteString::TrimRight(char c) { TrimRun(m_buffer, c, false); }
+void CByteString::TrimRight(char c) {
+  TrimRun(m_buffer, c, false);
+}
 
 void CByteString::Trim(char c) {
   TrimRight(c);

@@ -14,9 +14,13 @@
 
 namespace {
 
-std::string Bytes(const CBlockDyn& block) { return std::string(block.GetData(), block.GetLength()); }
+std::string Bytes(const CBlockDyn& block) {
+  return std::string(block.GetData(), block.GetLength());
+}
 
-CBlockDyn Block(const char* text) { return CBlockDyn(text, static_cast<uint32_t>(std::strlen(text))); }
+CBlockDyn Block(const char* text) {
+  return CBlockDyn(text, static_cast<uint32_t>(std::strlen(text)));
+}
 
 // The free lists are process-wide: every test starts with them empty.
 class PoolTest : public ::testing::Test {
@@ -34,8 +38,14 @@ TEST_F(CBlockDynPool, RequestsGetTheCapacityOfTheirClass) {
   struct Case {
     uint32_t request, capacity;
   };
-  for (auto [request, capacity] : {Case{0, 28}, {28, 28}, {29, 124}, {124, 124}, {125, 128},
-                                   {128, 128}, {129, 256}, {300, 384}}) {
+  for (auto [request, capacity] : {Case{0, 28},
+                                   {28, 28},
+                                   {29, 124},
+                                   {124, 124},
+                                   {125, 128},
+                                   {128, 128},
+                                   {129, 256},
+                                   {300, 384}}) {
     SPoolBuffer* buffer = CBlockDyn::AllocBuffer(request);
     ASSERT_NE(buffer, nullptr);
     EXPECT_EQ(buffer->capacity, capacity) << request;
@@ -199,7 +209,9 @@ TEST_F(CBlockDynErrors, RefusedRequestOnAnIdleHeapLeavesEmergencyMode) {
   EXPECT_FALSE(GetEmergencyHeap().Contains(text.GetText()));
 }
 
-void PrintMessage(const char* text) { std::fputs(text, stderr); }
+void PrintMessage(const char* text) {
+  std::fputs(text, stderr);
+}
 
 TEST(CBlockDynDeathTest, DefaultErrorHandlerReportsAndEndsTheProcessWithCode1) {
   EXPECT_EXIT(

@@ -7,7 +7,9 @@
 
 namespace {
 
-constexpr char C(unsigned byte) { return static_cast<char>(byte); }
+constexpr char C(unsigned byte) {
+  return static_cast<char>(byte);
+}
 
 TEST(CharTables, CaseConversion) {
   EXPECT_EQ(ToUpperChar('a'), 'A');
@@ -25,7 +27,8 @@ TEST(CharTables, CaseConversion) {
   for (unsigned c = 0; c < 256; ++c) {
     uint8_t upper = kUpperCaseTable[c];
     if (upper != c) {
-      EXPECT_EQ(kLowerCaseTable[upper], c) << "the lower-case table inverts the upper-case one at " << c;
+      EXPECT_EQ(kLowerCaseTable[upper], c)
+          << "the lower-case table inverts the upper-case one at " << c;
     }
   }
 }
@@ -70,8 +73,18 @@ TEST(CharTables, AlphabetIndex) {
     unsigned c;
     int index;
   };
-  for (auto [c, index] : {Case{'A', 1}, {'Z', 26}, {'z', 26}, {0xE9, 5}, {0xFD, 19}, {0xDD, 25},
-                          {0x8A, 0}, {0x9F, 0}, {0xAA, 0}, {0xDF, 19}, {0xFE, 4}, {0x9C, 15},
+  for (auto [c, index] : {Case{'A', 1},
+                          {'Z', 26},
+                          {'z', 26},
+                          {0xE9, 5},
+                          {0xFD, 19},
+                          {0xDD, 25},
+                          {0x8A, 0},
+                          {0x9F, 0},
+                          {0xAA, 0},
+                          {0xDF, 19},
+                          {0xFE, 4},
+                          {0x9C, 15},
                           {'1', 0}})
     EXPECT_EQ(AlphabetIndex(C(c)), index) << c;
   EXPECT_EQ(AlphabetIndex0('a'), 0);
@@ -120,7 +133,8 @@ TEST(CLangString, FoldAccentsByLanguage) {
   CLangString spanish(kLangSpanish);
   spanish.SetText("M\xFC\xDFig");
   spanish.FoldAccents();
-  EXPECT_STREQ(spanish.GetText(), "Musig") << "every character becomes its base letter; ß gives 's'";
+  EXPECT_STREQ(spanish.GetText(), "Musig")
+      << "every character becomes its base letter; ß gives 's'";
 
   CLangString all(kLangGerman);
   all.SetText("\xDC\xC4\xC6\xD6\x8C\xFC\xE4\xE6\xF6\x9C\xE9");

@@ -9,11 +9,13 @@
 
 namespace {
 
-std::string Text(const CPoolString& s) { return s.GetText(); }
+std::string Text(const CPoolString& s) {
+  return s.GetText();
+}
 
 TEST(CPoolString, EmptyFormsAreNullHandles) {
-  for (const CPoolString& s : {CPoolString(), CPoolString(""), CPoolString(nullptr), CPoolString('\0', 5),
-                               CPoolString('\0'), CPoolString('a', 0)}) {
+  for (const CPoolString& s : {CPoolString(), CPoolString(""), CPoolString(nullptr),
+                               CPoolString('\0', 5), CPoolString('\0'), CPoolString('a', 0)}) {
     EXPECT_EQ(s.GetLength(), 0u);
     EXPECT_EQ(s.GetCapacity(), 0u);
     EXPECT_STREQ(s.GetText(), "");
@@ -208,9 +210,19 @@ TEST(CPoolString, ParseDecimal) {
     const char* text;
     int32_t value;
   };
-  for (auto [text, value] : {Case{nullptr, 0}, {"", 0}, {"42", 42}, {"-42", -42}, {"+7", 7},
-                             {" 12 3", 123}, {"12a3", 12}, {"1\x80" "2", 12}, {"4294967297", 1},
-                             {"--1", 0}, {"9\t9", 99}})
+  for (auto [text, value] : {Case{nullptr, 0},
+                             {"", 0},
+                             {"42", 42},
+                             {"-42", -42},
+                             {"+7", 7},
+                             {" 12 3", 123},
+                             {"12a3", 12},
+                             {"1\x80"
+                              "2",
+                              12},
+                             {"4294967297", 1},
+                             {"--1", 0},
+                             {"9\t9", 99}})
     EXPECT_EQ(ParseDecimal(text), value) << (text ? text : "null");
 }
 
@@ -253,8 +265,13 @@ TEST(CPoolString, HexToNumberReadsTwoDigits) {
     bool ok;
     uint32_t value;
   };
-  for (auto [text, ok, value] : {Case{"1f", true, 31}, {" A ", true, 10}, {"FFx", true, 255},
-                                 {"0g", false, 0}, {"", false, 0}, {"  ", false, 0}, {"g", false, 0}}) {
+  for (auto [text, ok, value] : {Case{"1f", true, 31},
+                                 {" A ", true, 10},
+                                 {"FFx", true, 255},
+                                 {"0g", false, 0},
+                                 {"", false, 0},
+                                 {"  ", false, 0},
+                                 {"g", false, 0}}) {
     uint32_t out = 99;
     EXPECT_EQ(CPoolString(text).HexToNumber(out), ok) << text;
     EXPECT_EQ(out, value) << text;
@@ -277,16 +294,18 @@ TEST(CPoolString, CompareInThreeModes) {
            {"ab", "abc", 0, 1},
            {"abc", "abc", 0, 3},
            {"\xE4", "\xC4", 1, 3},  // ä Ä
-           {"\xC4", "a", 1, 2},      // Ä after A
-           {"\xE9", "e", 2, 3},      // é e
-           {"\xC9", "e", 2, 1},      // É E: case matters
-           {"\xE9", "z", 0, 2},      // unsigned bytes
+           {"\xC4", "a", 1, 2},     // Ä after A
+           {"\xE9", "e", 2, 3},     // é e
+           {"\xC9", "e", 2, 1},     // É E: case matters
+           {"\xE9", "z", 0, 2},     // unsigned bytes
            {"a", "b", 7, 0},
        }) {
     EXPECT_EQ(CPoolString(a).Compare(CPoolString(b), mode), result) << a << " " << b << " " << mode;
     EXPECT_EQ(CPoolString(a).Compare(b, mode), result) << a << " " << b << " " << mode;
   }
-  const char counted[] = "\x03" "abcZ";
+  const char counted[] =
+      "\x03"
+      "abcZ";
   EXPECT_EQ(CPoolString("abc").CompareCounted(counted), 3);
   EXPECT_EQ(CPoolString("ABC").CompareCounted(counted, 1), 3);
   EXPECT_EQ(CPoolString("abcd").CompareCounted(counted), 2);
@@ -362,7 +381,8 @@ TEST(CPoolString, ContainsStartsAndEnds) {
   EXPECT_TRUE(s.EndsWith("llo"));
   EXPECT_FALSE(s.EndsWith("ll"));
   EXPECT_FALSE(s.EndsWith("xHello"));
-  for (bool result : {s.Contains(""), s.StartsWith(""), s.EndsWith(""), CPoolString().StartsWith("a")})
+  for (bool result :
+       {s.Contains(""), s.StartsWith(""), s.EndsWith(""), CPoolString().StartsWith("a")})
     EXPECT_FALSE(result) << "an empty other is never found";
 }
 
@@ -477,7 +497,8 @@ TEST(CPoolString, ReadsCountedTextFromMemory) {
 TEST(CPoolString, ConvertsBetweenCodePages) {
   CPoolString text("\xC4rger");  // Ärger
   EXPECT_EQ(Text(text.ConvertedCodePage(kCodePage1252, kCodePageDos437)), "\x8Erger");
-  EXPECT_EQ(Text(CPoolString("\xC9\x8E").ConvertedCodePage(kCodePageDos437, kCodePage1252)), "+\xC4");
+  EXPECT_EQ(Text(CPoolString("\xC9\x8E").ConvertedCodePage(kCodePageDos437, kCodePage1252)),
+            "+\xC4");
   EXPECT_EQ(Text(text.ConvertedCodePage(1, 1)), "\xC4rger");
   EXPECT_EQ(Text(text.ConvertedCodePage(0, 2)), "\xC4rger");
   text.ConvertCodePage(kCodePage1252, kCodePageDos437);

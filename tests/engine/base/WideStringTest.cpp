@@ -8,8 +8,12 @@
 
 namespace {
 
-std::u16string Text(const CWideString& s) { return s.GetText(); }
-std::string Text(const CByteString& s) { return s.GetText(); }
+std::u16string Text(const CWideString& s) {
+  return s.GetText();
+}
+std::string Text(const CByteString& s) {
+  return s.GetText();
+}
 
 TEST(CWideString, BufferHoldsThirtyTwoSpareCharacters) {
   CWideString s(u"abc");
