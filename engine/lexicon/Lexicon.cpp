@@ -1,0 +1,122 @@
+#include "engine/lexicon/Lexicon.h"
+
+#include "engine/base/EngineAlloc.h"
+#include "engine/model/EntryListRef.h"
+
+namespace {
+
+bool g_lookupActive = false;
+
+// Raises the look-up-active flag for one look-up; a nested look-up leaves
+// it raised for the outer one.
+class CLookupActiveScope {
+public:
+  CLookupActiveScope() : m_previous(g_lookupActive) { g_lookupActive = true; }
+  ~CLookupActiveScope() { g_lookupActive = m_previous; }
+  CLookupActiveScope(const CLookupActiveScope&) = delete;
+  CLookupActiveScope& operator=(const CLookupActiveScope&) = delete;
+
+private:
+  bool m_previous;
+};
+
+}  // namespace
+
+bool IsLookupActive() { return g_lookupActive; }
+
+// ---------------------------------------------------------------------------
+// CLexicon: the answers of a lexicon without dictionaries
+
+bool CLexicon::LookupEntries(const CPoolString&, bool, uint8_t) { return false; }
+
+CWordRef CLexicon::LookupWord(const CPoolString&, bool, CDefEntryListRef*) { return CWordRef(); }
+
+bool CLexicon::LookupHeadwordEntries(const CPoolString&, CLexEntryRef&, bool) { return false; }
+
+uint8_t CLexicon::GuessClass(const CPoolString&, uint8_t, int32_t) { return 0; }
+
+void CLexicon::InflectWord(const CNodeRef& word, const CNodeRef& second, CLexiconRef* target,
+                           CLexiconRef* source) {
+  m_error = 0;
+  GetGrammar().InflectWord(word, second, target, source);
+}
+
+const CLanguageGrammarRef& CLexicon::GetGrammar() const { return CLanguageGrammarRef::Empty(); }
+
+bool CLexicon::LookupHeadword(const CLexiconRef& lexicon, const CPoolString& word, CLexEntryRef& entries,
+                              bool formsAllowed) {
+  entries.m_error = 0;
+  CLexicon* body = lexicon.GetLexicon();
+  if (body == nullptr)
+    return false;
+  body->m_error = 0;
+  return body->LookupHeadwordEntries(word, entries, formsAllowed);
+}
+
+// ---------------------------------------------------------------------------
+// CLexiconRef
+
+CLexiconRef::CLexiconRef(CLexicon* lexicon) : m_lexicon(lexicon) {
+  if (m_lexicon != nullptr)
+    m_lexicon->m_refCount = 1;
+}
+
+CLexiconRef::CLexiconRef(const CLexiconRef& other) : m_error(other.m_error), m_lexicon(other.m_lexicon) {
+  if (m_lexicon != nullptr)
+    ++m_lexicon->m_refCount;
+}
+
+CLexiconRef& CLexiconRef::operator=(const CLexiconRef& other) {
+  if (this == &other)
+    return *this;
+  // Take the reference first: releasing may destroy a lexicon that both hold.
+  CLexicon* lexicon = other.m_lexicon;
+  if (lexicon != nullptr)
+    ++lexicon->m_refCount;
+  Release();
+  m_lexicon = lexicon;
+  m_error = other.m_error;
+  return *this;
+}
+
+void CLexiconRef::Release() {
+  if (m_lexicon == nullptr)
+    return;
+  if (--m_lexicon->m_refCount == 0)
+    DeleteObject(m_lexicon);
+  m_lexicon = nullptr;
+}
+
+CWordRef CLexiconRef::LookupWord(const CPoolString& word, bool atSentenceStart,
+                                 CDefEntryListRef* definitions) const {
+  if (m_lexicon == nullptr)
+    return CWordRef();
+  m_lexicon->m_error = 0;
+  CLookupActiveScope active;
+  return m_lexicon->LookupWord(word, atSentenceStart, definitions);
+}
+
+bool CLexiconRef::FindEntries(const CPoolString& word, bool atSentenceStart, uint8_t partOfSpeech) const {
+  if (m_lexicon == nullptr)
+    return false;
+  m_lexicon->m_error = 0;
+  return m_lexicon->LookupEntries(word, atSentenceStart, partOfSpeech);
+}
+
+void CLexiconRef::InflectWord(const CNodeRef& word, const CNodeRef& second, CLexiconRef* source) {
+  if (m_lexicon != nullptr)
+    m_lexicon->InflectWord(word, second, this, source);
+}
+
+const CLanguageGrammarRef& CLexiconRef::GetGrammar() const {
+  return m_lexicon != nullptr ? m_lexicon->GetGrammar() : CLanguageGrammarRef::Empty();
+}
+
+uint8_t GuessWordClass(const CLexiconRef& lexicon, const CPoolString& word, uint8_t partOfSpeech,
+                       int32_t genderKind) {
+  CLexicon* body = lexicon.GetLexicon();
+  if (body == nullptr)
+    return 0;
+  body->m_error = 0;
+  return body->GuessClass(word, partOfSpeech, genderKind);
+}

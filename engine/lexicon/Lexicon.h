@@ -1,0 +1,108 @@
+// The lexicon of one language of a direction, as the data model and the
+// rule machine use it: the word look-ups, the head-word look-up behind the
+// disambiguation of readings, the inflection-class guess, and the grammar of
+// the lexicon's language.
+//
+// CLexicon is reached only through the counted handle CLexiconRef. The
+// look-ups are virtual operations; a lexicon over the direction's
+// dictionaries implements them.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/base/PoolString.h"
+#include "engine/lexicon/LanguageGrammar.h"
+#include "engine/model/WordAlternatives.h"
+
+class CLexEntryRef;
+class CLexiconRef;
+class CDefEntryListRef;
+class CNodeRef;
+
+inline constexpr int32_t kLanguageEnglish = 1000;
+inline constexpr int32_t kLanguageSpanish = 1001;
+inline constexpr int32_t kLanguageUnknown = 999;
+
+class CLexicon {
+public:
+  CLexicon(int32_t language, int32_t otherLanguage) : m_language(language), m_otherLanguage(otherLanguage) {}
+  virtual ~CLexicon() = default;
+  CLexicon(const CLexicon&) = delete;
+  CLexicon& operator=(const CLexicon&) = delete;
+
+  // Whether the dictionaries hold entries for the word; with a part of
+  // speech other than 0, whether one of them has that part of speech.
+  virtual bool LookupEntries(const CPoolString& word, bool atSentenceStart, uint8_t partOfSpeech);
+  // The word with every reading that the dictionaries give for the text.
+  virtual CWordRef LookupWord(const CPoolString& word, bool atSentenceStart, CDefEntryListRef* definitions);
+  // Adds the entries of a head word to the list: with forms allowed the full
+  // look-up, otherwise only entries whose headword is the word exactly.
+  // True when the list received entries.
+  virtual bool LookupHeadwordEntries(const CPoolString& word, CLexEntryRef& entries, bool formsAllowed);
+  // The inflection class that the lexicon's guesser gives a head word of
+  // the part of speech.
+  virtual uint8_t GuessClass(const CPoolString& word, uint8_t partOfSpeech, int32_t genderKind);
+  // The target grammar inflects the word node in place.
+  virtual void InflectWord(const CNodeRef& word, const CNodeRef& second, CLexiconRef* target, CLexiconRef* source);
+
+  // The grammar of the lexicon's language; an empty handle when it has none.
+  virtual const CLanguageGrammarRef& GetGrammar() const;
+
+  // Clears the list's error word and looks the head word up through the
+  // lexicon of the handle; false without lexicon.
+  static bool LookupHeadword(const CLexiconRef& lexicon, const CPoolString& word, CLexEntryRef& entries,
+                             bool formsAllowed);
+
+  int32_t m_error = 0;
+  int32_t m_refCount = 0;
+  int32_t m_language;
+  int32_t m_otherLanguage;
+};
+
+// Counted handle of a lexicon. Copies share the lexicon; the last release
+// destroys it.
+class CLexiconRef {
+public:
+  CLexiconRef() = default;
+  // Takes a lexicon made with NewObject; the handle holds its first
+  // reference. A null lexicon leaves the handle empty.
+  explicit CLexiconRef(CLexicon* lexicon);
+  CLexiconRef(const CLexiconRef& other);
+  CLexiconRef& operator=(const CLexiconRef& other);
+  ~CLexiconRef() { Release(); }
+
+  void Release();
+  bool IsEmpty() const { return m_lexicon == nullptr; }
+  CLexicon* GetLexicon() const { return m_lexicon; }
+
+  // 999 when the handle holds no lexicon.
+  int32_t GetLanguage() const { return m_lexicon != nullptr ? m_lexicon->m_language : kLanguageUnknown; }
+  int32_t GetOtherLanguage() const {
+    return m_lexicon != nullptr ? m_lexicon->m_otherLanguage : kLanguageUnknown;
+  }
+
+  // Clears the lexicon's error word and looks the word up; an empty word
+  // without lexicon. A look-up-active flag is raised for the duration.
+  CWordRef LookupWord(const CPoolString& word, bool atSentenceStart = false,
+                      CDefEntryListRef* definitions = nullptr) const;
+  // Clears the lexicon's error word; false without lexicon.
+  bool FindEntries(const CPoolString& word, bool atSentenceStart = false, uint8_t partOfSpeech = 0) const;
+  // Called on the target lexicon's handle.
+  void InflectWord(const CNodeRef& word, const CNodeRef& second, CLexiconRef* source);
+  // The grammar of the lexicon; the static empty grammar handle without one.
+  const CLanguageGrammarRef& GetGrammar() const;
+  // The grammar's reflexive stripping; false without lexicon or grammar.
+  bool StripReflexive(CPoolString& headword) const { return GetGrammar().StripReflexive(headword); }
+
+  int32_t m_error = 0;
+
+private:
+  CLexicon* m_lexicon = nullptr;
+};
+
+// Whether a word look-up through some lexicon handle is running.
+bool IsLookupActive();
+
+// The inflection class that the handle's lexicon guesses for the word; 0
+// without lexicon. The lexicon's error word is cleared first.
+uint8_t GuessWordClass(const CLexiconRef& lexicon, const CPoolString& word, uint8_t partOfSpeech, int32_t genderKind);

@@ -1,0 +1,70 @@
+// The translation record of dictionary look-ups: the texts and named
+// values of one translation item as the dictionaries pass it on. A record
+// is shared by counted handles (CTranslationRecordRef) and copied before a
+// change.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/base/NamedValues.h"
+#include "engine/base/PoolString.h"
+
+class CTranslationRecord {
+public:
+  // An empty record; the reference count is set by whoever holds it.
+  CTranslationRecord() = default;
+  CTranslationRecord(const CTranslationRecord&) = delete;
+  CTranslationRecord& operator=(const CTranslationRecord&) = delete;
+
+  // Releases the texts and sets the marker back to '*'.
+  void Clear();
+  // A new record with copies of every field but the reference count (texts
+  // shared, named values copied); null when memory fails.
+  CTranslationRecord* Clone() const;
+
+  CPoolString GetFirstString() const { return m_first; }
+  CNamedValuesList GetNamedValues() const { return m_namedValues; }
+  CPoolString GetSecondString() const { return m_second; }
+  CPoolString GetThirdString() const { return m_third; }
+  CPoolString GetFourthString() const { return m_fourth; }
+  CPoolString GetFifthString() const { return m_fifth; }
+
+  // The fields in their stored order.
+  int32_t m_leading = 0;
+  CPoolString m_first;
+  uint8_t m_byte1 = 0;
+  uint8_t m_byte2 = 0;
+  CNamedValuesList m_namedValues;
+  CPoolString m_second;
+  CPoolString m_third;
+  CPoolString m_fourth;
+  char m_marker = '*';
+  CPoolString m_fifth;
+  int32_t m_number = 0;
+  int32_t m_refCount = 0;
+};
+
+// Counted copy-on-write handle of a translation record.
+class CTranslationRecordRef {
+public:
+  CTranslationRecordRef() = default;
+  // Shares the record and copies the error word.
+  CTranslationRecordRef(const CTranslationRecordRef& other);
+  CTranslationRecordRef& operator=(const CTranslationRecordRef& other);
+  ~CTranslationRecordRef() { Release(); }
+
+  // One reference less; the record is destroyed at zero; the handle becomes
+  // empty (its error word does not change).
+  void Release();
+  // Makes the record unshared, creating one when there is none. On memory
+  // failure the error word becomes 3000 and the handle is left empty.
+  void Detach();
+
+  bool IsEmpty() const { return m_record == nullptr; }
+  CTranslationRecord* GetRecord() const { return m_record; }
+
+  int32_t m_error = 0;
+
+private:
+  CTranslationRecord* m_record = nullptr;
+};
