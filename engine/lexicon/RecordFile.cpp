@@ -1,0 +1,797 @@
+#include "engine/lexicon/RecordFile.h"
+
+#include <cstring>
+
+#include "engine/base/EngineAlloc.h"
+#include "platform/Isam.h"
+
+int32_t StartIsamInstance() { return IsamStartInstance(30, 1000, 4) == ISAM_OK ? 0 : 9; }
+
+int32_t IsamInstanceStatus = StartIsamInstance();
+
+namespace {
+
+// Longest resource the header-field reading takes from the store.
+constexpr uint32_t kHeaderReadSize = 4000;
+
+CPoolString TextFromBytes(const uint8_t* bytes, uint32_t n) {
+  CPoolString text;
+  if (n == 0)
+    return text;
+  char* buffer = text.GetBuffer(n);
+  if (buffer == nullptr)
+    return text;
+  std::memcpy(buffer, bytes, n);
+  text.SetLength(n);
+  return text;
+}
+
+CPoolString Trimmed(const CPoolString& text) {
+  CPoolString result = text;
+  result.TrimLeft(' ');
+  result.TrimRight(' ');
+  return result;
+}
+
+// A member name: the superfile name, "!" and the file-name part of the
+// (upper-cased) file name.
+CPoolString MemberName(const CPoolString& superfile, const CPoolString& fileName) {
+  return superfile + "!" + fileName.GetFileName();
+}
+
+// "super!member" with the member part upper-cased and the superfile's case
+// kept.
+CPoolString UpperMember(const CPoolString& name) {
+  uint32_t bang = 0;
+  if (!name.FindCharAt('!', bang))
+    return name.Upper();
+  CPoolString super, member;
+  name.Mid(super, 0, bang);
+  name.Mid(member, bang + 1, kRestOfText);
+  return super + "!" + member.Upper();
+}
+
+void PutLong(uint8_t* at, uint32_t value) {
+  at[0] = static_cast<uint8_t>(value);
+  at[1] = static_cast<uint8_t>(value >> 8);
+  at[2] = static_cast<uint8_t>(value >> 16);
+  at[3] = static_cast<uint8_t>(value >> 24);
+}
+
+// The resource bytes of a header field: {id, 0, name, NUL, value, NUL, one
+// spare byte}. Null when memory fails.
+uint8_t* BuildResource(const CHeaderField& field, uint32_t& length) {
+  uint32_t n = field.name.GetLength();
+  uint32_t v = field.value.GetLength();
+  length = 11 + n + v;
+  auto* bytes = static_cast<uint8_t*>(EngineAllocBytes(length));
+  if (bytes == nullptr)
+    return nullptr;
+  PutLong(bytes, field.id);
+  PutLong(bytes + 4, 0);
+  std::memcpy(bytes + 8, field.name.GetText(), n);
+  bytes[8 + n] = 0;
+  std::memcpy(bytes + 9 + n, field.value.GetText(), v);
+  bytes[9 + n + v] = 0;
+  bytes[10 + n + v] = 0;
+  return bytes;
+}
+
+// Error words of writing a header field; `updating` for an update of an
+// existing one.
+int32_t MapHeaderWriteError(int32_t result, bool updating) {
+  switch (result) {
+  case ISAM_BAD_RESOURCE: return krf::kHeaderBadResource;
+  case ISAM_WRITE_FAILED: return krf::kWriteFailed;
+  case ISAM_STORE_FULL: return krf::kOpenDenied;
+  case ISAM_RESOURCE_EXISTS: return krf::kHeaderRefused;
+  case ISAM_NO_RESOURCE: return updating ? krf::kHeaderMissing : krf::kStoreResultBase + result;
+  default: return krf::kStoreResultBase + result;
+  }
+}
+
+}  // namespace
+
+// ---- CRecordFile ----
+
+CRecordFile::CRecordFile(CRecordBuffer* buffer) : m_buffer(buffer) {}
+
+CRecordFile::~CRecordFile() = default;
+
+int32_t CRecordFile::Reserved23() { return 0; }
+int32_t CRecordFile::Reserved24() { return 0; }
+bool CRecordFile::IsReadOnly() { return m_readOnly != 0; }
+bool CRecordFile::UpdateHeaderField(CHeaderField) { return false; }
+
+CPoolString CRecordFile::GetHeaderField(uint32_t id) const {
+  for (uint32_t i = 0; i < m_fields.GetCount(); ++i)
+    if (m_fields.At(i).id == id)
+      return m_fields.At(i).value;
+  return CPoolString();
+}
+
+CPoolString CRecordFile::GetHeaderFieldByName(const CPoolString& name) const {
+  for (uint32_t i = 0; i < m_fields.GetCount(); ++i)
+    if (m_fields.At(i).name.Compare(name, kCompareExact) == kCompareEqual)
+      return m_fields.At(i).value;
+  return CPoolString();
+}
+
+// ---- CIsamRecordFile: opening and closing ----
+
+CIsamRecordFile::CIsamRecordFile(CRecordBuffer* buffer, const CHeaderFieldList& fields) : CRecordFile(buffer) {
+  m_fields = fields;
+  if (m_fields.GetError() != 0)
+    m_error = krf::kNoMemory;
+}
+
+CIsamRecordFile::CIsamRecordFile(const CPoolString& superfile, const CPoolString& dataName,
+                                 const CPoolString& indexName, CRecordBuffer* buffer, const CHeaderFieldList& fields)
+    : CIsamRecordFile(buffer, fields) {
+  if (m_error != 0)
+    return;
+  CPoolString data = dataName.Upper();
+  CPoolString index = indexName.Upper();
+  m_name = data.GetFileName();
+  OpenByNames(superfile, data, index);
+}
+
+CIsamRecordFile::CIsamRecordFile(int32_t superfileNumber, const CPoolString& dataMember,
+                                 const CPoolString& indexMember, CRecordBuffer* buffer, const CHeaderFieldList& fields)
+    : CIsamRecordFile(buffer, fields) {
+  m_superfile = superfileNumber;
+  if (m_error != 0)
+    return;
+  CPoolString data = UpperMember(dataMember);
+  m_name = data;
+  bool dataOpened = false;
+  OpenPair(data, UpperMember(indexMember), dataOpened);
+}
+
+CIsamRecordFile::~CIsamRecordFile() { CloseAll(); }
+
+void CIsamRecordFile::CloseAll() {
+  if (m_index >= 0)
+    IsamCloseFile(m_index);
+  if (m_data >= 0)
+    IsamCloseFile(m_data);
+  // Only the record file that opened the superfile closes it; the store
+  // keeps it open for members still open elsewhere.
+  if (m_ownsSuperfile && m_superfile >= 0)
+    IsamCloseFile(m_superfile);
+  m_index = -1;
+  m_data = -1;
+  if (m_ownsSuperfile)
+    m_superfile = -1;
+  m_ownsSuperfile = false;
+  m_open = 0;
+  m_locked = 0;
+}
+
+int32_t CIsamRecordFile::MapOpenError(int32_t result) {
+  switch (result) {
+  case 0: return 0;
+  case ISAM_NO_FILE: return krf::kFileAbsent;
+  case ISAM_BAD_FILE: return krf::kOpenBadFile;
+  case ISAM_ACCESS_DENIED: return krf::kOpenDenied;
+  case 20: case 22: case 40: case 43: case 45: case 46: return krf::kOpenWrongKind;
+  default: return krf::kStoreResultBase + result;
+  }
+}
+
+int32_t CIsamRecordFile::MapCreateError(int32_t result) {
+  switch (result) {
+  case 0: return 0;
+  case 16: case 17: return krf::kCreateFailed;
+  case 18: case 19: return krf::kCreateExists;
+  case 20: case 21: case 22: case 23: case 45: case 46: return krf::kCreateWrongKind;
+  case 413: case 414: return 39;
+  default: return krf::kStoreResultBase + result;
+  }
+}
+
+int32_t CIsamRecordFile::SetOpenResult(int32_t result) {
+  m_lastResult = result;
+  m_error = MapOpenError(result);
+  return result;
+}
+
+int32_t CIsamRecordFile::AllocateFileNumber() {
+  int32_t number = IsamFreeFileNumber();
+  if (number < 0)
+    m_error = IsamLastError() == ISAM_FILE_TABLE_FULL ? krf::kFileTableFull : krf::kNoFileNumber;
+  return number;
+}
+
+void CIsamRecordFile::OpenByNames(const CPoolString& superfile, const CPoolString& dataName,
+                                  const CPoolString& indexName) {
+  m_superfile = -1;
+  m_open = 0;
+  m_reserved = 0;
+  bool dataOpened = false;
+  if (OpenPair(dataName, indexName, dataOpened) || dataOpened || m_error == krf::kFileTableFull ||
+      m_error == krf::kNoFileNumber)
+    return;
+  // Neither way opened the data file: try the superfile.
+  if (superfile.IsEmpty())
+    return;
+  int32_t number = AllocateFileNumber();
+  if (number < 0)
+    return;
+  if (SetOpenResult(IsamOpenSuperfile(number, superfile.GetText(), ISAM_READ_WRITE)) != 0) {
+    if (SetOpenResult(IsamOpenSuperfile(number, superfile.GetText(), ISAM_READ_ONLY_MODE)) != 0)
+      return;
+    m_readOnly = 1;
+  }
+  m_superfile = number;
+  m_ownsSuperfile = true;
+  if (!OpenPair(MemberName(superfile, dataName), MemberName(superfile, indexName), dataOpened))
+    CloseAll();
+}
+
+// Opens the data file read-write, or else read-only, then its index and the
+// header fields. Once the data file is open any failure closes everything
+// this record file opened. Answers whether the record file is open.
+bool CIsamRecordFile::OpenPair(const CPoolString& dataName, const CPoolString& indexName, bool& dataOpened) {
+  dataOpened = false;
+  int32_t number = AllocateFileNumber();
+  if (number < 0)
+    return false;
+  if (m_readOnly == 0 && SetOpenResult(IsamOpenDataFile(number, dataName.GetText(), ISAM_READ_WRITE)) == 0) {
+    m_data = number;
+    dataOpened = true;
+    return OpenIndexAndHeaders(indexName);
+  }
+  if (SetOpenResult(IsamOpenDataFile(number, dataName.GetText(), ISAM_READ_ONLY_MODE)) == 0) {
+    m_readOnly = 1;
+    m_data = number;
+    dataOpened = true;
+    return OpenIndexAndHeaders(indexName);
+  }
+  return false;
+}
+
+bool CIsamRecordFile::OpenIndexAndHeaders(const CPoolString& indexName) {
+  int32_t number = AllocateFileNumber();
+  bool opened = number >= 0 && SetOpenResult(IsamOpenIndexFile(number, m_data, indexName.GetText())) == 0;
+  if (opened) {
+    m_index = number;
+    opened = ReadHeaderFields();
+  }
+  if (!opened) {
+    CloseAll();
+    return false;
+  }
+  m_open = 1;
+  return true;
+}
+
+bool CIsamRecordFile::ReadHeaderFields() {
+  uint32_t longest = 0;
+  for (uint32_t i = 0; i < m_fields.GetCount(); ++i)
+    if (m_fields.At(i).name.GetLength() > longest)
+      longest = m_fields.At(i).name.GetLength();
+  if (longest == 0)
+    return true;
+
+  uint8_t* result = m_buffer != nullptr ? m_buffer->Reserve(longest + 4011) : nullptr;
+  auto* request = static_cast<uint8_t*>(EngineAllocBytes(longest + 11));
+  if (result == nullptr || request == nullptr) {
+    EngineFreeBytes(request);
+    m_error = krf::kNoMemory;
+    return false;
+  }
+  bool ok = true;
+  for (uint32_t i = 0; i < m_fields.GetCount() && ok; ++i) {
+    CHeaderField& field = m_fields.ElementAt(i);
+    uint32_t n = field.name.GetLength();
+    PutLong(request, field.id);
+    PutLong(request + 4, 0);
+    std::memcpy(request + 8, field.name.GetText(), n);
+    request[8 + n] = 0;
+    DWORD length = 0;
+    int32_t r = IsamGetResource(m_data, request, 9 + n, result, kHeaderReadSize, &length);
+    m_lastResult = r;
+    switch (r) {
+    case ISAM_OK: {
+      // The value runs from after the name's NUL to the next NUL inside the
+      // bytes the store returned.
+      uint32_t start = 9 + n;
+      uint32_t end = start;
+      while (end < length && result[end] != 0)
+        ++end;
+      if (start > length || end >= length) {
+        m_error = krf::kHeaderBadResource;
+        ok = false;
+        break;
+      }
+      field.value = TextFromBytes(result + start, end - start);
+      if (field.name.Compare("version", kCompareExact) == kCompareEqual)
+        m_version = field.value;
+      break;
+    }
+    case ISAM_NO_RESOURCE:
+      if (field.required != 0)
+        ok = false;
+      break;
+    case ISAM_BAD_RESOURCE:
+    case ISAM_NOT_OPEN:
+      m_error = krf::kHeaderBadResource;
+      ok = false;
+      break;
+    case 403: case 404: case 406: case 407:
+      m_error = krf::kHeaderBad;
+      ok = false;
+      break;
+    case ISAM_LOCKED:
+      m_error = krf::kHeaderMissing;
+      ok = false;
+      break;
+    default:
+      // A field that cannot be read is not silently left at its preset.
+      m_error = krf::kStoreResultBase + r;
+      ok = false;
+      break;
+    }
+  }
+  EngineFreeBytes(request);
+  return ok;
+}
+
+// ---- Creating ----
+
+bool CIsamRecordFile::WriteHeaderFields() {
+  uint32_t longest = 0;
+  for (uint32_t i = 0; i < m_fields.GetCount(); ++i)
+    if (m_fields.At(i).name.GetLength() > longest)
+      longest = m_fields.At(i).name.GetLength();
+  if (longest == 0)
+    return true;
+  for (uint32_t i = 0; i < m_fields.GetCount(); ++i) {
+    uint32_t length = 0;
+    // A field too long to be read back is refused rather than written.
+    if (11 + m_fields.At(i).name.GetLength() + m_fields.At(i).value.GetLength() > kHeaderReadSize) {
+      m_error = krf::kHeaderRefused;
+      return false;
+    }
+    uint8_t* bytes = BuildResource(m_fields.At(i), length);
+    if (bytes == nullptr) {
+      m_error = krf::kNoMemory;
+      return false;
+    }
+    int32_t r = IsamAddResource(m_data, bytes, length);
+    EngineFreeBytes(bytes);
+    m_lastResult = r;
+    if (r != ISAM_OK) {
+      m_error = MapHeaderWriteError(r, false);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CIsamRecordFile::Create(const CPoolString& superfile, const CPoolString& dataName, const CPoolString& indexName,
+                             uint8_t keyKindFlag) {
+  if (m_open != 0 || m_data >= 0) {
+    m_error = krf::kCreateExists;
+    return false;
+  }
+  CPoolString data = dataName.Upper();
+  CPoolString index = indexName.Upper();
+  m_open = 0;
+  m_reserved = 0;
+  m_error = 0;
+  m_readOnly = 0;
+  m_name = data.GetFileName();
+  DWORD keyKind = keyKindFlag != 0 ? 12 : 0;
+
+  auto fail = [&](int32_t result) {
+    m_lastResult = result;
+    if (result != 0)
+      m_error = MapCreateError(result);
+    // Closing the numbers of an uncommitted creation discards it.
+    CloseAll();
+    return false;
+  };
+
+  CPoolString dataPath = data, indexPath = index;
+  if (!superfile.IsEmpty()) {
+    int32_t number = AllocateFileNumber();
+    if (number < 0)
+      return false;
+    int32_t r = IsamCreateSuperfile(number, superfile.GetText());
+    if (r != ISAM_OK)
+      return fail(r);
+    m_superfile = number;
+    m_ownsSuperfile = true;
+    dataPath = MemberName(superfile, data);
+    indexPath = MemberName(superfile, index);
+  }
+  int32_t number = AllocateFileNumber();
+  if (number < 0)
+    return fail(0);
+  int32_t r = IsamCreateDataFile(number, dataPath.GetText());
+  if (r != ISAM_OK)
+    return fail(r);
+  m_data = number;
+  number = AllocateFileNumber();
+  if (number < 0)
+    return fail(0);
+  r = IsamCreateIndexFile(number, m_data, indexPath.GetText(), kRecordKeyLength, keyKind);
+  if (r != ISAM_OK)
+    return fail(r);
+  m_index = number;
+  if (!WriteHeaderFields())
+    return fail(0);
+  r = IsamCommitTransaction(m_data);
+  if (r != ISAM_OK)
+    return fail(r);
+  m_lastResult = 0;
+  m_version = GetHeaderFieldByName("version");
+  m_open = 1;
+  return true;
+}
+
+bool CIsamRecordFile::CreateMember(int32_t, const CPoolString& dataMember, const CPoolString& indexMember,
+                                   uint8_t keyKindFlag) {
+  if (m_open != 0 || m_data >= 0) {
+    m_error = krf::kCreateExists;
+    return false;
+  }
+  CPoolString data = UpperMember(dataMember);
+  CPoolString index = UpperMember(indexMember);
+  m_open = 0;
+  m_reserved = 0;
+  m_error = 0;
+  m_readOnly = 0;
+  m_name = data;
+
+  auto fail = [&](int32_t result) {
+    m_lastResult = result;
+    if (result != 0)
+      m_error = MapCreateError(result);
+    CloseAll();
+    return false;
+  };
+  int32_t number = AllocateFileNumber();
+  if (number < 0)
+    return false;
+  int32_t r = IsamCreateDataFile(number, data.GetText());
+  if (r != ISAM_OK)
+    return fail(r);
+  m_data = number;
+  number = AllocateFileNumber();
+  if (number < 0)
+    return fail(0);
+  r = IsamCreateIndexFile(number, m_data, index.GetText(), kRecordKeyLength, keyKindFlag != 0 ? 12 : 0);
+  if (r != ISAM_OK)
+    return fail(r);
+  m_index = number;
+  if (!WriteHeaderFields())
+    return fail(0);
+  r = IsamCommitTransaction(m_data);
+  if (r != ISAM_OK)
+    return fail(r);
+  m_lastResult = 0;
+  m_version = GetHeaderFieldByName("version");
+  m_open = 1;
+  return true;
+}
+
+bool CIsamRecordFile::UpdateHeaderField(CHeaderField field) {
+  if (field.name.IsEmpty())
+    return true;
+  if (11 + field.name.GetLength() + field.value.GetLength() > kHeaderReadSize) {
+    m_error = krf::kHeaderRefused;
+    return false;
+  }
+  uint32_t length = 0;
+  uint8_t* bytes = BuildResource(field, length);
+  if (bytes == nullptr) {
+    m_error = krf::kNoMemory;
+    return false;
+  }
+  int32_t r = IsamUpdateResource(m_data, bytes, length);
+  EngineFreeBytes(bytes);
+  m_lastResult = r;
+  if (r != ISAM_OK) {
+    m_error = MapHeaderWriteError(r, true);
+    return false;
+  }
+  return true;
+}
+
+// ---- Simple operations ----
+
+CPoolString CIsamRecordFile::GetAuxText() { return CPoolString(); }
+
+int32_t CIsamRecordFile::GetCount() {
+  DWORD count = 0;
+  m_lastResult = IsamKeyCount(m_index, &count);
+  return m_lastResult == ISAM_OK ? static_cast<int32_t>(count) : 0;
+}
+
+void CIsamRecordFile::SetName(const CPoolString& name) { m_name = name; }
+CPoolString CIsamRecordFile::GetName() { return m_name; }
+bool CIsamRecordFile::BeginUpdate() { return true; }
+void CIsamRecordFile::EndUpdate() {}
+void CIsamRecordFile::Reserved11() {}
+int32_t CIsamRecordFile::Reserved14() { return 0; }
+int32_t CIsamRecordFile::GetPosition() { return 0; }
+
+// ---- Records ----
+
+void CIsamRecordFile::ReadRecord() {
+  m_error = 0;
+  if (m_buffer == nullptr) {
+    m_error = krf::kNoMemory;
+    return;
+  }
+  m_buffer->Clear();
+  m_buffer->SetKey(m_currentKey);
+  DWORD length = 0;
+  int32_t r = IsamRecordLength(m_data, m_position, &length);
+  m_lastResult = r;
+  if (r != ISAM_OK) {
+    m_error = r == ISAM_NO_RECORD || r == ISAM_NOT_OPEN ? krf::kReadNoRecord
+              : r == 158                               ? 40
+                                                       : krf::kStoreResultBase + r;
+    return;
+  }
+  uint8_t* bytes = length < UINT32_MAX - 2 ? m_buffer->Reserve(length + 2) : nullptr;
+  if (bytes == nullptr) {
+    m_error = krf::kNoMemory;
+    return;
+  }
+  r = IsamReadRecord(m_data, m_position, bytes, length + 1);
+  m_lastResult = r;
+  switch (r) {
+  case ISAM_OK:
+    m_buffer->ClearError();
+    m_buffer->SetStoredLength(length);
+    m_buffer->Read();
+    if (m_buffer->GetError() != 0) {
+      // A record whose counts run past its bytes is not taken as read.
+      m_buffer->Clear();
+      m_error = m_buffer->GetError() == kRecordNoMemory ? krf::kNoMemory : krf::kRecordDamaged;
+      return;
+    }
+    m_currentKey = Trimmed(m_buffer->GetKey());
+    return;
+  case ISAM_NO_RECORD: case 33: case ISAM_BUFFER_TOO_SMALL:
+    m_error = krf::kReadNoRecord;
+    return;
+  case 35: case ISAM_READ_FAILED:
+    m_error = krf::kReadFailed;
+    return;
+  case ISAM_NOT_OPEN: case 123: case 154: case 158:
+    m_error = krf::kReadBadFile;
+    return;
+  default:
+    m_error = krf::kStoreResultBase + r;
+    return;
+  }
+}
+
+void CIsamRecordFile::LockRecord() {
+  ReadRecord();
+  if (m_error != 0)
+    return;
+  int32_t r = IsamLock(m_data, ISAM_LOCK, m_position);
+  m_lastResult = r;
+  switch (r) {
+  case ISAM_OK: m_locked = m_position; return;
+  case ISAM_NOT_LOCKED: case ISAM_LOCKED: m_error = krf::kLocked; return;
+  case ISAM_NOT_OPEN: case ISAM_BUSY: m_error = krf::kLockBusy; return;
+  default: m_error = krf::kStoreResultBase + r; return;
+  }
+}
+
+void CIsamRecordFile::UnlockRecord() {
+  m_error = 0;
+  int32_t r = ISAM_NOT_LOCKED;
+  if (m_position != 0) {
+    r = IsamLock(m_data, ISAM_UNLOCK, m_position);
+    m_lastResult = r;
+    if (r == ISAM_OK) {
+      if (m_locked == m_position)
+        m_locked = 0;
+      return;
+    }
+  }
+  switch (r) {
+  case ISAM_NOT_OPEN: case ISAM_BUSY: m_error = krf::kLockBusy; break;
+  case ISAM_NOT_LOCKED: case ISAM_LOCKED: m_error = krf::kNotLocked; break;
+  default: m_error = krf::kStoreResultBase + r; break;
+  }
+  IsamLock(m_data, ISAM_UNLOCK_ALL, 0);
+  m_locked = 0;
+}
+
+void CIsamRecordFile::StoreRecord() {
+  m_error = 0;
+  if (!BeginUpdate())
+    return;
+  if (m_buffer == nullptr) {
+    m_error = krf::kNoMemory;
+    EndUpdate();
+    return;
+  }
+  CPoolString key = m_buffer->GetKey();
+  m_buffer->ClearError();
+  m_buffer->Write();
+  if (m_buffer->GetError() != 0) {
+    // Nothing is stored from a record the buffer could not build; the key
+    // keeps its old record.
+    m_error = m_buffer->GetError() == kRecordNoMemory ? krf::kNoMemory : krf::kRecordNotBuilt;
+  } else if (SetKeyBuffer(key)) {
+    uint32_t length = m_buffer->GetLength();
+    const uint8_t* bytes = m_buffer->GetData();
+    uint32_t old = IsamFindKey(m_index, ISAM_EQUAL, m_keyBuffer, nullptr);
+    DWORD position = 0;
+    int32_t r = bytes == nullptr && length != 0
+                    ? ISAM_BAD_ARGUMENT
+                    : IsamWriteRecord(m_data, m_index, m_keyBuffer, bytes, length, &position);
+    m_lastResult = r;
+    switch (r) {
+    case ISAM_OK:
+      m_position = position;
+      if (old != 0 && m_locked == old)
+        m_locked = 0;
+      break;
+    case ISAM_LOCKED: case ISAM_NOT_LOCKED: m_error = krf::kLocked; break;
+    case ISAM_KEY_EXISTS: m_error = krf::kKeyExists; break;
+    case ISAM_STORE_FULL: m_error = krf::kOpenDenied; break;
+    case 35: case ISAM_WRITE_FAILED: m_error = krf::kWriteFailed; break;
+    default: m_error = krf::kStoreFailed; break;  // 33, 48, 148, 159 and every other failure
+    }
+  }
+  m_currentKey = Trimmed(key);
+  EndUpdate();
+}
+
+void CIsamRecordFile::DeleteRecord() {
+  m_error = 0;
+  if (!BeginUpdate())
+    return;
+  if (m_buffer == nullptr) {
+    m_error = krf::kNoMemory;
+    EndUpdate();
+    return;
+  }
+  if (SetKeyBuffer(m_buffer->GetKey())) {
+    int32_t r = IsamDeleteRecord(m_data, m_index, m_keyBuffer, m_position);
+    m_lastResult = r;
+    switch (r) {
+    case ISAM_OK:
+      if (m_locked == m_position)
+        m_locked = 0;
+      break;
+    case ISAM_LOCKED: case ISAM_NOT_LOCKED: m_error = krf::kLocked; break;
+    case ISAM_BUSY: m_error = krf::kLockBusy; break;
+    case ISAM_NO_RECORD: m_error = krf::kDeleteNoRecord; break;
+    case ISAM_NO_KEY: m_error = krf::kDeleteNoKey; break;
+    default: m_error = krf::kDeleteFailed; break;  // 48, 159 and every other failure
+    }
+  }
+  EndUpdate();
+}
+
+// ---- Positioning ----
+
+bool CIsamRecordFile::SetKeyBuffer(const CPoolString& key) {
+  uint32_t length = key.GetLength();
+  const char* text = key.GetText();
+  while (length > 0 && text[length - 1] == ' ')
+    --length;
+  if (length > kRecordKeyLength) {
+    m_error = krf::kKeyTooLong;
+    return false;
+  }
+  std::memset(m_keyBuffer, ' ', kRecordKeyLength);
+  std::memcpy(m_keyBuffer, text, length);
+  m_keyBuffer[kRecordKeyLength] = 0;
+  return true;
+}
+
+void CIsamRecordFile::TakeFoundKey(uint32_t position, const uint8_t* key) {
+  std::memcpy(m_keyBuffer, key, kRecordKeyLength);
+  m_keyBuffer[kRecordKeyLength] = 0;
+  m_position = position;
+  m_currentKey = Trimmed(TextFromBytes(m_keyBuffer, kRecordKeyLength));
+}
+
+void CIsamRecordFile::Find(const CPoolString& key) {
+  m_error = 0;
+  if (m_open == 0) {
+    m_error = krf::kKeyAbsent;
+    return;
+  }
+  if (!SetKeyBuffer(key))
+    return;
+  uint32_t position = IsamFindKey(m_index, ISAM_EQUAL, m_keyBuffer, nullptr);
+  if (position == 0) {
+    m_position = 0;
+    m_error = krf::kKeyAbsent;
+    return;
+  }
+  m_position = position;
+  m_currentKey = Trimmed(key);
+}
+
+void CIsamRecordFile::Seek(const CPoolString& key) {
+  m_error = 0;
+  if (m_open == 0) {
+    m_error = krf::kNoKeyToMoveTo;
+    return;
+  }
+  uint8_t saved[kRecordKeyLength + 1];
+  std::memcpy(saved, m_keyBuffer, sizeof saved);
+  if (!SetKeyBuffer(key))
+    return;
+  uint8_t found[kRecordKeyLength];
+  uint32_t position = IsamFindKey(m_index, ISAM_AT_OR_AFTER, m_keyBuffer, found);
+  if (position == 0)
+    position = IsamFindKey(m_index, ISAM_AT_OR_BEFORE, m_keyBuffer, found);
+  if (position == 0) {
+    std::memcpy(m_keyBuffer, saved, sizeof saved);
+    m_error = krf::kNoKeyToMoveTo;
+    return;
+  }
+  TakeFoundKey(position, found);
+}
+
+void CIsamRecordFile::Next() {
+  m_error = 0;
+  uint8_t found[kRecordKeyLength];
+  uint32_t position = IsamFindKey(m_index, ISAM_AFTER, m_keyBuffer, found);
+  if (position == 0) {
+    m_error = krf::kNoKeyToMoveTo;
+    return;
+  }
+  TakeFoundKey(position, found);
+}
+
+void CIsamRecordFile::Previous() {
+  m_error = 0;
+  uint8_t found[kRecordKeyLength];
+  uint32_t position = IsamFindKey(m_index, ISAM_BEFORE, m_keyBuffer, found);
+  if (position == 0) {
+    m_error = krf::kNoKeyBefore;
+    return;
+  }
+  TakeFoundKey(position, found);
+}
+
+void CIsamRecordFile::First() {
+  m_error = 0;
+  uint8_t found[kRecordKeyLength];
+  uint32_t position = IsamFindKey(m_index, ISAM_FIRST, nullptr, found);
+  if (position == 0) {
+    m_error = krf::kKeyAbsent;
+    return;
+  }
+  TakeFoundKey(position, found);
+}
+
+void CIsamRecordFile::Last() {
+  m_error = 0;
+  uint8_t found[kRecordKeyLength];
+  uint32_t position = IsamFindKey(m_index, ISAM_LAST, nullptr, found);
+  if (position == 0) {
+    m_error = krf::kKeyAbsent;
+    return;
+  }
+  TakeFoundKey(position, found);
+}
+
+void CIsamRecordFile::GetKeyAt(CPoolString& key, int32_t n) {
+  m_error = 0;
+  key.Clear();
+  uint8_t found[kRecordKeyLength];
+  if (n < 0 || IsamKeyAt(m_index, static_cast<DWORD>(n), found, nullptr) != ISAM_OK) {
+    m_error = krf::kKeyAbsent;
+    return;
+  }
+  key = TextFromBytes(found, kRecordKeyLength);
+}

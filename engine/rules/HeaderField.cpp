@@ -1,0 +1,11 @@
+#include "engine/rules/HeaderField.h"
+
+void CHeaderField::Clear() {
+  name.Clear();
+  value.Clear();
+}
+
+const CHeaderFieldList& EmptyHeaderFieldList() {
+  static const CHeaderFieldList list;
+  return list;
+}
