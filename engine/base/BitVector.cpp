@@ -246,23 +246,20 @@ CPoolString CBitVector::ToText() const {
 void CBitVector::FromText(const CPoolString& text) {
   Release();
   CPoolString rest = text;
-  if (!rest.HasField()) {
-    m_bitCount = 0;
+  if (!rest.HasField())
     return;
-  }
   const CPoolString countText = rest.TakeField();
   uint64_t count = 0;
-  bool sound = countText.GetLength() != 0;
-  for (uint32_t i = 0; sound && i < countText.GetLength(); ++i) {
+  for (uint32_t i = 0; i < countText.GetLength(); ++i) {
     const char c = countText.CharAt(i);
-    if (c < '0' || c > '9' || count > UINT32_MAX) {
-      sound = false;
-      break;
-    }
+    if (c < '0' || c > '9')
+      return;  // not a bit count: the vector stays bodiless
     count = count * 10 + static_cast<uint32_t>(c - '0');
+    if (count > UINT32_MAX)
+      return;
   }
-  if (!sound || count > UINT32_MAX)
-    count = 0;
+  if (countText.GetLength() == 0)
+    return;
   m_bitCount = static_cast<uint32_t>(count);
   if (m_bitCount == 0 || rest.GetLength() == 0)
     return;

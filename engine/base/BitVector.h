@@ -69,8 +69,8 @@ public:
   // 64 bits and the character 0x40 + the rest of the run's length.
   CPoolString ToText() const;
   // Reads the text form; the bit count becomes the one of the text. A text
-  // without a sound leading field, or with a bit count of 0, leaves the
-  // vector bodiless.
+  // without a sound leading field leaves the vector bodiless with its bit
+  // count; a bit count of 0, or nothing after the field, leaves it bodiless.
   void FromText(const CPoolString& text);
 
   uint32_t GetBitCount() const { return m_bitCount; }

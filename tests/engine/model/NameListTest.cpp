@@ -1,0 +1,72 @@
+#include "engine/model/NameList.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/base/Errors.h"
+#include "platform/Heap.h"
+
+namespace {
+
+std::string Text(const CPoolString& text) { return std::string(text.GetText(), text.GetLength()); }
+
+}  // namespace
+
+TEST(CNameList, UniqueListRefusesDuplicates) {
+  CNameList unique(true);
+  unique.AddUnique(CPoolString("rule"));
+  unique.AddUnique(CPoolString("rule"));
+  unique.AddUnique(CPoolString("Rule"));
+  EXPECT_EQ(unique.GetCount(), 2u);
+  EXPECT_TRUE(unique.Contains(CPoolString("Rule")));
+  EXPECT_FALSE(unique.Contains(CPoolString("RULE")));
+
+  CNameList plain(false);
+  plain.AddUnique(CPoolString("rule"));
+  plain.AddUnique(CPoolString("rule"));
+  EXPECT_EQ(plain.GetCount(), 2u);
+  EXPECT_EQ(Text(plain.GetAt(1)), "rule");
+  EXPECT_EQ(Text(plain.GetAt(2)), "");
+}
+
+TEST(CNameList, GrowsByTheRequestPlusFive) {
+  CNameList list(false);
+  EXPECT_EQ(list.GetCapacity(), 0u);
+  list.AddUnique(CPoolString("a"));
+  EXPECT_EQ(list.GetCapacity(), 6u);
+  for (const char* name : {"b", "c", "d", "e", "f"})
+    list.AddUnique(CPoolString(name));
+  EXPECT_EQ(list.GetCapacity(), 6u);
+  list.AddUnique(CPoolString("g"));
+  EXPECT_EQ(list.GetCapacity(), 12u);
+  EXPECT_EQ(list.GetCount(), 7u);
+  EXPECT_EQ(Text(list.GetAt(0)), "a");
+  EXPECT_EQ(Text(list.GetAt(6)), "g");
+  EXPECT_TRUE(list.Reserve(3));
+  EXPECT_EQ(list.GetCapacity(), 12u);
+  list.Clear();
+  EXPECT_EQ(list.GetCount(), 0u);
+  EXPECT_EQ(list.GetCapacity(), 0u);
+}
+
+TEST(CNameList, FailedReserveKeepsTheNamesAndSetsOutOfMemory) {
+  CNameList list(true);
+  for (const char* name : {"a", "b", "c", "d", "e", "f"})
+    list.AddUnique(CPoolString(name));
+  ASSERT_EQ(list.GetCapacity(), 6u);
+  const CPoolString g("g");
+  {
+    CAllocationFailureScope refuse;
+    list.AddUnique(g);
+  }
+  EXPECT_EQ(list.GetError(), kerr::kOutOfMemory);
+  EXPECT_EQ(list.GetCount(), 6u);
+  EXPECT_EQ(list.GetCapacity(), 6u);
+  EXPECT_EQ(Text(list.GetAt(5)), "f");
+  EXPECT_FALSE(list.Contains(CPoolString("g")));
+  list.ClearError();
+  list.AddUnique(g);
+  EXPECT_EQ(list.GetCount(), 7u);
+  EXPECT_EQ(list.GetError(), 0);
+}

@@ -1,0 +1,318 @@
+#include "engine/morphology/AgreementTables.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "engine/base/FeatureSet.h"
+#include "engine/model/PosTable.h"
+
+namespace {
+
+constexpr int32_t kEnglish = 1000;
+constexpr int32_t kSpanish = 1001;
+constexpr int32_t kFrench = 1003;
+
+// Feature values of the rules.
+constexpr int kPlural = 1;
+constexpr int kSingular = 2;
+constexpr int kNominative = 0;
+constexpr int kThirdSingular = 16;
+constexpr int kThirdPlural = 19;
+constexpr int kFirstSingular = 14;
+constexpr int kPresent = 28;
+constexpr int kPreterite = 27;
+constexpr int kMasculine = 38;
+
+std::string Text(const CPoolString& text) { return std::string(text.GetText(), text.GetLength()); }
+
+// A 25-flag set with the given slots set.
+CFeatureSet Forms(std::initializer_list<std::pair<uint32_t, uint8_t>> slots) {
+  CFeatureSet set(0);
+  for (auto [slot, bits] : slots)
+    set.Set(slot, bits);
+  return set;
+}
+
+std::string Slots(const CFeatureSet& set) {
+  std::string text;
+  for (uint32_t i = 0; i < set.GetCount(); ++i) {
+    if (set.Get(i) != 0)
+      text += std::to_string(i) + ":" + std::to_string(set.Get(i)) + " ";
+  }
+  return text;
+}
+
+}  // namespace
+
+TEST(CAgreementTables, LanguagesSelectTheirInstance) {
+  EXPECT_EQ(GetAgreementTables(kEnglish).GetLanguage(), kEnglish);
+  EXPECT_EQ(GetAgreementTables(kSpanish).GetLanguage(), kSpanish);
+  EXPECT_EQ(GetAgreementTables(kFrench).GetLanguage(), 999);
+  EXPECT_EQ(GetAgreementTables(0).GetLanguage(), 999);
+  EXPECT_EQ(&GetAgreementTables(kFrench), &GetAgreementTables(1002));
+}
+
+TEST(CAgreementTables, AllowsValueFollowsTheRows) {
+  const CAgreementTables& english = GetAgreementTables(kEnglish);
+  // Noun (2,1,5): singular when slot 1 has bit 1 or 4.
+  EXPECT_TRUE(english.AllowsValue(kPosNoun, kSingular, Forms({{1, 4}})));
+  EXPECT_FALSE(english.AllowsValue(kPosNoun, kSingular, Forms({{1, 2}})));
+  EXPECT_TRUE(english.AllowsValue(kPosNoun, kPlural, Forms({{1, 2}})));
+  // (0,254,254) allows whatever the set holds.
+  EXPECT_TRUE(english.AllowsValue(kPosNoun, kNominative, CFeatureSet(0)));
+  // Tense rows test their own slot: Verb (28,2,255) and (27,3,255).
+  EXPECT_TRUE(english.AllowsValue(kPosVerb, kPresent, Forms({{2, 0x20}})));
+  EXPECT_FALSE(english.AllowsValue(kPosVerb, kPresent, Forms({{3, 0x20}})));
+  EXPECT_TRUE(english.AllowsValue(kPosVerb, kPreterite, Forms({{3, 1}})));
+  // A part of speech without rows, and the default instance.
+  EXPECT_FALSE(english.AllowsValue(kPosPreposition, kNominative, CFeatureSet(255)));
+  EXPECT_FALSE(GetAgreementTables(kFrench).AllowsValue(kPosNoun, kNominative, CFeatureSet(255)));
+  // Spanish Diminutive (71,2,255) tests slot 2 only.
+  EXPECT_TRUE(GetAgreementTables(kSpanish).AllowsValue(kPosNoun, 71, Forms({{2, 0x80}})));
+  EXPECT_FALSE(GetAgreementTables(kSpanish).AllowsValue(kPosNoun, 71, Forms({{1, 0x80}})));
+}
+
+TEST(CAgreementTables, RemoveValueClearsRowsAndTellsWhenEmpty) {
+  const CAgreementTables& english = GetAgreementTables(kEnglish);
+  CFeatureSet set = Forms({{1, 0x0F}});
+  EXPECT_FALSE(english.RemoveValue(kPosNoun, kPlural, set));
+  EXPECT_EQ(set.Get(1), 0x05);
+  EXPECT_TRUE(english.RemoveValue(kPosNoun, kSingular, set));
+  EXPECT_TRUE(set.IsEmpty());
+
+  // Rows that always allow are never removed, and stay allowed.
+  CFeatureSet nominative = Forms({{1, 0x0F}});
+  EXPECT_FALSE(english.RemoveValue(kPosNoun, kNominative, nominative));
+  EXPECT_EQ(nominative.Get(1), 0x0F);
+
+  // No rows: false and nothing changes, even for a set without forms.
+  CFeatureSet untouched = Forms({{1, 3}});
+  EXPECT_FALSE(english.RemoveValue(kPosPreposition, kPlural, untouched));
+  EXPECT_EQ(untouched.Get(1), 3);
+  CFeatureSet empty(0);
+  EXPECT_FALSE(GetAgreementTables(kFrench).RemoveValue(kPosNoun, kPlural, empty));
+
+  // A row clears its own slot only.
+  CFeatureSet noun = Forms({{0, 0xFF}, {2, 0xFF}, {5, 0xFF}});
+  EXPECT_FALSE(GetAgreementTables(kSpanish).RemoveValue(kPosNoun, 71, noun));
+  EXPECT_EQ(Slots(noun), "0:255 5:255 ");
+}
+
+TEST(CAgreementTables, NumberGenderAndPersonLists) {
+  const CAgreementTables& english = GetAgreementTables(kEnglish);
+  const CAgreementTables& spanish = GetAgreementTables(kSpanish);
+  EXPECT_TRUE(english.AllowsNumberGender(kPlural, Forms({{1, 2}})));
+  EXPECT_FALSE(english.AllowsNumberGender(kPlural, Forms({{1, 1}})));
+  EXPECT_TRUE(spanish.AllowsNumberGender(kMasculine, Forms({{1, 4}})));
+  EXPECT_FALSE(spanish.AllowsNumberGender(kMasculine, Forms({{1, 2}})));
+  EXPECT_FALSE(GetAgreementTables(kFrench).AllowsNumberGender(kPlural, CFeatureSet(255)));
+  EXPECT_TRUE(GetAgreementTables(kFrench).AllowsPerson(kThirdPlural, Forms({{1, 32}})));
+  EXPECT_FALSE(english.AllowsPerson(kThirdPlural, Forms({{1, 4}})));
+
+  CFeatureSet set = Forms({{1, 15}});
+  spanish.RemoveNumberGender(kSingular, set);
+  EXPECT_EQ(set.Get(1), 12);
+  CFeatureSet persons = Forms({{1, 63}});
+  english.RemovePerson(kFirstSingular, persons);
+  EXPECT_EQ(persons.Get(1), 62);
+}
+
+TEST(CAgreementTables, MatchBeFormBuildsPersonsFromTheForm) {
+  const CAgreementTables& english = GetAgreementTables(kEnglish);
+  struct Case {
+    const char* word;
+    const char* slots;
+  };
+  for (const Case& c : {Case{"be", "1:1 "}, {"am", "2:1 "}, {"is", "2:4 "}, {"are", "2:58 "},
+                        {"was", "3:5 "}, {"were", "3:58 "}, {"being", "1:4 "}, {"been", "1:2 "},
+                        {"bee", ""}}) {
+    CFeatureSet set = Forms({{1, 0xFF}, {4, 0xFF}});
+    english.MatchBeForm(set, CPoolString("be"), CPoolString(c.word));
+    EXPECT_EQ(Slots(set), c.slots) << c.word;
+  }
+  // Any other lemma: from slot 1 of the incoming set.
+  CFeatureSet other = Forms({{1, 1 | 4 | 16}});
+  english.MatchBeForm(other, CPoolString("have"), CPoolString("has"));
+  EXPECT_EQ(Slots(other), "1:5 2:59 3:63 ");
+}
+
+TEST(CAgreementTables, DescribeFormsNamesAllowedFormsInTableOrder) {
+  CPoolString names("old");
+  GetAgreementTables(kEnglish).DescribeForms(names, kPosNoun, Forms({{1, 0x0F}}));
+  EXPECT_EQ(Text(names), "Singular, Plural, Possessive");
+  GetAgreementTables(kEnglish).DescribeForms(names, kPosNoun, CFeatureSet(0));
+  EXPECT_EQ(Text(names), "");
+  GetAgreementTables(kEnglish).DescribeForms(names, kPosDemonstrative, Forms({{1, 2}}));
+  EXPECT_EQ(Text(names), "Plural, Plural");
+  GetAgreementTables(kSpanish).DescribeForms(names, kPosVerb, Forms({{1, 32}, {2, 1}, {4, 8}}));
+  EXPECT_EQ(Text(names), "Present, Imperfect, Infinitive");
+}
+
+TEST(CAgreementTables, NumberGenderForms) {
+  struct Case {
+    int32_t language;
+    int partOfSpeech;
+    uint32_t attributes;
+    std::initializer_list<std::pair<uint32_t, uint8_t>> incoming;
+    const char* result;
+  };
+  const Case cases[] = {
+      {kEnglish, kPosNoun, 0, {{1, 12}, {2, 9}}, "1:3 "},  // possessives fold
+      {kEnglish, kPosPronoun, 0x10, {{1, 1}}, "1:2 "},
+      {kEnglish, kPosPronoun, 0, {{1, 2}}, "1:1 "},
+      {kEnglish, kPosVerb, 0, {{2, 9}}, "1:3 "},
+      {kEnglish, kPosPPro, 1, {}, "1:2 "},
+      {kEnglish, kPosArticle, 0, {{1, 6}, {3, 1}}, "1:6 3:1 "},
+      {kEnglish, kPosQuantifier, 0, {{1, 7}, {2, 5}}, "1:3 2:5 "},
+      {kEnglish, kPosPreposition, 0, {{1, 7}}, ""},
+      {kSpanish, kPosNoun, 0, {{1, 1}, {2, 8}}, "1:9 "},
+      {kSpanish, kPosDemonstrative, 0, {{1, 1}, {2, 8}}, "1:1 2:8 "},
+      {kSpanish, kPosVerb, 0, {{1, 6}}, "1:3 "},   // participle
+      {kSpanish, kPosVerb, 0, {{1, 32}}, "1:1 "},  // infinitive
+      {kSpanish, kPosVerb, 0, {{1, 64}}, ""},
+      {kSpanish, kPosAdjective, 0, {{1, 16}, {2, 2}}, "1:3 "},
+      {kSpanish, kPosPPro, 0x20 | 0x01, {}, "1:8 "},
+      {kSpanish, kPosPPro, 0x80, {}, "1:1 "},
+      {kSpanish, kPosPPro, 0, {}, "1:3 "},
+      {kSpanish, kPosTitle, 0x02, {}, "1:10 "},
+      {kSpanish, kPosTitle, 0, {}, "1:15 "},
+      {kFrench, kPosNoun, 0, {{1, 12}}, "1:12 "},  // default instance: unchanged
+  };
+  for (const Case& c : cases) {
+    CFeatureSet set = Forms(c.incoming);
+    GetAgreementTables(c.language).NumberGenderForms(c.partOfSpeech, CAttrBitSet(c.attributes), set);
+    EXPECT_EQ(Slots(set), c.result) << c.language << " " << c.partOfSpeech;
+  }
+}
+
+TEST(CAgreementTables, PersonForms) {
+  struct Case {
+    int32_t language;
+    int partOfSpeech;
+    uint32_t attributes;
+    std::initializer_list<std::pair<uint32_t, uint8_t>> incoming;
+    const char* result;
+  };
+  const Case cases[] = {
+      {kEnglish, kPosPPro, 0x01 | 0x02, {}, "1:8 "},
+      {kEnglish, kPosPPro, 0x01, {}, "1:56 "},
+      {kEnglish, kPosPPro, 0x08, {}, "1:4 "},
+      {kEnglish, kPosNoun, 0, {{1, 2}}, "1:32 "},
+      {kEnglish, kPosNoun, 0, {{1, 3}}, "1:36 "},
+      {kEnglish, kPosVerb, 0, {{1, 1}, {2, 1}, {3, 32}}, "1:33 "},
+      {kEnglish, kPosAdjective, 0, {}, "1:36 "},
+      {kSpanish, kPosVerb, 0, {{1, 1}, {2, 1}, {9, 8}, {11, 32}}, "1:9 "},
+      {kSpanish, kPosPPro, 0x04 | 0x01, {}, "1:16 "},
+      {kSpanish, kPosPPro, 0, {}, "1:7 "},
+      {kSpanish, kPosNoun, 0, {{1, 4}}, "1:32 "},
+      {kSpanish, kPosNoun, 0, {{1, 1}, {2, 8}}, "1:36 "},
+  };
+  for (const Case& c : cases) {
+    CFeatureSet set = Forms(c.incoming);
+    GetAgreementTables(c.language).PersonForms(c.partOfSpeech, CAttrBitSet(c.attributes), set);
+    EXPECT_EQ(Slots(set), c.result) << c.language << " " << c.partOfSpeech;
+  }
+}
+
+TEST(CAgreementTables, DefaultFormSets) {
+  EXPECT_EQ(Slots(DefaultFormSet(kEnglish, kPosNoun)), "1:255 2:255 ");
+  EXPECT_EQ(Slots(DefaultFormSet(kEnglish, kPosAdverb)), "1:1 ");
+  EXPECT_EQ(Slots(DefaultFormSet(kFrench, kPosVerb)),
+            "1:255 2:255 3:255 4:255 5:255 6:255 7:255 8:255 9:255 ");
+  EXPECT_EQ(Slots(DefaultFormSet(kSpanish, kPosAdverb)), "");
+  const CFeatureSet german = DefaultFormSet(1002, kPosNoun);
+  EXPECT_EQ(german.GetCount(), 25u);
+  EXPECT_TRUE(german.IsEmpty());
+}
+
+TEST(CAgreementTables, InitAgreementMasksOrsDefaultForms) {
+  CFeatureSet a = Forms({{1, 0x10}});
+  CFeatureSet b(0);
+  CFeatureSet c(0);
+  InitAgreementMasks(a, b, c, kEnglish);
+  EXPECT_EQ(a.Get(1), 0x13);
+  EXPECT_EQ(b.Get(1), 36);
+  EXPECT_EQ(c.Get(1), 3);
+  CFeatureSet a2(0), b2(0), c2(0);
+  InitAgreementMasks(a2, b2, c2, kFrench);
+  EXPECT_EQ(a2.Get(1), 15);
+  EXPECT_EQ(c2.Get(1), 15);
+  CFeatureSet a3(0), b3(0), c3(0);
+  InitAgreementMasks(a3, b3, c3, 1002);
+  EXPECT_TRUE(a3.IsEmpty() && b3.IsEmpty() && c3.IsEmpty());
+}
+
+TEST(CAgreementTables, SetNumeralFeatures) {
+  struct Case {
+    const char* digits;
+    int32_t language;
+    const char* digitsAfter;
+    uint8_t ordinal;
+    uint8_t number;
+    uint8_t person;
+  };
+  const Case cases[] = {
+      {"1", kEnglish, "1", 0, 1, 4},      {"1", kSpanish, "1", 0, 3, 4},
+      {"21st", kEnglish, "21", 1, 2, 32}, {"3rd", kEnglish, "3", 1, 2, 32},
+      {"st", kEnglish, "st", 0, 2, 32},   {"1st", kEnglish, "1", 1, 2, 32},
+      {"2xnd", kEnglish, "2xnd", 0, 2, 32}, {"21st", kSpanish, "21st", 0, 12, 32},
+      {"40", kFrench, "40", 0, 0, 32},    {"1", 1002, "1", 0, 0, 4},
+  };
+  for (const Case& c : cases) {
+    CFeatureSet number(0), person(0), category(0);
+    CPoolString digits(c.digits);
+    uint8_t ordinal = 0;
+    uint8_t further = 7;
+    SetNumeralFeatures(number, person, category, digits, c.language, ordinal, further);
+    EXPECT_EQ(Text(digits), c.digitsAfter) << c.digits;
+    EXPECT_EQ(ordinal, c.ordinal) << c.digits;
+    EXPECT_EQ(further, 7) << c.digits;
+    EXPECT_EQ(number.Get(1), c.number) << c.digits;
+    EXPECT_EQ(category.Get(1), c.number) << c.digits;
+    EXPECT_EQ(person.Get(1), c.person) << c.digits;
+  }
+}
+
+TEST(CAgreementTables, StripReflexiveSe) {
+  CPoolString verb("lavarse");
+  EXPECT_TRUE(StripReflexiveSe(kSpanish, verb));
+  EXPECT_EQ(Text(verb), "lavar");
+  CPoolString plain("lavar");
+  EXPECT_FALSE(StripReflexiveSe(kSpanish, plain));
+  EXPECT_EQ(Text(plain), "lavar");
+}
+
+TEST(FeatureSetQueries, ForwardToTheTablesOfTheLanguage) {
+  EXPECT_TRUE(GetAttrFeatures(Forms({{1, 2}}), kPosNoun, kPlural, kEnglish));
+  EXPECT_FALSE(GetAttrFeatures(Forms({{1, 2}}), kPosNoun, kPlural, kFrench));
+  EXPECT_TRUE(GetLangAttrFeatures(Forms({{1, 8}}), kPlural, kSpanish));
+  EXPECT_TRUE(GetGeneralAttrFeatures(Forms({{1, 4}}), kThirdSingular, kFrench));
+
+  CPoolString names;
+  GetFeatureFormNames(Forms({{1, 3}}), names, kPosNoun, kSpanish);
+  EXPECT_EQ(Text(names), "Singular, Masculine, Feminine");
+
+  CFeatureSet set = Forms({{1, 0x0F}});
+  EXPECT_FALSE(RemoveAttrFeatures(set, kPosNoun, kPlural, kEnglish));
+  EXPECT_EQ(set.Get(1), 5);
+  RemoveLangAttrFeatures(set, kSingular, kEnglish);
+  EXPECT_EQ(set.Get(1), 4);
+  CFeatureSet persons = Forms({{1, 36}});
+  RemoveGeneralAttrFeatures(persons, kThirdPlural, kEnglish);
+  EXPECT_EQ(persons.Get(1), 4);
+
+  // Number-and-gender and person sets of a new English word from a noun.
+  CFeatureSet numberGender = Forms({{1, 2}});
+  GetAttrSetFeatures(numberGender, kEnglish, kPosNoun, CAttrBitSet());
+  EXPECT_EQ(Slots(numberGender), "1:2 ");
+  CFeatureSet person = Forms({{1, 2}});
+  RemoveAttrSetFeatures(person, kEnglish, kPosNoun, CAttrBitSet());
+  EXPECT_EQ(Slots(person), "1:32 ");
+
+  CFeatureSet be = Forms({{1, 1}});
+  MatchBeForm(be, CPoolString("be"), CPoolString("are"));
+  EXPECT_EQ(Slots(be), "2:58 ");
+}
