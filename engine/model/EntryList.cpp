@@ -10,7 +10,7 @@ constexpr uint8_t kNoPos = 255;  // part of speech of entries that no filter kee
 bool SameText(const CPoolString& a, const CPoolString& b) { return a.Compare(b, 0) == 3; }
 
 // An attribute set with every bit set matches any entry.
-bool IsFullSet(const CAttrBitSet& set) { return set.FirstClear() >= set.GetBitCount(); }
+bool IsFullSet(const CAttrBitSet& set) { return set.GetMask() == 0xFFFFFFFFu; }
 
 // Shortens `entries` to those for which keep(i) holds, in their order.
 // False when the shorter block cannot be had.
@@ -178,7 +178,9 @@ bool CEntryList::IsLinkEntry(uint32_t i) const {
   return m_entries.At(i).GetBaseText().CharAt(0) == kLinkMark;
 }
 
-bool CEntryList::HasEntryOfPos(uint8_t partOfSpeech) const {
+bool CEntryList::HasEntryOfPos(uint8_t partOfSpeech) const { return HasNonPhraseOfPos(partOfSpeech); }
+
+bool CEntryList::HasNonPhraseOfPos(uint8_t partOfSpeech) const {
   for (uint32_t i = 0; i < m_entries.GetCount(); ++i)
     if (!IsPhrase(i) && m_entries.At(i).GetPartOfSpeech() == partOfSpeech)
       return true;
@@ -192,7 +194,8 @@ bool CEntryList::RemoveMarkedEntries() {
 }
 
 bool CEntryList::KeepPos(uint8_t partOfSpeech) {
-  if (!HasEntryOfPos(partOfSpeech))
+  // The entries themselves decide, also in a word list with a word record.
+  if (!HasNonPhraseOfPos(partOfSpeech))
     return false;
   auto survives = [&](uint32_t i) {
     const uint8_t pos = PhraseAwarePos(i);

@@ -187,6 +187,8 @@ protected:
   uint8_t PhraseAwarePos(uint32_t i) const;
   bool IsMarked(uint32_t i) const { return m_entries.At(i).GetMarkByte() != 0; }
   bool IsPhrase(uint32_t i) const { return !m_entries.At(i).GetLabel().IsEmpty(); }
+  // Whether some entry that is no phrase entry has the part of speech.
+  bool HasNonPhraseOfPos(uint8_t partOfSpeech) const;
   bool CopyFailed(const CEntryList& source) const;
 
   CGrowArray<CDictEntryRef> m_entries;

@@ -285,3 +285,56 @@ TEST(CWordEntryListRef, HasPositionsDoesNotDetach) {
   EXPECT_FALSE(copy.HasPositions());
   EXPECT_FALSE(CWordEntryListRef().HasPositions());
 }
+
+// The keyed, word and dictionary operations are answered by their own list
+// kinds; every other kind gives the interface default.
+TEST(CLexEntryRef, EachListKindAnswersItsOwnOperations) {
+  struct Case {
+    const char* op;
+    std::function<std::string(CLexEntryRef&)> run;
+    std::string none, plain, dictionary, keyed, word;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"SetKeyText", [](CLexEntryRef& h) { h.SetKeyText(Pool("k")); return Text(h.GetKeyText()); },
+       "", "", "", "k", "k"},
+      {"SetSecondKeyText", [](CLexEntryRef& h) { h.SetSecondKeyText(Pool("a b")); return std::to_string(h.HasSecondKeyText()); },
+       "0", "0", "0", "1", "1"},
+      {"AddPosition", [](CLexEntryRef& h) { const bool failed = h.AddPosition(CEntryPosition()); return std::to_string(failed) + "/" + std::to_string(h.GetPositionCount()); },
+       "0/0", "0/0", "0/0", "0/1", "0/1"},
+      {"OthersUnclassified", [](CLexEntryRef& h) { return std::to_string(h.OthersUnclassified()); },
+       "0", "0", "0", "1", "1"},
+      {"SelectByPos", [](CLexEntryRef& h) { const bool found = h.SelectByPos(1); return std::to_string(found) + "/" + Text(h.GetWordText()); },
+       "0/", "0/", "0/", "0/", "1/house"},
+      {"GetEntryKeyText", [](CLexEntryRef& h) { return Text(h.GetEntryKeyText(0)); },
+       "", "", "", "", "House"},
+      {"GetWordPos", [](CLexEntryRef& h) { h.SelectEntry(1); return std::to_string(h.GetWordPos()); },
+       "0", "0", "0", "0", "0"},
+      {"ClearEntries", [](CLexEntryRef& h) { h.ClearEntries(); return std::to_string(h.GetCount()); },
+       "0", "2", "0", "2", "2"},
+      {"RemoveEntry", [](CLexEntryRef& h) { const uint32_t answer = h.RemoveEntry(0); return std::to_string(answer) + "/" + std::to_string(h.GetCount()); },
+       "0/0", "0/2", "1/1", "0/2", "0/2"},
+      {"ResetEntry", [](CLexEntryRef& h) { h.ResetEntry(0); return std::string(1, h.GetEntry(0).GetSenseChar1()); },
+       " ", " ", "*", " ", " "},
+      {"ExtraQueries", [](CLexEntryRef& h) { const int32_t first = h.ExtraQuery1(); return std::to_string(first) + std::to_string(h.ExtraQuery2()); },
+       "00", "00", "00", "00", "00"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    CEntryListRef none;
+    CEntryListRef plain(1000, 1001);
+    CTranslationRef dictionary(1, 1000, 1001);
+    CKeyedEntryListRef keyed;
+    CWordEntryListRef word(1000, 1001);
+    for (CLexEntryRef* handle : {static_cast<CLexEntryRef*>(&plain), static_cast<CLexEntryRef*>(&dictionary),
+                                 static_cast<CLexEntryRef*>(&keyed), static_cast<CLexEntryRef*>(&word)}) {
+      handle->AddEntry(MakeEntry("house", 1, "", "House"));
+      handle->AddEntry(MakeEntry("thing", 0));
+    }
+    EXPECT_EQ(c.run(none), c.none) << c.op << " without list";
+    EXPECT_EQ(c.run(plain), c.plain) << c.op << " on an entry list";
+    EXPECT_EQ(c.run(dictionary), c.dictionary) << c.op << " on a dictionary list";
+    EXPECT_EQ(c.run(keyed), c.keyed) << c.op << " on a keyed list";
+    EXPECT_EQ(c.run(word), c.word) << c.op << " on a word list";
+  }
+}

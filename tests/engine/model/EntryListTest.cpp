@@ -192,6 +192,8 @@ TEST(CEntryList, KeepPosWithAttrsKeepsTheEntriesWithASharedBit) {
   EXPECT_TRUE(list.EntryHasAnyAttr(2, CAttrBitSet(0xFFFFFFFFu)));
   EXPECT_FALSE(list.EntryHasAnyAttr(2, CAttrBitSet(0x800)));
   EXPECT_TRUE(list.EntryHasAnyAttr(0, CAttrBitSet(0x800)));
+  EXPECT_FALSE(list.EntryHasAnyAttr(0, CAttrBitSet()));  // only KeepPosWithAttrs widens an empty set
+  EXPECT_TRUE(list.EntryHasAnyAttr(7, CAttrBitSet(0x800)));  // clamped to entry 0
 }
 
 TEST(CEntryList, MergeFromSkipsLinksToPresentEntriesAndMarkedEntries) {

@@ -164,6 +164,17 @@ TEST(CWordEntryList, WordPosComesFromTheEntriesWithoutWordRecord) {
   EXPECT_FALSE(selected.HasEntryOfPos(1));  // the word record decides
 }
 
+// Filtering reads the entries themselves, not the word record.
+TEST(CWordEntryList, KeepPosIgnoresTheWordRecord) {
+  CWordEntryList list(1000, 1001);
+  Fill(list, {{"run", 3}, {"run", 1}, {"runs", 1}});
+  list.SelectEntry(0);
+  EXPECT_FALSE(list.HasEntryOfPos(1));
+  EXPECT_TRUE(list.KeepPos(1));
+  EXPECT_EQ(list.GetCount(), 2u);
+  EXPECT_EQ(Text(list.GetWordText()), "run");  // the word record stays
+}
+
 TEST(CWordEntryList, WordRecordWithoutSecondTextCountsAsNone) {
   CWordEntryList list(1000, 1001);
   Fill(list, {{"a", 1}, {"", 3}});
