@@ -103,7 +103,13 @@ CPlainRecord::CPlainRecord() : m_featureSet(0) {}
 CPlainRecord::~CPlainRecord() = default;
 
 bool CPlainRecord::CopyFailed(const CPlainRecord& source) const {
-  return m_namedValues.GetError() != 0 && source.m_namedValues.GetError() == 0;
+  if (m_namedValues.GetError() != 0 && source.m_namedValues.GetError() == 0)
+    return true;
+  // Each entry copies its own array of values.
+  for (uint32_t i = 0; i < m_namedValues.GetCount(); ++i)
+    if (m_namedValues.At(i).GetValues().GetError() != 0 && source.m_namedValues.At(i).GetValues().GetError() == 0)
+      return true;
+  return false;
 }
 
 CLexRecord* CPlainRecord::Clone() const {

@@ -338,3 +338,21 @@ TEST(CLexEntryRef, EachListKindAnswersItsOwnOperations) {
     EXPECT_EQ(c.run(word), c.word) << c.op << " on a word list";
   }
 }
+
+TEST(CLexEntryRef, CloneThatCannotCopyItsEntriesFails) {
+  CWordEntryListRef first(1000, 1001);
+  first.AddEntry(MakeEntry("a"));
+  first.AddPosition(CEntryPosition());
+  for (long skip : {1L, 2L}) {
+    CWordEntryListRef second(first);
+    {
+      CAllocationFailureScope refuse(skip);
+      second.SetKeyText(Pool("k"));
+    }
+    EXPECT_TRUE(second.IsEmpty()) << skip;
+    EXPECT_EQ(second.m_error, kerr::kOutOfMemory) << skip;
+    EXPECT_EQ(first.GetList()->m_refCount, 1) << skip;
+    EXPECT_EQ(first.GetCount(), 1u) << skip;
+    EXPECT_EQ(first.GetPositionCount(), 1u) << skip;
+  }
+}

@@ -399,3 +399,34 @@ TEST(CEntryRef, TakeFromRecordOfAnEmptyHandleReadsTheDefaults) {
   EXPECT_EQ(literal.GetPartOfSpeech(), 0);
   EXPECT_EQ(literal.GetLanguage(), 1001);
 }
+
+// A clone whose arrays cannot be copied is no clone: the handle is left
+// without record rather than with a record that lost its values.
+TEST(CEntryRef, CloneThatCannotCopyItsArraysFails) {
+  CDictEntryRef first;
+  first.CreateWith(Pool("house"), 1, 0, CFeatureSet(0), CAttrBitSet(), Pool("house"), Pool(""), Pool(""));
+  first.EditValueList().FromText(Pool("+a=1+b"));
+  first.EditTextItems().Append(CTextItem{1, 0, 0, Pool("x")});
+  for (long skip : {1L, 2L, 3L, 4L, 5L}) {
+    CDictEntryRef second(first);
+    {
+      CAllocationFailureScope refuse(skip);
+      second.SetKindByte(1);
+    }
+    if (second.IsEmpty()) {
+      EXPECT_EQ(second.m_error, kerr::kOutOfMemory) << skip;
+    } else {
+      EXPECT_EQ(second.GetNamedValues().GetCount(), 2u) << skip;
+      EXPECT_EQ(second.GetNamedValues().FindValues(Pool("a")).GetCount(), 1u) << skip;
+      EXPECT_EQ(second.GetTextItems().GetCount(), 1u) << skip;
+    }
+    EXPECT_EQ(first.GetRecord()->m_refCount, 1) << skip;
+    EXPECT_EQ(first.GetKindByte(), 0) << skip;
+  }
+  CDictEntryRef third(first);
+  {
+    CAllocationFailureScope refuse(1);
+    third.SetKindByte(1);
+  }
+  EXPECT_TRUE(third.IsEmpty());
+}
