@@ -13,7 +13,7 @@
 #include "engine/base/GrowArray.h"
 #include "engine/base/PoolString.h"
 
-class CEngineFile;
+class CNamedFile;
 
 class CAttrValueNames {
 public:
@@ -41,18 +41,22 @@ private:
     uint16_t offset;
     uint16_t spare;
   };
+  struct SCacheEntry {
+    uint32_t key;
+    CPoolString text;
+  };
 
   bool LoadSectionOffsets(uint8_t section, uint16_t sectionOffset);
   bool ReadAt(uint32_t position, void* bytes, uint32_t count, uint32_t* read);
 
-  CEngineFile* m_file = nullptr;
+  CNamedFile* m_file = nullptr;
   CPoolString m_fileName;
   CGrowArray<SSection> m_directory;
   uint8_t m_currentSection = 0;
   uint16_t m_textsPerSection = 0;
   uint16_t* m_textOffsets = nullptr;
-  CGrowArray<uint32_t> m_cacheKeys;
-  CGrowArray<CPoolString> m_cacheTexts;
+  // Texts read so far, sorted by key (index + texts per section x section).
+  CGrowArray<SCacheEntry> m_cache;
 };
 
 // The text of a catalogue index in a section (an interface language), or

@@ -2,8 +2,10 @@
 
 #include <new>
 
+#include "engine/base/BufferedFile.h"
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/Errors.h"
+#include "engine/base/FileSystem.h"
 
 namespace {
 
@@ -71,4 +73,26 @@ void CNameList::AddUnique(const CPoolString& name) {
     return;
   m_names[m_count] = name;
   ++m_count;
+}
+
+bool CNameList::LoadFromFile(const CPoolString& fileName) {
+  CBufferedFile* file = BufferedOpenRead(kAreaData, fileName, 't');
+  if (file == nullptr)
+    file = BufferedOpenRead(kAreaShared, fileName, 't');
+  if (file == nullptr)
+    return false;
+  if (file->GetStatus() != kFileOk) {
+    DeleteObject(file);
+    return false;
+  }
+  while (!file->IsEof()) {
+    CPoolString line;
+    file->ReadLine(line);
+    line.TrimLeft(' ');
+    line.TrimRight(' ');
+    if (line.GetLength() != 0)
+      AddUnique(line);
+  }
+  DeleteObject(file);
+  return true;
 }

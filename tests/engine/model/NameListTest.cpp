@@ -5,7 +5,9 @@
 #include <string>
 
 #include "engine/base/Errors.h"
+#include "engine/base/FileSystem.h"
 #include "platform/Heap.h"
+#include "tests/engine/base/FileTestTree.h"
 
 namespace {
 
@@ -69,4 +71,37 @@ TEST(CNameList, FailedReserveKeepsTheNamesAndSetsOutOfMemory) {
   list.AddUnique(g);
   EXPECT_EQ(list.GetCount(), 7u);
   EXPECT_EQ(list.GetError(), 0);
+}
+
+namespace {
+
+class NameListFileTest : public FileTestTree {
+protected:
+  void SetUp() override {
+    FileTestTree::SetUp();
+    StartFileSystem();
+  }
+};
+
+}  // namespace
+
+TEST_F(NameListFileTest, LoadsTrimmedNonEmptyLines) {
+  Put(std::string(kDataPosix) + "names.txt", "  alpha \r\n\r\n   \r\nbeta\r\nalpha\r\ngamma");
+  CNameList list(true);
+  ASSERT_TRUE(list.LoadFromFile(CPoolString("names.txt")));
+  ASSERT_EQ(list.GetCount(), 3u);
+  EXPECT_EQ(Text(list.GetAt(0)), "alpha");
+  EXPECT_EQ(Text(list.GetAt(1)), "beta");
+  EXPECT_EQ(Text(list.GetAt(2)), "gamma");
+}
+
+TEST_F(NameListFileTest, FallsBackToTheSharedFolderAndFailsWithoutFile) {
+  CNameList list(false);
+  EXPECT_FALSE(list.LoadFromFile(CPoolString("names.txt")));
+  EXPECT_EQ(list.GetCount(), 0u);
+  Put("Shared/names.txt", "one\r\n");
+  SetSharedFolder(CPoolString("\\Shared"));
+  ASSERT_TRUE(list.LoadFromFile(CPoolString("names.txt")));
+  ASSERT_EQ(list.GetCount(), 1u);
+  EXPECT_EQ(Text(list.GetAt(0)), "one");
 }

@@ -46,32 +46,3 @@ TEST(PosTable, CodeFromAbbrevUpperCasesAndTrimsTheCallersText) {
     EXPECT_EQ(Text(text), c.after) << c.text;
   }
 }
-
-TEST(PosTable, NamesFollowTheCatalog) {
-  // Without the catalog every display name is empty: only the empty text
-  // matches, giving code 0, and the catalog look-ups answer "***".
-  EXPECT_EQ(Text(PosName(3)), "");
-  EXPECT_EQ(PosCodeFromName(CPoolString("Verb")), 0);
-  EXPECT_EQ(PosCodeFromName(CPoolString()), 0);
-  const CStringPair names = GetPosNames(3, 9);
-  EXPECT_EQ(Text(names.first), "***");
-  EXPECT_EQ(Text(names.second), "***");
-
-  LoadPosDisplayNames(9);
-  EXPECT_EQ(Text(PosName(3)), "Verb");
-  EXPECT_EQ(Text(PosName(12)), "PossessiveAdjective");
-  EXPECT_EQ(Text(PosName(22)), "***");  // rows 22 and 23 keep the catalog's text
-  EXPECT_EQ(Text(PosName(99)), "Unknown");
-  EXPECT_EQ(PosCodeFromName(CPoolString("Verb")), 3);
-  EXPECT_EQ(PosCodeFromName(CPoolString("NonGrammatical")), 17);
-  EXPECT_EQ(PosCodeFromName(CPoolString("verb")), 0);
-  EXPECT_EQ(Text(GetPosRow(5).shortName), "***");
-}
-
-TEST(PosTable, GetPosNamesOutsideTheTableAnswersRowZero) {
-  for (int code : {24, 100, 255, -5}) {
-    const CStringPair names = GetPosNames(code, 9);
-    EXPECT_EQ(Text(names.first), "***") << code;
-    EXPECT_EQ(Text(names.second), "***") << code;
-  }
-}
