@@ -4,12 +4,15 @@
 #include "engine/base/Errors.h"
 
 namespace {
-bool SameText(const CPoolString& a, const CPoolString& b) { return a.Compare(b, 0) == 3; }
+bool SameText(const CPoolString& a, const CPoolString& b) {
+  return a.Compare(b, 0) == 3;
+}
 }  // namespace
 
 CDictEntryRecord::CDictEntryRecord(const CPoolString& text, uint8_t partOfSpeech, uint8_t flagByte,
                                    const CFeatureSet& featureSet, const CAttrBitSet& attributes,
-                                   const CPoolString& baseText, const CPoolString& note, const CPoolString& label)
+                                   const CPoolString& baseText, const CPoolString& note,
+                                   const CPoolString& label)
     : m_baseText(baseText), m_label(label) {
   m_firstText = text;
   m_secondText = text;
@@ -23,7 +26,8 @@ CDictEntryRecord::CDictEntryRecord(const CPoolString& text, uint8_t partOfSpeech
 CDictEntryRecord::~CDictEntryRecord() = default;
 
 bool CDictEntryRecord::CopyFailed(const CDictEntryRecord& source) const {
-  return CPlainRecord::CopyFailed(source) || (m_numbers.GetError() != 0 && source.m_numbers.GetError() == 0) ||
+  return CPlainRecord::CopyFailed(source) ||
+         (m_numbers.GetError() != 0 && source.m_numbers.GetError() == 0) ||
          (m_textItems.GetError() != 0 && source.m_textItems.GetError() == 0);
 }
 
@@ -37,8 +41,9 @@ CLexRecord* CDictEntryRecord::Clone() const {
 }
 
 bool CDictEntryRecord::Equals(CLexRecord& other) {
-  return SameText(m_firstText, other.GetFirstText()) && SameText(m_secondText, other.GetSecondText()) &&
-         m_flagByte == other.GetFlagByte() && m_attributes.Equals(other.GetAttributes()) &&
+  return SameText(m_firstText, other.GetFirstText()) &&
+         SameText(m_secondText, other.GetSecondText()) && m_flagByte == other.GetFlagByte() &&
+         m_attributes.Equals(other.GetAttributes()) &&
          m_featureSet.Equals(other.GetFeatureSetC()) && m_partOfSpeech == other.GetPartOfSpeech() &&
          m_language == other.GetLanguage() && SameText(m_baseText, other.GetBaseText()) &&
          m_kindByte == other.GetKindByte() && SameText(m_note, other.GetNote()) &&
@@ -47,8 +52,10 @@ bool CDictEntryRecord::Equals(CLexRecord& other) {
 
 CDictSenseRecord::CDictSenseRecord(const CPoolString& text, uint8_t partOfSpeech, uint8_t flagByte,
                                    const CFeatureSet& featureSet, const CAttrBitSet& attributes,
-                                   const CPoolString& baseText, const CPoolString& note, const CPoolString& label)
-    : CDictEntryRecord(text, partOfSpeech, flagByte, featureSet, attributes, baseText, note, label) {}
+                                   const CPoolString& baseText, const CPoolString& note,
+                                   const CPoolString& label)
+    : CDictEntryRecord(text, partOfSpeech, flagByte, featureSet, attributes, baseText, note,
+                       label) {}
 
 CDictSenseRecord::~CDictSenseRecord() = default;
 
@@ -69,20 +76,26 @@ CDictEntryRef& CDictEntryRef::operator=(const CDictEntryRef& other) {
 
 CDictEntryRef::~CDictEntryRef() = default;
 
-void CDictEntryRef::Create() { Adopt(NewObject<CDictEntryRecord>()); }
+void CDictEntryRef::Create() {
+  Adopt(NewObject<CDictEntryRecord>());
+}
 
 void CDictEntryRef::CreateWith(const CPoolString& text, uint8_t partOfSpeech, uint8_t flagByte,
                                const CFeatureSet& featureSet, const CAttrBitSet& attributes,
-                               const CPoolString& baseText, const CPoolString& note, const CPoolString& label) {
+                               const CPoolString& baseText, const CPoolString& note,
+                               const CPoolString& label) {
   Release();
-  Adopt(NewObject<CDictEntryRecord>(text, partOfSpeech, flagByte, featureSet, attributes, baseText, note, label));
+  Adopt(NewObject<CDictEntryRecord>(text, partOfSpeech, flagByte, featureSet, attributes, baseText,
+                                    note, label));
 }
 
 void CDictEntryRef::CreateFull(const CPoolString& text, uint8_t partOfSpeech, uint8_t flagByte,
                                const CFeatureSet& featureSet, const CAttrBitSet& attributes,
-                               const CPoolString& baseText, const CPoolString& note, const CPoolString& label) {
+                               const CPoolString& baseText, const CPoolString& note,
+                               const CPoolString& label) {
   Release();
-  Adopt(NewObject<CDictSenseRecord>(text, partOfSpeech, flagByte, featureSet, attributes, baseText, note, label));
+  Adopt(NewObject<CDictSenseRecord>(text, partOfSpeech, flagByte, featureSet, attributes, baseText,
+                                    note, label));
 }
 
 bool CDictEntryRef::Equals(const CDictEntryRef& other) const {
@@ -113,7 +126,9 @@ void CDictEntryRef::SetBaseText(const CPoolString& text) {
 
 CDictSenseRef::~CDictSenseRef() = default;
 
-void CDictSenseRef::Create() { Adopt(NewObject<CDictSenseRecord>()); }
+void CDictSenseRef::Create() {
+  Adopt(NewObject<CDictSenseRecord>());
+}
 
 const CDictEntryRef& GetEmptyDictEntry() {
   static const CDictEntryRef empty;

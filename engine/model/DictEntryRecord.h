@@ -15,9 +15,9 @@ public:
   CDictEntryRecord() = default;
   // Both the first and the second text get `text`; the feature set becomes
   // feature set C.
-  CDictEntryRecord(const CPoolString& text, uint8_t partOfSpeech, uint8_t flagByte, const CFeatureSet& featureSet,
-                   const CAttrBitSet& attributes, const CPoolString& baseText, const CPoolString& note,
-                   const CPoolString& label);
+  CDictEntryRecord(const CPoolString& text, uint8_t partOfSpeech, uint8_t flagByte,
+                   const CFeatureSet& featureSet, const CAttrBitSet& attributes,
+                   const CPoolString& baseText, const CPoolString& note, const CPoolString& label);
   CDictEntryRecord(const CDictEntryRecord& other) = default;
 
   CLexRecord* Clone() const override;
@@ -60,9 +60,9 @@ public:
 class CDictSenseRecord : public CDictEntryRecord {
 public:
   CDictSenseRecord() = default;
-  CDictSenseRecord(const CPoolString& text, uint8_t partOfSpeech, uint8_t flagByte, const CFeatureSet& featureSet,
-                   const CAttrBitSet& attributes, const CPoolString& baseText, const CPoolString& note,
-                   const CPoolString& label);
+  CDictSenseRecord(const CPoolString& text, uint8_t partOfSpeech, uint8_t flagByte,
+                   const CFeatureSet& featureSet, const CAttrBitSet& attributes,
+                   const CPoolString& baseText, const CPoolString& note, const CPoolString& label);
   CDictSenseRecord(const CDictSenseRecord& other) = default;
 
   CLexRecord* Clone() const override;
@@ -100,12 +100,12 @@ public:
   // CDictSenseRecord (CreateFull) made by the field constructor from
   // copies of the pieces. When memory fails the handle holds no record
   // and reports 3000.
-  void CreateWith(const CPoolString& text, uint8_t partOfSpeech, uint8_t flagByte, const CFeatureSet& featureSet,
-                  const CAttrBitSet& attributes, const CPoolString& baseText, const CPoolString& note,
-                  const CPoolString& label);
-  void CreateFull(const CPoolString& text, uint8_t partOfSpeech, uint8_t flagByte, const CFeatureSet& featureSet,
-                  const CAttrBitSet& attributes, const CPoolString& baseText, const CPoolString& note,
-                  const CPoolString& label);
+  void CreateWith(const CPoolString& text, uint8_t partOfSpeech, uint8_t flagByte,
+                  const CFeatureSet& featureSet, const CAttrBitSet& attributes,
+                  const CPoolString& baseText, const CPoolString& note, const CPoolString& label);
+  void CreateFull(const CPoolString& text, uint8_t partOfSpeech, uint8_t flagByte,
+                  const CFeatureSet& featureSet, const CAttrBitSet& attributes,
+                  const CPoolString& baseText, const CPoolString& note, const CPoolString& label);
 
   // True when both hold a record and the two agree as dictionary entries.
   bool Equals(const CDictEntryRef& other) const;

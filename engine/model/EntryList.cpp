@@ -7,10 +7,14 @@ namespace {
 constexpr char kLinkMark = '@';
 constexpr uint8_t kNoPos = 255;  // part of speech of entries that no filter keeps
 
-bool SameText(const CPoolString& a, const CPoolString& b) { return a.Compare(b, 0) == 3; }
+bool SameText(const CPoolString& a, const CPoolString& b) {
+  return a.Compare(b, 0) == 3;
+}
 
 // An attribute set with every bit set matches any entry.
-bool IsFullSet(const CAttrBitSet& set) { return set.GetMask() == 0xFFFFFFFFu; }
+bool IsFullSet(const CAttrBitSet& set) {
+  return set.GetMask() == 0xFFFFFFFFu;
+}
 
 // Shortens `entries` to those for which keep(i) holds, in their order.
 // False when the shorter block cannot be had.
@@ -35,35 +39,87 @@ bool KeepEntries(CGrowArray<CDictEntryRef>& entries, Keep keep) {
 // CLexEntryList: the answers of a list that holds nothing
 
 CLexEntryList::~CLexEntryList() = default;
-CLexEntryList* CLexEntryList::Clone() const { return nullptr; }
-uint32_t CLexEntryList::ResetBadIndex(uint32_t&) const { return 0; }
+CLexEntryList* CLexEntryList::Clone() const {
+  return nullptr;
+}
+uint32_t CLexEntryList::ResetBadIndex(uint32_t&) const {
+  return 0;
+}
 void CLexEntryList::ClampIndex(uint32_t&) const {}
 void CLexEntryList::Reset() {}
-bool CLexEntryList::HasLinkEntry() const { return false; }
-bool CLexEntryList::IsLinkEntry(uint32_t) const { return false; }
-bool CLexEntryList::HasEntryOfPos(uint8_t) const { return false; }
-bool CLexEntryList::IsEnglish() const { return false; }
-int32_t CLexEntryList::GetLanguage() const { return kLangNone; }
-int32_t CLexEntryList::GetTargetLanguage() const { return kLangNone; }
-bool CLexEntryList::RemoveMarkedEntries() { return false; }
-bool CLexEntryList::KeepPos(uint8_t) { return false; }
-bool CLexEntryList::KeepPosWithAttrs(uint8_t, const CAttrBitSet&) { return false; }
-bool CLexEntryList::MergeFrom(const CLexEntryList&) { return false; }
-bool CLexEntryList::MergeUnlessPresent(const CLexEntryList&) { return false; }
+bool CLexEntryList::HasLinkEntry() const {
+  return false;
+}
+bool CLexEntryList::IsLinkEntry(uint32_t) const {
+  return false;
+}
+bool CLexEntryList::HasEntryOfPos(uint8_t) const {
+  return false;
+}
+bool CLexEntryList::IsEnglish() const {
+  return false;
+}
+int32_t CLexEntryList::GetLanguage() const {
+  return kLangNone;
+}
+int32_t CLexEntryList::GetTargetLanguage() const {
+  return kLangNone;
+}
+bool CLexEntryList::RemoveMarkedEntries() {
+  return false;
+}
+bool CLexEntryList::KeepPos(uint8_t) {
+  return false;
+}
+bool CLexEntryList::KeepPosWithAttrs(uint8_t, const CAttrBitSet&) {
+  return false;
+}
+bool CLexEntryList::MergeFrom(const CLexEntryList&) {
+  return false;
+}
+bool CLexEntryList::MergeUnlessPresent(const CLexEntryList&) {
+  return false;
+}
 void CLexEntryList::SetSingleEntry(const CPoolString&) {}
-bool CLexEntryList::AddEntry(const CDictEntryRef&) { return false; }
-bool CLexEntryList::SetEntry(uint32_t, const CDictEntryRef&) { return false; }
-bool CLexEntryList::SetEntryFrom(uint32_t, const CLexEntryList&, uint32_t) { return false; }
-bool CLexEntryList::EnsureCount(uint32_t) { return false; }
-uint32_t CLexEntryList::GetCount() const { return 0; }
-CPoolString CLexEntryList::GetFirstEntryText() const { return CPoolString(); }
-CPoolString CLexEntryList::GetFirstEntryKey() const { return CPoolString(); }
-CPoolString CLexEntryList::GetWordText() const { return CPoolString(); }
-CPoolString CLexEntryList::GetEntryText(uint32_t, bool) const { return CPoolString(); }
-uint32_t CLexEntryList::FindPos(uint8_t) const { return 0; }
-uint32_t CLexEntryList::FindFirstNonPhrase() const { return 0; }
-const CDictEntryRef& CLexEntryList::GetEntry(uint32_t) const { return GetEmptyDictEntry(); }
-CPoolString CLexEntryList::GetEntryKeyText(uint32_t) const { return CPoolString(); }
+bool CLexEntryList::AddEntry(const CDictEntryRef&) {
+  return false;
+}
+bool CLexEntryList::SetEntry(uint32_t, const CDictEntryRef&) {
+  return false;
+}
+bool CLexEntryList::SetEntryFrom(uint32_t, const CLexEntryList&, uint32_t) {
+  return false;
+}
+bool CLexEntryList::EnsureCount(uint32_t) {
+  return false;
+}
+uint32_t CLexEntryList::GetCount() const {
+  return 0;
+}
+CPoolString CLexEntryList::GetFirstEntryText() const {
+  return CPoolString();
+}
+CPoolString CLexEntryList::GetFirstEntryKey() const {
+  return CPoolString();
+}
+CPoolString CLexEntryList::GetWordText() const {
+  return CPoolString();
+}
+CPoolString CLexEntryList::GetEntryText(uint32_t, bool) const {
+  return CPoolString();
+}
+uint32_t CLexEntryList::FindPos(uint8_t) const {
+  return 0;
+}
+uint32_t CLexEntryList::FindFirstNonPhrase() const {
+  return 0;
+}
+const CDictEntryRef& CLexEntryList::GetEntry(uint32_t) const {
+  return GetEmptyDictEntry();
+}
+CPoolString CLexEntryList::GetEntryKeyText(uint32_t) const {
+  return CPoolString();
+}
 void CLexEntryList::SetEntryText(uint32_t, const CPoolString&) {}
 void CLexEntryList::SetEntryPos(uint32_t, uint8_t) {}
 void CLexEntryList::SetEntryFlag(uint32_t, uint8_t) {}
@@ -72,41 +128,97 @@ void CLexEntryList::SetEntryFeature(uint32_t, uint32_t, uint8_t) {}
 void CLexEntryList::SetEntryAttributes(uint32_t, const CAttrBitSet&) {}
 void CLexEntryList::SetEntryBaseText(uint32_t, const CPoolString&) {}
 void CLexEntryList::SetEntryMark(uint32_t, uint8_t) {}
-uint8_t CLexEntryList::GetEntryPos(uint32_t, bool) const { return 0; }
-uint8_t CLexEntryList::GetEntryFlag(uint32_t) const { return 0; }
-CFeatureSet CLexEntryList::GetEntryFeatures(uint32_t) const { return CFeatureSet(0); }
-uint8_t CLexEntryList::GetEntryFeature(uint32_t, uint32_t) const { return 0; }
-CAttrBitSet CLexEntryList::GetEntryAttributes(uint32_t) const { return CAttrBitSet(); }
-CPoolString CLexEntryList::GetEntryBaseText(uint32_t) const { return CPoolString(); }
-uint8_t CLexEntryList::GetEntryMark(uint32_t) const { return 0; }
-bool CLexEntryList::IsPhraseEntry(uint32_t) const { return false; }
-bool CLexEntryList::EntryHasAnyAttr(uint32_t, const CAttrBitSet&) const { return false; }
-uint8_t CLexEntryList::GetWordPos() const { return 0; }
-CAttrBitSet CLexEntryList::GetWordAttributes() const { return CAttrBitSet(); }
-CPoolString CLexEntryList::GetWordBaseText() const { return CPoolString(); }
-bool CLexEntryList::OthersUnclassified() const { return false; }
+uint8_t CLexEntryList::GetEntryPos(uint32_t, bool) const {
+  return 0;
+}
+uint8_t CLexEntryList::GetEntryFlag(uint32_t) const {
+  return 0;
+}
+CFeatureSet CLexEntryList::GetEntryFeatures(uint32_t) const {
+  return CFeatureSet(0);
+}
+uint8_t CLexEntryList::GetEntryFeature(uint32_t, uint32_t) const {
+  return 0;
+}
+CAttrBitSet CLexEntryList::GetEntryAttributes(uint32_t) const {
+  return CAttrBitSet();
+}
+CPoolString CLexEntryList::GetEntryBaseText(uint32_t) const {
+  return CPoolString();
+}
+uint8_t CLexEntryList::GetEntryMark(uint32_t) const {
+  return 0;
+}
+bool CLexEntryList::IsPhraseEntry(uint32_t) const {
+  return false;
+}
+bool CLexEntryList::EntryHasAnyAttr(uint32_t, const CAttrBitSet&) const {
+  return false;
+}
+uint8_t CLexEntryList::GetWordPos() const {
+  return 0;
+}
+CAttrBitSet CLexEntryList::GetWordAttributes() const {
+  return CAttrBitSet();
+}
+CPoolString CLexEntryList::GetWordBaseText() const {
+  return CPoolString();
+}
+bool CLexEntryList::OthersUnclassified() const {
+  return false;
+}
 void CLexEntryList::SetKeyText(const CPoolString&) {}
-CPoolString CLexEntryList::GetKeyText() const { return CPoolString(); }
+CPoolString CLexEntryList::GetKeyText() const {
+  return CPoolString();
+}
 void CLexEntryList::SetSecondKeyText(const CPoolString&) {}
-bool CLexEntryList::HasSecondKeyText() const { return false; }
-CPoolString CLexEntryList::GetSecondKeyText() const { return CPoolString(); }
-uint32_t CLexEntryList::GetPositionCount() const { return 0; }
-CEntryPosition CLexEntryList::GetPosition(uint32_t) const { return CEntryPosition(); }
-bool CLexEntryList::SetPosition(uint32_t, const CEntryPosition&) { return false; }
-bool CLexEntryList::AddPosition(const CEntryPosition&) { return false; }
-bool CLexEntryList::SelectByPos(uint8_t) { return false; }
+bool CLexEntryList::HasSecondKeyText() const {
+  return false;
+}
+CPoolString CLexEntryList::GetSecondKeyText() const {
+  return CPoolString();
+}
+uint32_t CLexEntryList::GetPositionCount() const {
+  return 0;
+}
+CEntryPosition CLexEntryList::GetPosition(uint32_t) const {
+  return CEntryPosition();
+}
+bool CLexEntryList::SetPosition(uint32_t, const CEntryPosition&) {
+  return false;
+}
+bool CLexEntryList::AddPosition(const CEntryPosition&) {
+  return false;
+}
+bool CLexEntryList::SelectByPos(uint8_t) {
+  return false;
+}
 void CLexEntryList::SelectEntry(uint32_t) {}
-bool CLexEntryList::SelectByText(const CPoolString&) { return false; }
-bool CLexEntryList::SelectByPosAndText(const CPoolString&, uint8_t) { return false; }
-CDictEntryRef CLexEntryList::GetWordRecord() const { return CDictEntryRef(); }
-bool CLexEntryList::HasWordRecord() const { return false; }
-int32_t CLexEntryList::ExtraQuery1() const { return 0; }
+bool CLexEntryList::SelectByText(const CPoolString&) {
+  return false;
+}
+bool CLexEntryList::SelectByPosAndText(const CPoolString&, uint8_t) {
+  return false;
+}
+CDictEntryRef CLexEntryList::GetWordRecord() const {
+  return CDictEntryRef();
+}
+bool CLexEntryList::HasWordRecord() const {
+  return false;
+}
+int32_t CLexEntryList::ExtraQuery1() const {
+  return 0;
+}
 void CLexEntryList::ClearEntries() {}
 void CLexEntryList::CopyEntriesFrom(const CLexEntryList&) {}
 void CLexEntryList::CopyEntriesTo(CLexEntryList&) const {}
-uint32_t CLexEntryList::RemoveEntry(uint32_t) { return 0; }
+uint32_t CLexEntryList::RemoveEntry(uint32_t) {
+  return 0;
+}
 void CLexEntryList::ResetEntry(uint32_t) {}
-int32_t CLexEntryList::ExtraQuery2() const { return 0; }
+int32_t CLexEntryList::ExtraQuery2() const {
+  return 0;
+}
 
 // ---------------------------------------------------------------------------
 // CEntryList
@@ -163,7 +275,9 @@ uint8_t CEntryList::PhraseAwarePos(uint32_t i) const {
   return IsPhrase(i) ? kPhrasePos : m_entries.At(i).GetPartOfSpeech();
 }
 
-void CEntryList::Reset() { m_entries.Clear(); }
+void CEntryList::Reset() {
+  m_entries.Clear();
+}
 
 bool CEntryList::HasLinkEntry() const {
   for (uint32_t i = 0; i < m_entries.GetCount(); ++i)
@@ -178,7 +292,9 @@ bool CEntryList::IsLinkEntry(uint32_t i) const {
   return m_entries.At(i).GetBaseText().CharAt(0) == kLinkMark;
 }
 
-bool CEntryList::HasEntryOfPos(uint8_t partOfSpeech) const { return HasNonPhraseOfPos(partOfSpeech); }
+bool CEntryList::HasEntryOfPos(uint8_t partOfSpeech) const {
+  return HasNonPhraseOfPos(partOfSpeech);
+}
 
 bool CEntryList::HasNonPhraseOfPos(uint8_t partOfSpeech) const {
   for (uint32_t i = 0; i < m_entries.GetCount(); ++i)
@@ -187,7 +303,9 @@ bool CEntryList::HasNonPhraseOfPos(uint8_t partOfSpeech) const {
   return false;
 }
 
-bool CEntryList::IsEnglish() const { return m_sourceLanguage == kLangEnglish; }
+bool CEntryList::IsEnglish() const {
+  return m_sourceLanguage == kLangEnglish;
+}
 
 bool CEntryList::RemoveMarkedEntries() {
   return KeepEntries(m_entries, [this](uint32_t i) { return !IsMarked(i); });
@@ -296,9 +414,13 @@ bool CEntryList::EnsureCount(uint32_t n) {
   return m_entries.GetError() == 0;
 }
 
-uint32_t CEntryList::GetCount() const { return m_entries.GetCount(); }
+uint32_t CEntryList::GetCount() const {
+  return m_entries.GetCount();
+}
 
-CPoolString CEntryList::GetFirstEntryText() const { return m_entries.At(0).GetSecondText(); }
+CPoolString CEntryList::GetFirstEntryText() const {
+  return m_entries.At(0).GetSecondText();
+}
 
 CPoolString CEntryList::GetFirstEntryKey() const {
   CLangString key(m_sourceLanguage);
@@ -309,7 +431,9 @@ CPoolString CEntryList::GetFirstEntryKey() const {
   return text;
 }
 
-CPoolString CEntryList::GetEntryText(uint32_t i, bool) const { return ClampedEntry(i).GetSecondText(); }
+CPoolString CEntryList::GetEntryText(uint32_t i, bool) const {
+  return ClampedEntry(i).GetSecondText();
+}
 
 uint32_t CEntryList::FindPos(uint8_t partOfSpeech) const {
   for (uint32_t i = 0; i < m_entries.GetCount(); ++i)
@@ -325,7 +449,9 @@ uint32_t CEntryList::FindFirstNonPhrase() const {
   return kNoEntry;
 }
 
-const CDictEntryRef& CEntryList::GetEntry(uint32_t i) const { return m_entries.At(i); }
+const CDictEntryRef& CEntryList::GetEntry(uint32_t i) const {
+  return m_entries.At(i);
+}
 
 void CEntryList::SetEntryText(uint32_t i, const CPoolString& text) {
   if (CDictEntryRef* entry = WritableEntry(i))
@@ -372,13 +498,27 @@ uint8_t CEntryList::GetEntryPos(uint32_t i, bool phraseAware) const {
   return phraseAware ? PhraseAwarePos(i) : m_entries.At(i).GetPartOfSpeech();
 }
 
-uint8_t CEntryList::GetEntryFlag(uint32_t i) const { return ClampedEntry(i).GetFirstFlag(); }
-CFeatureSet CEntryList::GetEntryFeatures(uint32_t i) const { return ClampedEntry(i).GetFeatureSetC(); }
-uint8_t CEntryList::GetEntryFeature(uint32_t i, uint32_t k) const { return ClampedEntry(i).GetFeatureSetC().Get(k); }
-CAttrBitSet CEntryList::GetEntryAttributes(uint32_t i) const { return ClampedEntry(i).GetAttributes(); }
-CPoolString CEntryList::GetEntryBaseText(uint32_t i) const { return ClampedEntry(i).GetBaseText(); }
-uint8_t CEntryList::GetEntryMark(uint32_t i) const { return ClampedEntry(i).GetMarkByte(); }
-bool CEntryList::IsPhraseEntry(uint32_t i) const { return !ClampedEntry(i).GetLabel().IsEmpty(); }
+uint8_t CEntryList::GetEntryFlag(uint32_t i) const {
+  return ClampedEntry(i).GetFirstFlag();
+}
+CFeatureSet CEntryList::GetEntryFeatures(uint32_t i) const {
+  return ClampedEntry(i).GetFeatureSetC();
+}
+uint8_t CEntryList::GetEntryFeature(uint32_t i, uint32_t k) const {
+  return ClampedEntry(i).GetFeatureSetC().Get(k);
+}
+CAttrBitSet CEntryList::GetEntryAttributes(uint32_t i) const {
+  return ClampedEntry(i).GetAttributes();
+}
+CPoolString CEntryList::GetEntryBaseText(uint32_t i) const {
+  return ClampedEntry(i).GetBaseText();
+}
+uint8_t CEntryList::GetEntryMark(uint32_t i) const {
+  return ClampedEntry(i).GetMarkByte();
+}
+bool CEntryList::IsPhraseEntry(uint32_t i) const {
+  return !ClampedEntry(i).GetLabel().IsEmpty();
+}
 
 bool CEntryList::EntryHasAnyAttr(uint32_t i, const CAttrBitSet& attributes) const {
   if (IsFullSet(attributes))
@@ -403,7 +543,9 @@ CLexEntryList* CDictEntryList::Clone() const {
   return copy;
 }
 
-void CDictEntryList::ClearEntries() { m_entries.Clear(); }
+void CDictEntryList::ClearEntries() {
+  m_entries.Clear();
+}
 
 void CDictEntryList::CopyEntriesFrom(const CLexEntryList& other) {
   if (&other == this)

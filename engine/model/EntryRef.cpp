@@ -36,9 +36,13 @@ CEntryRef& CEntryRef::operator=(const CEntryRef& other) {
   return *this;
 }
 
-CEntryRef::~CEntryRef() { CEntryRef::Release(); }
+CEntryRef::~CEntryRef() {
+  CEntryRef::Release();
+}
 
-bool CEntryRef::IsEmpty() const { return m_record == nullptr; }
+bool CEntryRef::IsEmpty() const {
+  return m_record == nullptr;
+}
 
 void CEntryRef::Release() {
   if (m_record == nullptr)
@@ -86,31 +90,51 @@ void CEntryRef::DeepAssign(const CEntryRef& other) {
   Adopt(other.m_record->Clone());
 }
 
-CPoolString CEntryRef::GetFirstText() const { return m_record ? m_record->GetFirstText() : CPoolString(); }
-CPoolString CEntryRef::GetSecondText() const { return m_record ? m_record->GetSecondText() : CPoolString(); }
-uint8_t CEntryRef::GetFirstFlag() const { return m_record ? m_record->GetFlagByte() : 0; }
-CAttrBitSet CEntryRef::GetAttributes() const { return m_record ? m_record->GetAttributes() : CAttrBitSet(); }
+CPoolString CEntryRef::GetFirstText() const {
+  return m_record ? m_record->GetFirstText() : CPoolString();
+}
+CPoolString CEntryRef::GetSecondText() const {
+  return m_record ? m_record->GetSecondText() : CPoolString();
+}
+uint8_t CEntryRef::GetFirstFlag() const {
+  return m_record ? m_record->GetFlagByte() : 0;
+}
+CAttrBitSet CEntryRef::GetAttributes() const {
+  return m_record ? m_record->GetAttributes() : CAttrBitSet();
+}
 CNamedValuesList CEntryRef::GetNamedValues() const {
   return m_record ? m_record->GetNamedValues() : CNamedValuesList();
 }
 CValueTableRef CEntryRef::GetValueTable() const {
   return m_record ? m_record->GetValueTable() : CValueTableRef();
 }
-CFeatureSet CEntryRef::GetFeatureSetA() const { return m_record ? m_record->GetFeatureSetA() : CFeatureSet(0); }
-CFeatureSet CEntryRef::GetFeatureSetB() const { return m_record ? m_record->GetFeatureSetB() : CFeatureSet(0); }
-CFeatureSet CEntryRef::GetFeatureSetC() const { return m_record ? m_record->GetFeatureSetC() : CFeatureSet(0); }
-uint8_t CEntryRef::GetPartOfSpeech() const { return m_record ? m_record->GetPartOfSpeech() : 0; }
+CFeatureSet CEntryRef::GetFeatureSetA() const {
+  return m_record ? m_record->GetFeatureSetA() : CFeatureSet(0);
+}
+CFeatureSet CEntryRef::GetFeatureSetB() const {
+  return m_record ? m_record->GetFeatureSetB() : CFeatureSet(0);
+}
+CFeatureSet CEntryRef::GetFeatureSetC() const {
+  return m_record ? m_record->GetFeatureSetC() : CFeatureSet(0);
+}
+uint8_t CEntryRef::GetPartOfSpeech() const {
+  return m_record ? m_record->GetPartOfSpeech() : 0;
+}
 
-void CEntryRef::TakeFromRecord(const CPoolString& text, const CEntryRef& other, bool whole, int32_t language) {
+void CEntryRef::TakeFromRecord(const CPoolString& text, const CEntryRef& other, bool whole,
+                               int32_t language) {
   // Hold the other's record across our detach: when both handles share it,
   // the detach gives us a clone and the other keeps the original.
   CPlainEntryRef source;
   static_cast<CEntryRef&>(source) = other;
   if (CLexRecord* record = Writable())
-    record->TakeFromRecord(text, source.m_record ? *source.m_record : EmptyRecord(), whole, language);
+    record->TakeFromRecord(text, source.m_record ? *source.m_record : EmptyRecord(), whole,
+                           language);
 }
 
-bool CEntryRef::TestAttr(const CAttrArg& arg) const { return m_record ? m_record->TestAttr(arg) : false; }
+bool CEntryRef::TestAttr(const CAttrArg& arg) const {
+  return m_record ? m_record->TestAttr(arg) : false;
+}
 
 bool CEntryRef::RemoveAttr(const CAttrArg& arg) {
   CLexRecord* record = Writable();
@@ -188,11 +212,18 @@ CTextItemArray& CEntryRef::EditTextItems() {
   return placeholder;
 }
 
-CPoolString CEntryRef::GetExtraText() const { return CPoolString(); }
-CPoolString CEntryRef::GetDescription() const { return m_record ? m_record->Describe() : CPoolString("NULL"); }
-int32_t CEntryRef::GetLanguage() const { return m_record ? m_record->GetLanguage() : kLangNone; }
+CPoolString CEntryRef::GetExtraText() const {
+  return CPoolString();
+}
+CPoolString CEntryRef::GetDescription() const {
+  return m_record ? m_record->Describe() : CPoolString("NULL");
+}
+int32_t CEntryRef::GetLanguage() const {
+  return m_record ? m_record->GetLanguage() : kLangNone;
+}
 
-void CEntryRef::SetLiteral(const CPoolString& text, uint8_t partOfSpeech, bool proper, int32_t language) {
+void CEntryRef::SetLiteral(const CPoolString& text, uint8_t partOfSpeech, bool proper,
+                           int32_t language) {
   if (CLexRecord* record = Writable())
     record->SetLiteral(text, partOfSpeech, proper, language);
 }
@@ -203,9 +234,15 @@ void CEntryRef::CollectSecondText(CNameList& names) const {
 }
 
 // An empty handle counts as marked.
-uint8_t CEntryRef::GetMarkByte() const { return m_record ? m_record->GetMarkByte() : 1; }
-CPoolString CEntryRef::GetBaseText() const { return m_record ? m_record->GetBaseText() : CPoolString(); }
-CPoolString CEntryRef::GetAltText() const { return m_record ? m_record->GetAltText() : CPoolString(); }
+uint8_t CEntryRef::GetMarkByte() const {
+  return m_record ? m_record->GetMarkByte() : 1;
+}
+CPoolString CEntryRef::GetBaseText() const {
+  return m_record ? m_record->GetBaseText() : CPoolString();
+}
+CPoolString CEntryRef::GetAltText() const {
+  return m_record ? m_record->GetAltText() : CPoolString();
+}
 
 // Without a record these change nothing; with one they still detach, so
 // that a record shared with other handles is never changed under them.
@@ -216,13 +253,21 @@ void CEntryRef::SetAltText(const CPoolString& text) {
     record->SetAltText(text);
 }
 
-uint8_t CEntryRef::GetKindByte() const { return m_record ? m_record->GetKindByte() : 0; }
+uint8_t CEntryRef::GetKindByte() const {
+  return m_record ? m_record->GetKindByte() : 0;
+}
 CNamedValuesList CEntryRef::CopyNamedValues() const {
   return m_record ? m_record->CopyNamedValues() : CNamedValuesList();
 }
-CUIntArray CEntryRef::GetNumberList() const { return m_record ? m_record->GetNumberList() : CUIntArray(); }
-CPoolString CEntryRef::GetNote() const { return m_record ? m_record->GetNote() : CPoolString(); }
-int32_t CEntryRef::GetSourceIndex() const { return m_record ? m_record->GetSourceIndex() : -1; }
+CUIntArray CEntryRef::GetNumberList() const {
+  return m_record ? m_record->GetNumberList() : CUIntArray();
+}
+CPoolString CEntryRef::GetNote() const {
+  return m_record ? m_record->GetNote() : CPoolString();
+}
+int32_t CEntryRef::GetSourceIndex() const {
+  return m_record ? m_record->GetSourceIndex() : -1;
+}
 
 void CEntryRef::SetSourceIndex(int32_t index) {
   if (m_record == nullptr)
@@ -236,18 +281,30 @@ const CTextItemArray& CEntryRef::GetTextItems() const {
   return m_record ? m_record->GetTextItems() : empty;
 }
 
-CPoolString CEntryRef::GetLabel() const { return m_record ? m_record->GetLabel() : CPoolString(); }
+CPoolString CEntryRef::GetLabel() const {
+  return m_record ? m_record->GetLabel() : CPoolString();
+}
 
 void CEntryRef::SetMarkByte(uint8_t mark) {
   if (CLexRecord* record = Writable())
     record->SetMarkByte(mark);
 }
 
-char CEntryRef::GetSenseChar1() const { return m_record ? m_record->GetSenseChar1() : ' '; }
-char CEntryRef::GetSenseChar2() const { return m_record ? m_record->GetSenseChar2() : ' '; }
-int32_t CEntryRef::GetSenseNumber1() const { return m_record ? m_record->GetSenseNumber1() : 0; }
-CPoolString CEntryRef::GetSenseText() const { return m_record ? m_record->GetSenseText() : CPoolString(); }
-int32_t CEntryRef::GetSenseNumber2() const { return m_record ? m_record->GetSenseNumber2() : 0; }
+char CEntryRef::GetSenseChar1() const {
+  return m_record ? m_record->GetSenseChar1() : ' ';
+}
+char CEntryRef::GetSenseChar2() const {
+  return m_record ? m_record->GetSenseChar2() : ' ';
+}
+int32_t CEntryRef::GetSenseNumber1() const {
+  return m_record ? m_record->GetSenseNumber1() : 0;
+}
+CPoolString CEntryRef::GetSenseText() const {
+  return m_record ? m_record->GetSenseText() : CPoolString();
+}
+int32_t CEntryRef::GetSenseNumber2() const {
+  return m_record ? m_record->GetSenseNumber2() : 0;
+}
 
 void CEntryRef::SetKindByte(uint8_t kind) {
   if (CLexRecord* record = Writable())
@@ -276,4 +333,6 @@ void CEntryRef::SetSenseNumber2(int32_t n) {
 
 CPlainEntryRef::~CPlainEntryRef() = default;
 
-void CPlainEntryRef::Create() { Adopt(NewObject<CPlainRecord>()); }
+void CPlainEntryRef::Create() {
+  Adopt(NewObject<CPlainRecord>());
+}

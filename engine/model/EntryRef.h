@@ -33,7 +33,8 @@ public:
   virtual CFeatureSet GetFeatureSetB() const;
   virtual CFeatureSet GetFeatureSetC() const;
   virtual uint8_t GetPartOfSpeech() const;
-  virtual void TakeFromRecord(const CPoolString& text, const CEntryRef& other, bool whole, int32_t language);
+  virtual void TakeFromRecord(const CPoolString& text, const CEntryRef& other, bool whole,
+                              int32_t language);
   virtual bool TestAttr(const CAttrArg& arg) const;
   virtual bool RemoveAttr(const CAttrArg& arg);
   virtual CPoolString& EditText();
@@ -49,7 +50,8 @@ public:
   virtual CPoolString GetExtraText() const;
   virtual CPoolString GetDescription() const;
   virtual int32_t GetLanguage() const;
-  virtual void SetLiteral(const CPoolString& text, uint8_t partOfSpeech, bool proper, int32_t language);
+  virtual void SetLiteral(const CPoolString& text, uint8_t partOfSpeech, bool proper,
+                          int32_t language);
   virtual void CollectSecondText(CNameList& names) const;
   virtual uint8_t GetMarkByte() const;
   virtual CPoolString GetBaseText() const;

@@ -6,7 +6,9 @@
 #include "engine/model/PosTable.h"
 
 namespace {
-bool SameText(const CPoolString& a, const CPoolString& b) { return a.Compare(b, 0) == 3; }
+bool SameText(const CPoolString& a, const CPoolString& b) {
+  return a.Compare(b, 0) == 3;
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -18,7 +20,8 @@ CKeyedEntryList::CKeyedEntryList(int32_t sourceLanguage, int32_t targetLanguage)
 CKeyedEntryList::~CKeyedEntryList() = default;
 
 bool CKeyedEntryList::CopyFailed(const CKeyedEntryList& source) const {
-  return CEntryList::CopyFailed(source) || (m_positions.GetError() != 0 && source.m_positions.GetError() == 0);
+  return CEntryList::CopyFailed(source) ||
+         (m_positions.GetError() != 0 && source.m_positions.GetError() == 0);
 }
 
 CLexEntryList* CKeyedEntryList::Clone() const {
@@ -92,7 +95,9 @@ CPoolString CWordEntryList::GetWordText() const {
   return HasWordRecord() ? m_wordRecord.GetSecondText() : CPoolString();
 }
 
-CPoolString CWordEntryList::GetEntryKeyText(uint32_t i) const { return ClampedEntry(i).GetBaseText(); }
+CPoolString CWordEntryList::GetEntryKeyText(uint32_t i) const {
+  return ClampedEntry(i).GetBaseText();
+}
 
 void CWordEntryList::SetEntryMark(uint32_t i, uint8_t mark) {
   ClampIndex(i);
@@ -145,7 +150,9 @@ bool CWordEntryList::SelectByPos(uint8_t partOfSpeech) {
   return false;
 }
 
-void CWordEntryList::SelectEntry(uint32_t i) { m_wordRecord = m_entries.At(i); }
+void CWordEntryList::SelectEntry(uint32_t i) {
+  m_wordRecord = m_entries.At(i);
+}
 
 bool CWordEntryList::SelectByText(const CPoolString& text) {
   for (uint32_t i = 0; i < m_entries.GetCount(); ++i) {
@@ -173,7 +180,8 @@ void CWordEntryList::FromEntryList(CLexEntryRef& handle, const CLexEntryRef& oth
   static_cast<CLexEntryRef&>(source) = other;
   const int32_t error = other.m_error;
   handle.Release();
-  CWordEntryList* list = NewObject<CWordEntryList>(source.GetLanguage(), source.GetTargetLanguage());
+  CWordEntryList* list =
+      NewObject<CWordEntryList>(source.GetLanguage(), source.GetTargetLanguage());
   if (list != nullptr) {
     for (uint32_t i = 0; i < source.GetCount(); ++i)
       list->SetEntry(i, source.GetEntry(i));

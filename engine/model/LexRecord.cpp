@@ -13,7 +13,9 @@ T& FreshPlaceholder(T& slot, Args&&... args) {
 }
 }  // namespace
 
-CLexRecord* CLexRecord::Clone() const { return nullptr; }
+CLexRecord* CLexRecord::Clone() const {
+  return nullptr;
+}
 CLexRecord::~CLexRecord() = default;
 
 CPoolString& CLexRecord::GetFirstText() {
@@ -60,23 +62,49 @@ uint8_t& CLexRecord::GetPartOfSpeech() {
   placeholder = 0;
   return placeholder;
 }
-bool CLexRecord::TestAttr(const CAttrArg&) { return false; }
-bool CLexRecord::RemoveAttr(const CAttrArg&) { return false; }
+bool CLexRecord::TestAttr(const CAttrArg&) {
+  return false;
+}
+bool CLexRecord::RemoveAttr(const CAttrArg&) {
+  return false;
+}
 void CLexRecord::TakeFromRecord(const CPoolString&, CLexRecord&, bool, int32_t) {}
-CPoolString CLexRecord::GetExtraText() { return CPoolString(); }
-CPoolString CLexRecord::Describe() { return CPoolString(); }
-int32_t CLexRecord::GetLanguage() { return kLangNone; }
+CPoolString CLexRecord::GetExtraText() {
+  return CPoolString();
+}
+CPoolString CLexRecord::Describe() {
+  return CPoolString();
+}
+int32_t CLexRecord::GetLanguage() {
+  return kLangNone;
+}
 void CLexRecord::SetLiteral(const CPoolString&, uint8_t, bool, int32_t) {}
 void CLexRecord::CollectSecondText(CNameList&) {}
-uint8_t CLexRecord::GetMarkByte() { return 0; }
-CPoolString CLexRecord::GetBaseText() { return CPoolString(); }
-CPoolString CLexRecord::GetAltText() { return CPoolString(); }
+uint8_t CLexRecord::GetMarkByte() {
+  return 0;
+}
+CPoolString CLexRecord::GetBaseText() {
+  return CPoolString();
+}
+CPoolString CLexRecord::GetAltText() {
+  return CPoolString();
+}
 void CLexRecord::SetAltText(const CPoolString&) {}
-uint8_t CLexRecord::GetKindByte() { return 0; }
-CNamedValuesList CLexRecord::CopyNamedValues() { return CNamedValuesList(); }
-CUIntArray CLexRecord::GetNumberList() { return CUIntArray(); }
-CPoolString CLexRecord::GetNote() { return CPoolString(); }
-int32_t CLexRecord::GetSourceIndex() { return -1; }
+uint8_t CLexRecord::GetKindByte() {
+  return 0;
+}
+CNamedValuesList CLexRecord::CopyNamedValues() {
+  return CNamedValuesList();
+}
+CUIntArray CLexRecord::GetNumberList() {
+  return CUIntArray();
+}
+CPoolString CLexRecord::GetNote() {
+  return CPoolString();
+}
+int32_t CLexRecord::GetSourceIndex() {
+  return -1;
+}
 void CLexRecord::SetSourceIndex(int32_t) {}
 CTextItemArray& CLexRecord::GetTextItems() {
   static CTextItemArray placeholder;
@@ -84,20 +112,34 @@ CTextItemArray& CLexRecord::GetTextItems() {
   placeholder.ClearError();
   return placeholder;
 }
-CPoolString CLexRecord::GetLabel() { return CPoolString(); }
+CPoolString CLexRecord::GetLabel() {
+  return CPoolString();
+}
 void CLexRecord::SetMarkByte(uint8_t) {}
-char CLexRecord::GetSenseChar1() { return ' '; }
-char CLexRecord::GetSenseChar2() { return ' '; }
-int32_t CLexRecord::GetSenseNumber1() { return 0; }
-CPoolString CLexRecord::GetSenseText() { return CPoolString(); }
-int32_t CLexRecord::GetSenseNumber2() { return 0; }
+char CLexRecord::GetSenseChar1() {
+  return ' ';
+}
+char CLexRecord::GetSenseChar2() {
+  return ' ';
+}
+int32_t CLexRecord::GetSenseNumber1() {
+  return 0;
+}
+CPoolString CLexRecord::GetSenseText() {
+  return CPoolString();
+}
+int32_t CLexRecord::GetSenseNumber2() {
+  return 0;
+}
 void CLexRecord::SetKindByte(uint8_t) {}
 void CLexRecord::SetSenseChar1(char) {}
 void CLexRecord::SetSenseChar2(char) {}
 void CLexRecord::SetSenseNumber1(int32_t) {}
 void CLexRecord::SetSenseText(const CPoolString&) {}
 void CLexRecord::SetSenseNumber2(int32_t) {}
-CPoolString CLexRecord::GetFormNames() { return CPoolString(); }
+CPoolString CLexRecord::GetFormNames() {
+  return CPoolString();
+}
 
 CPlainRecord::CPlainRecord() : m_featureSet(0) {}
 CPlainRecord::~CPlainRecord() = default;
@@ -107,7 +149,8 @@ bool CPlainRecord::CopyFailed(const CPlainRecord& source) const {
     return true;
   // Each entry copies its own array of values.
   for (uint32_t i = 0; i < m_namedValues.GetCount(); ++i)
-    if (m_namedValues.At(i).GetValues().GetError() != 0 && source.m_namedValues.At(i).GetValues().GetError() == 0)
+    if (m_namedValues.At(i).GetValues().GetError() != 0 &&
+        source.m_namedValues.At(i).GetValues().GetError() == 0)
       return true;
   return false;
 }
@@ -122,5 +165,9 @@ CLexRecord* CPlainRecord::Clone() const {
 }
 
 // A plain record has an extra text, and it is empty.
-CPoolString CPlainRecord::GetExtraText() { return CPoolString(""); }
-CPoolString CPlainRecord::Describe() { return m_firstText; }
+CPoolString CPlainRecord::GetExtraText() {
+  return CPoolString("");
+}
+CPoolString CPlainRecord::Describe() {
+  return m_firstText;
+}

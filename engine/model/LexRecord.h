@@ -50,11 +50,13 @@ public:
   virtual uint8_t& GetPartOfSpeech();          // ref
   virtual bool TestAttr(const CAttrArg& arg);
   virtual bool RemoveAttr(const CAttrArg& arg);
-  virtual void TakeFromRecord(const CPoolString& text, CLexRecord& record, bool whole, int32_t language);
+  virtual void TakeFromRecord(const CPoolString& text, CLexRecord& record, bool whole,
+                              int32_t language);
   virtual CPoolString GetExtraText();
   virtual CPoolString Describe();
   virtual int32_t GetLanguage();
-  virtual void SetLiteral(const CPoolString& text, uint8_t partOfSpeech, bool proper, int32_t language);
+  virtual void SetLiteral(const CPoolString& text, uint8_t partOfSpeech, bool proper,
+                          int32_t language);
   virtual void CollectSecondText(CNameList& names);
   virtual uint8_t GetMarkByte();
   virtual CPoolString GetBaseText();

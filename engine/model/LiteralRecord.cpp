@@ -11,7 +11,9 @@ namespace {
 constexpr uint32_t kProperBit = 20;  // the noun attribute "Proper"
 constexpr uint32_t kWordSlot = 0;    // synthesized attribute "Word"
 
-bool IsLowerLetter(char c) { return ToUpperChar(c) != c; }
+bool IsLowerLetter(char c) {
+  return ToUpperChar(c) != c;
+}
 
 bool OneOf(uint8_t value, std::initializer_list<uint8_t> set) {
   for (uint8_t v : set)
@@ -80,7 +82,8 @@ bool CLiteralRecord::TestAttr(const CAttrArg& arg) {
 bool CLiteralRecord::RemoveAttr(const CAttrArg& arg) {
   if (arg.GetTestKind() != kGenMorph && arg.GetTestKind() != kMorphQuery)
     return false;
-  if (arg.GetTestKind() == kMorphQuery && m_partOfSpeech != static_cast<uint8_t>(arg.GetPartOfSpeech() & 0xFF))
+  if (arg.GetTestKind() == kMorphQuery &&
+      m_partOfSpeech != static_cast<uint8_t>(arg.GetPartOfSpeech() & 0xFF))
     return false;
   const int32_t n = arg.GetOperand().ToInt();
   const uint8_t pos = m_partOfSpeech;
@@ -93,7 +96,8 @@ bool CLiteralRecord::RemoveAttr(const CAttrArg& arg) {
         RemoveLangAttrFeatures(m_featureSetA, v, m_language);
   }
   RemoveGeneralAttrFeatures(m_featureSetB, n, m_language);
-  if (OneOf(pos, {kPosNoun, kPosVerb, kPosAdjective, kPosDemonstrative, kPosArticle, kPosQuantifier})) {
+  if (OneOf(pos,
+            {kPosNoun, kPosVerb, kPosAdjective, kPosDemonstrative, kPosArticle, kPosQuantifier})) {
     for (int32_t v : {14, 15, 16, 17, 18, 19})
       if (!GetAttrFeatures(m_featureSet, pos, v, m_language))
         RemoveGeneralAttrFeatures(m_featureSetB, v, m_language);
@@ -101,7 +105,8 @@ bool CLiteralRecord::RemoveAttr(const CAttrArg& arg) {
   return emptied;
 }
 
-void CLiteralRecord::TakeFromRecord(const CPoolString&, CLexRecord& record, bool whole, int32_t language) {
+void CLiteralRecord::TakeFromRecord(const CPoolString&, CLexRecord& record, bool whole,
+                                    int32_t language) {
   if (!whole) {
     m_secondText = record.GetBaseText();
     m_firstText = m_secondText;
@@ -135,7 +140,8 @@ void CLiteralRecord::TakeFromRecord(const CPoolString&, CLexRecord& record, bool
   m_valueTable.Set(kWordSlot, CRuleValue::FromString(word));
 }
 
-void CLiteralRecord::SetLiteral(const CPoolString& text, uint8_t partOfSpeech, bool proper, int32_t language) {
+void CLiteralRecord::SetLiteral(const CPoolString& text, uint8_t partOfSpeech, bool proper,
+                                int32_t language) {
   m_firstText = text;
   m_secondText = text;
   m_partOfSpeech = partOfSpeech;
@@ -152,7 +158,9 @@ void CLiteralRecord::SetLiteral(const CPoolString& text, uint8_t partOfSpeech, b
   InitAgreementMasks(m_featureSetA, m_featureSetB, m_featureSet, language);
 }
 
-void CLiteralRecord::CollectSecondText(CNameList& names) { names.AddUnique(m_secondText); }
+void CLiteralRecord::CollectSecondText(CNameList& names) {
+  names.AddUnique(m_secondText);
+}
 
 CPoolString CLiteralRecord::GetFormNames() {
   CPoolString names;
@@ -162,7 +170,9 @@ CPoolString CLiteralRecord::GetFormNames() {
 
 CLiteralEntryRef::~CLiteralEntryRef() = default;
 
-void CLiteralEntryRef::Create() { Adopt(NewObject<CLiteralRecord>()); }
+void CLiteralEntryRef::Create() {
+  Adopt(NewObject<CLiteralRecord>());
+}
 
 CPoolString CLiteralEntryRef::GetFormNames() const {
   return m_record ? m_record->GetFormNames() : CPoolString();

@@ -23,8 +23,10 @@ public:
   CFeatureSet& GetFeatureSetB() override { return m_featureSetB; }
   bool TestAttr(const CAttrArg& arg) override;
   bool RemoveAttr(const CAttrArg& arg) override;
-  void TakeFromRecord(const CPoolString& text, CLexRecord& record, bool whole, int32_t language) override;
-  void SetLiteral(const CPoolString& text, uint8_t partOfSpeech, bool proper, int32_t language) override;
+  void TakeFromRecord(const CPoolString& text, CLexRecord& record, bool whole,
+                      int32_t language) override;
+  void SetLiteral(const CPoolString& text, uint8_t partOfSpeech, bool proper,
+                  int32_t language) override;
   void CollectSecondText(CNameList& names) override;
   CPoolString GetFormNames() override;
 

@@ -11,13 +11,17 @@
 
 namespace {
 
-std::string Text(const CPoolString& text) { return text.GetText(); }
-CPoolString Pool(const char* text) { return CPoolString(text); }
+std::string Text(const CPoolString& text) {
+  return text.GetText();
+}
+CPoolString Pool(const char* text) {
+  return CPoolString(text);
+}
 
 CDictEntryRef MakeEntry() {
   CDictEntryRef entry;
-  entry.CreateWith(Pool("house"), 1, 7, CFeatureSet(0), CAttrBitSet(0x800), Pool("House"), Pool("note"),
-                   Pool("label"));
+  entry.CreateWith(Pool("house"), 1, 7, CFeatureSet(0), CAttrBitSet(0x800), Pool("House"),
+                   Pool("note"), Pool("label"));
   return entry;
 }
 
@@ -26,8 +30,8 @@ CDictEntryRef MakeEntry() {
 TEST(CDictEntryRecord, FieldConstructorGivesTheTextAsFirstAndSecondText) {
   CFeatureSet features(0);
   features.Set(1, 3);
-  CDictEntryRecord record(Pool("house"), 1, 7, features, CAttrBitSet(0x800), Pool("base"), Pool("note"),
-                          Pool("label"));
+  CDictEntryRecord record(Pool("house"), 1, 7, features, CAttrBitSet(0x800), Pool("base"),
+                          Pool("note"), Pool("label"));
   EXPECT_EQ(Text(record.GetFirstText()), "house");
   EXPECT_EQ(Text(record.GetSecondText()), "house");
   EXPECT_EQ(record.GetPartOfSpeech(), 1);
@@ -50,7 +54,8 @@ TEST(CDictEntryRecord, FieldConstructorGivesTheTextAsFirstAndSecondText) {
 }
 
 TEST(CDictSenseRecord, UnfilledSenseFieldsAreBlanksAndZeros) {
-  CDictSenseRecord record(Pool("tree"), 1, 0, CFeatureSet(0), CAttrBitSet(), Pool("tree"), Pool(""), Pool(""));
+  CDictSenseRecord record(Pool("tree"), 1, 0, CFeatureSet(0), CAttrBitSet(), Pool("tree"), Pool(""),
+                          Pool(""));
   EXPECT_EQ(record.GetSenseChar1(), ' ');
   EXPECT_EQ(record.GetSenseChar2(), ' ');
   EXPECT_EQ(record.GetSenseNumber1(), 0);
@@ -61,7 +66,8 @@ TEST(CDictSenseRecord, UnfilledSenseFieldsAreBlanksAndZeros) {
 
 TEST(CDictSenseRecord, CloneCopiesEveryField) {
   CDictSenseRef sense;
-  sense.CreateFull(Pool("tree"), 1, 2, CFeatureSet(0), CAttrBitSet(1), Pool("base"), Pool("n"), Pool("l"));
+  sense.CreateFull(Pool("tree"), 1, 2, CFeatureSet(0), CAttrBitSet(1), Pool("base"), Pool("n"),
+                   Pool("l"));
   sense.SetMarkByte(1);
   sense.SetKindByte(4);
   sense.SetAltText(Pool("alt"));
@@ -99,7 +105,8 @@ TEST(CDictSenseRecord, CloneCopiesEveryField) {
 
 TEST(CDictEntryRef, CreateFullMakesASenseRecordAndCreateWithAnEntryRecord) {
   CDictEntryRef full;
-  full.CreateFull(Pool("tree"), 1, 0, CFeatureSet(0), CAttrBitSet(), Pool("tree"), Pool(""), Pool(""));
+  full.CreateFull(Pool("tree"), 1, 0, CFeatureSet(0), CAttrBitSet(), Pool("tree"), Pool(""),
+                  Pool(""));
   full.SetSenseChar1('x');
   EXPECT_EQ(full.GetSenseChar1(), 'x');
   CDictEntryRef with = MakeEntry();
@@ -110,7 +117,8 @@ TEST(CDictEntryRef, CreateFullMakesASenseRecordAndCreateWithAnEntryRecord) {
   CDictEntryRef refused;
   {
     CAllocationFailureScope refuse;
-    refused.CreateWith(Pool("a"), 1, 0, CFeatureSet(0), CAttrBitSet(), Pool("a"), Pool(""), Pool(""));
+    refused.CreateWith(Pool("a"), 1, 0, CFeatureSet(0), CAttrBitSet(), Pool("a"), Pool(""),
+                       Pool(""));
   }
   EXPECT_TRUE(refused.IsEmpty());
   EXPECT_EQ(refused.m_error, kerr::kOutOfMemory);
@@ -128,7 +136,12 @@ TEST(CDictEntryRef, EqualsComparesTheDictionaryFields) {
       {"nothing", [](CDictEntryRef&) {}, true},
       {"named values", [](CDictEntryRef& e) { e.EditValueList().FromText(Pool("+x")); }, true},
       {"mark byte", [](CDictEntryRef& e) { e.SetMarkByte(1); }, true},
-      {"number list", [](CDictEntryRef& e) { e.Detach(); static_cast<CDictEntryRecord*>(e.GetRecord())->m_numbers.Append(1); }, true},
+      {"number list",
+       [](CDictEntryRef& e) {
+         e.Detach();
+         static_cast<CDictEntryRecord*>(e.GetRecord())->m_numbers.Append(1);
+       },
+       true},
       {"text items", [](CDictEntryRef& e) { e.EditTextItems().Append(CTextItem{}); }, true},
       {"source index", [](CDictEntryRef& e) { e.SetSourceIndex(4); }, true},
       {"alternate text", [](CDictEntryRef& e) { e.SetAltText(Pool("alt")); }, false},
@@ -138,11 +151,26 @@ TEST(CDictEntryRef, EqualsComparesTheDictionaryFields) {
       {"attributes", [](CDictEntryRef& e) { e.EditAttrBits().Set(0, true); }, false},
       {"feature set", [](CDictEntryRef& e) { e.EditFlagSet().Set(1, 1); }, false},
       {"part of speech", [](CDictEntryRef& e) { e.EditPosByte() = 2; }, false},
-      {"language", [](CDictEntryRef& e) { e.Detach(); static_cast<CPlainRecord*>(e.GetRecord())->m_language = 1000; }, false},
+      {"language",
+       [](CDictEntryRef& e) {
+         e.Detach();
+         static_cast<CPlainRecord*>(e.GetRecord())->m_language = 1000;
+       },
+       false},
       {"base text", [](CDictEntryRef& e) { e.SetBaseText(Pool("other")); }, false},
       {"kind byte", [](CDictEntryRef& e) { e.SetKindByte(1); }, false},
-      {"note", [](CDictEntryRef& e) { e.Detach(); static_cast<CPlainRecord*>(e.GetRecord())->m_note = Pool("x"); }, false},
-      {"label", [](CDictEntryRef& e) { e.Detach(); static_cast<CDictEntryRecord*>(e.GetRecord())->m_label = Pool("x"); }, false},
+      {"note",
+       [](CDictEntryRef& e) {
+         e.Detach();
+         static_cast<CPlainRecord*>(e.GetRecord())->m_note = Pool("x");
+       },
+       false},
+      {"label",
+       [](CDictEntryRef& e) {
+         e.Detach();
+         static_cast<CDictEntryRecord*>(e.GetRecord())->m_label = Pool("x");
+       },
+       false},
   };
   for (const Case& c : cases) {
     const CDictEntryRef first = MakeEntry();

@@ -11,13 +11,18 @@
 
 namespace {
 
-std::string Text(const CPoolString& text) { return text.GetText(); }
-CPoolString Pool(const char* text) { return CPoolString(text); }
+std::string Text(const CPoolString& text) {
+  return text.GetText();
+}
+CPoolString Pool(const char* text) {
+  return CPoolString(text);
+}
 
-CDictEntryRef MakeEntry(const char* text, uint8_t pos = 1, const char* label = "", const char* base = nullptr) {
+CDictEntryRef MakeEntry(const char* text, uint8_t pos = 1, const char* label = "",
+                        const char* base = nullptr) {
   CDictEntryRef entry;
-  entry.CreateWith(Pool(text), pos, 0, CFeatureSet(0), CAttrBitSet(), Pool(base != nullptr ? base : text),
-                   Pool(""), Pool(label));
+  entry.CreateWith(Pool(text), pos, 0, CFeatureSet(0), CAttrBitSet(),
+                   Pool(base != nullptr ? base : text), Pool(""), Pool(label));
   return entry;
 }
 
@@ -29,8 +34,9 @@ std::string Snapshot(const CLexEntryRef& handle) {
     text += " " + Text(entry.GetFirstText()) + "/" + Text(entry.GetSecondText()) + "/" +
             Text(entry.GetBaseText()) + "/" + std::to_string(entry.GetPartOfSpeech()) + "/" +
             std::to_string(entry.GetMarkByte()) + "/" + std::to_string(entry.GetFirstFlag()) + "/" +
-            std::to_string(entry.GetAttributes().GetMask()) + "/" + std::to_string(entry.GetFeatureSetC().Get(1)) +
-            "/" + std::string(1, entry.GetSenseChar1());
+            std::to_string(entry.GetAttributes().GetMask()) + "/" +
+            std::to_string(entry.GetFeatureSetC().Get(1)) + "/" +
+            std::string(1, entry.GetSenseChar1());
   }
   text += " key " + Text(handle.GetKeyText()) + "/" + Text(handle.GetSecondKeyText());
   text += " positions " + std::to_string(handle.GetPositionCount());
@@ -167,19 +173,28 @@ TEST(CLexEntryRef, EmptyHandleAnswersTheDefaults) {
       {"IsEmpty", [](const CLexEntryRef& h) { return std::to_string(h.IsEmpty()); }, "1"},
       {"GetCount", [](const CLexEntryRef& h) { return std::to_string(h.GetCount()); }, "0"},
       {"GetLanguage", [](const CLexEntryRef& h) { return std::to_string(h.GetLanguage()); }, "999"},
-      {"GetTargetLanguage", [](const CLexEntryRef& h) { return std::to_string(h.GetTargetLanguage()); }, "999"},
+      {"GetTargetLanguage",
+       [](const CLexEntryRef& h) { return std::to_string(h.GetTargetLanguage()); }, "999"},
       {"IsEnglish", [](const CLexEntryRef& h) { return std::to_string(h.IsEnglish()); }, "0"},
       {"FindPos", [](const CLexEntryRef& h) { return std::to_string(h.FindPos(1)); }, "0"},
-      {"FindFirstNonPhrase", [](const CLexEntryRef& h) { return std::to_string(h.FindFirstNonPhrase()); }, "0"},
-      {"GetEntryMark", [](const CLexEntryRef& h) { return std::to_string(h.GetEntryMark(0)); }, "0"},
-      {"GetEntryPos", [](const CLexEntryRef& h) { return std::to_string(h.GetEntryPos(0, true)); }, "0"},
-      {"GetEntryFeatures", [](const CLexEntryRef& h) { return std::to_string(h.GetEntryFeatures(0).GetBitCount()); }, "200"},
+      {"FindFirstNonPhrase",
+       [](const CLexEntryRef& h) { return std::to_string(h.FindFirstNonPhrase()); }, "0"},
+      {"GetEntryMark", [](const CLexEntryRef& h) { return std::to_string(h.GetEntryMark(0)); },
+       "0"},
+      {"GetEntryPos", [](const CLexEntryRef& h) { return std::to_string(h.GetEntryPos(0, true)); },
+       "0"},
+      {"GetEntryFeatures",
+       [](const CLexEntryRef& h) { return std::to_string(h.GetEntryFeatures(0).GetBitCount()); },
+       "200"},
       {"GetFirstEntryText", [](const CLexEntryRef& h) { return Text(h.GetFirstEntryText()); }, ""},
       {"GetWordText", [](const CLexEntryRef& h) { return Text(h.GetWordText()); }, ""},
       {"GetKeyText", [](const CLexEntryRef& h) { return Text(h.GetKeyText()); }, ""},
-      {"GetPosition", [](const CLexEntryRef& h) { return std::to_string(h.GetPosition(0).words[0]); }, "0"},
-      {"GetWordRecord", [](const CLexEntryRef& h) { return std::to_string(h.GetWordRecord().IsEmpty()); }, "1"},
-      {"OthersUnclassified", [](const CLexEntryRef& h) { return std::to_string(h.OthersUnclassified()); }, "0"},
+      {"GetPosition",
+       [](const CLexEntryRef& h) { return std::to_string(h.GetPosition(0).words[0]); }, "0"},
+      {"GetWordRecord",
+       [](const CLexEntryRef& h) { return std::to_string(h.GetWordRecord().IsEmpty()); }, "1"},
+      {"OthersUnclassified",
+       [](const CLexEntryRef& h) { return std::to_string(h.OthersUnclassified()); }, "0"},
       {"ExtraQuery1", [](const CLexEntryRef& h) { return std::to_string(h.ExtraQuery1()); }, "0"},
       {"ExtraQuery2", [](const CLexEntryRef& h) { return std::to_string(h.ExtraQuery2()); }, "0"},
   };
@@ -200,8 +215,9 @@ TEST(CLexEntryRef, EachKindCreatesItsList) {
   CTranslationRef translation;
   CKeyedEntryListRef keyed;
   CWordEntryListRef word;
-  for (CLexEntryRef* handle : {static_cast<CLexEntryRef*>(&plain), static_cast<CLexEntryRef*>(&translation),
-                               static_cast<CLexEntryRef*>(&keyed), static_cast<CLexEntryRef*>(&word)})
+  for (CLexEntryRef* handle :
+       {static_cast<CLexEntryRef*>(&plain), static_cast<CLexEntryRef*>(&translation),
+        static_cast<CLexEntryRef*>(&keyed), static_cast<CLexEntryRef*>(&word)})
     handle->Detach();
   EXPECT_EQ(typeid(*plain.GetList()), typeid(CEntryList));
   EXPECT_EQ(typeid(*translation.GetList()), typeid(CDictEntryList));
@@ -326,8 +342,9 @@ TEST(CLexEntryRef, EachListKindAnswersItsOwnOperations) {
     CTranslationRef dictionary(1, 1000, 1001);
     CKeyedEntryListRef keyed;
     CWordEntryListRef word(1000, 1001);
-    for (CLexEntryRef* handle : {static_cast<CLexEntryRef*>(&plain), static_cast<CLexEntryRef*>(&dictionary),
-                                 static_cast<CLexEntryRef*>(&keyed), static_cast<CLexEntryRef*>(&word)}) {
+    for (CLexEntryRef* handle :
+         {static_cast<CLexEntryRef*>(&plain), static_cast<CLexEntryRef*>(&dictionary),
+          static_cast<CLexEntryRef*>(&keyed), static_cast<CLexEntryRef*>(&word)}) {
       handle->AddEntry(MakeEntry("house", 1, "", "House"));
       handle->AddEntry(MakeEntry("thing", 0));
     }

@@ -11,8 +11,12 @@
 
 namespace {
 
-std::string Text(const CPoolString& text) { return text.GetText(); }
-CPoolString Pool(const char* text) { return CPoolString(text); }
+std::string Text(const CPoolString& text) {
+  return text.GetText();
+}
+CPoolString Pool(const char* text) {
+  return CPoolString(text);
+}
 
 struct EntrySpec {
   const char* text;
@@ -72,19 +76,26 @@ TEST(CEntryList, EmptyListAnswersTheEmptyEntrysDefaults) {
       {"GetFirstEntryKey", [](const CEntryList& l) { return Text(l.GetFirstEntryKey()); }, ""},
       {"GetEntryText", [](const CEntryList& l) { return Text(l.GetEntryText(0, false)); }, ""},
       {"FindPos", [](const CEntryList& l) { return std::to_string(l.FindPos(1)); }, "255"},
-      {"FindFirstNonPhrase", [](const CEntryList& l) { return std::to_string(l.FindFirstNonPhrase()); }, "255"},
-      {"GetEntryPos", [](const CEntryList& l) { return std::to_string(l.GetEntryPos(0, true)); }, "0"},
+      {"FindFirstNonPhrase",
+       [](const CEntryList& l) { return std::to_string(l.FindFirstNonPhrase()); }, "255"},
+      {"GetEntryPos", [](const CEntryList& l) { return std::to_string(l.GetEntryPos(0, true)); },
+       "0"},
       {"GetEntryFlag", [](const CEntryList& l) { return std::to_string(l.GetEntryFlag(0)); }, "0"},
-      {"GetEntryFeature", [](const CEntryList& l) { return std::to_string(l.GetEntryFeature(0, 1)); }, "0"},
-      {"GetEntryAttributes", [](const CEntryList& l) { return std::to_string(l.GetEntryAttributes(0).GetMask()); }, "0"},
+      {"GetEntryFeature",
+       [](const CEntryList& l) { return std::to_string(l.GetEntryFeature(0, 1)); }, "0"},
+      {"GetEntryAttributes",
+       [](const CEntryList& l) { return std::to_string(l.GetEntryAttributes(0).GetMask()); }, "0"},
       {"GetEntryBaseText", [](const CEntryList& l) { return Text(l.GetEntryBaseText(0)); }, ""},
       // The empty entry counts as marked.
       {"GetEntryMark", [](const CEntryList& l) { return std::to_string(l.GetEntryMark(0)); }, "1"},
-      {"IsPhraseEntry", [](const CEntryList& l) { return std::to_string(l.IsPhraseEntry(0)); }, "0"},
+      {"IsPhraseEntry", [](const CEntryList& l) { return std::to_string(l.IsPhraseEntry(0)); },
+       "0"},
       {"IsLinkEntry", [](const CEntryList& l) { return std::to_string(l.IsLinkEntry(0)); }, "0"},
       {"HasLinkEntry", [](const CEntryList& l) { return std::to_string(l.HasLinkEntry()); }, "0"},
-      {"HasEntryOfPos", [](const CEntryList& l) { return std::to_string(l.HasEntryOfPos(0)); }, "0"},
-      {"GetEntry", [](const CEntryList& l) { return std::to_string(l.GetEntry(0).IsEmpty()); }, "1"},
+      {"HasEntryOfPos", [](const CEntryList& l) { return std::to_string(l.HasEntryOfPos(0)); },
+       "0"},
+      {"GetEntry", [](const CEntryList& l) { return std::to_string(l.GetEntry(0).IsEmpty()); },
+       "1"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.read(list), c.answer) << c.op;
@@ -158,7 +169,11 @@ TEST(CEntryList, KeepPosKeepsPhrasesWithTheAskedPartOfSpeech) {
     const char* kept;
   };
   const Case cases[] = {
-      {"phrases stay with the nouns", {{"a", 1}, {"b", 3}, {"c", 3, "phrase"}, {"d", 1}}, 1, true, "a c d"},
+      {"phrases stay with the nouns",
+       {{"a", 1}, {"b", 3}, {"c", 3, "phrase"}, {"d", 1}},
+       1,
+       true,
+       "a c d"},
       {"marked entries go", {{"a", 1}, {"b", 1, "", nullptr, 1}}, 1, true, "a"},
       {"part of speech 255 goes", {{"a", 1}, {"b", 11}, {"c", 255, "phrase"}}, 1, true, "a b"},
       {"no entry of the part of speech", {{"a", 3}, {"b", 1, "phrase"}}, 1, false, "a b"},
@@ -192,7 +207,8 @@ TEST(CEntryList, KeepPosWithAttrsKeepsTheEntriesWithASharedBit) {
   EXPECT_TRUE(list.EntryHasAnyAttr(2, CAttrBitSet(0xFFFFFFFFu)));
   EXPECT_FALSE(list.EntryHasAnyAttr(2, CAttrBitSet(0x800)));
   EXPECT_TRUE(list.EntryHasAnyAttr(0, CAttrBitSet(0x800)));
-  EXPECT_FALSE(list.EntryHasAnyAttr(0, CAttrBitSet()));  // only KeepPosWithAttrs widens an empty set
+  EXPECT_FALSE(
+      list.EntryHasAnyAttr(0, CAttrBitSet()));  // only KeepPosWithAttrs widens an empty set
   EXPECT_TRUE(list.EntryHasAnyAttr(7, CAttrBitSet(0x800)));  // clamped to entry 0
 }
 
@@ -200,9 +216,9 @@ TEST(CEntryList, MergeFromSkipsLinksToPresentEntriesAndMarkedEntries) {
   CEntryList list(1000, 1001);
   Fill(list, {{"house"}, {"home"}});
   CEntryList other(1000, 1001);
-  Fill(other, {{"h1", 1, "", "@house"},   // links to an entry of the list
-               {"h2", 1, "", "@castle"},  // links to nothing there
-               {"h3", 1, "", nullptr, 1}, // marked
+  Fill(other, {{"h1", 1, "", "@house"},    // links to an entry of the list
+               {"h2", 1, "", "@castle"},   // links to nothing there
+               {"h3", 1, "", nullptr, 1},  // marked
                {"hut"}});
   EXPECT_TRUE(list.MergeFrom(other));
   EXPECT_EQ(Texts(list), "house home h2 hut");

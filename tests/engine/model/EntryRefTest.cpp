@@ -12,8 +12,12 @@
 
 namespace {
 
-std::string Text(const CPoolString& text) { return text.GetText(); }
-CPoolString Pool(const char* text) { return CPoolString(text); }
+std::string Text(const CPoolString& text) {
+  return text.GetText();
+}
+CPoolString Pool(const char* text) {
+  return CPoolString(text);
+}
 
 std::string SetText(const CBitVector& set) {
   return std::to_string(set.GetBitCount()) + (set.IsEmpty() ? " clear" : " set");
@@ -30,14 +34,18 @@ const Reader kReaders[] = {
     {"GetFirstText", [](const CEntryRef& h) { return Text(h.GetFirstText()); }},
     {"GetSecondText", [](const CEntryRef& h) { return Text(h.GetSecondText()); }},
     {"GetFirstFlag", [](const CEntryRef& h) { return std::to_string(h.GetFirstFlag()); }},
-    {"GetAttributes", [](const CEntryRef& h) { return std::to_string(h.GetAttributes().GetMask()); }},
-    {"GetNamedValues", [](const CEntryRef& h) { return std::to_string(h.GetNamedValues().GetCount()); }},
-    {"GetValueTable", [](const CEntryRef& h) { return std::string(h.GetValueTable().IsNull() ? "none" : "table"); }},
+    {"GetAttributes",
+     [](const CEntryRef& h) { return std::to_string(h.GetAttributes().GetMask()); }},
+    {"GetNamedValues",
+     [](const CEntryRef& h) { return std::to_string(h.GetNamedValues().GetCount()); }},
+    {"GetValueTable",
+     [](const CEntryRef& h) { return std::string(h.GetValueTable().IsNull() ? "none" : "table"); }},
     {"GetFeatureSetA", [](const CEntryRef& h) { return SetText(h.GetFeatureSetA()); }},
     {"GetFeatureSetB", [](const CEntryRef& h) { return SetText(h.GetFeatureSetB()); }},
     {"GetFeatureSetC", [](const CEntryRef& h) { return SetText(h.GetFeatureSetC()); }},
     {"GetPartOfSpeech", [](const CEntryRef& h) { return std::to_string(h.GetPartOfSpeech()); }},
-    {"TestAttr", [](const CEntryRef& h) {
+    {"TestAttr",
+     [](const CEntryRef& h) {
        return std::to_string(h.TestAttr(CAttrArg(kPosTest, 0, CRuleValue())));
      }},
     {"GetExtraText", [](const CEntryRef& h) { return Text(h.GetExtraText()); }},
@@ -47,11 +55,14 @@ const Reader kReaders[] = {
     {"GetBaseText", [](const CEntryRef& h) { return Text(h.GetBaseText()); }},
     {"GetAltText", [](const CEntryRef& h) { return Text(h.GetAltText()); }},
     {"GetKindByte", [](const CEntryRef& h) { return std::to_string(h.GetKindByte()); }},
-    {"CopyNamedValues", [](const CEntryRef& h) { return std::to_string(h.CopyNamedValues().GetCount()); }},
-    {"GetNumberList", [](const CEntryRef& h) { return std::to_string(h.GetNumberList().GetCount()); }},
+    {"CopyNamedValues",
+     [](const CEntryRef& h) { return std::to_string(h.CopyNamedValues().GetCount()); }},
+    {"GetNumberList",
+     [](const CEntryRef& h) { return std::to_string(h.GetNumberList().GetCount()); }},
     {"GetNote", [](const CEntryRef& h) { return Text(h.GetNote()); }},
     {"GetSourceIndex", [](const CEntryRef& h) { return std::to_string(h.GetSourceIndex()); }},
-    {"GetTextItems", [](const CEntryRef& h) { return std::to_string(h.GetTextItems().GetCount()); }},
+    {"GetTextItems",
+     [](const CEntryRef& h) { return std::to_string(h.GetTextItems().GetCount()); }},
     {"GetLabel", [](const CEntryRef& h) { return Text(h.GetLabel()); }},
     {"GetSenseChar1", [](const CEntryRef& h) { return std::string(1, h.GetSenseChar1()); }},
     {"GetSenseChar2", [](const CEntryRef& h) { return std::string(1, h.GetSenseChar2()); }},
@@ -259,12 +270,16 @@ TEST(CEntryRef, ChangeThroughACopyLeavesTheFirstHandleAlone) {
        [](const CEntryRef& h) { return Text(h.GetSenseText()); }},
       {"SetSenseNumber2", [](CEntryRef& h) { h.SetSenseNumber2(9); },
        [](const CEntryRef& h) { return std::to_string(h.GetSenseNumber2()); }},
-      {"EditTextItems", [](CEntryRef& h) { h.EditTextItems().Append(CTextItem{1, 0, 0, Pool("x")}); },
+      {"EditTextItems",
+       [](CEntryRef& h) {
+         h.EditTextItems().Append(CTextItem{1, 0, 0, Pool("x")});
+       },
        [](const CEntryRef& h) { return std::to_string(h.GetTextItems().GetCount()); }},
   };
   for (const Change& change : changes) {
     CDictSenseRef first;
-    first.CreateFull(Pool("house"), 1, 0, CFeatureSet(0), CAttrBitSet(), Pool("house"), Pool(""), Pool(""));
+    first.CreateFull(Pool("house"), 1, 0, CFeatureSet(0), CAttrBitSet(), Pool("house"), Pool(""),
+                     Pool(""));
     CDictSenseRef second(first);
     const std::string before = change.read(first);
     change.apply(second);
@@ -294,7 +309,8 @@ TEST(CEntryRef, LiteralChangesThroughACopyLeaveTheFirstHandleAlone) {
       {"TakeFromRecord",
        [](CEntryRef& h) {
          CDictEntryRef entry;
-         entry.CreateWith(Pool("taken"), 4, 0, CFeatureSet(0), CAttrBitSet(), Pool("taken"), Pool(""), Pool(""));
+         entry.CreateWith(Pool("taken"), 4, 0, CFeatureSet(0), CAttrBitSet(), Pool("taken"),
+                          Pool(""), Pool(""));
          h.TakeFromRecord(Pool(""), entry, true, 1001);
        },
        [](const CEntryRef& h) { return Text(h.GetSecondText()); }},
@@ -374,7 +390,8 @@ TEST(CEntryRef, FailedDetachLeavesTheHandleEmptyWithOutOfMemory) {
 
 TEST(CEntryRef, DeepAssignTakesARecordOfItsOwn) {
   CDictSenseRef source;
-  source.CreateFull(Pool("tree"), 1, 0, CFeatureSet(0), CAttrBitSet(), Pool("tree"), Pool(""), Pool(""));
+  source.CreateFull(Pool("tree"), 1, 0, CFeatureSet(0), CAttrBitSet(), Pool("tree"), Pool(""),
+                    Pool(""));
   source.SetSenseChar1('a');
   source.m_error = 7;
   CDictEntryRef copy;
@@ -404,7 +421,8 @@ TEST(CEntryRef, TakeFromRecordOfAnEmptyHandleReadsTheDefaults) {
 // without record rather than with a record that lost its values.
 TEST(CEntryRef, CloneThatCannotCopyItsArraysFails) {
   CDictEntryRef first;
-  first.CreateWith(Pool("house"), 1, 0, CFeatureSet(0), CAttrBitSet(), Pool("house"), Pool(""), Pool(""));
+  first.CreateWith(Pool("house"), 1, 0, CFeatureSet(0), CAttrBitSet(), Pool("house"), Pool(""),
+                   Pool(""));
   first.EditValueList().FromText(Pool("+a=1+b"));
   first.EditTextItems().Append(CTextItem{1, 0, 0, Pool("x")});
   for (long skip : {1L, 2L, 3L, 4L, 5L}) {

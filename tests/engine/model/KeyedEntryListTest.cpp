@@ -10,8 +10,12 @@
 
 namespace {
 
-std::string Text(const CPoolString& text) { return text.GetText(); }
-CPoolString Pool(const char* text) { return CPoolString(text); }
+std::string Text(const CPoolString& text) {
+  return text.GetText();
+}
+CPoolString Pool(const char* text) {
+  return CPoolString(text);
+}
 
 struct EntrySpec {
   const char* text;
@@ -22,8 +26,8 @@ struct EntrySpec {
 
 CDictEntryRef MakeEntry(const EntrySpec& spec) {
   CDictEntryRef entry;
-  entry.CreateWith(Pool(spec.text), spec.pos, 0, CFeatureSet(0), CAttrBitSet(), Pool(spec.text), Pool(""),
-                   Pool(spec.label));
+  entry.CreateWith(Pool(spec.text), spec.pos, 0, CFeatureSet(0), CAttrBitSet(), Pool(spec.text),
+                   Pool(""), Pool(spec.label));
   if (*spec.values != '\0')
     entry.EditValueList().FromText(Pool(spec.values));
   return entry;
@@ -128,8 +132,7 @@ TEST(CWordEntryList, GermanSuffixEntryIsSelectedOnlyAsSuffix) {
     const char* selected;  // "" for none
   };
   const Case cases[] = {
-      {1002, 16, "ung"}, {1002, 1, "Ung"}, {1002, 3, ""},
-      {1000, 16, ""},    {1000, 1, "ung"},
+      {1002, 16, "ung"}, {1002, 1, "Ung"}, {1002, 3, ""}, {1000, 16, ""}, {1000, 1, "ung"},
   };
   for (const Case& c : cases) {
     CWordEntryList list(c.language, 1000);
@@ -257,10 +260,16 @@ TEST(PosFromSuffixAttrs, SuffixBitsGiveTheCompoundsPartOfSpeech) {
     uint8_t pos;
     uint32_t attributes;
   };
-  for (auto [suffix, defaultNoun, pos, attributes] :
-       {Case{0x1, false, 1, 0x800}, {0x2, false, 1, 0x1000}, {0x4, false, 1, 0x2000}, {0x8, true, 4, 0},
-        {0x10, true, 5, 0}, {0x3, false, 1, 0x800}, {0x18, false, 4, 0}, {0, true, 1, 0x800}, {0, false, 4, 0},
-        {0x20, false, 4, 0}}) {
+  for (auto [suffix, defaultNoun, pos, attributes] : {Case{0x1, false, 1, 0x800},
+                                                      {0x2, false, 1, 0x1000},
+                                                      {0x4, false, 1, 0x2000},
+                                                      {0x8, true, 4, 0},
+                                                      {0x10, true, 5, 0},
+                                                      {0x3, false, 1, 0x800},
+                                                      {0x18, false, 4, 0},
+                                                      {0, true, 1, 0x800},
+                                                      {0, false, 4, 0},
+                                                      {0x20, false, 4, 0}}) {
     uint8_t partOfSpeech = 16;
     CAttrBitSet set(suffix);
     PosFromSuffixAttrs(defaultNoun, partOfSpeech, set);

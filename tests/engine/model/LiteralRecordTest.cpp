@@ -9,10 +9,18 @@
 
 namespace {
 
-std::string Text(const CPoolString& text) { return text.GetText(); }
-CPoolString Pool(const char* text) { return CPoolString(text); }
-CRuleValue Int(int32_t n) { return CRuleValue::FromInt(n); }
-CRuleValue Str(const char* text) { return CRuleValue::FromString(Pool(text)); }
+std::string Text(const CPoolString& text) {
+  return text.GetText();
+}
+CPoolString Pool(const char* text) {
+  return CPoolString(text);
+}
+CRuleValue Int(int32_t n) {
+  return CRuleValue::FromInt(n);
+}
+CRuleValue Str(const char* text) {
+  return CRuleValue::FromString(Pool(text));
+}
 
 // An English noun "cat" that no dictionary knows: feature sets C and A
 // allow singular and plural (flag 1 = 3), B the third persons (36).
@@ -27,9 +35,9 @@ CLiteralEntryRef EnglishNoun() {
 TEST(CLiteralRecord, AttributeTestsByKind) {
   CLiteralEntryRef noun = EnglishNoun();
   noun.EditValueList().FromText(Pool("+Proper+Suffix+AspiratedH"));
-  noun.EditAttrBits().Set(3, true);  // "Mass"
+  noun.EditAttrBits().Set(3, true);           // "Mass"
   noun.EditValueTable().Set(1, Str("gato"));  // the slot of the record's part of speech
-  noun.EditFeatureSetA().Set(1, 1);            // singular only
+  noun.EditFeatureSetA().Set(1, 1);           // singular only
 
   struct Case {
     const char* what;
@@ -71,7 +79,8 @@ TEST(CLiteralRecord, AttributeTestsByKind) {
 
 TEST(CLiteralRecord, RemoveAttrActsOnlyForMorphologyKinds) {
   CLiteralEntryRef noun = EnglishNoun();
-  for (int32_t kind : {kPosTest, kAttrBitTest, kNamedValueTest, kTextTest, kCategoryTest, kSynthAttrTest})
+  for (int32_t kind :
+       {kPosTest, kAttrBitTest, kNamedValueTest, kTextTest, kCategoryTest, kSynthAttrTest})
     EXPECT_FALSE(noun.RemoveAttr(CAttrArg(kind, 1, Int(1)))) << kind;
   // MorphQuery acts only for the record's own part of speech; 0 does not
   // stand for it here.
@@ -101,11 +110,16 @@ TEST(CLiteralRecord, SetLiteralMakesTheRecordOfAnUnknownWord) {
     uint8_t setC, setA, setB;
   };
   for (auto [pos, proper, language, attributes, setC, setA, setB] :
-       {Case{1, false, 1000, 0, 3, 3, 36}, {1, true, 1000, 0x100000, 3, 3, 36}, {1, true, 1001, 0x100000, 15, 15, 36},
-        {3, true, 1000, 0, 3, 3, 36}, {1, false, 1002, 0, 0, 0, 0}, {4, false, 1005, 0, 15, 15, 36}}) {
+       {Case{1, false, 1000, 0, 3, 3, 36},
+        {1, true, 1000, 0x100000, 3, 3, 36},
+        {1, true, 1001, 0x100000, 15, 15, 36},
+        {3, true, 1000, 0, 3, 3, 36},
+        {1, false, 1002, 0, 0, 0, 0},
+        {4, false, 1005, 0, 15, 15, 36}}) {
     CLiteralEntryRef record;
     record.SetLiteral(Pool("Word"), pos, proper, language);
-    const std::string what = std::to_string(pos) + " " + std::to_string(proper) + " " + std::to_string(language);
+    const std::string what =
+        std::to_string(pos) + " " + std::to_string(proper) + " " + std::to_string(language);
     EXPECT_EQ(Text(record.GetFirstText()), "Word") << what;
     EXPECT_EQ(Text(record.GetSecondText()), "Word") << what;
     EXPECT_EQ(record.GetPartOfSpeech(), pos) << what;
@@ -133,7 +147,8 @@ TEST(CLiteralRecord, TakeFromRecordWholeTakesTheDictionaryFields) {
   CDictEntryRef entry;
   CFeatureSet forms(0);
   forms.Set(1, 1);
-  entry.CreateWith(Pool("Bank"), 1, 6, forms, CAttrBitSet(0x8), Pool("bank"), Pool("note"), Pool(""));
+  entry.CreateWith(Pool("Bank"), 1, 6, forms, CAttrBitSet(0x8), Pool("bank"), Pool("note"),
+                   Pool(""));
   entry.EditSecondText() = Pool("banco");
   entry.EditValueList().FromText(Pool("+TPofS=Noun"));
   entry.SetSourceIndex(2);
@@ -156,7 +171,8 @@ TEST(CLiteralRecord, TakeFromRecordWholeTakesTheDictionaryFields) {
 
 TEST(CLiteralRecord, TakeFromRecordOfTheBaseTextOnly) {
   CDictEntryRef entry;
-  entry.CreateWith(Pool("Houses"), 1, 6, CFeatureSet(0), CAttrBitSet(0x8), Pool("house"), Pool("note"), Pool(""));
+  entry.CreateWith(Pool("Houses"), 1, 6, CFeatureSet(0), CAttrBitSet(0x8), Pool("house"),
+                   Pool("note"), Pool(""));
   CLiteralEntryRef record = EnglishNoun();
   record.TakeFromRecord(Pool(""), entry, false, 1000);
   EXPECT_EQ(Text(record.GetFirstText()), "house");
@@ -175,11 +191,14 @@ TEST(CLiteralRecord, WordTextKeepsItsCaseUnlessTheWordIsLowerCase) {
     const char* second;
     const char* word;
   };
-  for (auto [first, second, word] : {Case{"Paris", "Paris", "Paris"}, {"Bank", "bank", "bank"},
-                                     {"bank", "bank", "bank"}, {"\xC9TAT", "\xE9tat", "\xE9tat"},
+  for (auto [first, second, word] : {Case{"Paris", "Paris", "Paris"},
+                                     {"Bank", "bank", "bank"},
+                                     {"bank", "bank", "bank"},
+                                     {"\xC9TAT", "\xE9tat", "\xE9tat"},
                                      {"Bank", "", "Bank"}}) {
     CDictEntryRef entry;
-    entry.CreateWith(Pool(first), 1, 0, CFeatureSet(0), CAttrBitSet(), Pool(first), Pool(""), Pool(""));
+    entry.CreateWith(Pool(first), 1, 0, CFeatureSet(0), CAttrBitSet(), Pool(first), Pool(""),
+                     Pool(""));
     entry.EditSecondText() = Pool(second);
     CLiteralEntryRef record;
     record.TakeFromRecord(Pool(""), entry, true, 1000);
