@@ -7,21 +7,36 @@
 
 void CLanguageGrammar::InflectWord(const CNodeRef&, const CNodeRef&, CLexiconRef*, CLexiconRef*) {}
 
-void CLanguageGrammar::BuildVerbGroup(const CNodeRef&, const CNodeRef&, CLexiconRef*, CLexiconRef*) {}
+void CLanguageGrammar::BuildVerbGroup(const CNodeRef&, const CNodeRef&, CLexiconRef*,
+                                      CLexiconRef*) {}
 
-bool CLanguageGrammar::StripReflexive(CPoolString&) { return false; }
+bool CLanguageGrammar::StripReflexive(CPoolString&) {
+  return false;
+}
 
-bool CLanguageGrammar::IsNonFinite(CLexEntryRef&) { return false; }
+bool CLanguageGrammar::IsNonFinite(CLexEntryRef&) {
+  return false;
+}
 
-int32_t CLanguageGrammar::RestrictToForm(CLexEntryRef&, uint8_t, uint8_t) { return 0; }
+int32_t CLanguageGrammar::RestrictToForm(CLexEntryRef&, uint8_t, uint8_t) {
+  return 0;
+}
 
-CPoolString CLanguageGrammar::GetFormName(uint8_t, uint8_t) { return CPoolString(); }
+CPoolString CLanguageGrammar::GetFormName(uint8_t, uint8_t) {
+  return CPoolString();
+}
 
-CPoolString CLanguageGrammar::GetFormText(uint8_t, uint8_t) { return CPoolString(); }
+CPoolString CLanguageGrammar::GetFormText(uint8_t, uint8_t) {
+  return CPoolString();
+}
 
-bool CLanguageGrammar::GetLanguageFlag() { return false; }
+bool CLanguageGrammar::GetLanguageFlag() {
+  return false;
+}
 
-bool CLanguageGrammar::HasForm(CLexEntryRef&, uint8_t, uint8_t) { return false; }
+bool CLanguageGrammar::HasForm(CLexEntryRef&, uint8_t, uint8_t) {
+  return false;
+}
 
 // ---------------------------------------------------------------------------
 // CLanguageGrammarRef
@@ -56,14 +71,14 @@ void CLanguageGrammarRef::Release() {
   m_grammar = nullptr;
 }
 
-void CLanguageGrammarRef::InflectWord(const CNodeRef& word, const CNodeRef& second, CLexiconRef* target,
-                                      CLexiconRef* source) const {
+void CLanguageGrammarRef::InflectWord(const CNodeRef& word, const CNodeRef& second,
+                                      CLexiconRef* target, CLexiconRef* source) const {
   if (m_grammar != nullptr)
     m_grammar->InflectWord(word, second, target, source);
 }
 
-void CLanguageGrammarRef::BuildVerbGroup(const CNodeRef& verb, const CNodeRef& second, CLexiconRef* target,
-                                         CLexiconRef* source) const {
+void CLanguageGrammarRef::BuildVerbGroup(const CNodeRef& verb, const CNodeRef& second,
+                                         CLexiconRef* target, CLexiconRef* source) const {
   if (m_grammar != nullptr)
     m_grammar->BuildVerbGroup(verb, second, target, source);
 }

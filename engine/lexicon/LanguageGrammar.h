@@ -20,7 +20,8 @@ public:
   CLanguageGrammar& operator=(const CLanguageGrammar&) = delete;
 
   // Inflects the target word of the node in place.
-  virtual void InflectWord(const CNodeRef& word, const CNodeRef& second, CLexiconRef* target, CLexiconRef* source);
+  virtual void InflectWord(const CNodeRef& word, const CNodeRef& second, CLexiconRef* target,
+                           CLexiconRef* source);
   // Builds the verb group of the node in the target tree.
   virtual void BuildVerbGroup(const CNodeRef& verb, const CNodeRef& second, CLexiconRef* target,
                               CLexiconRef* source);
@@ -62,7 +63,8 @@ public:
   CLanguageGrammar* GetGrammar() const { return m_grammar; }
 
   // Forwarders: nothing, or false, without grammar.
-  void InflectWord(const CNodeRef& word, const CNodeRef& second, CLexiconRef* target, CLexiconRef* source) const;
+  void InflectWord(const CNodeRef& word, const CNodeRef& second, CLexiconRef* target,
+                   CLexiconRef* source) const;
   void BuildVerbGroup(const CNodeRef& verb, const CNodeRef& second, CLexiconRef* target,
                       CLexiconRef* source) const;
   bool StripReflexive(CPoolString& headword) const;

@@ -22,18 +22,28 @@ private:
 
 }  // namespace
 
-bool IsLookupActive() { return g_lookupActive; }
+bool IsLookupActive() {
+  return g_lookupActive;
+}
 
 // ---------------------------------------------------------------------------
 // CLexicon: the answers of a lexicon without dictionaries
 
-bool CLexicon::LookupEntries(const CPoolString&, bool, uint8_t) { return false; }
+bool CLexicon::LookupEntries(const CPoolString&, bool, uint8_t) {
+  return false;
+}
 
-CWordRef CLexicon::LookupWord(const CPoolString&, bool, CDefEntryListRef*) { return CWordRef(); }
+CWordRef CLexicon::LookupWord(const CPoolString&, bool, CDefEntryListRef*) {
+  return CWordRef();
+}
 
-bool CLexicon::LookupHeadwordEntries(const CPoolString&, CLexEntryRef&, bool) { return false; }
+bool CLexicon::LookupHeadwordEntries(const CPoolString&, CLexEntryRef&, bool) {
+  return false;
+}
 
-uint8_t CLexicon::GuessClass(const CPoolString&, uint8_t, int32_t) { return 0; }
+uint8_t CLexicon::GuessClass(const CPoolString&, uint8_t, int32_t) {
+  return 0;
+}
 
 void CLexicon::InflectWord(const CNodeRef& word, const CNodeRef& second, CLexiconRef* target,
                            CLexiconRef* source) {
@@ -41,10 +51,12 @@ void CLexicon::InflectWord(const CNodeRef& word, const CNodeRef& second, CLexico
   GetGrammar().InflectWord(word, second, target, source);
 }
 
-const CLanguageGrammarRef& CLexicon::GetGrammar() const { return CLanguageGrammarRef::Empty(); }
+const CLanguageGrammarRef& CLexicon::GetGrammar() const {
+  return CLanguageGrammarRef::Empty();
+}
 
-bool CLexicon::LookupHeadword(const CLexiconRef& lexicon, const CPoolString& word, CLexEntryRef& entries,
-                              bool formsAllowed) {
+bool CLexicon::LookupHeadword(const CLexiconRef& lexicon, const CPoolString& word,
+                              CLexEntryRef& entries, bool formsAllowed) {
   entries.m_error = 0;
   CLexicon* body = lexicon.GetLexicon();
   if (body == nullptr)
@@ -61,7 +73,8 @@ CLexiconRef::CLexiconRef(CLexicon* lexicon) : m_lexicon(lexicon) {
     m_lexicon->m_refCount = 1;
 }
 
-CLexiconRef::CLexiconRef(const CLexiconRef& other) : m_error(other.m_error), m_lexicon(other.m_lexicon) {
+CLexiconRef::CLexiconRef(const CLexiconRef& other)
+    : m_error(other.m_error), m_lexicon(other.m_lexicon) {
   if (m_lexicon != nullptr)
     ++m_lexicon->m_refCount;
 }
@@ -96,7 +109,8 @@ CWordRef CLexiconRef::LookupWord(const CPoolString& word, bool atSentenceStart,
   return m_lexicon->LookupWord(word, atSentenceStart, definitions);
 }
 
-bool CLexiconRef::FindEntries(const CPoolString& word, bool atSentenceStart, uint8_t partOfSpeech) const {
+bool CLexiconRef::FindEntries(const CPoolString& word, bool atSentenceStart,
+                              uint8_t partOfSpeech) const {
   if (m_lexicon == nullptr)
     return false;
   m_lexicon->m_error = 0;

@@ -25,7 +25,8 @@ inline constexpr int32_t kLanguageUnknown = 999;
 
 class CLexicon {
 public:
-  CLexicon(int32_t language, int32_t otherLanguage) : m_language(language), m_otherLanguage(otherLanguage) {}
+  CLexicon(int32_t language, int32_t otherLanguage)
+      : m_language(language), m_otherLanguage(otherLanguage) {}
   virtual ~CLexicon() = default;
   CLexicon(const CLexicon&) = delete;
   CLexicon& operator=(const CLexicon&) = delete;
@@ -34,24 +35,27 @@ public:
   // speech other than 0, whether one of them has that part of speech.
   virtual bool LookupEntries(const CPoolString& word, bool atSentenceStart, uint8_t partOfSpeech);
   // The word with every reading that the dictionaries give for the text.
-  virtual CWordRef LookupWord(const CPoolString& word, bool atSentenceStart, CDefEntryListRef* definitions);
+  virtual CWordRef LookupWord(const CPoolString& word, bool atSentenceStart,
+                              CDefEntryListRef* definitions);
   // Adds the entries of a head word to the list: with forms allowed the full
   // look-up, otherwise only entries whose headword is the word exactly.
   // True when the list received entries.
-  virtual bool LookupHeadwordEntries(const CPoolString& word, CLexEntryRef& entries, bool formsAllowed);
+  virtual bool LookupHeadwordEntries(const CPoolString& word, CLexEntryRef& entries,
+                                     bool formsAllowed);
   // The inflection class that the lexicon's guesser gives a head word of
   // the part of speech.
   virtual uint8_t GuessClass(const CPoolString& word, uint8_t partOfSpeech, int32_t genderKind);
   // The target grammar inflects the word node in place.
-  virtual void InflectWord(const CNodeRef& word, const CNodeRef& second, CLexiconRef* target, CLexiconRef* source);
+  virtual void InflectWord(const CNodeRef& word, const CNodeRef& second, CLexiconRef* target,
+                           CLexiconRef* source);
 
   // The grammar of the lexicon's language; an empty handle when it has none.
   virtual const CLanguageGrammarRef& GetGrammar() const;
 
   // Clears the list's error word and looks the head word up through the
   // lexicon of the handle; false without lexicon.
-  static bool LookupHeadword(const CLexiconRef& lexicon, const CPoolString& word, CLexEntryRef& entries,
-                             bool formsAllowed);
+  static bool LookupHeadword(const CLexiconRef& lexicon, const CPoolString& word,
+                             CLexEntryRef& entries, bool formsAllowed);
 
   int32_t m_error = 0;
   int32_t m_refCount = 0;
@@ -76,7 +80,9 @@ public:
   CLexicon* GetLexicon() const { return m_lexicon; }
 
   // 999 when the handle holds no lexicon.
-  int32_t GetLanguage() const { return m_lexicon != nullptr ? m_lexicon->m_language : kLanguageUnknown; }
+  int32_t GetLanguage() const {
+    return m_lexicon != nullptr ? m_lexicon->m_language : kLanguageUnknown;
+  }
   int32_t GetOtherLanguage() const {
     return m_lexicon != nullptr ? m_lexicon->m_otherLanguage : kLanguageUnknown;
   }
@@ -86,7 +92,8 @@ public:
   CWordRef LookupWord(const CPoolString& word, bool atSentenceStart = false,
                       CDefEntryListRef* definitions = nullptr) const;
   // Clears the lexicon's error word; false without lexicon.
-  bool FindEntries(const CPoolString& word, bool atSentenceStart = false, uint8_t partOfSpeech = 0) const;
+  bool FindEntries(const CPoolString& word, bool atSentenceStart = false,
+                   uint8_t partOfSpeech = 0) const;
   // Called on the target lexicon's handle.
   void InflectWord(const CNodeRef& word, const CNodeRef& second, CLexiconRef* source);
   // The grammar of the lexicon; the static empty grammar handle without one.
@@ -105,4 +112,5 @@ bool IsLookupActive();
 
 // The inflection class that the handle's lexicon guesses for the word; 0
 // without lexicon. The lexicon's error word is cleared first.
-uint8_t GuessWordClass(const CLexiconRef& lexicon, const CPoolString& word, uint8_t partOfSpeech, int32_t genderKind);
+uint8_t GuessWordClass(const CLexiconRef& lexicon, const CPoolString& word, uint8_t partOfSpeech,
+                       int32_t genderKind);

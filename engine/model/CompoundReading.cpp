@@ -77,7 +77,8 @@ int32_t CCompoundReading::ActionPart(const CNodePath& path) const {
 }
 
 bool CCompoundReading::HeadAnswers() const {
-  const bool kind = m_kind == kCompoundParts || m_kind == kCompoundKind3 || m_kind == kCompoundTarget;
+  const bool kind =
+      m_kind == kCompoundParts || m_kind == kCompoundKind3 || m_kind == kCompoundTarget;
   return kind && m_error == 0 && HasParts();
 }
 
@@ -176,7 +177,8 @@ CPoolString CCompoundReading::GetCompoundPrefix() {
   return prefix;
 }
 
-CRuleValue CCompoundReading::GetStringAttr(const CNodePath& path, uint8_t partOfSpeech, const CPoolString& name) {
+CRuleValue CCompoundReading::GetStringAttr(const CNodePath& path, uint8_t partOfSpeech,
+                                           const CPoolString& name) {
   return HasParts() ? Head().GetStringAttr(path, partOfSpeech, name) : CRuleValue();
 }
 
@@ -209,8 +211,8 @@ void CCompoundReading::AppendCompound(const CWordRef& part) {
   m_targetParts = m_parts.GetCount();
 }
 
-void CCompoundReading::SetFeatureSets(const CNodePath& path, const CFeatureSet& setC, const CFeatureSet& setA,
-                                      const CFeatureSet& setB) {
+void CCompoundReading::SetFeatureSets(const CNodePath& path, const CFeatureSet& setC,
+                                      const CFeatureSet& setA, const CFeatureSet& setB) {
   if (HasParts())
     Head().SetFeatureSets(path, setC, setA, setB);
 }
@@ -231,7 +233,8 @@ bool CCompoundReading::AgreesWith(CReadingRef& other, int32_t ownCategory, int32
 }
 
 CPoolString CCompoundReading::GetFormNames(const CNodePath& path) {
-  const bool kind = m_kind == kCompoundParts || m_kind == kCompoundKind3 || m_kind == kCompoundTarget;
+  const bool kind =
+      m_kind == kCompoundParts || m_kind == kCompoundKind3 || m_kind == kCompoundTarget;
   return (kind && HasParts()) ? Head().GetFormNames(path) : CPoolString();
 }
 

@@ -14,10 +14,10 @@
 // nothing; the archive stores and restores kinds 2 and 3 as they are.
 enum ECompoundKind : int32_t {
   kCompoundNew = 0,
-  kCompoundParts = 1,    // after AppendCompound
+  kCompoundParts = 1,  // after AppendCompound
   kCompoundKind2 = 2,
-  kCompoundKind3 = 3,    // CPair index 0 addresses the first part
-  kCompoundTarget = 4,   // after SetTargetWord
+  kCompoundKind3 = 3,   // CPair index 0 addresses the first part
+  kCompoundTarget = 4,  // after SetTargetWord
 };
 
 class CCompoundReading : public CReading {
@@ -43,9 +43,11 @@ public:
   CLiteralEntryRef GetLexRecord(const CNodePath& path) override;
   // The target texts of every part but the head, each followed by "-".
   CPoolString GetCompoundPrefix() override;
-  CRuleValue GetStringAttr(const CNodePath& path, uint8_t partOfSpeech, const CPoolString& name) override;
+  CRuleValue GetStringAttr(const CNodePath& path, uint8_t partOfSpeech,
+                           const CPoolString& name) override;
   void Disambiguate(const CLexiconRef& target) override;
-  void SetLiteral(const CPoolString&, uint8_t, bool, const CPoolString&, int32_t, int32_t) override {}
+  void SetLiteral(const CPoolString&, uint8_t, bool, const CPoolString&, int32_t,
+                  int32_t) override {}
   uint8_t GetPartOfSpeech(const CNodePath& path) override;
   CFeatureSet GetFeatureSetA(const CNodePath& path) override;
   CFeatureSet GetFeatureSetB(const CNodePath& path) override;

@@ -91,7 +91,8 @@ CPoolString CPathSteps::StepsText() const {
 // ---------------------------------------------------------------------------
 // CPathStepsRef
 
-CPathStepsRef::CPathStepsRef(const CPathStepsRef& other) : m_error(other.m_error), m_list(other.m_list) {
+CPathStepsRef::CPathStepsRef(const CPathStepsRef& other)
+    : m_error(other.m_error), m_list(other.m_list) {
   if (m_list != nullptr)
     ++m_list->m_refCount;
 }
@@ -381,7 +382,8 @@ bool CNodePath::FromText(const CPoolString& text) {
 }
 
 bool CNodePath::Equals(const CNodePath& other) const {
-  const bool sameSteps = (m_steps.GetCount() == 0 && other.m_steps.GetCount() == 0) || m_steps.Equals(other.m_steps);
+  const bool sameSteps =
+      (m_steps.GetCount() == 0 && other.m_steps.GetCount() == 0) || m_steps.Equals(other.m_steps);
   return sameSteps && m_selector == other.m_selector && m_side == other.m_side &&
          m_pairIndex == other.m_pairIndex && m_transIndex == other.m_transIndex &&
          m_partOfSpeech == other.m_partOfSpeech;

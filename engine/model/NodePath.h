@@ -14,10 +14,10 @@
 
 // How a step moves through the tree.
 enum EPathStepKind : int32_t {
-  kStepChild = 1,          // the child with child number `index` (0 or 1: the first child)
-  kStepChildOfType = 2,    // the first child whose node type is `type`
-  kStepParent = 3,         // the parent
-  kStepParentOfType = 4,   // the nearest ancestor of type `type`, never the root
+  kStepChild = 1,              // the child with child number `index` (0 or 1: the first child)
+  kStepChildOfType = 2,        // the first child whose node type is `type`
+  kStepParent = 3,             // the parent
+  kStepParentOfType = 4,       // the nearest ancestor of type `type`, never the root
   kStepChildAlongPrimary = 5,  // first child of `type`, in the node and down its primary references
 };
 
@@ -38,7 +38,7 @@ enum EPathSide : int32_t {
 enum EPathPairIndex : int32_t {
   kPairDefault = 0,  // the compound's default part
   kPairFirst = -1,
-  kPairLast = -2,    // the last part counted on the path's side
+  kPairLast = -2,  // the last part counted on the path's side
 };
 
 // Reading index of a word: n > 0 is reading n counted from 1.

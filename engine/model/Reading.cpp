@@ -12,15 +12,21 @@
 // ---------------------------------------------------------------------------
 // CReading defaults
 
-void CReading::AppendCompound(const CWordRef&) { ReportMessage("AppendCompound called on base class!"); }
+void CReading::AppendCompound(const CWordRef&) {
+  ReportMessage("AppendCompound called on base class!");
+}
 
 void CReading::CollectRuleKeys(const CNodePath&, CNameList&) {}
 
 void CReading::SetTargetWord(const CPoolString&) {}
 
-bool CReading::AgreesWith(CReadingRef&, int32_t, int32_t) { return false; }
+bool CReading::AgreesWith(CReadingRef&, int32_t, int32_t) {
+  return false;
+}
 
-bool CReading::IsKnown(const CNodePath&) { return true; }
+bool CReading::IsKnown(const CNodePath&) {
+  return true;
+}
 
 // ---------------------------------------------------------------------------
 // CPairReading
@@ -31,7 +37,9 @@ CPairReading::CPairReading(const CLiteralEntryRef& source, const CLiteralEntryRe
 CPairReading::CPairReading(const CPairReading& other)
     : CReading(other), m_source(other.m_source), m_target(other.m_target) {}
 
-CReading* CPairReading::Clone() const { return NewObject<CPairReading>(*this); }
+CReading* CPairReading::Clone() const {
+  return NewObject<CPairReading>(*this);
+}
 
 CLiteralEntryRef& CPairReading::SideRecord(const CNodePath& path, bool exactlyTarget) {
   const int32_t side = path.GetSide();
@@ -39,7 +47,9 @@ CLiteralEntryRef& CPairReading::SideRecord(const CNodePath& path, bool exactlyTa
   return target ? m_target : m_source;
 }
 
-bool CPairReading::IsAttr(const CNodePath& path, const CAttrArg& attr) { return SideRecord(path).TestAttr(attr); }
+bool CPairReading::IsAttr(const CNodePath& path, const CAttrArg& attr) {
+  return SideRecord(path).TestAttr(attr);
+}
 
 bool CPairReading::SubtractAttr(const CNodePath& path, const CAttrArg& attr) {
   return SideRecord(path).RemoveAttr(attr);
@@ -70,24 +80,33 @@ void CPairReading::SetSynthAttr(const CNodePath& path, uint32_t code, const CRul
   SideRecord(path).EditValueTable().Set(code, value);
 }
 
-CLiteralEntryRef CPairReading::GetLexRecord(const CNodePath& path) { return SideRecord(path); }
+CLiteralEntryRef CPairReading::GetLexRecord(const CNodePath& path) {
+  return SideRecord(path);
+}
 
 CRuleValue CPairReading::GetStringAttr(const CNodePath& path, uint8_t, const CPoolString& name) {
   return SideRecord(path).GetNamedValues().GetFirstValue(name);
 }
 
 void CPairReading::SetLiteral(const CPoolString& text, uint8_t partOfSpeech, bool proper,
-                              const CPoolString& targetText, int32_t sourceLanguage, int32_t targetLanguage) {
+                              const CPoolString& targetText, int32_t sourceLanguage,
+                              int32_t targetLanguage) {
   m_source.SetLiteral(text, partOfSpeech, proper, sourceLanguage);
   const CPoolString& target = targetText.GetLength() == 0 ? text : targetText;
   m_target.SetLiteral(target, partOfSpeech, proper, targetLanguage);
 }
 
-uint8_t CPairReading::GetPartOfSpeech(const CNodePath& path) { return SideRecord(path).GetPartOfSpeech(); }
+uint8_t CPairReading::GetPartOfSpeech(const CNodePath& path) {
+  return SideRecord(path).GetPartOfSpeech();
+}
 
-CFeatureSet CPairReading::GetFeatureSetA(const CNodePath& path) { return SideRecord(path).GetFeatureSetA(); }
+CFeatureSet CPairReading::GetFeatureSetA(const CNodePath& path) {
+  return SideRecord(path).GetFeatureSetA();
+}
 
-CFeatureSet CPairReading::GetFeatureSetB(const CNodePath& path) { return SideRecord(path).GetFeatureSetB(); }
+CFeatureSet CPairReading::GetFeatureSetB(const CNodePath& path) {
+  return SideRecord(path).GetFeatureSetB();
+}
 
 void CPairReading::SwapSides() {
   const CLiteralEntryRef source(m_source);
@@ -95,7 +114,8 @@ void CPairReading::SwapSides() {
   m_target = source;
 }
 
-void CPairReading::SetParticle(const CNodePath&, const CPoolString& text, const CLexiconRef& target) {
+void CPairReading::SetParticle(const CNodePath&, const CPoolString& text,
+                               const CLexiconRef& target) {
   m_target.EditSecondText() = text;
   CValueTableRef& values = m_target.EditValueTable();
   values.Set(kSlotTrailingWords, CRuleValue::FromString(CPoolString()));
@@ -103,8 +123,8 @@ void CPairReading::SetParticle(const CNodePath&, const CPoolString& text, const 
   Disambiguate(target);
 }
 
-void CPairReading::SetFeatureSets(const CNodePath& path, const CFeatureSet& setC, const CFeatureSet& setA,
-                                  const CFeatureSet& setB) {
+void CPairReading::SetFeatureSets(const CNodePath& path, const CFeatureSet& setC,
+                                  const CFeatureSet& setA, const CFeatureSet& setB) {
   CLiteralEntryRef& record = SideRecord(path, true);
   record.EditFlagSet() = setC;
   record.EditFeatureSetA() = setA;
@@ -115,7 +135,9 @@ void CPairReading::CollectRuleKeys(const CNodePath& path, CNameList& names) {
   SideRecord(path, true).CollectSecondText(names);
 }
 
-CPoolString CPairReading::GetFormNames(const CNodePath& path) { return SideRecord(path, true).GetFormNames(); }
+CPoolString CPairReading::GetFormNames(const CNodePath& path) {
+  return SideRecord(path, true).GetFormNames();
+}
 
 // ---------------------------------------------------------------------------
 // CPairReading::Disambiguate
@@ -186,8 +208,8 @@ struct STranslationParts {
 };
 
 STranslationParts CutTranslation(const CPoolString& translation, const CLexiconRef& target,
-                                  CLiteralEntryRef& source, bool formsAllowed, int32_t targetLanguage,
-                                  int32_t sourceLanguage) {
+                                 CLiteralEntryRef& source, bool formsAllowed,
+                                 int32_t targetLanguage, int32_t sourceLanguage) {
   STranslationParts parts;
   const CGrowArray<SWordSpan> words = SplitWords(translation);
   const uint32_t count = words.GetCount();
@@ -271,7 +293,8 @@ void CPairReading::Disambiguate(const CLexiconRef& target) {
   CPoolString head = parts.head;
   bool found = CLexicon::LookupHeadword(target, head, entries, formsAllowed);
   bool reflexive = false;
-  if (!found && m_source.GetPartOfSpeech() == kPosVerb && StripReflexiveSe(target.GetLanguage(), head)) {
+  if (!found && m_source.GetPartOfSpeech() == kPosVerb &&
+      StripReflexiveSe(target.GetLanguage(), head)) {
     reflexive = true;
     found = CLexicon::LookupHeadword(target, head, entries, false);
   }
@@ -378,11 +401,17 @@ void CReadingRef::Detach() {
   copy->m_refCount = 1;
 }
 
-CReading* CReadingRef::Clone() const { return m_reading != nullptr ? m_reading->Clone() : nullptr; }
+CReading* CReadingRef::Clone() const {
+  return m_reading != nullptr ? m_reading->Clone() : nullptr;
+}
 
-bool CReadingRef::IsCompound() { return m_reading != nullptr && m_reading->IsCompound(); }
+bool CReadingRef::IsCompound() {
+  return m_reading != nullptr && m_reading->IsCompound();
+}
 
-int32_t CReadingRef::GetPartCount() { return m_reading != nullptr ? m_reading->GetPartCount() : 0; }
+int32_t CReadingRef::GetPartCount() {
+  return m_reading != nullptr ? m_reading->GetPartCount() : 0;
+}
 
 bool CReadingRef::IsAttr(const CNodePath& path, const CAttrArg& attr) {
   return m_reading != nullptr && m_reading->IsAttr(path, attr);
@@ -435,7 +464,8 @@ CPoolString CReadingRef::GetCompoundPrefix() {
   return m_reading != nullptr ? m_reading->GetCompoundPrefix() : CPoolString();
 }
 
-CRuleValue CReadingRef::GetStringAttr(const CNodePath& path, uint8_t partOfSpeech, const CPoolString& name) {
+CRuleValue CReadingRef::GetStringAttr(const CNodePath& path, uint8_t partOfSpeech,
+                                      const CPoolString& name) {
   return m_reading != nullptr ? m_reading->GetStringAttr(path, partOfSpeech, name) : CRuleValue();
 }
 
@@ -445,7 +475,8 @@ void CReadingRef::Disambiguate(const CLexiconRef& target) {
 }
 
 void CReadingRef::SetLiteral(const CPoolString& text, uint8_t partOfSpeech, bool proper,
-                             const CPoolString& targetText, int32_t sourceLanguage, int32_t targetLanguage) {
+                             const CPoolString& targetText, int32_t sourceLanguage,
+                             int32_t targetLanguage) {
   Release();
   CPairReading* reading = NewObject<CPairReading>();
   if (reading == nullptr) {
@@ -482,14 +513,15 @@ void CReadingRef::SwapSides() {
     m_reading->SwapSides();
 }
 
-void CReadingRef::SetParticle(const CNodePath& path, const CPoolString& text, const CLexiconRef& target) {
+void CReadingRef::SetParticle(const CNodePath& path, const CPoolString& text,
+                              const CLexiconRef& target) {
   Detach();
   if (m_reading != nullptr)
     m_reading->SetParticle(path, text, target);
 }
 
-void CReadingRef::SetFeatureSets(const CNodePath& path, const CFeatureSet& setC, const CFeatureSet& setA,
-                                 const CFeatureSet& setB) {
+void CReadingRef::SetFeatureSets(const CNodePath& path, const CFeatureSet& setC,
+                                 const CFeatureSet& setA, const CFeatureSet& setB) {
   Detach();
   if (m_reading != nullptr)
     m_reading->SetFeatureSets(path, setC, setA, setB);
@@ -510,7 +542,9 @@ CPoolString CReadingRef::GetFormNames(const CNodePath& path) {
   return m_reading != nullptr ? m_reading->GetFormNames(path) : CPoolString();
 }
 
-bool CReadingRef::IsKnown(const CNodePath& path) { return m_reading != nullptr && m_reading->IsKnown(path); }
+bool CReadingRef::IsKnown(const CNodePath& path) {
+  return m_reading != nullptr && m_reading->IsKnown(path);
+}
 
 bool CReadingRef::AgreesWith(CReadingRef& other, int32_t ownCategory, int32_t otherCategory) {
   if (m_reading == nullptr || other.m_reading == nullptr)
@@ -543,7 +577,8 @@ bool CReadingRef::AgreesWith(CReadingRef& other, int32_t ownCategory, int32_t ot
     numberGender = otherCategory != kAgreePerson;
 
   CFeatureSet own = numberGender ? GetFeatureSetA(source) : GetFeatureSetB(source);
-  const CFeatureSet others = numberGender ? other.GetFeatureSetA(source) : other.GetFeatureSetB(source);
+  const CFeatureSet others =
+      numberGender ? other.GetFeatureSetA(source) : other.GetFeatureSetB(source);
   own.And(others);
   return !own.IsEmpty();
 }

@@ -69,18 +69,21 @@ public:
   virtual void SetSynthAttr(const CNodePath& path, uint32_t code, const CRuleValue& value) = 0;
   virtual CLiteralEntryRef GetLexRecord(const CNodePath& path) = 0;
   virtual CPoolString GetCompoundPrefix() { return CPoolString(); }
-  virtual CRuleValue GetStringAttr(const CNodePath& path, uint8_t partOfSpeech, const CPoolString& name) = 0;
+  virtual CRuleValue GetStringAttr(const CNodePath& path, uint8_t partOfSpeech,
+                                   const CPoolString& name) = 0;
   virtual void Disambiguate(const CLexiconRef& target) = 0;
-  virtual void SetLiteral(const CPoolString& text, uint8_t partOfSpeech, bool proper, const CPoolString& targetText,
-                          int32_t sourceLanguage, int32_t targetLanguage) = 0;
+  virtual void SetLiteral(const CPoolString& text, uint8_t partOfSpeech, bool proper,
+                          const CPoolString& targetText, int32_t sourceLanguage,
+                          int32_t targetLanguage) = 0;
   virtual uint8_t GetPartOfSpeech(const CNodePath& path) = 0;
   virtual CFeatureSet GetFeatureSetA(const CNodePath& path) = 0;
   virtual CFeatureSet GetFeatureSetB(const CNodePath& path) = 0;
   virtual void AppendCompound(const CWordRef& part);
   virtual void SwapSides() = 0;
-  virtual void SetParticle(const CNodePath& path, const CPoolString& text, const CLexiconRef& target) = 0;
-  virtual void SetFeatureSets(const CNodePath& path, const CFeatureSet& setC, const CFeatureSet& setA,
-                              const CFeatureSet& setB) = 0;
+  virtual void SetParticle(const CNodePath& path, const CPoolString& text,
+                           const CLexiconRef& target) = 0;
+  virtual void SetFeatureSets(const CNodePath& path, const CFeatureSet& setC,
+                              const CFeatureSet& setA, const CFeatureSet& setB) = 0;
   virtual void CollectRuleKeys(const CNodePath& path, CNameList& names);
   virtual void SetTargetWord(const CPoolString& text);
   virtual bool AgreesWith(CReadingRef& other, int32_t ownCategory, int32_t otherCategory);
@@ -113,17 +116,20 @@ public:
   CRuleValue GetSynthAttr(const CNodePath& path, uint32_t code) override;
   void SetSynthAttr(const CNodePath& path, uint32_t code, const CRuleValue& value) override;
   CLiteralEntryRef GetLexRecord(const CNodePath& path) override;
-  CRuleValue GetStringAttr(const CNodePath& path, uint8_t partOfSpeech, const CPoolString& name) override;
+  CRuleValue GetStringAttr(const CNodePath& path, uint8_t partOfSpeech,
+                           const CPoolString& name) override;
   // Turns the translation text of the target record into the target record
   // of a dictionary entry of the target lexicon.
   void Disambiguate(const CLexiconRef& target) override;
-  void SetLiteral(const CPoolString& text, uint8_t partOfSpeech, bool proper, const CPoolString& targetText,
-                  int32_t sourceLanguage, int32_t targetLanguage) override;
+  void SetLiteral(const CPoolString& text, uint8_t partOfSpeech, bool proper,
+                  const CPoolString& targetText, int32_t sourceLanguage,
+                  int32_t targetLanguage) override;
   uint8_t GetPartOfSpeech(const CNodePath& path) override;
   CFeatureSet GetFeatureSetA(const CNodePath& path) override;
   CFeatureSet GetFeatureSetB(const CNodePath& path) override;
   void SwapSides() override;
-  void SetParticle(const CNodePath& path, const CPoolString& text, const CLexiconRef& target) override;
+  void SetParticle(const CNodePath& path, const CPoolString& text,
+                   const CLexiconRef& target) override;
   void SetFeatureSets(const CNodePath& path, const CFeatureSet& setC, const CFeatureSet& setA,
                       const CFeatureSet& setB) override;
   void CollectRuleKeys(const CNodePath& path, CNameList& names) override;
@@ -163,7 +169,9 @@ public:
 
   // A clone of the held reading; null for an empty handle.
   CReading* Clone() const override;
-  int32_t GetClassId() const override { return m_reading != nullptr ? m_reading->GetClassId() : kReadingBase; }
+  int32_t GetClassId() const override {
+    return m_reading != nullptr ? m_reading->GetClassId() : kReadingBase;
+  }
   bool IsCompound() override;
   int32_t GetPartCount() override;
   bool IsAttr(const CNodePath& path, const CAttrArg& attr) override;
@@ -177,20 +185,23 @@ public:
   void SetSynthAttr(const CNodePath& path, uint32_t code, const CRuleValue& value) override;
   CLiteralEntryRef GetLexRecord(const CNodePath& path) override;
   CPoolString GetCompoundPrefix() override;
-  CRuleValue GetStringAttr(const CNodePath& path, uint8_t partOfSpeech, const CPoolString& name) override;
+  CRuleValue GetStringAttr(const CNodePath& path, uint8_t partOfSpeech,
+                           const CPoolString& name) override;
   // Forwards without detaching: a reading shared by several handles changes
   // for all of them.
   void Disambiguate(const CLexiconRef& target) override;
   // Replaces the held reading by a new literal pair reading.
-  void SetLiteral(const CPoolString& text, uint8_t partOfSpeech, bool proper, const CPoolString& targetText,
-                  int32_t sourceLanguage, int32_t targetLanguage) override;
+  void SetLiteral(const CPoolString& text, uint8_t partOfSpeech, bool proper,
+                  const CPoolString& targetText, int32_t sourceLanguage,
+                  int32_t targetLanguage) override;
   uint8_t GetPartOfSpeech(const CNodePath& path) override;
   CFeatureSet GetFeatureSetA(const CNodePath& path) override;
   CFeatureSet GetFeatureSetB(const CNodePath& path) override;
   // Forwards without detaching, to compounds only.
   void AppendCompound(const CWordRef& part) override;
   void SwapSides() override;
-  void SetParticle(const CNodePath& path, const CPoolString& text, const CLexiconRef& target) override;
+  void SetParticle(const CNodePath& path, const CPoolString& text,
+                   const CLexiconRef& target) override;
   void SetFeatureSets(const CNodePath& path, const CFeatureSet& setC, const CFeatureSet& setA,
                       const CFeatureSet& setB) override;
   void CollectRuleKeys(const CNodePath& path, CNameList& names) override;

@@ -34,7 +34,9 @@ uint32_t DisambiguationMask(uint8_t partOfSpeech) {
   }
 }
 
-CAttrArg PosArg(uint8_t partOfSpeech) { return CAttrArg(kPosTest, partOfSpeech, CRuleValue::FromInt(0)); }
+CAttrArg PosArg(uint8_t partOfSpeech) {
+  return CAttrArg(kPosTest, partOfSpeech, CRuleValue::FromInt(0));
+}
 
 }  // namespace
 
@@ -187,7 +189,9 @@ void CWordAlternatives::ApplyAction(const CNodePath& path, const CAttrArg& attr,
   }
 
   // SetAttr excludes the readings that do not fit, ExcludeAttr those that do.
-  const auto misfits = [&](uint32_t i) { return m_readings.ElementAt(i).IsAttr(path, attr) != set; };
+  const auto misfits = [&](uint32_t i) {
+    return m_readings.ElementAt(i).IsAttr(path, attr) != set;
+  };
   CGrowArray<uint8_t> marks;
   if (!marks.SetSize(count))
     return;
@@ -255,9 +259,13 @@ void CWordAlternatives::ApplyAction(const CNodePath& path, const CAttrArg& attr,
     m_selected = kUndecided;
 }
 
-void CWordAlternatives::SetAttr(const CNodePath& path, const CAttrArg& attr) { ApplyAction(path, attr, true); }
+void CWordAlternatives::SetAttr(const CNodePath& path, const CAttrArg& attr) {
+  ApplyAction(path, attr, true);
+}
 
-void CWordAlternatives::ExcludeAttr(const CNodePath& path, const CAttrArg& attr) { ApplyAction(path, attr, false); }
+void CWordAlternatives::ExcludeAttr(const CNodePath& path, const CAttrArg& attr) {
+  ApplyAction(path, attr, false);
+}
 
 void CWordAlternatives::SubtractAttr(const CNodePath& path, const CAttrArg& attr) {
   const uint32_t count = m_readings.GetCount();
@@ -327,7 +335,8 @@ void CWordAlternatives::GuessAttr(const CNodePath& path, const CAttrArg& attr, i
   if (trans != kTransAllOpen && trans != kTransOfPos)
     return;
   for (uint32_t i = 0; i < count; ++i) {
-    const bool candidate = trans == kTransAllOpen ? IsOpen(i) : IsOfPathPos(i, path.GetPartOfSpeech());
+    const bool candidate =
+        trans == kTransAllOpen ? IsOpen(i) : IsOfPathPos(i, path.GetPartOfSpeech());
     if (candidate && m_readings.ElementAt(i).IsAttr(path, attr) && m_scores.At(i) < score)
       m_scores.SetAt(i, score);
   }
@@ -352,7 +361,8 @@ CLiteralEntryRef CWordAlternatives::GetLexRecord(const CNodePath& path) {
     return CLiteralEntryRef();
   }
   for (uint32_t i = 0; i < count; ++i) {
-    const bool candidate = trans == kTransOfPos ? IsOfPathPos(i, path.GetPartOfSpeech()) : IsOpen(i);
+    const bool candidate =
+        trans == kTransOfPos ? IsOfPathPos(i, path.GetPartOfSpeech()) : IsOpen(i);
     if (candidate)
       return m_readings.ElementAt(i).GetLexRecord(path);
   }
@@ -377,14 +387,16 @@ CRuleValue CWordAlternatives::GetSynthAttr(const CNodePath& path, uint32_t code)
   if (trans != kTransAllOpen && trans != kTransOfPos)
     return CRuleValue();
   for (uint32_t i = 0; i < count; ++i) {
-    const bool candidate = trans == kTransOfPos ? IsOfPathPos(i, path.GetPartOfSpeech()) : IsOpen(i);
+    const bool candidate =
+        trans == kTransOfPos ? IsOfPathPos(i, path.GetPartOfSpeech()) : IsOpen(i);
     if (candidate)
       return m_readings.ElementAt(i).GetSynthAttr(path, code);
   }
   return CRuleValue();
 }
 
-void CWordAlternatives::SetSynthAttr(const CNodePath& path, uint32_t code, const CRuleValue& value) {
+void CWordAlternatives::SetSynthAttr(const CNodePath& path, uint32_t code,
+                                     const CRuleValue& value) {
   if (m_error != 0)
     return;
   if (IsResolved()) {
@@ -400,7 +412,8 @@ void CWordAlternatives::SetSynthAttr(const CNodePath& path, uint32_t code, const
   }
 }
 
-CRuleValue CWordAlternatives::GetStringAttr(const CNodePath& path, uint8_t partOfSpeech, const CPoolString& name) {
+CRuleValue CWordAlternatives::GetStringAttr(const CNodePath& path, uint8_t partOfSpeech,
+                                            const CPoolString& name) {
   if (m_error != 0)
     return CRuleValue();
   const CAttrArg ofPos = PosArg(partOfSpeech);
@@ -465,7 +478,8 @@ void CWordAlternatives::CollectRuleKeys(const CNodePath& path, CNameList& names)
   }
 }
 
-void CWordAlternatives::SetParticle(const CNodePath& path, const CPoolString& text, const CLexiconRef& target) {
+void CWordAlternatives::SetParticle(const CNodePath& path, const CPoolString& text,
+                                    const CLexiconRef& target) {
   if (IsResolved()) {
     if (SelectedAnswers(path))
       m_readings.ElementAt(m_selected).SetParticle(path, text, target);
@@ -477,8 +491,8 @@ void CWordAlternatives::SetParticle(const CNodePath& path, const CPoolString& te
   }
 }
 
-void CWordAlternatives::SetFeatureSets(const CNodePath& path, const CFeatureSet& setC, const CFeatureSet& setA,
-                                       const CFeatureSet& setB) {
+void CWordAlternatives::SetFeatureSets(const CNodePath& path, const CFeatureSet& setC,
+                                       const CFeatureSet& setA, const CFeatureSet& setB) {
   if (IsResolved()) {
     if (SelectedAnswers(path))
       m_readings.ElementAt(m_selected).SetFeatureSets(path, setC, setA, setB);
@@ -503,8 +517,10 @@ void CWordAlternatives::SwapSides() {
     m_readings.ElementAt(i).SwapSides();
 }
 
-bool CWordAlternatives::AgreesWith(CWordAlternatives& other, int32_t ownCategory, int32_t otherCategory) {
-  if (m_error != 0 || other.m_error != 0 || m_readings.GetCount() == 0 || other.m_readings.GetCount() == 0)
+bool CWordAlternatives::AgreesWith(CWordAlternatives& other, int32_t ownCategory,
+                                   int32_t otherCategory) {
+  if (m_error != 0 || other.m_error != 0 || m_readings.GetCount() == 0 ||
+      other.m_readings.GetCount() == 0)
     return false;
   for (uint32_t i = 0; i < m_readings.GetCount(); ++i) {
     if (!IsOpen(i) && i != m_selected)
@@ -512,7 +528,8 @@ bool CWordAlternatives::AgreesWith(CWordAlternatives& other, int32_t ownCategory
     for (uint32_t j = 0; j < other.m_readings.GetCount(); ++j) {
       if (!other.IsOpen(j) && j != other.m_selected)
         continue;
-      if (m_readings.ElementAt(i).AgreesWith(other.m_readings.ElementAt(j), ownCategory, otherCategory))
+      if (m_readings.ElementAt(i).AgreesWith(other.m_readings.ElementAt(j), ownCategory,
+                                             otherCategory))
         return true;
     }
   }
@@ -581,7 +598,8 @@ bool CWordAlternatives::QueryFirstReading() {
 // Building
 
 void CWordAlternatives::SetLiteral(const CPoolString& text, uint8_t partOfSpeech, bool proper,
-                                   const CPoolString& targetText, int32_t sourceLanguage, int32_t targetLanguage) {
+                                   const CPoolString& targetText, int32_t sourceLanguage,
+                                   int32_t targetLanguage) {
   if (m_readings.GetCount() != 1) {
     m_readings.Clear();
     m_excluded.Clear();
@@ -594,7 +612,8 @@ void CWordAlternatives::SetLiteral(const CPoolString& text, uint8_t partOfSpeech
       return;
     }
   }
-  m_readings.ElementAt(0).SetLiteral(text, partOfSpeech, proper, targetText, sourceLanguage, targetLanguage);
+  m_readings.ElementAt(0).SetLiteral(text, partOfSpeech, proper, targetText, sourceLanguage,
+                                     targetLanguage);
   m_excluded.SetAt(0, 0);
   m_scores.SetAt(0, 0);
 }
@@ -619,7 +638,8 @@ CWordAlternatives* CWordAlternatives::Clone() const {
   copy->m_readings = m_readings;
   copy->m_excluded = m_excluded;
   copy->m_scores = m_scores;
-  if (copy->m_readings.GetCount() != m_readings.GetCount() || copy->m_excluded.GetCount() != m_excluded.GetCount() ||
+  if (copy->m_readings.GetCount() != m_readings.GetCount() ||
+      copy->m_excluded.GetCount() != m_excluded.GetCount() ||
       copy->m_scores.GetCount() != m_scores.GetCount()) {
     DeleteObject(copy);
     return nullptr;
@@ -695,9 +715,13 @@ bool CWordRef::HasAttr(const CNodePath& path, const CAttrArg& attr) const {
   return m_word != nullptr && m_word->HasAttr(path, attr);
 }
 
-bool CWordRef::IsKnown(const CNodePath& path) const { return m_word != nullptr && m_word->IsKnown(path); }
+bool CWordRef::IsKnown(const CNodePath& path) const {
+  return m_word != nullptr && m_word->IsKnown(path);
+}
 
-bool CWordRef::QueryFirstReading() const { return m_word != nullptr && m_word->QueryFirstReading(); }
+bool CWordRef::QueryFirstReading() const {
+  return m_word != nullptr && m_word->QueryFirstReading();
+}
 
 CPoolString CWordRef::GetFormNames(const CNodePath& path) const {
   return m_word != nullptr ? m_word->GetFormNames(path) : CPoolString();
@@ -713,7 +737,8 @@ CRuleValue CWordRef::GetSynthAttr(const CNodePath& path, uint32_t code) const {
   return m_word != nullptr ? m_word->GetSynthAttr(path, code) : CRuleValue();
 }
 
-CRuleValue CWordRef::GetStringAttr(const CNodePath& path, uint8_t partOfSpeech, const CPoolString& name) const {
+CRuleValue CWordRef::GetStringAttr(const CNodePath& path, uint8_t partOfSpeech,
+                                   const CPoolString& name) const {
   return m_word != nullptr ? m_word->GetStringAttr(path, partOfSpeech, name) : CRuleValue();
 }
 
@@ -772,14 +797,15 @@ void CWordRef::SwapSides() {
     m_word->SwapSides();
 }
 
-void CWordRef::SetParticle(const CNodePath& path, const CPoolString& text, const CLexiconRef& target) {
+void CWordRef::SetParticle(const CNodePath& path, const CPoolString& text,
+                           const CLexiconRef& target) {
   Detach();
   if (m_word != nullptr)
     m_word->SetParticle(path, text, target);
 }
 
-void CWordRef::SetFeatureSets(const CNodePath& path, const CFeatureSet& setC, const CFeatureSet& setA,
-                              const CFeatureSet& setB) {
+void CWordRef::SetFeatureSets(const CNodePath& path, const CFeatureSet& setC,
+                              const CFeatureSet& setA, const CFeatureSet& setB) {
   Detach();
   if (m_word != nullptr)
     m_word->SetFeatureSets(path, setC, setA, setB);
@@ -791,8 +817,9 @@ void CWordRef::AddReading(const CReadingRef& reading) {
     m_word->AddReading(reading);
 }
 
-void CWordRef::SetLiteral(const CPoolString& text, uint8_t partOfSpeech, bool proper, const CPoolString& targetText,
-                          int32_t sourceLanguage, int32_t targetLanguage) {
+void CWordRef::SetLiteral(const CPoolString& text, uint8_t partOfSpeech, bool proper,
+                          const CPoolString& targetText, int32_t sourceLanguage,
+                          int32_t targetLanguage) {
   Release();
   Detach();
   if (m_word != nullptr)

@@ -62,8 +62,8 @@ public:
   // Whether reading 0 is a compound, decided or not.
   bool QueryFirstReading();
   // Makes the word of a text that no dictionary knows.
-  void SetLiteral(const CPoolString& text, uint8_t partOfSpeech, bool proper, const CPoolString& targetText,
-                  int32_t sourceLanguage, int32_t targetLanguage);
+  void SetLiteral(const CPoolString& text, uint8_t partOfSpeech, bool proper,
+                  const CPoolString& targetText, int32_t sourceLanguage, int32_t targetLanguage);
   void AddReading(const CReadingRef& reading);
   // A copy of the whole state; null when memory fails. The copy's reference
   // count is the caller's to set.
@@ -125,7 +125,8 @@ public:
   CPoolString GetFormNames(const CNodePath& path) const;
   bool AgreesWith(const CWordRef& other, int32_t ownCategory, int32_t otherCategory) const;
   CRuleValue GetSynthAttr(const CNodePath& path, uint32_t code) const;
-  CRuleValue GetStringAttr(const CNodePath& path, uint8_t partOfSpeech, const CPoolString& name) const;
+  CRuleValue GetStringAttr(const CNodePath& path, uint8_t partOfSpeech,
+                           const CPoolString& name) const;
   CLiteralEntryRef GetLexRecord(const CNodePath& path) const;
   CPoolString GetCompoundPrefix() const;
   void CollectRuleKeys(const CNodePath& path, CNameList& names) const;
@@ -143,8 +144,8 @@ public:
                       const CFeatureSet& setB);
   void AddReading(const CReadingRef& reading);
   // Never shares the literal word with earlier copies of the handle.
-  void SetLiteral(const CPoolString& text, uint8_t partOfSpeech, bool proper, const CPoolString& targetText,
-                  int32_t sourceLanguage, int32_t targetLanguage);
+  void SetLiteral(const CPoolString& text, uint8_t partOfSpeech, bool proper,
+                  const CPoolString& targetText, int32_t sourceLanguage, int32_t targetLanguage);
 
   // "Word(" + the word's description + ")".
   CPoolString Describe(bool verbose) const;

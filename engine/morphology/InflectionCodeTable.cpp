@@ -4,7 +4,8 @@
 
 #include "engine/base/EngineAlloc.h"
 
-int32_t CInflectionCodeTable::FindMatchingCodes(CPoolString, int32_t, CAttrBitSet, CFormEntryArray& result) {
+int32_t CInflectionCodeTable::FindMatchingCodes(CPoolString, int32_t, CAttrBitSet,
+                                                CFormEntryArray& result) {
   return static_cast<int32_t>(result.GetCount());
 }
 
@@ -42,7 +43,8 @@ void CInflectionCodeTableRef::Release() {
   m_table = nullptr;
 }
 
-int32_t CInflectionCodeTableRef::FindMatchingCodes(CPoolString word, int32_t value, CAttrBitSet attributes,
+int32_t CInflectionCodeTableRef::FindMatchingCodes(CPoolString word, int32_t value,
+                                                   CAttrBitSet attributes,
                                                    CFormEntryArray& result) const {
   if (m_table == nullptr)
     return 0;

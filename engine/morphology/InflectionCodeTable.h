@@ -56,7 +56,8 @@ public:
   CInflectionCodeTable* GetTable() const { return m_table; }
 
   // The table's matching codes; 0 and the list unchanged without table.
-  int32_t FindMatchingCodes(CPoolString word, int32_t value, CAttrBitSet attributes, CFormEntryArray& result) const;
+  int32_t FindMatchingCodes(CPoolString word, int32_t value, CAttrBitSet attributes,
+                            CFormEntryArray& result) const;
 
   int32_t m_error = 0;
 

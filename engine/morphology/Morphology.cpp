@@ -2,7 +2,9 @@
 
 #include "engine/base/EngineAlloc.h"
 
-int32_t CMorphology::CountVowelGroups(const CLangString&) { return 0; }
+int32_t CMorphology::CountVowelGroups(const CLangString&) {
+  return 0;
+}
 
 CMorphologyRef::CMorphologyRef(CMorphology* morphology) : m_morphology(morphology) {
   if (m_morphology != nullptr)

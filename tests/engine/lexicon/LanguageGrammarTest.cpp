@@ -12,9 +12,10 @@ TEST(ReflexiveEnding, EnglishLosesAFinalOneself) {
     bool stripped;
     const char* result;
   };
-  for (const Case& c : {Case{"wash oneself", true, "wash"}, Case{"pride oneself on", false, "pride oneself on"},
-                        Case{"oneself", false, "oneself"}, Case{" oneself", true, ""},
-                        Case{"washoneself", false, "washoneself"}, Case{"", false, ""}}) {
+  for (const Case& c :
+       {Case{"wash oneself", true, "wash"}, Case{"pride oneself on", false, "pride oneself on"},
+        Case{"oneself", false, "oneself"}, Case{" oneself", true, ""},
+        Case{"washoneself", false, "washoneself"}, Case{"", false, ""}}) {
     CPoolString word(c.word);
     EXPECT_EQ(StripEnglishReflexive(word), c.stripped) << c.word;
     EXPECT_STREQ(word.GetText(), c.result) << c.word;
@@ -27,10 +28,11 @@ TEST(ReflexiveEnding, SpanishLosesSeAfterARVowel) {
     bool stripped;
     const char* result;
   };
-  for (const Case& c : {Case{"lavarse", true, "lavar"}, Case{"moverse", true, "mover"}, Case{"irse", true, "ir"},
-                        Case{"arse", true, "ar"}, Case{"rse", false, "rse"}, Case{"curse", false, "curse"},
-                        Case{"lavar", false, "lavar"}, Case{"lavarte", false, "lavarte"},
-                        Case{"LAVARSE", false, "LAVARSE"}}) {
+  for (const Case& c :
+       {Case{"lavarse", true, "lavar"}, Case{"moverse", true, "mover"}, Case{"irse", true, "ir"},
+        Case{"arse", true, "ar"}, Case{"rse", false, "rse"}, Case{"curse", false, "curse"},
+        Case{"lavar", false, "lavar"}, Case{"lavarte", false, "lavarte"},
+        Case{"LAVARSE", false, "LAVARSE"}}) {
     CPoolString word(c.word);
     EXPECT_EQ(StripSpanishReflexive(word), c.stripped) << c.word;
     EXPECT_STREQ(word.GetText(), c.result) << c.word;

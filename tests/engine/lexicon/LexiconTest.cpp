@@ -106,8 +106,8 @@ TEST(CLexiconRef, ReflexiveStrippingGoesThroughTheLexiconsGrammar) {
 
 TEST(CLexicon, HeadwordLookupFillsTheEntryList) {
   CTestLexicon* body = nullptr;
-  CLexiconRef lexicon =
-      MakeTestLexicon(kLanguageSpanish, kLanguageEnglish, {{"banco", 1, "bank"}, {"banco", 1, "bench"}}, &body);
+  CLexiconRef lexicon = MakeTestLexicon(kLanguageSpanish, kLanguageEnglish,
+                                        {{"banco", 1, "bank"}, {"banco", 1, "bench"}}, &body);
   CWordEntryListRef entries(kLanguageSpanish, kLanguageEnglish);
   entries.m_error = 3000;
   EXPECT_TRUE(CLexicon::LookupHeadword(lexicon, CPoolString("banco"), entries, true));
@@ -124,8 +124,8 @@ TEST(CLexicon, HeadwordLookupFillsTheEntryList) {
 }
 
 TEST(CLexicon, TestLexiconGivesOneReadingPerItem) {
-  CLexiconRef lexicon =
-      MakeTestLexicon(kLanguageEnglish, kLanguageSpanish, {{"light", 1, "luz"}, {"light", 4, "ligero"}});
+  CLexiconRef lexicon = MakeTestLexicon(kLanguageEnglish, kLanguageSpanish,
+                                        {{"light", 1, "luz"}, {"light", 4, "ligero"}});
   const CWordRef word = lexicon.LookupWord(CPoolString("light"));
   ASSERT_FALSE(word.IsEmpty());
   EXPECT_EQ(word.GetWord()->GetReadingCount(), 2u);

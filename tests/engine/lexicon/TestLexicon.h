@@ -55,8 +55,8 @@ public:
   static CDictEntryRef MakeEntry(const STestEntry& item) {
     CDictEntryRef entry;
     const CPoolString headword(item.headword);
-    entry.CreateWith(headword, item.partOfSpeech, 0, CFeatureSet(0), CAttrBitSet(item.attributes), headword,
-                     CPoolString(), CPoolString());
+    entry.CreateWith(headword, item.partOfSpeech, 0, CFeatureSet(0), CAttrBitSet(item.attributes),
+                     headword, CPoolString(), CPoolString());
     entry.EditSecondText() = CPoolString(item.translation);
     entry.EditValueList().FromText(CPoolString(item.namedValues));
     return entry;
@@ -64,7 +64,8 @@ public:
 
   bool LookupEntries(const CPoolString& word, bool, uint8_t partOfSpeech) override {
     for (const STestEntry& item : m_entries) {
-      if (word.Compare(item.headword, 0) == 3 && (partOfSpeech == 0 || item.partOfSpeech == partOfSpeech))
+      if (word.Compare(item.headword, 0) == 3 &&
+          (partOfSpeech == 0 || item.partOfSpeech == partOfSpeech))
         return true;
     }
     return false;
@@ -86,7 +87,8 @@ public:
     return result;
   }
 
-  bool LookupHeadwordEntries(const CPoolString& word, CLexEntryRef& entries, bool formsAllowed) override {
+  bool LookupHeadwordEntries(const CPoolString& word, CLexEntryRef& entries,
+                             bool formsAllowed) override {
     m_headwordCalls.push_back({word.GetText(), formsAllowed});
     bool found = false;
     for (const STestEntry& item : m_entries) {
@@ -114,7 +116,8 @@ private:
 };
 
 // A handle to a new test lexicon, and the lexicon itself for inspection.
-inline CLexiconRef MakeTestLexicon(int32_t language, int32_t otherLanguage, std::vector<STestEntry> entries,
+inline CLexiconRef MakeTestLexicon(int32_t language, int32_t otherLanguage,
+                                   std::vector<STestEntry> entries,
                                    CTestLexicon** lexicon = nullptr) {
   CTestLexicon* body = NewObject<CTestLexicon>(language, otherLanguage, std::move(entries));
   if (lexicon != nullptr)

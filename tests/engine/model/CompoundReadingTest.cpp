@@ -8,9 +8,13 @@
 
 namespace {
 
-CAttrArg Pos(int32_t partOfSpeech) { return CAttrArg(kPosTest, partOfSpeech, CRuleValue::FromInt(0)); }
+CAttrArg Pos(int32_t partOfSpeech) {
+  return CAttrArg(kPosTest, partOfSpeech, CRuleValue::FromInt(0));
+}
 
-std::string Str(const CPoolString& text) { return text.GetText(); }
+std::string Str(const CPoolString& text) {
+  return text.GetText();
+}
 
 CNodePath PairPath(int32_t pair, int32_t side = kSideSource) {
   CNodePath path;
@@ -24,12 +28,15 @@ const CNodePath kTarget = CNodePath::OnSide(kSideTarget);
 // A word with one literal reading.
 CWordRef Literal(const char* text, uint8_t partOfSpeech, const char* target) {
   CWordRef word;
-  word.SetLiteral(CPoolString(text), partOfSpeech, false, CPoolString(target), kLanguageEnglish, kLanguageSpanish);
+  word.SetLiteral(CPoolString(text), partOfSpeech, false, CPoolString(target), kLanguageEnglish,
+                  kLanguageSpanish);
   return word;
 }
 
 // The compound reading that a handle holds.
-CCompoundReading& Body(CReadingRef& reading) { return *static_cast<CCompoundReading*>(reading.GetReading()); }
+CCompoundReading& Body(CReadingRef& reading) {
+  return *static_cast<CCompoundReading*>(reading.GetReading());
+}
 
 // A handle holding a compound of the given parts, built as the
 // dictionaries build it.
@@ -53,7 +60,8 @@ int AnsweringPos(CReadingRef& reading, const CNodePath& path) {
 class CCompoundReadingTest : public ::testing::Test {
 protected:
   // Parts: a noun, an adjective and a verb, the verb being the head.
-  CReadingRef m_reading = Compound({Literal("car", 1, "auto"), Literal("big", 4, "cine"), Literal("go", 3, "sala")});
+  CReadingRef m_reading =
+      Compound({Literal("car", 1, "auto"), Literal("big", 4, "cine"), Literal("go", 3, "sala")});
 };
 
 TEST_F(CCompoundReadingTest, AppendCompoundMakesKindOneWithBothCounts) {
@@ -71,10 +79,12 @@ TEST_F(CCompoundReadingTest, TestsGoToThePartThePathNames) {
     int32_t pair, side;
     int pos;
   };
-  for (const Case& c : {Case{kPairDefault, kSideSource, 3}, Case{kPairLast, kSideSource, 3},
-                        Case{kPairFirst, kSideSource, 1}, Case{1, kSideSource, 1}, Case{2, kSideTarget, 4},
-                        Case{5, kSideSource, 1}, Case{-7, kSideSource, 1}, Case{2, 2, 0}}) {
-    EXPECT_EQ(AnsweringPos(m_reading, PairPath(c.pair, c.side)), c.pos) << c.pair << " side " << c.side;
+  for (const Case& c :
+       {Case{kPairDefault, kSideSource, 3}, Case{kPairLast, kSideSource, 3},
+        Case{kPairFirst, kSideSource, 1}, Case{1, kSideSource, 1}, Case{2, kSideTarget, 4},
+        Case{5, kSideSource, 1}, Case{-7, kSideSource, 1}, Case{2, 2, 0}}) {
+    EXPECT_EQ(AnsweringPos(m_reading, PairPath(c.pair, c.side)), c.pos)
+        << c.pair << " side " << c.side;
   }
 }
 
@@ -146,15 +156,18 @@ TEST_F(CCompoundReadingTest, ValuesAndRecordsComeFromTheHeadUnlessThePathNamesAP
 
 TEST_F(CCompoundReadingTest, DescribeListsThePartWords) {
   CReadingRef two = Compound({Literal("car", 1, "auto"), Literal("go", 3, "ir")});
-  EXPECT_EQ(Str(two.Describe(false)), "Compound(Word(Unknown((car, auto), 0))Word(Unknown((go, ir), 0)))");
+  EXPECT_EQ(Str(two.Describe(false)),
+            "Compound(Word(Unknown((car, auto), 0))Word(Unknown((go, ir), 0)))");
 }
 
 TEST_F(CCompoundReadingTest, PrefixJoinsTheTargetTextsOfTheLeadingParts) {
   EXPECT_EQ(Str(m_reading.GetCompoundPrefix()), "auto-cine-");
 
   CCompoundReading& compound = Body(m_reading);
-  compound.GetPart(0).SetSynthAttr(kTarget, kSlotPrecedingWords, CRuleValue::FromString(CPoolString("el")));
-  compound.GetPart(1).SetSynthAttr(kTarget, kSlotTrailingWords, CRuleValue::FromString(CPoolString("de ")));
+  compound.GetPart(0).SetSynthAttr(kTarget, kSlotPrecedingWords,
+                                   CRuleValue::FromString(CPoolString("el")));
+  compound.GetPart(1).SetSynthAttr(kTarget, kSlotTrailingWords,
+                                   CRuleValue::FromString(CPoolString("de ")));
   EXPECT_EQ(Str(m_reading.GetCompoundPrefix()), "el auto-cine de-");
 
   // A target word fixes the translation: the kind becomes 4 and the head
@@ -183,7 +196,8 @@ TEST_F(CCompoundReadingTest, WordWithOnlyACompoundReadingIsResolvedToIt) {
 }
 
 TEST_F(CCompoundReadingTest, DisambiguateLooksEveryPartUpOnTheTargetSide) {
-  CLexiconRef target = MakeTestLexicon(kLanguageSpanish, kLanguageEnglish, {{"auto", 1, "car"}, {"sala", 3, "hall"}});
+  CLexiconRef target = MakeTestLexicon(kLanguageSpanish, kLanguageEnglish,
+                                       {{"auto", 1, "car"}, {"sala", 3, "hall"}});
   m_reading.Disambiguate(target);
   CCompoundReading& compound = Body(m_reading);
   for (uint32_t i = 0; i < 3; ++i)

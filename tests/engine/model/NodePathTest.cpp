@@ -34,13 +34,16 @@ TEST(CNodePath, TextNamesEachField) {
     const char* text;
   };
   for (const Case& c : {
-           Case{kSelectPrimary, kPairDefault, kTransFirst, kSideTarget, "Primary.Trans[First].Target"},
-           Case{kSelectReferents, kPairFirst, kTransLast, kSideSource, "Referents.CPair[First].Trans[Last].Source"},
+           Case{kSelectPrimary, kPairDefault, kTransFirst, kSideTarget,
+                "Primary.Trans[First].Target"},
+           Case{kSelectReferents, kPairFirst, kTransLast, kSideSource,
+                "Referents.CPair[First].Trans[Last].Source"},
            Case{kSelectNode, 3, 2, kSideSource, "CPair[3].Trans[2].Source"},
            Case{kSelectNode, kPairLast, kTransAllOpen, 7, "CPair[Last].Target"},
            Case{9, -9, -9, kSideSource, "Source"},
        }) {
-    EXPECT_STREQ(PathWith(c.selector, c.pair, c.trans, c.side).ToText().GetText(), c.text) << c.text;
+    EXPECT_STREQ(PathWith(c.selector, c.pair, c.trans, c.side).ToText().GetText(), c.text)
+        << c.text;
   }
 }
 
@@ -67,9 +70,10 @@ TEST(CNodePath, TextReadsBackToAnEqualPath) {
   stepped.SetTransIndex(kTransLast);
   stepped.SetSide(kSideTarget);
 
-  for (const CNodePath& path : {CNodePath(), PathWith(kSelectPrimary, kPairDefault, kTransFirst, kSideTarget),
-                                PathWith(kSelectReferents, kPairLast, 4, kSideSource),
-                                PathWith(kSelectNode, kPairFirst, kTransAllOpen, kSideTarget), stepped}) {
+  for (const CNodePath& path :
+       {CNodePath(), PathWith(kSelectPrimary, kPairDefault, kTransFirst, kSideTarget),
+        PathWith(kSelectReferents, kPairLast, 4, kSideSource),
+        PathWith(kSelectNode, kPairFirst, kTransAllOpen, kSideTarget), stepped}) {
     CNodePath read;
     ASSERT_TRUE(read.FromText(path.ToText())) << path.ToText().GetText();
     EXPECT_TRUE(read.Equals(path)) << path.ToText().GetText();
@@ -87,8 +91,9 @@ TEST(CNodePath, PartOfSpeechReadingsReadBackByAbbreviation) {
 
 TEST(CNodePath, MalformedTextLeavesThePathUnchanged) {
   CNodePath path = PathWith(kSelectPrimary, 1, 1, kSideTarget);
-  for (const char* text : {"", "Primary", "Trans[First]", "Source.", "CurNode.Child(x).Source", "Trans[0].Source",
-                           "CPair[First.Source", "Sideways", "CurNode.300.Source"}) {
+  for (const char* text :
+       {"", "Primary", "Trans[First]", "Source.", "CurNode.Child(x).Source", "Trans[0].Source",
+        "CPair[First.Source", "Sideways", "CurNode.300.Source"}) {
     EXPECT_FALSE(path.FromText(CPoolString(text))) << text;
     EXPECT_STREQ(path.ToText().GetText(), "Primary.CPair[1].Trans[1].Target") << text;
   }

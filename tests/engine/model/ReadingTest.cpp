@@ -11,7 +11,9 @@
 
 namespace {
 
-CAttrArg Pos(int32_t partOfSpeech) { return CAttrArg(kPosTest, partOfSpeech, CRuleValue::FromInt(0)); }
+CAttrArg Pos(int32_t partOfSpeech) {
+  return CAttrArg(kPosTest, partOfSpeech, CRuleValue::FromInt(0));
+}
 
 CLiteralEntryRef Literal(const char* text, uint8_t partOfSpeech, int32_t language) {
   CLiteralEntryRef record;
@@ -22,7 +24,9 @@ CLiteralEntryRef Literal(const char* text, uint8_t partOfSpeech, int32_t languag
 const CNodePath kSource;
 const CNodePath kTarget = CNodePath::OnSide(kSideTarget);
 
-std::string Text(const CPoolString& text) { return text.GetText(); }
+std::string Text(const CPoolString& text) {
+  return text.GetText();
+}
 
 std::string SlotText(CReadingRef& reading, uint32_t slot) {
   return Text(reading.GetSynthAttr(kTarget, slot).ToString());
@@ -31,7 +35,8 @@ std::string SlotText(CReadingRef& reading, uint32_t slot) {
 }  // namespace
 
 TEST(CPairReading, AttributeTestsAskTheRecordOfThePathSide) {
-  CReadingRef reading(Literal("light", 1, kLanguageEnglish), Literal("ligero", 4, kLanguageSpanish));
+  CReadingRef reading(Literal("light", 1, kLanguageEnglish),
+                      Literal("ligero", 4, kLanguageSpanish));
   EXPECT_TRUE(reading.IsAttr(kSource, Pos(1)));
   EXPECT_FALSE(reading.IsAttr(kTarget, Pos(1)));
   EXPECT_TRUE(reading.IsAttr(kTarget, Pos(4)));
@@ -79,7 +84,8 @@ TEST(CReadingRef, SetLiteralMakesAFreshReading) {
   EXPECT_EQ(copy.GetLexRecord(kTarget).GetLanguage(), kLanguageSpanish);
   EXPECT_EQ(Text(copy.GetSynthAttr(kSource, kSlotWord).ToString()), "Zorg");
 
-  copy.SetLiteral(CPoolString("run"), 3, false, CPoolString("correr"), kLanguageEnglish, kLanguageSpanish);
+  copy.SetLiteral(CPoolString("run"), 3, false, CPoolString("correr"), kLanguageEnglish,
+                  kLanguageSpanish);
   EXPECT_EQ(Text(copy.Describe(false)), "(run, correr)");
 }
 
@@ -139,7 +145,8 @@ TEST(CReadingRef, AgreementComparesTheChosenFeatureSets) {
   // A reading without number forms agrees on number with nothing.
   CReadingRef bare(Literal("cat", 1, kLanguageEnglish), Literal("gato", 1, kLanguageSpanish));
   bare.SetFeatureSets(kTarget, CFeatureSet(0), CFeatureSet(0), CFeatureSet(0));
-  EXPECT_TRUE(bare.AgreesWith(noun, kAgreeNumberGender, kAgreeNumberGender));  // the source side agrees
+  EXPECT_TRUE(
+      bare.AgreesWith(noun, kAgreeNumberGender, kAgreeNumberGender));  // the source side agrees
   bare.SwapSides();
   EXPECT_FALSE(bare.AgreesWith(noun, kAgreeNumberGender, kAgreeNumberGender));
   CReadingRef empty;

@@ -10,8 +10,12 @@
 
 namespace {
 
-CAttrArg Pos(int32_t partOfSpeech) { return CAttrArg(kPosTest, partOfSpeech, CRuleValue::FromInt(0)); }
-CAttrArg Text(const char* text) { return CAttrArg(kTextTest, 0, CRuleValue::FromString(CPoolString(text))); }
+CAttrArg Pos(int32_t partOfSpeech) {
+  return CAttrArg(kPosTest, partOfSpeech, CRuleValue::FromInt(0));
+}
+CAttrArg Text(const char* text) {
+  return CAttrArg(kTextTest, 0, CRuleValue::FromString(CPoolString(text)));
+}
 
 CNodePath Trans(int32_t index, uint8_t partOfSpeech = 0) {
   CNodePath path;
@@ -20,7 +24,9 @@ CNodePath Trans(int32_t index, uint8_t partOfSpeech = 0) {
   return path;
 }
 
-std::string Str(const CPoolString& text) { return text.GetText(); }
+std::string Str(const CPoolString& text) {
+  return text.GetText();
+}
 
 // English words with their Spanish translations, one reading per item.
 CLexiconRef Dictionary() {
@@ -221,7 +227,8 @@ TEST_F(CWordAlternativesTest, CopiesOfAWordChangeIndependently) {
 TEST_F(CWordAlternativesTest, SetLiteralNeverChangesEarlierCopies) {
   CWordRef word = m_lexicon.LookupWord(CPoolString("light"));
   CWordRef copy(word);
-  copy.SetLiteral(CPoolString("xyzzy"), 1, false, CPoolString(), kLanguageEnglish, kLanguageSpanish);
+  copy.SetLiteral(CPoolString("xyzzy"), 1, false, CPoolString(), kLanguageEnglish,
+                  kLanguageSpanish);
   ASSERT_EQ(copy.GetWord()->GetReadingCount(), 1u);
   EXPECT_EQ(Str(copy.Describe(false)), "Word(Unknown((xyzzy, xyzzy), 0))");
   EXPECT_EQ(word.GetWord()->GetReadingCount(), 3u);
@@ -230,7 +237,8 @@ TEST_F(CWordAlternativesTest, SetLiteralNeverChangesEarlierCopies) {
   copy.SetAttr(Trans(kTransAllOpen), Pos(1));
   copy.GetWord()->SetExcluded(0, true);
   copy.GetWord()->SetScore(0, 5);
-  copy.GetWord()->SetLiteral(CPoolString("plugh"), 1, false, CPoolString(), kLanguageEnglish, kLanguageSpanish);
+  copy.GetWord()->SetLiteral(CPoolString("plugh"), 1, false, CPoolString(), kLanguageEnglish,
+                             kLanguageSpanish);
   EXPECT_FALSE(copy.GetWord()->IsExcluded(0));
   EXPECT_EQ(copy.GetWord()->GetScore(0), 0);
   EXPECT_EQ(Str(copy.Describe(false)), "Word(Unknown((plugh, plugh), 0))");
