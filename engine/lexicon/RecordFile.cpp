@@ -33,10 +33,23 @@ CPoolString Trimmed(const CPoolString& text) {
   return result;
 }
 
+// The part of a path after its last backslash or ':' (the whole text without
+// either).
+CPoolString FileNamePart(const CPoolString& path) {
+  const char* text = path.GetText();
+  uint32_t start = 0;
+  for (uint32_t i = 0; i < path.GetLength(); ++i)
+    if (text[i] == '\\' || text[i] == ':')
+      start = i + 1;
+  CPoolString part;
+  path.Mid(part, start, kRestOfText);
+  return part;
+}
+
 // A member name: the superfile name, "!" and the file-name part of the
 // (upper-cased) file name.
 CPoolString MemberName(const CPoolString& superfile, const CPoolString& fileName) {
-  return superfile + "!" + fileName.GetFileName();
+  return superfile + "!" + FileNamePart(fileName);
 }
 
 // "super!member" with the member part upper-cased and the superfile's case
@@ -132,7 +145,7 @@ CIsamRecordFile::CIsamRecordFile(const CPoolString& superfile, const CPoolString
     return;
   CPoolString data = dataName.Upper();
   CPoolString index = indexName.Upper();
-  m_name = data.GetFileName();
+  m_name = FileNamePart(data);
   OpenByNames(superfile, data, index);
 }
 
@@ -382,7 +395,7 @@ bool CIsamRecordFile::Create(const CPoolString& superfile, const CPoolString& da
   m_reserved = 0;
   m_error = 0;
   m_readOnly = 0;
-  m_name = data.GetFileName();
+  m_name = FileNamePart(data);
   DWORD keyKind = keyKindFlag != 0 ? 12 : 0;
 
   auto fail = [&](int32_t result) {

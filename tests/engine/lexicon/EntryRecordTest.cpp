@@ -1,0 +1,361 @@
+#include "engine/lexicon/EntryRecord.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/base/LangString.h"
+#include "engine/lexicon/RecordFile.h"
+#include "engine/model/DictEntryRecord.h"
+#include "platform/FileSystemRoot.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct SEntry {
+  const char* headword;
+  uint8_t pos = 1;
+  uint8_t morphology = 0;
+  const char* translation = "t";
+  uint8_t extraByte = 0;
+  const char* values = "";
+  const char* comment = "";
+  const char* extraA = "";
+  char codeA = ' ';
+  char codeB = ' ';
+  const char* extraB = "";
+  uint32_t number = 0;
+};
+
+CDictEntryRef MakeEntry(const SEntry& e) {
+  CDictEntryRef entry;
+  entry.CreateFull(e.headword, e.pos, e.morphology, CFeatureSet(), CAttrBitSet(), e.translation, e.comment, e.extraA);
+  entry.EditValueList().FromText(e.values);
+  entry.SetKindByte(e.extraByte);
+  entry.SetSenseChar1(e.codeA);
+  entry.SetSenseChar2(e.codeB);
+  entry.SetSenseText(e.extraB);
+  entry.SetSenseNumber2(static_cast<int32_t>(e.number));
+  return entry;
+}
+
+void SetEntries(CEntryRecord& record, int32_t language, std::initializer_list<SEntry> entries) {
+  CTranslationRef list(1, language, kLangNone);
+  for (const SEntry& e : entries)
+    list.AddEntry(MakeEntry(e));
+  record.SetEntries(list);
+}
+
+Bytes Written(CEntryRecord& record) {
+  return Bytes(record.GetData(), record.GetData() + record.GetLength());
+}
+
+void Load(CEntryRecord& record, const Bytes& bytes) {
+  uint8_t* data = record.Reserve(static_cast<uint32_t>(bytes.size()));
+  ASSERT_NE(data, nullptr);
+  if (!bytes.empty())
+    std::memcpy(data, bytes.data(), bytes.size());
+  record.SetStoredLength(static_cast<uint32_t>(bytes.size()));
+}
+
+std::vector<std::string> Headwords(CEntryRecord& record) {
+  CTranslationRef list;
+  record.GetEntries(list);
+  std::vector<std::string> words;
+  for (uint32_t i = 0; i < list.GetCount(); ++i)
+    words.push_back(list.GetEntry(i).GetSecondText().GetText());
+  return words;
+}
+
+void Append(Bytes& out, std::initializer_list<int> bytes) {
+  for (int b : bytes)
+    out.push_back(static_cast<uint8_t>(b));
+}
+void AppendText(Bytes& out, const std::string& text) { out.insert(out.end(), text.begin(), text.end()); }
+void AppendCounted(Bytes& out, const std::string& text) {
+  out.push_back(static_cast<uint8_t>(text.size()));
+  AppendText(out, text);
+}
+void AppendKey(Bytes& out, const std::string& key) {
+  AppendCounted(out, key);
+  out.insert(out.end(), 40 - key.size(), 0);
+}
+
+// One item as the entry record stores it; `tail` = the reserved bytes after
+// the extra number (11 newer, 7 otherwise).
+void AppendItem(Bytes& out, const SEntry& e, int tail) {
+  AppendCounted(out, e.headword);
+  Append(out, {e.pos, e.morphology});
+  AppendCounted(out, e.translation);
+  Append(out, {e.extraByte});
+  std::string values = e.values;
+  Append(out, {int(values.size() & 0xFF), int(values.size() >> 8)});
+  AppendText(out, values);
+  Append(out, {0, 0});
+  AppendCounted(out, e.comment);
+  AppendCounted(out, e.extraA);
+  Append(out, {0, 1, static_cast<uint8_t>(e.codeA), 1, static_cast<uint8_t>(e.codeB)});
+  AppendCounted(out, e.extraB);
+  Append(out, {int(e.number & 0xFF), int((e.number >> 8) & 0xFF), int((e.number >> 16) & 0xFF), int(e.number >> 24)});
+  out.insert(out.end(), tail, 0);
+}
+
+const SEntry kCasa{"casa", 1, 2, "house", 5, "+Feminine", "c", "", 3, -2, "xb", 0x01020304};
+
+TEST(CEntryRecord, WritesTheBytesOfEachLayoutVersion) {
+  struct Case { const char* version; bool wideCount; int tail; };
+  for (auto [version, wideCount, tail] :
+       {Case{"Dravenlok Dictionary Ver. CT1.02", true, 11}, {"X 7.01 Y", true, 11},
+        {"Dravenlok Dictionary Ver. CT1.01", false, 7}, {"7.00", false, 7}, {"", true, 7},
+        {"Dravenlok Dictionary Ver. CT1.03", true, 7}, {"CT1.02 ", true, 7}}) {
+    Bytes expected;
+    AppendKey(expected, "CASA");
+    if (wideCount)
+      Append(expected, {1, 0, 0, 0});
+    else
+      Append(expected, {1});
+    AppendItem(expected, kCasa, tail);
+    Append(expected, {0, 0});
+
+    CEntryRecord record(kLangSpanish, 1);
+    record.SetVersion(version);
+    SetEntries(record, kLangSpanish, {kCasa});
+    record.Write();
+    ASSERT_EQ(record.GetError(), 0) << version;
+    EXPECT_EQ(Written(record), expected) << version;
+
+    // Read back from the bytes of the test.
+    CEntryRecord reader(kLangSpanish, 1);
+    reader.SetVersion(version);
+    Load(reader, expected);
+    reader.Read();
+    ASSERT_EQ(reader.GetError(), 0) << version;
+    CTranslationRef list;
+    reader.GetEntries(list);
+    ASSERT_EQ(list.GetCount(), 1u) << version;
+    const CDictEntryRef& e = list.GetEntry(0);
+    EXPECT_STREQ(e.GetFirstText().GetText(), "casa");
+    EXPECT_STREQ(e.GetSecondText().GetText(), "casa");
+    EXPECT_EQ(e.GetPartOfSpeech(), 1);
+    EXPECT_EQ(e.GetFirstFlag(), 2);
+    EXPECT_STREQ(e.GetBaseText().GetText(), "house");
+    EXPECT_EQ(e.GetKindByte(), 5);
+    EXPECT_STREQ(e.GetNamedValues().ToText().GetText(), "+Feminine");
+    EXPECT_EQ(e.GetAttributes().GetMask(), 0x1000u);  // the noun attribute Feminine
+    EXPECT_STREQ(e.GetNote().GetText(), "c");
+    EXPECT_TRUE(e.GetLabel().IsEmpty());
+    EXPECT_EQ(e.GetSenseChar1(), 3);
+    EXPECT_EQ(e.GetSenseChar2(), -2);
+    EXPECT_STREQ(e.GetSenseText().GetText(), "xb");
+    EXPECT_EQ(static_cast<uint32_t>(e.GetSenseNumber2()), 0x01020304u);
+    EXPECT_STREQ(reader.GetKey().GetText(), "CASA");
+  }
+}
+
+TEST(CEntryRecord, ReadDropsStarEntriesCutsNotesAndOrdersLowerCaseFirst) {
+  Bytes bytes;
+  AppendKey(bytes, "MARCH");
+  Append(bytes, {4});
+  AppendItem(bytes, SEntry{"March", 1, 0, "marzo"}, 7);
+  AppendItem(bytes, SEntry{"march", 3, 0, "tree [a note]"}, 7);
+  AppendItem(bytes, SEntry{"march", 1, 0, "*  "}, 7);
+  AppendItem(bytes, SEntry{"march", 1, 0, ""}, 7);
+  Append(bytes, {0, 0});
+
+  CEntryRecord record(kLangEnglish, 1);
+  record.SetVersion("CT1.01");
+  Load(record, bytes);
+  record.Read();
+  ASSERT_EQ(record.GetError(), 0);
+  EXPECT_EQ(Headwords(record), (std::vector<std::string>{"march", "march", "March"}));
+  CTranslationRef list;
+  record.GetEntries(list);
+  EXPECT_STREQ(list.GetEntry(0).GetBaseText().GetText(), "tree ");
+  EXPECT_STREQ(list.GetEntry(1).GetBaseText().GetText(), " ");
+  EXPECT_STREQ(list.GetEntry(2).GetBaseText().GetText(), "marzo");
+}
+
+TEST(CEntryRecord, GermanAllCapitalsComeLast) {
+  CEntryRecord record(kLangGerman, 1);
+  record.SetVersion("CT1.02");
+  SetEntries(record, kLangGerman, {{"NATO"}, {"Nato"}, {"nato"}});
+  record.Write();
+  record.Read();
+  EXPECT_EQ(Headwords(record), (std::vector<std::string>{"Nato", "nato", "NATO"}));
+}
+
+TEST(CEntryRecord, RecordWithoutItemsReadsAsTheKey) {
+  Bytes bytes;
+  AppendKey(bytes, "HOLA");
+  Append(bytes, {0, 0, 0, 0, 0, 0});
+  CEntryRecord record(kLangSpanish, 1);
+  Load(record, bytes);
+  record.Read();
+  ASSERT_EQ(record.GetError(), 0);
+  CTranslationRef list;
+  record.GetEntries(list);
+  ASSERT_EQ(list.GetCount(), 1u);
+  EXPECT_STREQ(list.GetEntry(0).GetSecondText().GetText(), "HOLA");
+  EXPECT_STREQ(list.GetEntry(0).GetBaseText().GetText(), " ");
+  EXPECT_EQ(list.GetEntry(0).GetPartOfSpeech(), 17);
+}
+
+TEST(CEntryRecord, KeyIsTheFoldedHeadwordOrTheKeySet) {
+  CEntryRecord record(kLangGerman, 1);
+  record.SetKey("LAST SET");
+  EXPECT_STREQ(record.GetKey().GetText(), "LAST SET");
+  SetEntries(record, kLangGerman, {{"\xFC" "ber"}});
+  EXPECT_STREQ(record.GetKey().GetText(), "UEBER");
+  CEntryRecord spanish(kLangSpanish, 1);
+  SetEntries(spanish, kLangSpanish, {{"ma\xF1" "ana"}});
+  EXPECT_STREQ(spanish.GetKey().GetText(), "MANANA");
+}
+
+TEST(CEntryRecord, RecordWhoseLengthsRunPastItsBytesIsRefused) {
+  CEntryRecord writer(kLangSpanish, 1);
+  writer.SetVersion("CT1.02");
+  SetEntries(writer, kLangSpanish, {kCasa, {"perro", 1, 0, "dog"}});
+  writer.Write();
+  Bytes whole = Written(writer);
+  for (size_t cut = 0; cut < whole.size(); ++cut) {
+    CEntryRecord record(kLangSpanish, 1);
+    record.SetVersion("CT1.02");
+    Load(record, Bytes(whole.begin(), whole.begin() + cut));
+    record.Reserve(0);  // a larger block than the stored bytes stays
+    record.Read();
+    EXPECT_EQ(record.GetError(), kRecordMalformed) << cut;
+    EXPECT_TRUE(Headwords(record).empty()) << cut;
+  }
+  // A length byte pointing far past the end.
+  Bytes bad = whole;
+  bad[45] = 200;
+  CEntryRecord record(kLangSpanish, 1);
+  record.SetVersion("CT1.02");
+  Load(record, bad);
+  record.Read();
+  EXPECT_EQ(record.GetError(), kRecordMalformed);
+}
+
+TEST(CEntryRecord, TextsOrCountsTooLongForTheirFieldsAreRefused) {
+  std::string longText(256, 'x');
+  CEntryRecord record(kLangSpanish, 1);
+  record.SetVersion("CT1.02");
+  SetEntries(record, kLangSpanish, {kCasa});
+  record.Write();
+  const uint32_t length = record.GetLength();
+  SetEntries(record, kLangSpanish, {{"casa", 1, 0, longText.c_str()}});
+  record.Write();
+  EXPECT_EQ(record.GetError(), kRecordTooLong);
+  EXPECT_EQ(record.GetLength(), length);
+
+  CEntryRecord older(kLangSpanish, 1);
+  older.SetVersion("CT1.01");
+  CTranslationRef list(1, kLangSpanish, kLangNone);
+  for (int i = 0; i < 256; ++i)
+    list.AddEntry(MakeEntry({"a"}));
+  older.SetEntries(list);
+  older.Write();
+  EXPECT_EQ(older.GetError(), kRecordTooLong);
+  older.ClearError();
+  older.SetVersion("CT1.02");
+  older.Write();
+  EXPECT_EQ(older.GetError(), 0);
+}
+
+TEST(CBlockEntryRecord, WritesAndReadsTheBlockLayout) {
+  struct Case { const char* version; bool older; };
+  for (auto [version, older] : {Case{"CT1.01", true}, {"CT1.02", false}, {"", false}}) {
+    Bytes item;
+    AppendCounted(item, "casa");
+    Append(item, {1, 2});
+    AppendCounted(item, "house");
+    Append(item, {5, 9, 0});
+    AppendText(item, "+Feminine");
+    Append(item, {0, 0});
+    AppendCounted(item, "c");
+    AppendCounted(item, "");
+    Bytes expected;
+    uint32_t total = static_cast<uint32_t>((older ? 3 : 8) + item.size() + 1);
+    if (older)
+      Append(expected, {int(total), 0, 1});
+    else
+      Append(expected, {int(total), 0, 0, 0, 1, 0, 0, 0});
+    expected.insert(expected.end(), item.begin(), item.end());
+    Append(expected, {0});
+
+    CBlockEntryRecord record(kLangSpanish, 1);
+    record.SetVersion(version);
+    SetEntries(record, kLangSpanish, {kCasa});
+    record.Write();
+    ASSERT_EQ(record.GetError(), 0);
+    EXPECT_EQ(Written(record), expected) << version;
+
+    CBlockEntryRecord reader(kLangSpanish, 1);
+    reader.SetVersion(version);
+    Load(reader, expected);
+    reader.Read();
+    ASSERT_EQ(reader.GetError(), 0);
+    CTranslationRef list;
+    reader.GetEntries(list);
+    ASSERT_EQ(list.GetCount(), 1u);
+    EXPECT_STREQ(list.GetEntry(0).GetBaseText().GetText(), "house");
+    EXPECT_EQ(list.GetEntry(0).GetAttributes().GetMask(), 0x1000u);
+    EXPECT_STREQ(list.GetEntry(0).GetNote().GetText(), "c");
+  }
+  // No items: one entry "???".
+  CBlockEntryRecord empty(kLangSpanish, 1);
+  Load(empty, Bytes{9, 0, 0, 0, 0, 0, 0, 0, 0});
+  empty.Read();
+  EXPECT_EQ(Headwords(empty), std::vector<std::string>{"???"});
+}
+
+TEST(PutCountedString, ClipsToTheField) {
+  uint8_t field[41] = {};
+  EXPECT_EQ(PutCountedString(std::string(50, 'a').c_str(), field, 41), 41u);
+  EXPECT_EQ(field[0], 40);
+  EXPECT_EQ(field[40], 'a');
+  EXPECT_EQ(PutCountedString("abc", field, 41), 4u);
+  EXPECT_EQ(field[0], 3);
+}
+
+TEST(CEntryRecord, StoredInARecordFileReadsBackWhole) {
+  std::string pattern = (fs::temp_directory_path() / "kentryXXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  SetFileSystemRoot(pattern.c_str());
+  {
+    CHeaderFieldList fields;
+    fields.Append(CHeaderField(kHeaderVersion, "version", "Dravenlok Dictionary Ver. CT1.01", 1));
+    CEntryRecord record(kLangSpanish, 1);
+    CIsamRecordFile file(&record, fields);
+    ASSERT_TRUE(file.Create("\\ESEN.CDS", "\\ESEN.CDD", "\\ESEN.CDI", 0)) << file.m_error;
+    record.SetVersion(file.GetVersionText());
+    SetEntries(record, kLangSpanish, {kCasa, {"Casa", 1, 0, "House"}});
+    file.StoreRecord();
+    ASSERT_EQ(file.m_error, 0);
+  }
+  CEntryRecord record(kLangSpanish, 1);
+  CIsamRecordFile file("\\ESEN.CDS", "\\ESEN.CDD", "\\ESEN.CDI", &record,
+                       []() {
+                         CHeaderFieldList f;
+                         f.Append(CHeaderField(kHeaderVersion, "version", "", 1));
+                         return f;
+                       }());
+  ASSERT_TRUE(file.IsOpen());
+  record.SetVersion(file.GetVersionText());
+  file.Find("CASA");
+  file.ReadRecord();
+  ASSERT_EQ(file.m_error, 0);
+  EXPECT_EQ(Headwords(record), (std::vector<std::string>{"casa", "Casa"}));
+  EXPECT_STREQ(file.GetCurrentKey().GetText(), "CASA");
+  SetFileSystemRoot(nullptr);
+  fs::remove_all(pattern);
+}
+
+}  // namespace
