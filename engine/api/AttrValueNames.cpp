@@ -21,7 +21,9 @@ uint32_t ReadU32(const uint8_t* bytes) {
 
 }  // namespace
 
-CAttrValueNames::~CAttrValueNames() { Reset(); }
+CAttrValueNames::~CAttrValueNames() {
+  Reset();
+}
 
 CAttrValueNames& CAttrValueNames::Instance() {
   static CAttrValueNames names;

@@ -6,6 +6,7 @@ namespace {
 
 constexpr uint32_t kLanguageRows = 2;
 
+// clang-format off
 // Groups of a plain character, its variants and the plain character again.
 constexpr char kFoldMap[] =
     "a\xE1\xE0\xE2\xE3\xE4\xE6\xE5"
@@ -46,6 +47,7 @@ constexpr char kFoldMap[] =
     "$"
     "'\x91`'"
     "\"\x93\x94\xAB\xBB\x84\"";
+// clang-format on
 static_assert(sizeof kFoldMap - 1 == 109, "the fold map holds 109 characters");
 
 struct SLanguageTable {
@@ -86,8 +88,7 @@ const CLanguageRecord* ById(int32_t languageId) {
 }
 
 const CLanguageRecord* ByLangId(int32_t langId) {
-  return FindRow(
-      [=](const CLanguageRecord& row) { return row.langId == PrimaryLangId(langId); });
+  return FindRow([=](const CLanguageRecord& row) { return row.langId == PrimaryLangId(langId); });
 }
 
 const CLanguageRecord* ByName(const CPoolString& name) {
@@ -117,11 +118,15 @@ int32_t LanguageIdOf(const CLanguageRecord* row) {
   return row != nullptr ? row->languageId : kLanguageNone;
 }
 
-int32_t LangIdOf(const CLanguageRecord* row) { return row != nullptr ? row->langId : 0; }
+int32_t LangIdOf(const CLanguageRecord* row) {
+  return row != nullptr ? row->langId : 0;
+}
 
 }  // namespace
 
-uint32_t GetLanguageTableSize() { return kLanguageRows; }
+uint32_t GetLanguageTableSize() {
+  return kLanguageRows;
+}
 
 const CLanguageRecord& GetLanguageRecord(uint32_t row) {
   return Table().rows[row < kLanguageRows ? row : 0];
@@ -131,7 +136,9 @@ int32_t GetLanguageIdAt(uint32_t row) {
   return row < kLanguageRows ? Table().rows[row].languageId : kLanguageNone;
 }
 
-uint32_t GetBuiltinPairCount() { return sizeof kBuiltinPairs / sizeof kBuiltinPairs[0]; }
+uint32_t GetBuiltinPairCount() {
+  return sizeof kBuiltinPairs / sizeof kBuiltinPairs[0];
+}
 
 SLanguagePair GetBuiltinPair(uint32_t index) {
   if (index < GetBuiltinPairCount())
@@ -139,12 +146,22 @@ SLanguagePair GetBuiltinPair(uint32_t index) {
   return SLanguagePair{kLanguageNone, kLanguageNone};
 }
 
-int32_t GetDefaultLanguage() { return kLanguageEnglish; }
-int32_t GetDefaultTargetLanguage() { return kLanguageSpanish; }
-int32_t GetDefaultUiLangId() { return 9; }
+int32_t GetDefaultLanguage() {
+  return kLanguageEnglish;
+}
+int32_t GetDefaultTargetLanguage() {
+  return kLanguageSpanish;
+}
+int32_t GetDefaultUiLangId() {
+  return 9;
+}
 
-int32_t LanguageIdToLangId(int32_t languageId) { return LangIdOf(ById(languageId)); }
-int32_t LangIdToLanguageId(int32_t langId) { return LanguageIdOf(ByLangId(langId)); }
+int32_t LanguageIdToLangId(int32_t languageId) {
+  return LangIdOf(ById(languageId));
+}
+int32_t LangIdToLanguageId(int32_t langId) {
+  return LanguageIdOf(ByLangId(langId));
+}
 
 CPoolString GetLanguageName(int32_t languageId) {
   const CLanguageRecord* row = ById(languageId);
@@ -181,16 +198,30 @@ CPoolString GetLanguageCodeByLetter(char letter) {
   return row != nullptr ? row->code : CPoolString("span");
 }
 
-int32_t LanguageIdByName(const CPoolString& name) { return LanguageIdOf(ByName(name)); }
+int32_t LanguageIdByName(const CPoolString& name) {
+  return LanguageIdOf(ByName(name));
+}
 int32_t LanguageIdByFileBase(const CPoolString& fileBase) {
   return LanguageIdOf(ByFileBase(fileBase));
 }
-int32_t LanguageIdByCode(const CPoolString& code) { return LanguageIdOf(ByCode(code)); }
-int32_t LanguageIdByLetter(char letter) { return LanguageIdOf(ByLetter(letter)); }
-int32_t LangIdByName(const CPoolString& name) { return LangIdOf(ByName(name)); }
-int32_t LangIdByFileBase(const CPoolString& fileBase) { return LangIdOf(ByFileBase(fileBase)); }
-int32_t LangIdByCode(const CPoolString& code) { return LangIdOf(ByCode(code)); }
-int32_t LangIdByLetter(char letter) { return LangIdOf(ByLetter(letter)); }
+int32_t LanguageIdByCode(const CPoolString& code) {
+  return LanguageIdOf(ByCode(code));
+}
+int32_t LanguageIdByLetter(char letter) {
+  return LanguageIdOf(ByLetter(letter));
+}
+int32_t LangIdByName(const CPoolString& name) {
+  return LangIdOf(ByName(name));
+}
+int32_t LangIdByFileBase(const CPoolString& fileBase) {
+  return LangIdOf(ByFileBase(fileBase));
+}
+int32_t LangIdByCode(const CPoolString& code) {
+  return LangIdOf(ByCode(code));
+}
+int32_t LangIdByLetter(char letter) {
+  return LangIdOf(ByLetter(letter));
+}
 
 bool IsGermanNounCode(int32_t languageId, int partOfSpeech) {
   return languageId == kLanguageGerman && partOfSpeech == 1;
@@ -203,7 +234,9 @@ bool IsFeminineEnding(int32_t languageId, const CPoolString& word) {
   return last == 'n' || last == 'a' || last == 'd';
 }
 
-CWideString GetEngineName() { return CWideString("Kestrelon"); }
+CWideString GetEngineName() {
+  return CWideString("Kestrelon");
+}
 
 CWideString GetEngineLegalNotice() {
   return CWideString("Kestrelon translation engine. All rights reserved.");
@@ -225,9 +258,8 @@ CWideString GetLanguageDisplayName(int32_t languageLangId, int32_t uiLangId) {
   };
   // The last row serves every other interface language.
   static constexpr SDisplayNames kNames[] = {
-      {7, "Englisch", "Spanisch"},        {10, "ingl\xE9s", "espa\xF1ol"},
-      {12, "anglais", "espagnol"},        {16, "inglese", "spagnolo"},
-      {22, "ingl\xEAs", "espanhol"},      {0, "English", "Spanish"}};
+      {7, "Englisch", "Spanisch"}, {10, "ingl\xE9s", "espa\xF1ol"}, {12, "anglais", "espagnol"},
+      {16, "inglese", "spagnolo"}, {22, "ingl\xEAs", "espanhol"},   {0, "English", "Spanish"}};
   const int32_t language = PrimaryLangId(languageLangId);
   if (language != 9 && language != 10)
     return CWideString();

@@ -23,17 +23,19 @@ inline constexpr int32_t kLanguagePortuguese = 1005;
 inline constexpr int32_t kLanguageNone = 999;
 
 // The primary language id of a Windows language id.
-inline int32_t PrimaryLangId(int32_t langId) { return langId & 0x3FF; }
+inline int32_t PrimaryLangId(int32_t langId) {
+  return langId & 0x3FF;
+}
 
 // One row of the language table. Copies share the texts.
 struct CLanguageRecord {
   int32_t languageId;
-  int32_t langId;          // Windows primary language id
+  int32_t langId;  // Windows primary language id
   CPoolString name;
-  CPoolString fileBase;    // + ".idf", ".VER", ".MOD"
-  CPoolString code;        // 4 letters; two codes + ".GPR" name a rule-pass file
-  char letter;             // two letters + ".bop" name an option file
-  CPoolString foldMap;     // accent-folding groups (Windows-1252)
+  CPoolString fileBase;  // + ".idf", ".VER", ".MOD"
+  CPoolString code;      // 4 letters; two codes + ".GPR" name a rule-pass file
+  char letter;           // two letters + ".bop" name an option file
+  CPoolString foldMap;   // accent-folding groups (Windows-1252)
   uint8_t index;
 };
 
@@ -55,7 +57,9 @@ int32_t GetDefaultUiLangId();
 
 // 0 when no row matches.
 int32_t LanguageIdToLangId(int32_t languageId);
-inline int32_t GetLanguageLangId(int32_t languageId) { return LanguageIdToLangId(languageId); }
+inline int32_t GetLanguageLangId(int32_t languageId) {
+  return LanguageIdToLangId(languageId);
+}
 // 999 when no row matches.
 int32_t LangIdToLanguageId(int32_t langId);
 // Empty texts when no row matches.

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr char kFullRunMark = '"';   // 64 bits of the current run
-constexpr uint8_t kRunBase = 0x40;   // 0x40 + remaining length (0 to 63)
+constexpr char kFullRunMark = '"';  // 64 bits of the current run
+constexpr uint8_t kRunBase = 0x40;  // 0x40 + remaining length (0 to 63)
 constexpr uint32_t kFullRun = 64;
 
 }  // namespace
@@ -34,7 +34,8 @@ void CBitVector::ReleaseBody(Body* body) {
 
 CBitVector::CBitVector(uint32_t bitCount) : m_bitCount(bitCount) {}
 
-CBitVector::CBitVector(const CBitVector& other) : m_bitCount(other.m_bitCount), m_body(other.m_body) {
+CBitVector::CBitVector(const CBitVector& other)
+    : m_bitCount(other.m_bitCount), m_body(other.m_body) {
   if (m_body != nullptr)
     ++m_body->refCount;
 }
@@ -55,7 +56,9 @@ void CBitVector::AssignFrom(const CBitVector& other) {
   m_error = other.m_error;
 }
 
-CBitVector::~CBitVector() { Release(); }
+CBitVector::~CBitVector() {
+  Release();
+}
 
 void CBitVector::Release() {
   ReleaseBody(m_body);
@@ -131,7 +134,8 @@ void CBitVector::And(const CBitVector& other) {
   const Body* source = other.m_body;
   ++other.m_body->refCount;
   if (Detach()) {
-    const uint32_t common = m_body->byteCount < source->byteCount ? m_body->byteCount : source->byteCount;
+    const uint32_t common =
+        m_body->byteCount < source->byteCount ? m_body->byteCount : source->byteCount;
     for (uint32_t i = 0; i < common; ++i)
       m_body->bytes[i] &= source->bytes[i];
   }
@@ -144,7 +148,8 @@ void CBitVector::Or(const CBitVector& other) {
   const Body* source = other.m_body;
   ++other.m_body->refCount;
   if (Detach()) {
-    const uint32_t common = m_body->byteCount < source->byteCount ? m_body->byteCount : source->byteCount;
+    const uint32_t common =
+        m_body->byteCount < source->byteCount ? m_body->byteCount : source->byteCount;
     for (uint32_t i = 0; i < common; ++i)
       m_body->bytes[i] |= source->bytes[i];
   }
@@ -156,7 +161,8 @@ void CBitVector::Xor(const CBitVector& other) {
   if (source != nullptr)
     ++other.m_body->refCount;
   if (Detach() && source != nullptr) {
-    const uint32_t common = m_body->byteCount < source->byteCount ? m_body->byteCount : source->byteCount;
+    const uint32_t common =
+        m_body->byteCount < source->byteCount ? m_body->byteCount : source->byteCount;
     for (uint32_t i = 0; i < common; ++i)
       m_body->bytes[i] ^= source->bytes[i];
   }

@@ -15,9 +15,12 @@ void FillFlags(CFeatureSet& set, uint32_t count, uint8_t fill) {
 
 }  // namespace
 
-CFeatureSet::CFeatureSet(uint8_t fill) : CFlagArray(kFlagCount) { FillFlags(*this, kFlagCount, fill); }
+CFeatureSet::CFeatureSet(uint8_t fill) : CFlagArray(kFlagCount) {
+  FillFlags(*this, kFlagCount, fill);
+}
 
-CFeatureSet::CFeatureSet(uint8_t fill, uint8_t value1, uint8_t value9) : CFlagArray(kShortFlagCount) {
+CFeatureSet::CFeatureSet(uint8_t fill, uint8_t value1, uint8_t value9)
+    : CFlagArray(kShortFlagCount) {
   FillFlags(*this, kShortFlagCount, fill);
   Set(1, value1);
   Set(9, value9);

@@ -15,6 +15,7 @@ struct SStateMessage {
   int32_t message;
 };
 
+// clang-format off
 constexpr SCodeName kNodeTypeNames[] = {
     {50, "WordNode"},
     {52, "PunctNode"},
@@ -384,6 +385,7 @@ constexpr SStateMessage kParserStateMessages[] = {
     {346, 347, 467},
     {351, 351, 467},
 };
+// clang-format on
 
 static_assert(sizeof kNodeTypeNames / sizeof kNodeTypeNames[0] == 58);
 static_assert(sizeof kAttributeNames / sizeof kAttributeNames[0] == 67);
@@ -413,7 +415,9 @@ CPoolString AttributeName(uint32_t code) {
   return CPoolString(kAttributeNames[code]);
 }
 
-bool IsNodeRefAttribute(uint32_t code) { return code >= 28 && code < 32; }
+bool IsNodeRefAttribute(uint32_t code) {
+  return code >= 28 && code < 32;
+}
 
 CPoolString AttributeValueName(uint32_t code) {
   return CPoolString(FindName(kAttributeValueNames, code));

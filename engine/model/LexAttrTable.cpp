@@ -41,8 +41,14 @@ static_assert(BitsInRange(), "every row but the last carries one of the 32 bits"
 
 SLexAttrRow BuildLexAttrRow(const SLexAttrSource& source) {
   const uint32_t mask = source.bit < 0 ? 0 : 1u << source.bit;
-  return SLexAttrRow{mask,          source.catalogId,      source.name,  source.partOfSpeech,
-                     source.sourceLanguage, source.targetLanguage, source.flagA, source.flagB};
+  return SLexAttrRow{mask,
+                     source.catalogId,
+                     source.name,
+                     source.partOfSpeech,
+                     source.sourceLanguage,
+                     source.targetLanguage,
+                     source.flagA,
+                     source.flagB};
 }
 
 struct SLexAttrTable {
@@ -65,7 +71,9 @@ SLexAttrTable& LexAttrTable() {
   return table;
 }
 
-uint8_t PosCode(int partOfSpeech) { return static_cast<uint8_t>(partOfSpeech & 0xFF); }
+uint8_t PosCode(int partOfSpeech) {
+  return static_cast<uint8_t>(partOfSpeech & 0xFF);
+}
 
 bool RestrictionPasses(int32_t restriction, int32_t langId) {
   return restriction == 0 || restriction == langId;

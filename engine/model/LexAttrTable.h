@@ -12,15 +12,17 @@
 #include "engine/base/PoolString.h"
 #include "engine/model/AttrNameEntry.h"
 
+// clang-format off
 inline constexpr uint32_t kLexAttrRowCount = 0
 #define LEX_ATTR(bit, catalogId, name, partOfSpeech, source, target, flagA, flagB) +1
 #include "engine/model/LexAttributes.def"
     ;
+// clang-format on
 static_assert(kLexAttrRowCount == 114, "the lexical-attribute table has 114 rows");
 
 struct SLexAttrRow {
-  uint32_t mask;          // one bit; 0 in the last row
-  int32_t catalogId;      // display name in the catalog; 0 = never listed
+  uint32_t mask;      // one bit; 0 in the last row
+  int32_t catalogId;  // display name in the catalog; 0 = never listed
   CPoolString name;
   uint8_t partOfSpeech;
   int32_t sourceLanguage;  // 0 any, a Windows primary language id, -1 none

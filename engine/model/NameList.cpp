@@ -23,7 +23,9 @@ void FreeNames(CPoolString* names, uint32_t slots) {
 
 CNameList::CNameList(bool unique) : m_unique(unique ? 1 : 0) {}
 
-CNameList::~CNameList() { Clear(); }
+CNameList::~CNameList() {
+  Clear();
+}
 
 void CNameList::Clear() {
   FreeNames(m_names, m_capacity);

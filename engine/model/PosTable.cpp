@@ -68,11 +68,17 @@ uint32_t RowOfCode(int code) {
 
 }  // namespace
 
-const SPosRow& GetPosRow(uint32_t row) { return PosTable().rows[row < kPosRowCount ? row : 0]; }
+const SPosRow& GetPosRow(uint32_t row) {
+  return PosTable().rows[row < kPosRowCount ? row : 0];
+}
 
-CPoolString PosAbbreviation(int code) { return PosTable().rows[RowOfCode(code)].abbreviation; }
+CPoolString PosAbbreviation(int code) {
+  return PosTable().rows[RowOfCode(code)].abbreviation;
+}
 
-CPoolString PosName(int code) { return PosTable().rows[RowOfCode(code)].displayName; }
+CPoolString PosName(int code) {
+  return PosTable().rows[RowOfCode(code)].displayName;
+}
 
 uint8_t PosCodeFromAbbrev(CPoolString& text) {
   text.MakeUpper();

@@ -22,6 +22,7 @@ enum EPartOfSpeech : uint8_t {
 #include "engine/model/PartsOfSpeech.def"
 };
 
+// clang-format off
 inline constexpr uint32_t kPosCodeCount = 0
 #define POS(code, Enumerator, abbreviation, displayName, displayId, fullId, shortId) +1
 #include "engine/model/PartsOfSpeech.def"
@@ -31,15 +32,16 @@ inline constexpr uint32_t kPosRowCount = kPosCodeCount
 #include "engine/model/PartsOfSpeech.def"
     ;
 
+// clang-format on
 static_assert(kPosCodeCount == 22, "part-of-speech codes are 0 to 21");
 static_assert(kPosRowCount == 24, "the part-of-speech table has 24 rows");
 static_assert(kPosNote == 21, "the highest part-of-speech code is 21");
 
 struct SPosRow {
   uint8_t code;
-  CPoolString displayName;   // empty until LoadPosDisplayNames
+  CPoolString displayName;  // empty until LoadPosDisplayNames
   int32_t displayNameId;
-  int32_t fullNameId;        // catalog id of the name that GetPosNames answers
+  int32_t fullNameId;  // catalog id of the name that GetPosNames answers
   int32_t shortNameId;
   CPoolString abbreviation;  // four characters
   CPoolString shortName;     // empty until LoadPosDisplayNames

@@ -21,6 +21,7 @@ bool IsRomanceLanguage(int32_t language) {
 using Row = SAgreementRow;
 using RowList = CAgreementTables::RowList;
 
+// clang-format off
 // English.
 constexpr Row kEnglishNoun[] = {{2, 1, 5},     {1, 1, 10},    {3, 1, 12},    {16, 0, 5}, {19, 0, 10},
                                 {0, 254, 254}, {4, 254, 254}, {5, 254, 254}, {6, 1, 12}};
@@ -135,6 +136,7 @@ constexpr SFormName kFormNames[] = {
     {kSpanish, kPosVerb, 22, "Gerund"},
     {kSpanish, kPosVerb, 23, "Infinitive"},
 };
+// clang-format on
 
 const CAgreementTables& EnglishTables() {
   static const CAgreementTables tables = [] {
@@ -233,7 +235,9 @@ CAgreementTables::RowList CAgreementTables::GetRows(int partOfSpeech) const {
   return code < kPosListCount ? m_lists[code] : RowList();
 }
 
-bool CAgreementTables::IsRomance() const { return IsRomanceLanguage(m_language); }
+bool CAgreementTables::IsRomance() const {
+  return IsRomanceLanguage(m_language);
+}
 
 CAgreementTables::RowList CAgreementTables::NumberGenderRows() const {
   if (m_language == kEnglish)
@@ -461,8 +465,8 @@ void CAgreementTables::MatchBeForm(CFeatureSet& set, const CPoolString& lemma,
       uint8_t slot;
       uint8_t bits;
     };
-    static constexpr BeForm kBeForms[] = {{"be", 1, 1},     {"am", 2, 1},     {"is", 2, 4},
-                                          {"are", 2, 0x3A}, {"was", 3, 5},    {"were", 3, 0x3A},
+    static constexpr BeForm kBeForms[] = {{"be", 1, 1},     {"am", 2, 1},  {"is", 2, 4},
+                                          {"are", 2, 0x3A}, {"was", 3, 5}, {"were", 3, 0x3A},
                                           {"being", 1, 4},  {"been", 1, 2}};
     for (const BeForm& form : kBeForms) {
       if (word.Compare(form.word) == kCompareEqual) {
@@ -519,15 +523,24 @@ CFeatureSet DefaultFormSet(int32_t language, int partOfSpeech) {
   };
   if (language == kEnglish) {
     switch (pos) {
-      case kPosNoun: fill(1, 2, 0xFF); break;
-      case kPosVerb: fill(1, 3, 0xFF); break;
+      case kPosNoun:
+        fill(1, 2, 0xFF);
+        break;
+      case kPosVerb:
+        fill(1, 3, 0xFF);
+        break;
       case kPosAdjective:
-      case kPosAdverb: fill(1, 1, 0x01); break;
+      case kPosAdverb:
+        fill(1, 1, 0x01);
+        break;
       case kPosDemonstrative:
       case kPosArticle:
       case kPosPPro:
-      case kPosQuantifier: fill(1, 1, 0xFF); break;
-      default: break;
+      case kPosQuantifier:
+        fill(1, 1, 0xFF);
+        break;
+      default:
+        break;
     }
   } else if (IsRomanceLanguage(language)) {
     switch (pos) {
@@ -535,16 +548,20 @@ CFeatureSet DefaultFormSet(int32_t language, int partOfSpeech) {
       case kPosAdjective:
       case kPosDemonstrative:
       case kPosArticle:
-      case kPosQuantifier: fill(1, 1, 0xFF); break;
-      case kPosVerb: fill(1, 9, 0xFF); break;
-      default: break;
+      case kPosQuantifier:
+        fill(1, 1, 0xFF);
+        break;
+      case kPosVerb:
+        fill(1, 9, 0xFF);
+        break;
+      default:
+        break;
     }
   }
   return set;
 }
 
-void InitAgreementMasks(CFeatureSet& setA, CFeatureSet& setB, CFeatureSet& setC,
-                        int32_t language) {
+void InitAgreementMasks(CFeatureSet& setA, CFeatureSet& setB, CFeatureSet& setC, int32_t language) {
   uint8_t numberGender = 0;
   if (language == kEnglish)
     numberGender = 3;

@@ -10,7 +10,9 @@
 
 namespace {
 
-std::string Text(const CPoolString& text) { return std::string(text.GetText(), text.GetLength()); }
+std::string Text(const CPoolString& text) {
+  return std::string(text.GetText(), text.GetLength());
+}
 
 void PutU16(std::string& bytes, uint32_t value) {
   bytes += static_cast<char>(value & 0xFF);
@@ -69,8 +71,8 @@ TEST_F(AttrValueNamesTest, WithoutMenuFileEveryLookupIsStars) {
 
 TEST_F(AttrValueNamesTest, ReadsTextsOfEachSection) {
   // Directory at 0: English (9) at 30, Spanish (10) at 60, terminator.
-  std::string file = DirectoryRecord(9, 30, 3) + DirectoryRecord(10, 60, 3) +
-                     DirectoryRecord(0, 0, 0);
+  std::string file =
+      DirectoryRecord(9, 30, 3) + DirectoryRecord(10, 60, 3) + DirectoryRecord(0, 0, 0);
   ASSERT_EQ(file.size(), 30u);
   // Section 9 at 30: offsets 0, 5, 9, then "Noun", "Verb", "Adj.".
   file += std::string("\x00\x00\x05\x00\x0A\x00", 6) + std::string("Noun\0Verb\0\0Adj.\0", 16);
@@ -91,8 +93,8 @@ TEST_F(AttrValueNamesTest, ReadsTextsOfEachSection) {
 }
 
 TEST_F(AttrValueNamesTest, LaterDirectoryRecordOfASectionWins) {
-  std::string file = DirectoryRecord(9, 40, 1) + DirectoryRecord(9, 60, 1) +
-                     DirectoryRecord(0, 0, 0);
+  std::string file =
+      DirectoryRecord(9, 40, 1) + DirectoryRecord(9, 60, 1) + DirectoryRecord(0, 0, 0);
   file.resize(40, '\0');
   file += Section({"first"});
   file.resize(60, '\0');

@@ -6,7 +6,9 @@
 
 namespace {
 
-std::string Text(const CPoolString& text) { return std::string(text.GetText(), text.GetLength()); }
+std::string Text(const CPoolString& text) {
+  return std::string(text.GetText(), text.GetLength());
+}
 
 std::u16string Wide(const CWideString& text) {
   return std::u16string(text.GetText(), static_cast<size_t>(text.GetLength()));
@@ -73,8 +75,9 @@ TEST(LanguageTable, FoldMapIsTheGroupsOfVariants) {
   const CPoolString map = GetLanguageFoldMap(1001);
   ASSERT_EQ(map.GetLength(), 109u);
   const std::string text = Text(map);
-  EXPECT_EQ(text.substr(0, 11), "a\xE1\xE0\xE2\xE3\xE4\xE6\xE5"
-                                "ae\xE9");
+  EXPECT_EQ(text.substr(0, 11),
+            "a\xE1\xE0\xE2\xE3\xE4\xE6\xE5"
+            "ae\xE9");
   EXPECT_EQ(text.substr(102), "\"\x93\x94\xAB\xBB\x84\"");
   EXPECT_EQ(Text(GetLanguageFoldMap(1000)), text);
   EXPECT_EQ(Text(GetLanguageFoldMap(999)), "");

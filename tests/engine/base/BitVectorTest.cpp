@@ -13,7 +13,9 @@
 
 namespace {
 
-std::string Text(const CPoolString& text) { return std::string(text.GetText(), text.GetLength()); }
+std::string Text(const CPoolString& text) {
+  return std::string(text.GetText(), text.GetLength());
+}
 
 CBitVector VectorWithBits(uint32_t bitCount, const std::vector<uint32_t>& bits) {
   CBitVector vector(bitCount);
@@ -143,7 +145,7 @@ TEST(CBitVector, SetAndGetBytesClipToTheByteCount) {
   vector.GetBytes(out, 4);
   EXPECT_EQ(out[0], 0xAA);
   EXPECT_EQ(out[1], 0xFF);
-  EXPECT_EQ(out[2], 9);  // untouched past the byte count
+  EXPECT_EQ(out[2], 9);           // untouched past the byte count
   EXPECT_FALSE(vector.Test(12));  // bits of the last byte past the count read clear
 }
 
@@ -175,7 +177,7 @@ TEST(CBitVector, TextRoundTripsVariousPatterns) {
     std::vector<uint32_t> bits;
   };
   const Case cases[] = {
-      {32, {}},        {32, {31}},          {32, {0, 31}},        {8, {0, 1, 2, 3, 4, 5, 6, 7}},
+      {32, {}},        {32, {31}},           {32, {0, 31}},        {8, {0, 1, 2, 3, 4, 5, 6, 7}},
       {200, {0, 199}}, {200, {64, 65, 128}}, {130, {63, 64, 127}}, {1, {0}},
   };
   for (const Case& c : cases) {

@@ -6,7 +6,9 @@
 
 namespace {
 
-std::string Text(const CPoolString& text) { return std::string(text.GetText(), text.GetLength()); }
+std::string Text(const CPoolString& text) {
+  return std::string(text.GetText(), text.GetLength());
+}
 
 }  // namespace
 
@@ -15,9 +17,16 @@ TEST(EnumNames, NodeTypeNames) {
     uint32_t code;
     const char* name;
   };
-  for (auto [code, name] : {Case{50, "WordNode"}, {55, "Root"}, {141, "Particle"},
-                            {100, "NounPhrase"}, {153, "IntensifierBar"}, {56, "Unknown"},
-                            {57, "Unknown"}, {143, "Unknown"}, {0, "Unknown"}, {1000, "Unknown"},
+  for (auto [code, name] : {Case{50, "WordNode"},
+                            {55, "Root"},
+                            {141, "Particle"},
+                            {100, "NounPhrase"},
+                            {153, "IntensifierBar"},
+                            {56, "Unknown"},
+                            {57, "Unknown"},
+                            {143, "Unknown"},
+                            {0, "Unknown"},
+                            {1000, "Unknown"},
                             {0xFFFFFFFF, "Unknown"}})
     EXPECT_EQ(Text(NodeTypeName(code)), name) << code;
 }
@@ -27,9 +36,17 @@ TEST(EnumNames, AttributeNames) {
     uint32_t code;
     const char* name;
   };
-  for (auto [code, name] : {Case{0, "Word"}, {19, "Particle"}, {46, "Human"}, {24, "Gender"},
-                            {28, "VerbSubject"}, {66, "IsFromPhrase"}, {25, ""}, {26, ""},
-                            {27, ""}, {67, ""}, {0xFFFFFFFF, ""}})
+  for (auto [code, name] : {Case{0, "Word"},
+                            {19, "Particle"},
+                            {46, "Human"},
+                            {24, "Gender"},
+                            {28, "VerbSubject"},
+                            {66, "IsFromPhrase"},
+                            {25, ""},
+                            {26, ""},
+                            {27, ""},
+                            {67, ""},
+                            {0xFFFFFFFF, ""}})
     EXPECT_EQ(Text(AttributeName(code)), name) << code;
   EXPECT_FALSE(IsNodeRefAttribute(27));
   EXPECT_TRUE(IsNodeRefAttribute(28));
@@ -43,9 +60,15 @@ TEST(EnumNames, AttributeValueAndProcedureNames) {
     uint32_t code;
     const char* name;
   };
-  for (auto [code, name] : {Case{0, "None"}, {1006, "Imperative"}, {1008, "True"},
-                            {1057, "SX_Instument"}, {1099, "TNS_AdjFromPastPart"}, {1005, ""},
-                            {1061, ""}, {1, ""}, {1100, ""}})
+  for (auto [code, name] : {Case{0, "None"},
+                            {1006, "Imperative"},
+                            {1008, "True"},
+                            {1057, "SX_Instument"},
+                            {1099, "TNS_AdjFromPastPart"},
+                            {1005, ""},
+                            {1061, ""},
+                            {1, ""},
+                            {1100, ""}})
     EXPECT_EQ(Text(AttributeValueName(code)), name) << code;
   EXPECT_EQ(Text(ProcedureName(300)), "InflectWord");
   for (uint32_t code : {301u, 302u, 303u, 304u, 0u})

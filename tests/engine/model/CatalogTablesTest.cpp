@@ -12,7 +12,9 @@
 
 namespace {
 
-std::string Text(const CPoolString& text) { return std::string(text.GetText(), text.GetLength()); }
+std::string Text(const CPoolString& text) {
+  return std::string(text.GetText(), text.GetLength());
+}
 
 constexpr uint16_t kCatalogTexts = 260;
 
@@ -102,9 +104,9 @@ TEST_F(CatalogTablesTest, ListPosAttributesGivesCatalogTextsInTableOrder) {
   ASSERT_EQ(ListPosAttributes(1, 1000, 1001, 9, list), 16u);
   // Animate, City, Country, Day, Family, Human, Language, Literal, Mass,
   // Material, Nationality, Occupation, Place, Proper, Time, Unit.
-  const std::vector<std::string> englishToSpanish = {
-      "t55", "t71", "t73", "t70", "t57", "t56", "t81", "t75",
-      "t67", "t82", "t59", "t58", "t72", "t60", "t68", "t78"};
+  const std::vector<std::string> englishToSpanish = {"t55", "t71", "t73", "t70", "t57", "t56",
+                                                     "t81", "t75", "t67", "t82", "t59", "t58",
+                                                     "t72", "t60", "t68", "t78"};
   for (uint32_t i = 0; i < list.GetCount(); ++i)
     EXPECT_EQ(Text(list.At(i).name), englishToSpanish[i]) << i;
 

@@ -9,7 +9,9 @@
 
 namespace {
 
-std::string Text(const CPoolString& text) { return std::string(text.GetText(), text.GetLength()); }
+std::string Text(const CPoolString& text) {
+  return std::string(text.GetText(), text.GetLength());
+}
 
 constexpr int32_t kEnglish = 1000;
 constexpr int32_t kSpanish = 1001;
@@ -24,10 +26,13 @@ TEST(LexAttrTable, RowsCarryTheStoredBitsAndNames) {
     uint8_t partOfSpeech;
     int32_t catalogId;
   };
-  for (const Case& c : {Case{0, 1u << 0, "<Unused>", 0, 55}, {2, 1u << 26, "AspiratedH", 1, 77},
-                        {22, 1u << 12, "Feminine", 1, 0}, {36, 1u << 0, "Plural", 14, 92},
+  for (const Case& c : {Case{0, 1u << 0, "<Unused>", 0, 55},
+                        {2, 1u << 26, "AspiratedH", 1, 77},
+                        {22, 1u << 12, "Feminine", 1, 0},
+                        {36, 1u << 0, "Plural", 14, 92},
                         {44, 1u << 31, "FollowedByGerund", 3, 107},
-                        {85, 1u << 0, "Cardinal", 20, 160}, {112, 1u << 2, "Noun-Neuter", 16, 163},
+                        {85, 1u << 0, "Cardinal", 20, 160},
+                        {112, 1u << 2, "Noun-Neuter", 16, 163},
                         {113, 0, "", 0, 0}}) {
     const SLexAttrRow& row = GetLexAttrRow(c.row);
     EXPECT_EQ(row.mask, c.mask) << c.row;
@@ -47,11 +52,19 @@ TEST(LexAttrTable, MaskFromNameTakesTheFirstRowOfThePartOfSpeech) {
     int partOfSpeech;
     uint32_t mask;
   };
-  for (const Case& c : {Case{"Feminine", 0, 1u << 12}, {"Feminine", 2, 1u << 1},
-                        {"Feminine", 14, 1u << 5}, {"Feminine", 19, 1u << 1},
-                        {"feminine", 1, 0}, {"Masculine", 1, 0x800}, {"BothGenders", 1, 0x1000000},
-                        {"Proper", 1, 0x100000}, {"ReflexiveVerb", 3, 0x80}, {"SupressGE", 3, 0x100},
-                        {"Animate", 3, 0}, {"<Unused>", 0, 0}, {"", 0, 0},
+  for (const Case& c : {Case{"Feminine", 0, 1u << 12},
+                        {"Feminine", 2, 1u << 1},
+                        {"Feminine", 14, 1u << 5},
+                        {"Feminine", 19, 1u << 1},
+                        {"feminine", 1, 0},
+                        {"Masculine", 1, 0x800},
+                        {"BothGenders", 1, 0x1000000},
+                        {"Proper", 1, 0x100000},
+                        {"ReflexiveVerb", 3, 0x80},
+                        {"SupressGE", 3, 0x100},
+                        {"Animate", 3, 0},
+                        {"<Unused>", 0, 0},
+                        {"", 0, 0},
                         {"Feminine", 256 + 2, 1u << 1}}) {
     EXPECT_EQ(AttrMaskFromName(CPoolString(c.name), c.partOfSpeech), c.mask)
         << c.name << " " << c.partOfSpeech;
@@ -97,10 +110,15 @@ TEST(LexAttrTable, ListPosAttributesCountsFollowTheLanguageRestrictions) {
     int32_t target;
     uint32_t count;
   };
-  for (const Case& c : {Case{1, kEnglish, kSpanish, 16}, {1, kSpanish, kEnglish, 17},
-                        {1, 1003, kEnglish, 16}, {3, kEnglish, kSpanish, 9},
-                        {3, kSpanish, kEnglish, 10}, {3, 1002, 1003, 8}, {16, kEnglish, kSpanish, 0},
-                        {0, kEnglish, kSpanish, 0}, {21, kEnglish, kSpanish, 0}}) {
+  for (const Case& c : {Case{1, kEnglish, kSpanish, 16},
+                        {1, kSpanish, kEnglish, 17},
+                        {1, 1003, kEnglish, 16},
+                        {3, kEnglish, kSpanish, 9},
+                        {3, kSpanish, kEnglish, 10},
+                        {3, 1002, 1003, 8},
+                        {16, kEnglish, kSpanish, 0},
+                        {0, kEnglish, kSpanish, 0},
+                        {21, kEnglish, kSpanish, 0}}) {
     CAttrNameEntryArray list;
     list.Append(CAttrNameEntry{CPoolString("kept"), 77, 1});
     EXPECT_EQ(ListPosAttributes(c.partOfSpeech, c.source, c.target, 9, list), c.count)

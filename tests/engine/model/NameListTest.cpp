@@ -11,7 +11,9 @@
 
 namespace {
 
-std::string Text(const CPoolString& text) { return std::string(text.GetText(), text.GetLength()); }
+std::string Text(const CPoolString& text) {
+  return std::string(text.GetText(), text.GetLength());
+}
 
 }  // namespace
 

@@ -6,7 +6,9 @@
 
 namespace {
 
-std::string Text(const CPoolString& text) { return std::string(text.GetText(), text.GetLength()); }
+std::string Text(const CPoolString& text) {
+  return std::string(text.GetText(), text.GetLength());
+}
 
 }  // namespace
 
@@ -26,9 +28,17 @@ TEST(PosTable, AbbreviationsAndOutOfRangeCodes) {
     int code;
     const char* abbreviation;
   };
-  for (auto [code, abbreviation] : {Case{0, "Unk."}, {1, "Noun"}, {11, "Slot"}, {14, "PPro"},
-                                    {21, "Note"}, {22, "Mis2"}, {23, "Phr."}, {24, "Unk."},
-                                    {200, "Unk."}, {256 + 3, "Verb"}, {-1, "Unk."}})
+  for (auto [code, abbreviation] : {Case{0, "Unk."},
+                                    {1, "Noun"},
+                                    {11, "Slot"},
+                                    {14, "PPro"},
+                                    {21, "Note"},
+                                    {22, "Mis2"},
+                                    {23, "Phr."},
+                                    {24, "Unk."},
+                                    {200, "Unk."},
+                                    {256 + 3, "Verb"},
+                                    {-1, "Unk."}})
     EXPECT_EQ(Text(PosAbbreviation(code)), abbreviation) << code;
 }
 
@@ -38,8 +48,12 @@ TEST(PosTable, CodeFromAbbrevUpperCasesAndTrimsTheCallersText) {
     uint8_t code;
     const char* after;
   };
-  for (const Case& c : {Case{"Slot", 11, "SLOT"}, {"phr.", 11, "PHR."}, {"mis2", 15, "MIS2"},
-                        {"  noun  ", 1, "NOUN"}, {"unk.", 0, "UNK."}, {"xyz", 0, "XYZ"},
+  for (const Case& c : {Case{"Slot", 11, "SLOT"},
+                        {"phr.", 11, "PHR."},
+                        {"mis2", 15, "MIS2"},
+                        {"  noun  ", 1, "NOUN"},
+                        {"unk.", 0, "UNK."},
+                        {"xyz", 0, "XYZ"},
                         {"", 0, ""}}) {
     CPoolString text(c.text);
     EXPECT_EQ(PosCodeFromAbbrev(text), c.code) << c.text;

@@ -26,7 +26,9 @@ constexpr int kPresent = 28;
 constexpr int kPreterite = 27;
 constexpr int kMasculine = 38;
 
-std::string Text(const CPoolString& text) { return std::string(text.GetText(), text.GetLength()); }
+std::string Text(const CPoolString& text) {
+  return std::string(text.GetText(), text.GetLength());
+}
 
 // A 25-flag set with the given slots set.
 CFeatureSet Forms(std::initializer_list<std::pair<uint32_t, uint8_t>> slots) {
@@ -126,8 +128,14 @@ TEST(CAgreementTables, MatchBeFormBuildsPersonsFromTheForm) {
     const char* word;
     const char* slots;
   };
-  for (const Case& c : {Case{"be", "1:1 "}, {"am", "2:1 "}, {"is", "2:4 "}, {"are", "2:58 "},
-                        {"was", "3:5 "}, {"were", "3:58 "}, {"being", "1:4 "}, {"been", "1:2 "},
+  for (const Case& c : {Case{"be", "1:1 "},
+                        {"am", "2:1 "},
+                        {"is", "2:4 "},
+                        {"are", "2:58 "},
+                        {"was", "3:5 "},
+                        {"were", "3:58 "},
+                        {"being", "1:4 "},
+                        {"been", "1:2 "},
                         {"bee", ""}}) {
     CFeatureSet set = Forms({{1, 0xFF}, {4, 0xFF}});
     english.MatchBeForm(set, CPoolString("be"), CPoolString(c.word));
@@ -183,7 +191,8 @@ TEST(CAgreementTables, NumberGenderForms) {
   };
   for (const Case& c : cases) {
     CFeatureSet set = Forms(c.incoming);
-    GetAgreementTables(c.language).NumberGenderForms(c.partOfSpeech, CAttrBitSet(c.attributes), set);
+    GetAgreementTables(c.language)
+        .NumberGenderForms(c.partOfSpeech, CAttrBitSet(c.attributes), set);
     EXPECT_EQ(Slots(set), c.result) << c.language << " " << c.partOfSpeech;
   }
 }
@@ -255,11 +264,11 @@ TEST(CAgreementTables, SetNumeralFeatures) {
     uint8_t person;
   };
   const Case cases[] = {
-      {"1", kEnglish, "1", 0, 1, 4},      {"1", kSpanish, "1", 0, 3, 4},
-      {"21st", kEnglish, "21", 1, 2, 32}, {"3rd", kEnglish, "3", 1, 2, 32},
-      {"st", kEnglish, "st", 0, 2, 32},   {"1st", kEnglish, "1", 1, 2, 32},
+      {"1", kEnglish, "1", 0, 1, 4},        {"1", kSpanish, "1", 0, 3, 4},
+      {"21st", kEnglish, "21", 1, 2, 32},   {"3rd", kEnglish, "3", 1, 2, 32},
+      {"st", kEnglish, "st", 0, 2, 32},     {"1st", kEnglish, "1", 1, 2, 32},
       {"2xnd", kEnglish, "2xnd", 0, 2, 32}, {"21st", kSpanish, "21st", 0, 12, 32},
-      {"40", kFrench, "40", 0, 0, 32},    {"1", 1002, "1", 0, 0, 4},
+      {"40", kFrench, "40", 0, 0, 32},      {"1", 1002, "1", 0, 0, 4},
   };
   for (const Case& c : cases) {
     CFeatureSet number(0), person(0), category(0);
