@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "engine/base/Diagnostics.h"
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/EngineFile.h"
 #include "engine/base/LexArchive.h"
@@ -280,4 +283,26 @@ TEST_F(FileSystemTest, CreateEmptiesAndOpenUpdateWrites) {
   DeleteObject(file);
   // A folder that does not exist cannot hold a new file.
   EXPECT_EQ(FileCreate(kAreaAsGiven, "\\nowhere\\x", 0), nullptr);
+}
+
+namespace {
+
+void PrintToStandardError(const char* text) { std::fprintf(stderr, "%s\n", text); }
+
+}  // namespace
+
+TEST(FileSystemStartDeathTest, NoMemoryForTheOpenFileListEndsTheProcess) {
+  // A fresh process, so that this is the first start-up.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        if (GetOpenFileList() == nullptr) {
+          SetMessageHandler(&PrintToStandardError);
+          CPoolString folder = "\\Program Files\\Kv";
+          CAllocationFailureScope refuse(0, -1);
+          FileSystemStart(folder);
+        }
+        std::exit(5);
+      },
+      ::testing::ExitedWithCode(1), "Out of memory!!!");
 }
