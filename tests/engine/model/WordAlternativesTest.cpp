@@ -331,3 +331,26 @@ TEST_F(CWordAlternativesTest, SubtractAttrExcludesReadingsLeftWithoutForms) {
   EXPECT_EQ(State(nouns).excluded, (std::vector<bool>{true, false, true}));
   EXPECT_EQ(State(nouns).selected, 1u);
 }
+
+TEST_F(CWordAlternativesTest, PartOfSpeechReadingsOfHasAttrFollowTheArgument) {
+  CWordRef word = m_lexicon.LookupWord(CPoolString("light"));
+  const CAttrArg verbText(kTextTest, 3, CRuleValue::FromString(CPoolString("encender")));
+  const CAttrArg nounText(kTextTest, 1, CRuleValue::FromString(CPoolString("encender")));
+  // The path's part of speech (9) plays no part.
+  EXPECT_TRUE(word.HasAttr(Trans(kTransOfPos, 9), verbText));
+  EXPECT_FALSE(word.HasAttr(Trans(kTransOfPos, 9), nounText));
+}
+
+TEST_F(CWordAlternativesTest, GuessesOnlyReachUndecidedWords) {
+  CWordRef word = m_lexicon.LookupWord(CPoolString("can"));
+  word.GuessAttr(Trans(kTransOfPos, 1), Pos(0), 7);
+  EXPECT_EQ(word.GetWord()->GetScore(0), 7);
+  EXPECT_EQ(word.GetWord()->GetScore(1), 7);
+  EXPECT_EQ(word.GetWord()->GetScore(2), 0);
+  word.GuessAttr(Trans(kTransFirst), Pos(0), 9);  // no guess for single readings
+  EXPECT_EQ(word.GetWord()->GetScore(0), 7);
+
+  word.SetAttr(Trans(kTransAllOpen), Pos(3));
+  word.GuessAttr(Trans(kTransAllOpen), Pos(0), 50);
+  EXPECT_EQ(word.GetWord()->GetScore(2), 0);
+}
