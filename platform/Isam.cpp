@@ -121,12 +121,25 @@ std::vector<Slot> slots;
 std::vector<Database*> databases;
 int32_t lastError = ISAM_OK;
 
+// Test hook (IsamSetStepFailure): the step that fails, and its result.
+constexpr int kInjectedFailure = 0x7F00;
+long failSkip = -1;
+int32_t failResult = ISAM_OK;
+
+int Step(sqlite3_stmt* stmt) {
+  if (failSkip >= 0 && failSkip-- == 0)
+    return kInjectedFailure;
+  return sqlite3_step(stmt);
+}
+
 int32_t Fail(int32_t result) {
   lastError = result;
   return result;
 }
 
 int32_t FromSqlite(int rc, bool writing) {
+  if (rc == kInjectedFailure)
+    return failResult;
   switch (rc & 0xFF) {
   case SQLITE_OK:
   case SQLITE_DONE:
@@ -327,7 +340,7 @@ int32_t ReadKind(sqlite3* handle, std::string& kind) {
                               -1, &stmt, nullptr);
   if (rc != SQLITE_OK)
     return FromSqlite(rc, false);
-  rc = sqlite3_step(stmt);
+  rc = Step(stmt);
   sqlite3_finalize(stmt);
   if (rc == SQLITE_DONE)
     return ISAM_OK;
@@ -338,7 +351,7 @@ int32_t ReadKind(sqlite3* handle, std::string& kind) {
   if (rc != SQLITE_OK)
     return FromSqlite(rc, false);
   bool formatSeen = false;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+  while ((rc = Step(stmt)) == SQLITE_ROW) {
     const char* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
     const char* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
     if (key == nullptr || value == nullptr)
@@ -496,7 +509,7 @@ int32_t CreateDatabase(const std::string& name, bool superfile, int32_t creator,
     if (rc == SQLITE_OK) {
       sqlite3_bind_text(stmt, 1, kFormat, -1, SQLITE_STATIC);
       sqlite3_bind_text(stmt, 2, superfile ? "superfile" : "file", -1, SQLITE_STATIC);
-      rc = sqlite3_step(stmt);
+      rc = Step(stmt);
     }
     sqlite3_finalize(stmt);
     result = FromSqlite(rc, true);
@@ -544,7 +557,7 @@ int32_t FindMember(Database* db, const std::string& dataName, int64_t& member) {
     return FromSqlite(sqlite3_errcode(db->handle), false);
   StatementScope scope(stmt);
   sqlite3_bind_text(stmt, 1, dataName.c_str(), -1, SQLITE_TRANSIENT);
-  int rc = sqlite3_step(stmt);
+  int rc = Step(stmt);
   if (rc == SQLITE_DONE)
     return ISAM_NO_FILE;
   if (rc != SQLITE_ROW)
@@ -558,7 +571,7 @@ int32_t SoleMember(Database* db, int64_t& member) {
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v2(db->handle, "SELECT id FROM isam_member ORDER BY id LIMIT 1", -1, &stmt, nullptr);
   if (rc == SQLITE_OK)
-    rc = sqlite3_step(stmt);
+    rc = Step(stmt);
   int32_t result = rc == SQLITE_ROW ? ISAM_OK : rc == SQLITE_DONE ? ISAM_NO_FILE : FromSqlite(rc, false);
   if (rc == SQLITE_ROW)
     member = sqlite3_column_int64(stmt, 0);
@@ -572,7 +585,7 @@ int32_t InsertMember(Database* db, const std::string& dataName, int64_t& member)
     return FromSqlite(sqlite3_errcode(db->handle), true);
   StatementScope scope(stmt);
   sqlite3_bind_text(stmt, 1, dataName.c_str(), -1, SQLITE_TRANSIENT);
-  int rc = sqlite3_step(stmt);
+  int rc = Step(stmt);
   if ((rc & 0xFF) == SQLITE_CONSTRAINT)
     return ISAM_FILE_EXISTS;
   if (rc != SQLITE_DONE)
@@ -645,7 +658,7 @@ int32_t PutResource(int32_t data, LPCVOID bytes, DWORD length, bool add) {
     BindResourceId(stmt, slot->member, type, number, name, nameLength);
     sqlite3_bind_blob(stmt, 5, valueLength ? value : reinterpret_cast<const BYTE*>(""),
                       static_cast<int>(valueLength), SQLITE_TRANSIENT);
-    rc = sqlite3_step(stmt);
+    rc = Step(stmt);
   }
   if (add && (rc & 0xFF) == SQLITE_CONSTRAINT)
     return Fail(ISAM_RESOURCE_EXISTS);
@@ -677,6 +690,11 @@ int32_t IsamStartInstance(int32_t, int32_t files, int32_t) {
 }
 
 int32_t IsamLastError() { return lastError; }
+
+void IsamSetStepFailure(long skip, int32_t result) {
+  failSkip = skip;
+  failResult = result;
+}
 void IsamClearError() { lastError = ISAM_OK; }
 
 int32_t IsamFreeFileNumber() {
@@ -805,7 +823,7 @@ int32_t IsamOpenIndexFile(int32_t number, int32_t dataNumber, LPCSTR name) {
   std::string leaf = LeafName(name);
   sqlite3_bind_int64(stmt, 1, data->member);
   sqlite3_bind_text(stmt, 2, leaf.c_str(), -1, SQLITE_TRANSIENT);
-  int rc = sqlite3_step(stmt);
+  int rc = Step(stmt);
   if (rc == SQLITE_DONE)
     return Fail(ISAM_NO_FILE);
   if (rc != SQLITE_ROW)
@@ -844,7 +862,7 @@ int32_t IsamCreateIndexFile(int32_t number, int32_t dataNumber, LPCSTR name, DWO
     sqlite3_bind_text(stmt, 2, leaf.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int64(stmt, 3, keyLength);
     sqlite3_bind_int64(stmt, 4, keyKind);
-    rc = sqlite3_step(stmt);
+    rc = Step(stmt);
   }
   if ((rc & 0xFF) == SQLITE_CONSTRAINT)
     return Fail(ISAM_FILE_EXISTS);
@@ -955,7 +973,7 @@ int32_t IsamGetResource(int32_t data, LPCVOID request, DWORD requestLength, LPVO
     return Fail(FromSqlite(sqlite3_errcode(db->handle), false));
   StatementScope scope(stmt);
   BindResourceId(stmt, slot->member, type, number, name, nameLength);
-  int rc = sqlite3_step(stmt);
+  int rc = Step(stmt);
   if (rc == SQLITE_DONE)
     return Fail(ISAM_NO_RESOURCE);
   if (rc != SQLITE_ROW)
@@ -1006,7 +1024,7 @@ DWORD IsamFindKey(int32_t index, IsamSeek how, const BYTE* target, BYTE* keyOut)
   sqlite3_bind_int64(stmt, 1, slot->member);
   if (needsTarget)
     sqlite3_bind_blob(stmt, 2, target, static_cast<int>(slot->keyLength), SQLITE_TRANSIENT);
-  int rc = sqlite3_step(stmt);
+  int rc = Step(stmt);
   if (rc == SQLITE_DONE)
     return 0;
   if (rc != SQLITE_ROW) {
@@ -1036,7 +1054,7 @@ int32_t IsamKeyCount(int32_t index, DWORD* count) {
     return Fail(FromSqlite(sqlite3_errcode(slot->db->handle), false));
   StatementScope scope(stmt);
   sqlite3_bind_int64(stmt, 1, slot->member);
-  int rc = sqlite3_step(stmt);
+  int rc = Step(stmt);
   if (rc != SQLITE_ROW)
     return Fail(FromSqlite(rc, false));
   *count = static_cast<DWORD>(sqlite3_column_int64(stmt, 0));
@@ -1053,7 +1071,7 @@ int32_t IsamKeyAt(int32_t index, DWORD n, BYTE* keyOut, DWORD* position) {
   StatementScope scope(stmt);
   sqlite3_bind_int64(stmt, 1, slot->member);
   sqlite3_bind_int64(stmt, 2, n);
-  int rc = sqlite3_step(stmt);
+  int rc = Step(stmt);
   if (rc == SQLITE_DONE)
     return Fail(ISAM_NO_KEY);
   if (rc != SQLITE_ROW)
@@ -1089,7 +1107,7 @@ int32_t IsamRecordLength(int32_t data, DWORD position, DWORD* length) {
   StatementScope scope(stmt);
   sqlite3_bind_int64(stmt, 1, position);
   sqlite3_bind_int64(stmt, 2, slot->member);
-  int rc = sqlite3_step(stmt);
+  int rc = Step(stmt);
   if (rc == SQLITE_DONE)
     return Fail(ISAM_NO_RECORD);
   if (rc != SQLITE_ROW)
@@ -1110,7 +1128,7 @@ int32_t IsamReadRecord(int32_t data, DWORD position, LPVOID buffer, DWORD size) 
   StatementScope scope(stmt);
   sqlite3_bind_int64(stmt, 1, position);
   sqlite3_bind_int64(stmt, 2, slot->member);
-  int rc = sqlite3_step(stmt);
+  int rc = Step(stmt);
   if (rc == SQLITE_DONE)
     return Fail(ISAM_NO_RECORD);
   if (rc != SQLITE_ROW)
@@ -1148,7 +1166,7 @@ int32_t IsamWriteRecord(int32_t data, int32_t index, const BYTE* key, LPCVOID by
     StatementScope scope(stmt);
     sqlite3_bind_int64(stmt, 1, dataSlot->member);
     sqlite3_bind_blob(stmt, 2, key, static_cast<int>(indexSlot->keyLength), SQLITE_TRANSIENT);
-    rc = sqlite3_step(stmt);
+    rc = Step(stmt);
     if (rc == SQLITE_ROW)
       old = sqlite3_column_int64(stmt, 0);
   }
@@ -1163,7 +1181,7 @@ int32_t IsamWriteRecord(int32_t data, int32_t index, const BYTE* key, LPCVOID by
       return Fail(FromSqlite(sqlite3_errcode(db->handle), true));
     StatementScope scope(stmt);
     sqlite3_bind_int64(stmt, 1, old);
-    rc = sqlite3_step(stmt);
+    rc = Step(stmt);
     if (rc != SQLITE_DONE)
       return Fail(FromSqlite(rc, true));
   }
@@ -1176,7 +1194,7 @@ int32_t IsamWriteRecord(int32_t data, int32_t index, const BYTE* key, LPCVOID by
     sqlite3_bind_blob(stmt, 2, key, static_cast<int>(indexSlot->keyLength), SQLITE_TRANSIENT);
     sqlite3_bind_blob(stmt, 3, length ? bytes : reinterpret_cast<const BYTE*>(""), static_cast<int>(length),
                       SQLITE_TRANSIENT);
-    rc = sqlite3_step(stmt);
+    rc = Step(stmt);
   }
   if ((rc & 0xFF) == SQLITE_CONSTRAINT)
     return Fail(ISAM_KEY_EXISTS);
@@ -1220,7 +1238,7 @@ int32_t IsamDeleteRecord(int32_t data, int32_t index, const BYTE* key, DWORD pos
     StatementScope scope(stmt);
     sqlite3_bind_int64(stmt, 1, position);
     sqlite3_bind_int64(stmt, 2, dataSlot->member);
-    rc = sqlite3_step(stmt);
+    rc = Step(stmt);
     if (rc == SQLITE_ROW)
       sameKey = sqlite3_column_bytes(stmt, 0) == static_cast<int>(indexSlot->keyLength) &&
                 std::memcmp(sqlite3_column_blob(stmt, 0), key, indexSlot->keyLength) == 0;
@@ -1237,7 +1255,7 @@ int32_t IsamDeleteRecord(int32_t data, int32_t index, const BYTE* key, DWORD pos
   {
     StatementScope scope(stmt);
     sqlite3_bind_int64(stmt, 1, position);
-    rc = sqlite3_step(stmt);
+    rc = Step(stmt);
   }
   if (rc != SQLITE_DONE)
     return Fail(FromSqlite(rc, true));

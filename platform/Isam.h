@@ -71,6 +71,10 @@ int32_t IsamStartInstance(int32_t buffers, int32_t files, int32_t sectors);
 // IsamFreeFileNumber's success).
 int32_t IsamLastError();
 
+// Test hook: after `skip` further statements of the store have run, the
+// next one fails with `result` (once; skip < 0 clears the hook).
+void IsamSetStepFailure(long skip, int32_t result);
+
 // A free file number, or -1 (last error ISAM_FILE_TABLE_FULL).
 int32_t IsamFreeFileNumber();
 

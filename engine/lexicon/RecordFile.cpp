@@ -269,7 +269,15 @@ bool CIsamRecordFile::OpenIndexAndHeaders(const CPoolString& indexName) {
   bool opened = number >= 0 && SetOpenResult(IsamOpenIndexFile(number, m_data, indexName.GetText())) == 0;
   if (opened) {
     m_index = number;
-    opened = ReadHeaderFields();
+    // Keys of record files are 40 bytes; an index of another key length is
+    // not a record file's.
+    DWORD keyLength = 0;
+    if (IsamKeyLength(m_index, &keyLength) != ISAM_OK || keyLength != kRecordKeyLength) {
+      m_error = krf::kOpenWrongKind;
+      opened = false;
+    } else {
+      opened = ReadHeaderFields();
+    }
   }
   if (!opened) {
     CloseAll();

@@ -351,6 +351,26 @@ TEST_F(IsamTest, AbortedTransactionUndoesItsWrites) {
   EXPECT_EQ(ReadKey(f, "L"), "<none>");
 }
 
+TEST_F(IsamTest, FailureHalfWayThroughAWriteLeavesTheOldRecord) {
+  Files f = CreateAlone("\\data\\T.CDD", "\\data\\T.CDI");
+  Write(f, "K", "old");
+  auto k = Key("K");
+  // Steps of a write: look up the key, delete the old record, insert the new.
+  IsamSetStepFailure(2, ISAM_WRITE_FAILED);
+  EXPECT_EQ(IsamWriteRecord(f.data, f.index, k.data(), "new", 3, nullptr), ISAM_WRITE_FAILED);
+  EXPECT_EQ(ReadKey(f, "K"), "old");
+
+  // Inside a transaction only the failed write is undone.
+  ASSERT_EQ(IsamBeginTransaction(f.data), ISAM_OK);
+  Write(f, "L", "kept");
+  IsamSetStepFailure(2, ISAM_WRITE_FAILED);
+  EXPECT_EQ(IsamWriteRecord(f.data, f.index, k.data(), "new", 3, nullptr), ISAM_WRITE_FAILED);
+  ASSERT_EQ(IsamCommitTransaction(f.data), ISAM_OK);
+  EXPECT_EQ(ReadKey(f, "K"), "old");
+  EXPECT_EQ(ReadKey(f, "L"), "kept");
+  IsamSetStepFailure(-1, ISAM_OK);
+}
+
 // The child replaces one record in a loop, alternating between two records
 // of different lengths, and is killed at a random moment: afterwards the
 // key has one of the two records, whole.

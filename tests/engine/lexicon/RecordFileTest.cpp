@@ -465,6 +465,45 @@ TEST_F(RecordFileTest, StoreResultsMapOntoErrorWords) {
   }
 }
 
+TEST_F(RecordFileTest, EveryFailedStoreResultIsAnError) {
+  Make("", "\\Data\\T.CDD", "\\Data\\T.CDI", EmptyHeaderFieldList(), {{"K", "old"}});
+  CTextRecord record;
+  CIsamRecordFile file("", "\\Data\\T.CDD", "\\Data\\T.CDI", &record, EmptyHeaderFieldList());
+  file.Find("K");
+
+  // ReadRecord: record length, then the read itself fails.
+  IsamSetStepFailure(1, ISAM_BUSY);
+  file.ReadRecord();
+  EXPECT_EQ(file.m_error, krf::kStoreResultBase + ISAM_BUSY);
+  // LockRecord: the read succeeds, taking the lock fails.
+  IsamSetStepFailure(2, ISAM_READ_FAILED);
+  file.LockRecord();
+  EXPECT_EQ(file.m_error, krf::kStoreResultBase + ISAM_READ_FAILED);
+  EXPECT_EQ(file.GetLockedPosition(), 0u);
+  // StoreRecord: the new record fails after the old one was taken out; the
+  // old one stays.
+  IsamSetStepFailure(3, ISAM_WRITE_FAILED);
+  Store(file, record, "K", "new");
+  EXPECT_EQ(file.m_error, krf::kWriteFailed);
+  IsamSetStepFailure(-1, ISAM_OK);
+  file.Find("K");
+  EXPECT_EQ(ReadCurrent(file, record), "old");
+}
+
+TEST_F(RecordFileTest, IndexOfAnotherKeyLengthDoesNotOpen) {
+  int32_t data = IsamFreeFileNumber();
+  ASSERT_EQ(IsamCreateDataFile(data, "\\Data\\W.CDD"), ISAM_OK);
+  int32_t index = IsamFreeFileNumber();
+  ASSERT_EQ(IsamCreateIndexFile(index, data, "W.CDI", 20, 0), ISAM_OK);
+  ASSERT_EQ(IsamCommitTransaction(data), ISAM_OK);
+  IsamCloseFile(index);
+  IsamCloseFile(data);
+  CTextRecord record;
+  CIsamRecordFile file("", "\\Data\\W.CDD", "\\Data\\W.CDI", &record, EmptyHeaderFieldList());
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_EQ(file.m_error, krf::kOpenWrongKind);
+}
+
 // A writer that is killed while it replaces a record leaves the old record
 // or the new one, whole, under the key.
 TEST_F(RecordFileTest, KilledStoreLeavesTheOldRecordOrTheNewOne) {
