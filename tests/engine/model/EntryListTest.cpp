@@ -18,7 +18,7 @@ CPoolString Pool(const char* text) {
   return CPoolString(text);
 }
 
-struct EntrySpec {
+struct EntryCase {
   const char* text;
   uint8_t pos = 1;
   const char* label = "";
@@ -26,18 +26,18 @@ struct EntrySpec {
   uint8_t mark = 0;
 };
 
-CDictEntryRef MakeEntry(const EntrySpec& spec) {
+CDictEntryRef MakeEntry(const EntryCase& row) {
   CDictEntryRef entry;
-  entry.CreateWith(Pool(spec.text), spec.pos, 0, CFeatureSet(0), CAttrBitSet(),
-                   Pool(spec.base != nullptr ? spec.base : spec.text), Pool(""), Pool(spec.label));
-  if (spec.mark != 0)
-    entry.SetMarkByte(spec.mark);
+  entry.CreateWith(Pool(row.text), row.pos, 0, CFeatureSet(0), CAttrBitSet(),
+                   Pool(row.base != nullptr ? row.base : row.text), Pool(""), Pool(row.label));
+  if (row.mark != 0)
+    entry.SetMarkByte(row.mark);
   return entry;
 }
 
-void Fill(CLexEntryList& list, std::initializer_list<EntrySpec> specs) {
-  for (const EntrySpec& spec : specs)
-    ASSERT_TRUE(list.AddEntry(MakeEntry(spec)));
+void Fill(CLexEntryList& list, std::initializer_list<EntryCase> rows) {
+  for (const EntryCase& row : rows)
+    ASSERT_TRUE(list.AddEntry(MakeEntry(row)));
 }
 
 // The second texts of the entries, joined by blanks.
@@ -163,7 +163,7 @@ TEST(CEntryList, PhraseEntriesAnswerPhraseAsTheirPartOfSpeech) {
 TEST(CEntryList, KeepPosKeepsPhrasesWithTheAskedPartOfSpeech) {
   struct Case {
     const char* what;
-    std::initializer_list<EntrySpec> entries;
+    std::initializer_list<EntryCase> entries;
     uint8_t pos;
     bool answer;
     const char* kept;

@@ -17,25 +17,25 @@ CPoolString Pool(const char* text) {
   return CPoolString(text);
 }
 
-struct EntrySpec {
+struct EntryCase {
   const char* text;
   uint8_t pos = 1;
   const char* label = "";
   const char* values = "";
 };
 
-CDictEntryRef MakeEntry(const EntrySpec& spec) {
+CDictEntryRef MakeEntry(const EntryCase& row) {
   CDictEntryRef entry;
-  entry.CreateWith(Pool(spec.text), spec.pos, 0, CFeatureSet(0), CAttrBitSet(), Pool(spec.text),
-                   Pool(""), Pool(spec.label));
-  if (*spec.values != '\0')
-    entry.EditValueList().FromText(Pool(spec.values));
+  entry.CreateWith(Pool(row.text), row.pos, 0, CFeatureSet(0), CAttrBitSet(), Pool(row.text),
+                   Pool(""), Pool(row.label));
+  if (*row.values != '\0')
+    entry.EditValueList().FromText(Pool(row.values));
   return entry;
 }
 
-void Fill(CLexEntryList& list, std::initializer_list<EntrySpec> specs) {
-  for (const EntrySpec& spec : specs)
-    ASSERT_TRUE(list.AddEntry(MakeEntry(spec)));
+void Fill(CLexEntryList& list, std::initializer_list<EntryCase> rows) {
+  for (const EntryCase& row : rows)
+    ASSERT_TRUE(list.AddEntry(MakeEntry(row)));
 }
 
 CEntryPosition Position(int32_t first, int32_t count) {
@@ -94,7 +94,7 @@ TEST(CKeyedEntryList, KeyTextsAreKeptAndResetEmptiesEverything) {
 
 TEST(CKeyedEntryList, OthersUnclassifiedWhenLaterEntriesHavePartOfSpeechZero) {
   struct Case {
-    std::initializer_list<EntrySpec> entries;
+    std::initializer_list<EntryCase> entries;
     bool answer;
   };
   const Case cases[] = {
@@ -145,7 +145,7 @@ TEST(CWordEntryList, GermanSuffixEntryIsSelectedOnlyAsSuffix) {
 
 TEST(CWordEntryList, WordPosComesFromTheEntriesWithoutWordRecord) {
   struct Case {
-    std::initializer_list<EntrySpec> entries;
+    std::initializer_list<EntryCase> entries;
     uint8_t pos;
   };
   const Case cases[] = {
