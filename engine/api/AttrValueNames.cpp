@@ -110,7 +110,7 @@ bool CAttrValueNames::LoadSectionOffsets(uint8_t section, uint16_t sectionOffset
   // Stored little-endian: convert each offset in place.
   auto* bytes = reinterpret_cast<const uint8_t*>(m_textOffsets);
   for (uint32_t i = 0; i < m_textsPerSection; ++i)
-    m_textOffsets[i] = ReadU16(bytes + 2 * i);
+    m_textOffsets[i] = ReadU16(bytes + 2 * static_cast<size_t>(i));
   m_currentSection = section;
   return true;
 }

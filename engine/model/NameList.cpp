@@ -61,7 +61,9 @@ bool CNameList::Reserve(uint32_t n) {
     return false;
   }
   for (uint32_t i = 0; i < slots; ++i)
-    new (names + i) CPoolString(i < m_count ? m_names[i] : CPoolString());
+    new (names + i) CPoolString();
+  for (uint32_t i = 0; i < m_count; ++i)
+    names[i] = m_names[i];
   FreeNames(m_names, m_capacity);
   m_names = names;
   m_capacity = slots;
