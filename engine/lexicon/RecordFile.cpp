@@ -52,18 +52,6 @@ CPoolString MemberName(const CPoolString& superfile, const CPoolString& fileName
   return superfile + "!" + FileNamePart(fileName);
 }
 
-// "super!member" with the member part upper-cased and the superfile's case
-// kept.
-CPoolString UpperMember(const CPoolString& name) {
-  uint32_t bang = 0;
-  if (!name.FindCharAt('!', bang))
-    return name.Upper();
-  CPoolString super, member;
-  name.Mid(super, 0, bang);
-  name.Mid(member, bang + 1, kRestOfText);
-  return super + "!" + member.Upper();
-}
-
 void PutLong(uint8_t* at, uint32_t value) {
   at[0] = static_cast<uint8_t>(value);
   at[1] = static_cast<uint8_t>(value >> 8);
@@ -155,10 +143,10 @@ CIsamRecordFile::CIsamRecordFile(int32_t superfileNumber, const CPoolString& dat
   m_superfile = superfileNumber;
   if (m_error != 0)
     return;
-  CPoolString data = UpperMember(dataMember);
+  CPoolString data = dataMember.Upper();
   m_name = data;
   bool dataOpened = false;
-  OpenPair(data, UpperMember(indexMember), dataOpened);
+  OpenPair(data, indexMember.Upper(), dataOpened);
 }
 
 CIsamRecordFile::~CIsamRecordFile() { CloseAll(); }
@@ -459,8 +447,8 @@ bool CIsamRecordFile::CreateMember(int32_t, const CPoolString& dataMember, const
     m_error = krf::kCreateExists;
     return false;
   }
-  CPoolString data = UpperMember(dataMember);
-  CPoolString index = UpperMember(indexMember);
+  CPoolString data = dataMember.Upper();
+  CPoolString index = indexMember.Upper();
   m_open = 0;
   m_reserved = 0;
   m_error = 0;

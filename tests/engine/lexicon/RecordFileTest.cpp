@@ -404,7 +404,7 @@ TEST_F(RecordFileTest, SuperfileMembersOpenByNameAndByNumberAndCloseInAnyOrder) 
     member = new CIsamRecordFile(main->GetSuperfileNumber(), "\\Data\\User.CDS!user.cid",
                                  "\\Data\\User.CDS!user.cii", &memberRecord, EmptyHeaderFieldList());
     ASSERT_TRUE(member->IsOpen()) << member->m_error;
-    EXPECT_STREQ(member->GetName().GetText(), "\\Data\\User.CDS!USER.CID");
+    EXPECT_STREQ(member->GetName().GetText(), "\\DATA\\USER.CDS!USER.CID");
     if (mainFirst)
       Store(*member, memberRecord, "WORD", "index entry");
     EXPECT_EQ(member->m_error, 0);
