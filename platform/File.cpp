@@ -16,22 +16,25 @@
 
 namespace {
 
+// The tables are never destroyed: static objects of the engine close
+// their handles from their finalisers, after this file's statics would
+// otherwise be gone.
 std::mutex& StateLock() {
-  static std::mutex lock;
-  return lock;
+  static std::mutex* lock = new std::mutex;
+  return *lock;
 }
 
 std::string& RootFolder() {
-  static std::string root = "/";
-  return root;
+  static std::string* root = new std::string("/");
+  return *root;
 }
 
 DWORD openHandleLimit = 0;
 
 class CFileObject;
 std::vector<CFileObject*>& OpenFiles() {
-  static std::vector<CFileObject*> files;
-  return files;
+  static auto* files = new std::vector<CFileObject*>;
+  return *files;
 }
 
 class CFileObject : public CPlatformObject {

@@ -7,14 +7,17 @@
 
 namespace {
 
+// The tables are never destroyed: static objects of the engine close
+// their handles from their finalisers, after this file's statics would
+// otherwise be gone.
 std::mutex& TableLock() {
-  static std::mutex lock;
-  return lock;
+  static std::mutex* lock = new std::mutex;
+  return *lock;
 }
 
 std::unordered_set<CPlatformObject*>& LiveObjects() {
-  static std::unordered_set<CPlatformObject*> live;
-  return live;
+  static auto* live = new std::unordered_set<CPlatformObject*>;
+  return *live;
 }
 
 }  // namespace

@@ -12,14 +12,14 @@
 namespace {
 
 std::mutex& ModuleLock() {
-  static std::mutex lock;
-  return lock;
+  static std::mutex* lock = new std::mutex;
+  return *lock;
 }
 
 bool overridden = false;
 std::u16string& OverridePath() {
-  static std::u16string path;
-  return path;
+  static auto* path = new std::u16string;
+  return *path;
 }
 
 // The program's POSIX path as a Windows-style path below the root.

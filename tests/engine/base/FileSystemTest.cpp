@@ -306,3 +306,17 @@ TEST(FileSystemStartDeathTest, NoMemoryForTheOpenFileListEndsTheProcess) {
       },
       ::testing::ExitedWithCode(1), "Out of memory!!!");
 }
+
+using FileSystemExitDeathTest = FileSystemTest;
+
+TEST_F(FileSystemExitDeathTest, ArchivesStillRegisteredAtExitCloseCleanly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        WriteArchive(kAreaData, "engspa.lex", {{"a.txt", "a"}});
+        if (OpenLexArchive("engspa.lex") == 1 && GetArchiveCount() == 1)
+          std::exit(0);
+        std::exit(5);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
