@@ -78,15 +78,19 @@ const char* const kStatementText[kStmtCount] = {
     "INSERT INTO isam_record(member, key, data) VALUES(?1, ?2, ?3)",
     "SELECT value FROM isam_resource WHERE member = ?1 AND type = ?2 AND number = ?3 AND name = ?4",
     "INSERT INTO isam_resource(member, type, number, name, value) VALUES(?1, ?2, ?3, ?4, ?5)",
-    "UPDATE isam_resource SET value = ?5 WHERE member = ?1 AND type = ?2 AND number = ?3 AND name = ?4",
+    "UPDATE isam_resource SET value = ?5 WHERE member = ?1 AND type = ?2 AND number = ?3 AND name "
+    "= ?4",
 };
 
 const char kSchema[] =
     "CREATE TABLE isam_meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
-    "CREATE TABLE isam_member(id INTEGER PRIMARY KEY, data_name TEXT NOT NULL UNIQUE COLLATE NOCASE,"
+    "CREATE TABLE isam_member(id INTEGER PRIMARY KEY, data_name TEXT NOT NULL UNIQUE COLLATE "
+    "NOCASE,"
     " index_name TEXT UNIQUE COLLATE NOCASE, key_length INTEGER, key_kind INTEGER);"
-    "CREATE TABLE isam_resource(member INTEGER NOT NULL, type INTEGER NOT NULL, number INTEGER NOT NULL,"
-    " name BLOB NOT NULL, value BLOB NOT NULL, PRIMARY KEY(member, type, number, name)) WITHOUT ROWID;"
+    "CREATE TABLE isam_resource(member INTEGER NOT NULL, type INTEGER NOT NULL, number INTEGER NOT "
+    "NULL,"
+    " name BLOB NOT NULL, value BLOB NOT NULL, PRIMARY KEY(member, type, number, name)) WITHOUT "
+    "ROWID;"
     "CREATE TABLE isam_record(pos INTEGER PRIMARY KEY AUTOINCREMENT, member INTEGER NOT NULL,"
     " key BLOB NOT NULL, data BLOB NOT NULL, UNIQUE(member, key));";
 
@@ -141,29 +145,29 @@ int32_t FromSqlite(int rc, bool writing) {
   if (rc == kInjectedFailure)
     return failResult;
   switch (rc & 0xFF) {
-  case SQLITE_OK:
-  case SQLITE_DONE:
-  case SQLITE_ROW:
-    return ISAM_OK;
-  case SQLITE_BUSY:
-  case SQLITE_LOCKED:
-    return ISAM_BUSY;
-  case SQLITE_READONLY:
-    return ISAM_READ_ONLY;
-  case SQLITE_FULL:
-    return ISAM_STORE_FULL;
-  case SQLITE_NOMEM:
-    return ISAM_NO_MEMORY;
-  case SQLITE_CORRUPT:
-  case SQLITE_NOTADB:
-    return ISAM_BAD_FILE;
-  case SQLITE_CANTOPEN:
-    return ISAM_NO_FILE;
-  case SQLITE_PERM:
-  case SQLITE_AUTH:
-    return ISAM_ACCESS_DENIED;
-  default:
-    return writing ? ISAM_WRITE_FAILED : ISAM_READ_FAILED;
+    case SQLITE_OK:
+    case SQLITE_DONE:
+    case SQLITE_ROW:
+      return ISAM_OK;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return ISAM_BUSY;
+    case SQLITE_READONLY:
+      return ISAM_READ_ONLY;
+    case SQLITE_FULL:
+      return ISAM_STORE_FULL;
+    case SQLITE_NOMEM:
+      return ISAM_NO_MEMORY;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return ISAM_BAD_FILE;
+    case SQLITE_CANTOPEN:
+      return ISAM_NO_FILE;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return ISAM_ACCESS_DENIED;
+    default:
+      return writing ? ISAM_WRITE_FAILED : ISAM_READ_FAILED;
   }
 }
 
@@ -278,7 +282,8 @@ std::string LeafName(const std::string& name) {
 
 bool ToWide(const std::string& text, std::u16string& wide) {
   wide.assign(text.size() + 1, u'\0');
-  int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
+  int n =
+      MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
   if (n <= 0)
     return false;
   wide.resize(n - 1);
@@ -336,8 +341,9 @@ void ReleaseDatabase(Database* db) {
 int32_t ReadKind(sqlite3* handle, std::string& kind) {
   kind.clear();
   sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(handle, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = 'isam_meta'",
-                              -1, &stmt, nullptr);
+  int rc = sqlite3_prepare_v2(
+      handle, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = 'isam_meta'", -1,
+      &stmt, nullptr);
   if (rc != SQLITE_OK)
     return FromSqlite(rc, false);
   rc = Step(stmt);
@@ -397,7 +403,8 @@ int32_t OpenDatabase(const std::string& name, bool superfile, DWORD mode, Databa
     return ISAM_NO_FILE;  // a creation that never committed
   // A file without write permission is read-only even to a user whom the
   // system would let write it.
-  if (!readOnly && (access(path.c_str(), W_OK) != 0 || (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0))
+  if (!readOnly &&
+      (access(path.c_str(), W_OK) != 0 || (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0))
     return ISAM_ACCESS_DENIED;
 
   for (Database* db : databases) {
@@ -474,7 +481,8 @@ int32_t CreateDatabase(const std::string& name, bool superfile, int32_t creator,
   }
 
   sqlite3* handle = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc =
+      sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_close_v2(handle);
     return ISAM_CANNOT_CREATE;
@@ -504,8 +512,9 @@ int32_t CreateDatabase(const std::string& name, bool superfile, int32_t creator,
   }
   if (result == ISAM_OK) {
     sqlite3_stmt* stmt = nullptr;
-    rc = sqlite3_prepare_v2(handle, "INSERT INTO isam_meta(key, value) VALUES('format', ?1), ('kind', ?2)", -1,
-                            &stmt, nullptr);
+    rc = sqlite3_prepare_v2(handle,
+                            "INSERT INTO isam_meta(key, value) VALUES('format', ?1), ('kind', ?2)",
+                            -1, &stmt, nullptr);
     if (rc == SQLITE_OK) {
       sqlite3_bind_text(stmt, 1, kFormat, -1, SQLITE_STATIC);
       sqlite3_bind_text(stmt, 2, superfile ? "superfile" : "file", -1, SQLITE_STATIC);
@@ -533,7 +542,8 @@ int32_t TakeSlot(int32_t number, SlotKind kind, Database* db, int64_t member, DW
 
 bool NumberFree(int32_t number) {
   EnsureStarted();
-  return number >= 0 && static_cast<size_t>(number) < slots.size() && slots[number].kind == SlotKind::Free;
+  return number >= 0 && static_cast<size_t>(number) < slots.size() &&
+         slots[number].kind == SlotKind::Free;
 }
 
 // The open superfile that a member name ("super!member") names.
@@ -569,10 +579,13 @@ int32_t FindMember(Database* db, const std::string& dataName, int64_t& member) {
 // The one data file of a store file that stands alone.
 int32_t SoleMember(Database* db, int64_t& member) {
   sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db->handle, "SELECT id FROM isam_member ORDER BY id LIMIT 1", -1, &stmt, nullptr);
+  int rc = sqlite3_prepare_v2(db->handle, "SELECT id FROM isam_member ORDER BY id LIMIT 1", -1,
+                              &stmt, nullptr);
   if (rc == SQLITE_OK)
     rc = Step(stmt);
-  int32_t result = rc == SQLITE_ROW ? ISAM_OK : rc == SQLITE_DONE ? ISAM_NO_FILE : FromSqlite(rc, false);
+  int32_t result = rc == SQLITE_ROW    ? ISAM_OK
+                   : rc == SQLITE_DONE ? ISAM_NO_FILE
+                                       : FromSqlite(rc, false);
   if (rc == SQLITE_ROW)
     member = sqlite3_column_int64(stmt, 0);
   sqlite3_finalize(stmt);
@@ -594,12 +607,15 @@ int32_t InsertMember(Database* db, const std::string& dataName, int64_t& member)
   return ISAM_OK;
 }
 
-bool Writable(const Slot& slot) { return !slot.db->readOnly; }
+bool Writable(const Slot& slot) {
+  return !slot.db->readOnly;
+}
 
 // Parses {type, number, name, NUL, value, NUL}; the value may be absent
 // (a request).
-bool ParseResource(const BYTE* bytes, DWORD length, bool withValue, uint32_t& type, uint32_t& number,
-                   const BYTE*& name, DWORD& nameLength, const BYTE*& value, DWORD& valueLength) {
+bool ParseResource(const BYTE* bytes, DWORD length, bool withValue, uint32_t& type,
+                   uint32_t& number, const BYTE*& name, DWORD& nameLength, const BYTE*& value,
+                   DWORD& valueLength) {
   if (bytes == nullptr || length < 9)
     return false;
   type = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
@@ -624,13 +640,13 @@ bool ParseResource(const BYTE* bytes, DWORD length, bool withValue, uint32_t& ty
   return true;
 }
 
-void BindResourceId(sqlite3_stmt* stmt, int64_t member, uint32_t type, uint32_t number, const BYTE* name,
-                    DWORD nameLength) {
+void BindResourceId(sqlite3_stmt* stmt, int64_t member, uint32_t type, uint32_t number,
+                    const BYTE* name, DWORD nameLength) {
   sqlite3_bind_int64(stmt, 1, member);
   sqlite3_bind_int64(stmt, 2, type);
   sqlite3_bind_int64(stmt, 3, number);
-  sqlite3_bind_blob(stmt, 4, nameLength ? name : reinterpret_cast<const BYTE*>(""), static_cast<int>(nameLength),
-                    SQLITE_TRANSIENT);
+  sqlite3_bind_blob(stmt, 4, nameLength ? name : reinterpret_cast<const BYTE*>(""),
+                    static_cast<int>(nameLength), SQLITE_TRANSIENT);
 }
 
 int32_t PutResource(int32_t data, LPCVOID bytes, DWORD length, bool add) {
@@ -642,8 +658,8 @@ int32_t PutResource(int32_t data, LPCVOID bytes, DWORD length, bool add) {
   uint32_t type = 0, number = 0;
   const BYTE *name = nullptr, *value = nullptr;
   DWORD nameLength = 0, valueLength = 0;
-  if (!ParseResource(static_cast<const BYTE*>(bytes), length, true, type, number, name, nameLength, value,
-                     valueLength))
+  if (!ParseResource(static_cast<const BYTE*>(bytes), length, true, type, number, name, nameLength,
+                     value, valueLength))
     return Fail(ISAM_BAD_RESOURCE);
   Database* db = slot->db;
   ChangeScope change(db);
@@ -689,13 +705,17 @@ int32_t IsamStartInstance(int32_t, int32_t files, int32_t) {
   return ISAM_OK;
 }
 
-int32_t IsamLastError() { return lastError; }
+int32_t IsamLastError() {
+  return lastError;
+}
 
 void IsamSetStepFailure(long skip, int32_t result) {
   failSkip = skip;
   failResult = result;
 }
-void IsamClearError() { lastError = ISAM_OK; }
+void IsamClearError() {
+  lastError = ISAM_OK;
+}
 
 int32_t IsamFreeFileNumber() {
   EnsureStarted();
@@ -835,7 +855,8 @@ int32_t IsamOpenIndexFile(int32_t number, int32_t dataNumber, LPCSTR name) {
   return TakeSlot(number, SlotKind::Index, db, data->member, static_cast<DWORD>(keyLength));
 }
 
-int32_t IsamCreateIndexFile(int32_t number, int32_t dataNumber, LPCSTR name, DWORD keyLength, DWORD keyKind) {
+int32_t IsamCreateIndexFile(int32_t number, int32_t dataNumber, LPCSTR name, DWORD keyLength,
+                            DWORD keyKind) {
   if (!NumberFree(number))
     return Fail(number < 0 ? ISAM_BAD_ARGUMENT : ISAM_NUMBER_IN_USE);
   Slot* data = SlotOf(dataNumber, SlotKind::Data);
@@ -879,7 +900,8 @@ int32_t IsamCreateIndexFile(int32_t number, int32_t dataNumber, LPCSTR name, DWO
 
 int32_t IsamCloseFile(int32_t number) {
   EnsureStarted();
-  if (number < 0 || static_cast<size_t>(number) >= slots.size() || slots[number].kind == SlotKind::Free)
+  if (number < 0 || static_cast<size_t>(number) >= slots.size() ||
+      slots[number].kind == SlotKind::Free)
     return Fail(ISAM_NOT_OPEN);
   Slot& slot = slots[number];
   Database* db = slot.db;
@@ -948,14 +970,16 @@ int32_t IsamAbortTransaction(int32_t number) {
   return result == ISAM_OK ? ISAM_OK : Fail(result);
 }
 
-int32_t IsamAddResource(int32_t data, LPCVOID bytes, DWORD length) { return PutResource(data, bytes, length, true); }
+int32_t IsamAddResource(int32_t data, LPCVOID bytes, DWORD length) {
+  return PutResource(data, bytes, length, true);
+}
 
 int32_t IsamUpdateResource(int32_t data, LPCVOID bytes, DWORD length) {
   return PutResource(data, bytes, length, false);
 }
 
-int32_t IsamGetResource(int32_t data, LPCVOID request, DWORD requestLength, LPVOID result, DWORD size,
-                        DWORD* resultLength) {
+int32_t IsamGetResource(int32_t data, LPCVOID request, DWORD requestLength, LPVOID result,
+                        DWORD size, DWORD* resultLength) {
   Slot* slot = SlotOf(data, SlotKind::Data);
   if (slot == nullptr)
     return Fail(ISAM_NOT_OPEN);
@@ -964,8 +988,8 @@ int32_t IsamGetResource(int32_t data, LPCVOID request, DWORD requestLength, LPVO
   uint32_t type = 0, number = 0;
   const BYTE *name = nullptr, *value = nullptr;
   DWORD nameLength = 0, valueLength = 0;
-  if (!ParseResource(static_cast<const BYTE*>(request), requestLength, false, type, number, name, nameLength, value,
-                     valueLength))
+  if (!ParseResource(static_cast<const BYTE*>(request), requestLength, false, type, number, name,
+                     nameLength, value, valueLength))
     return Fail(ISAM_BAD_RESOURCE);
   Database* db = slot->db;
   sqlite3_stmt* stmt = Statement(db, kResourceGet);
@@ -1001,14 +1025,30 @@ DWORD IsamFindKey(int32_t index, IsamSeek how, const BYTE* target, BYTE* keyOut)
   }
   Stmt which;
   switch (how) {
-  case ISAM_EQUAL: which = kKeyEqual; break;
-  case ISAM_AT_OR_AFTER: which = kKeyAtOrAfter; break;
-  case ISAM_AT_OR_BEFORE: which = kKeyAtOrBefore; break;
-  case ISAM_AFTER: which = kKeyAfter; break;
-  case ISAM_BEFORE: which = kKeyBefore; break;
-  case ISAM_FIRST: which = kKeyFirst; break;
-  case ISAM_LAST: which = kKeyLast; break;
-  default: Fail(ISAM_BAD_ARGUMENT); return 0;
+    case ISAM_EQUAL:
+      which = kKeyEqual;
+      break;
+    case ISAM_AT_OR_AFTER:
+      which = kKeyAtOrAfter;
+      break;
+    case ISAM_AT_OR_BEFORE:
+      which = kKeyAtOrBefore;
+      break;
+    case ISAM_AFTER:
+      which = kKeyAfter;
+      break;
+    case ISAM_BEFORE:
+      which = kKeyBefore;
+      break;
+    case ISAM_FIRST:
+      which = kKeyFirst;
+      break;
+    case ISAM_LAST:
+      which = kKeyLast;
+      break;
+    default:
+      Fail(ISAM_BAD_ARGUMENT);
+      return 0;
   }
   bool needsTarget = how != ISAM_FIRST && how != ISAM_LAST;
   if (needsTarget && target == nullptr) {
@@ -1192,8 +1232,8 @@ int32_t IsamWriteRecord(int32_t data, int32_t index, const BYTE* key, LPCVOID by
     StatementScope scope(stmt);
     sqlite3_bind_int64(stmt, 1, dataSlot->member);
     sqlite3_bind_blob(stmt, 2, key, static_cast<int>(indexSlot->keyLength), SQLITE_TRANSIENT);
-    sqlite3_bind_blob(stmt, 3, length ? bytes : reinterpret_cast<const BYTE*>(""), static_cast<int>(length),
-                      SQLITE_TRANSIENT);
+    sqlite3_bind_blob(stmt, 3, length ? bytes : reinterpret_cast<const BYTE*>(""),
+                      static_cast<int>(length), SQLITE_TRANSIENT);
     rc = Step(stmt);
   }
   if ((rc & 0xFF) == SQLITE_CONSTRAINT)
@@ -1272,28 +1312,28 @@ int32_t IsamLock(int32_t data, IsamLockMode mode, DWORD position) {
     return Fail(ISAM_NOT_OPEN);
   Database* db = slot->db;
   switch (mode) {
-  case ISAM_LOCK: {
-    DWORD length = 0;
-    int32_t result = IsamRecordLength(data, position, &length);
-    if (result != ISAM_OK)
-      return result;
-    auto it = db->locks.find(position);
-    if (it != db->locks.end())
-      return it->second == data ? ISAM_OK : Fail(ISAM_LOCKED);
-    db->locks.emplace(position, data);
-    return ISAM_OK;
-  }
-  case ISAM_UNLOCK: {
-    auto it = db->locks.find(position);
-    if (it == db->locks.end() || it->second != data)
-      return Fail(ISAM_NOT_LOCKED);
-    db->locks.erase(it);
-    return ISAM_OK;
-  }
-  case ISAM_UNLOCK_ALL:
-    for (auto it = db->locks.begin(); it != db->locks.end();)
-      it = it->second == data ? db->locks.erase(it) : std::next(it);
-    return ISAM_OK;
+    case ISAM_LOCK: {
+      DWORD length = 0;
+      int32_t result = IsamRecordLength(data, position, &length);
+      if (result != ISAM_OK)
+        return result;
+      auto it = db->locks.find(position);
+      if (it != db->locks.end())
+        return it->second == data ? ISAM_OK : Fail(ISAM_LOCKED);
+      db->locks.emplace(position, data);
+      return ISAM_OK;
+    }
+    case ISAM_UNLOCK: {
+      auto it = db->locks.find(position);
+      if (it == db->locks.end() || it->second != data)
+        return Fail(ISAM_NOT_LOCKED);
+      db->locks.erase(it);
+      return ISAM_OK;
+    }
+    case ISAM_UNLOCK_ALL:
+      for (auto it = db->locks.begin(); it != db->locks.end();)
+        it = it->second == data ? db->locks.erase(it) : std::next(it);
+      return ISAM_OK;
   }
   return Fail(ISAM_BAD_ARGUMENT);
 }

@@ -44,7 +44,7 @@ inline constexpr int32_t ISAM_WRITE_FAILED = 37;       // the store could not wr
 inline constexpr int32_t ISAM_NOT_LOCKED = 41;         // no lock of this file on the record
 inline constexpr int32_t ISAM_LOCKED = 42;             // another file number holds the lock
 inline constexpr int32_t ISAM_FILE_TABLE_FULL = 47;    // no free file number
-inline constexpr int32_t ISAM_NOT_OPEN = 48;           // the file number is not open (or of the wrong kind)
+inline constexpr int32_t ISAM_NOT_OPEN = 48;           // no open file of that kind under the number
 inline constexpr int32_t ISAM_BUSY = 86;               // another process holds the store file
 inline constexpr int32_t ISAM_STORE_FULL = 147;        // no room left on the medium
 inline constexpr int32_t ISAM_BUFFER_TOO_SMALL = 153;  // the record does not fit the buffer
@@ -119,13 +119,13 @@ int32_t IsamGetResource(int32_t data, LPCVOID request, DWORD requestLength, LPVO
 // when there is none (IsamLastError tells a failure from an ordinary miss:
 // it is set only by a failure, so callers clear it with IsamClearError).
 enum IsamSeek : int {
-  ISAM_EQUAL,        // exactly the target
-  ISAM_AT_OR_AFTER,  // the first key not less than the target
-  ISAM_AT_OR_BEFORE, // the last key not greater than the target
-  ISAM_AFTER,        // the first key greater than the target
-  ISAM_BEFORE,       // the last key less than the target
-  ISAM_FIRST,        // the smallest key (target unused)
-  ISAM_LAST,         // the largest key (target unused)
+  ISAM_EQUAL,         // exactly the target
+  ISAM_AT_OR_AFTER,   // the first key not less than the target
+  ISAM_AT_OR_BEFORE,  // the last key not greater than the target
+  ISAM_AFTER,         // the first key greater than the target
+  ISAM_BEFORE,        // the last key less than the target
+  ISAM_FIRST,         // the smallest key (target unused)
+  ISAM_LAST,          // the largest key (target unused)
 };
 DWORD IsamFindKey(int32_t index, IsamSeek how, const BYTE* target, BYTE* keyOut);
 void IsamClearError();
@@ -148,8 +148,8 @@ int32_t IsamDeleteRecord(int32_t data, int32_t index, const BYTE* key, DWORD pos
 
 // Record locks of a data file number.
 enum IsamLockMode : int {
-  ISAM_UNLOCK = 0,      // free this number's lock on the position
-  ISAM_LOCK = 2,        // lock the record at the position
-  ISAM_UNLOCK_ALL = 18, // free every lock of this number (position unused)
+  ISAM_UNLOCK = 0,       // free this number's lock on the position
+  ISAM_LOCK = 2,         // lock the record at the position
+  ISAM_UNLOCK_ALL = 18,  // free every lock of this number (position unused)
 };
 int32_t IsamLock(int32_t data, IsamLockMode mode, DWORD position);

@@ -14,7 +14,7 @@ namespace {
 
 constexpr uint32_t kKeyChars = 40;
 constexpr uint32_t kKeyField = kKeyChars + 1;  // length byte + 40 characters
-constexpr uint8_t kPosNonGrammatical = 17; // part of speech of the entry of an empty record
+constexpr uint8_t kPosNonGrammatical = 17;     // part of speech of the entry of an empty record
 constexpr uint32_t kMaxText8 = 255;
 constexpr uint32_t kMaxText16 = 65535;
 
@@ -134,8 +134,8 @@ bool TextsFit(const SItemTexts& t) {
 }
 
 uint32_t TextLengths(const SItemTexts& t) {
-  return t.headword.GetLength() + t.translation.GetLength() + t.values.GetLength() + t.comment.GetLength() +
-         t.extraA.GetLength() + t.extraB.GetLength();
+  return t.headword.GetLength() + t.translation.GetLength() + t.values.GetLength() +
+         t.comment.GetLength() + t.extraA.GetLength() + t.extraB.GetLength();
 }
 
 // The item from the headword through extra text A.
@@ -191,8 +191,8 @@ bool ReadItemHead(CFieldReader& in, CDictEntryRef& entry, int32_t& error) {
   }
   CNamedValuesList values;
   values.FromText(valueText);
-  entry.CreateFull(headword, partOfSpeech, morphology, CFeatureSet(), AttributesOf(values, partOfSpeech),
-                   translation, comment, extraA);
+  entry.CreateFull(headword, partOfSpeech, morphology, CFeatureSet(),
+                   AttributesOf(values, partOfSpeech), translation, comment, extraA);
   if (entry.m_error != 0 || entry.IsEmpty() || values.GetError() != 0) {
     error = kRecordNoMemory;
     return false;
@@ -205,8 +205,8 @@ bool ReadItemHead(CFieldReader& in, CDictEntryRef& entry, int32_t& error) {
 // The single entry of a record without items.
 bool AddPlaceholderEntry(CLexEntryRef& entries, const CPoolString& headword, int32_t& error) {
   CDictEntryRef entry;
-  entry.CreateFull(headword, kPosNonGrammatical, 0, CFeatureSet(), CAttrBitSet(), " ", CPoolString(),
-                   CPoolString());
+  entry.CreateFull(headword, kPosNonGrammatical, 0, CFeatureSet(), CAttrBitSet(), " ",
+                   CPoolString(), CPoolString());
   if (entry.m_error != 0 || entry.IsEmpty() || !entries.AddEntry(entry)) {
     error = kRecordNoMemory;
     return false;
@@ -231,12 +231,24 @@ CEntryRecord::CEntryRecord(int32_t language, int32_t kind) : m_entries(kind, lan
 
 CEntryRecord::~CEntryRecord() = default;
 
-uint8_t* CEntryRecord::GetData() { return m_data; }
-void CEntryRecord::SetEntries(const CLexEntryRef& entries) { static_cast<CLexEntryRef&>(m_entries) = entries; }
-void CEntryRecord::GetEntries(CLexEntryRef& entries) { entries = m_entries; }
-uint32_t CEntryRecord::GetLength() { return m_length; }
-void CEntryRecord::Clear() { m_entries.Reset(); }
-void CEntryRecord::SetKey(const CPoolString& key) { m_key = key; }
+uint8_t* CEntryRecord::GetData() {
+  return m_data;
+}
+void CEntryRecord::SetEntries(const CLexEntryRef& entries) {
+  static_cast<CLexEntryRef&>(m_entries) = entries;
+}
+void CEntryRecord::GetEntries(CLexEntryRef& entries) {
+  entries = m_entries;
+}
+uint32_t CEntryRecord::GetLength() {
+  return m_length;
+}
+void CEntryRecord::Clear() {
+  m_entries.Reset();
+}
+void CEntryRecord::SetKey(const CPoolString& key) {
+  m_key = key;
+}
 
 CPoolString CEntryRecord::GetKey() {
   if (m_entries.GetCount() == 0)
@@ -271,7 +283,8 @@ void CEntryRecord::OrderEntries() {
       front = headword.Compare(headword.Upper(), kCompareExact) != kCompareEqual;
     } else {
       CPoolString initial(static_cast<char>(headword.CharAt(0)));
-      front = !initial.IsEmpty() && initial.Compare(initial.Upper(), kCompareExact) != kCompareEqual;
+      front =
+          !initial.IsEmpty() && initial.Compare(initial.Upper(), kCompareExact) != kCompareEqual;
     }
     (front ? first : second).Append(entry);
   }
@@ -397,7 +410,8 @@ void CEntryRecord::Read() {
 
 // ---- CBlockEntryRecord ----
 
-CBlockEntryRecord::CBlockEntryRecord(int32_t language, int32_t kind) : CEntryRecord(language, kind) {}
+CBlockEntryRecord::CBlockEntryRecord(int32_t language, int32_t kind)
+    : CEntryRecord(language, kind) {}
 
 CBlockEntryRecord::~CBlockEntryRecord() = default;
 

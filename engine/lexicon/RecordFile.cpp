@@ -5,7 +5,9 @@
 #include "engine/base/EngineAlloc.h"
 #include "platform/Isam.h"
 
-int32_t StartIsamInstance() { return IsamStartInstance(30, 1000, 4) == ISAM_OK ? 0 : 9; }
+int32_t StartIsamInstance() {
+  return IsamStartInstance(30, 1000, 4) == ISAM_OK ? 0 : 9;
+}
 
 int32_t IsamInstanceStatus = StartIsamInstance();
 
@@ -82,12 +84,18 @@ uint8_t* BuildResource(const CHeaderField& field, uint32_t& length) {
 // existing one.
 int32_t MapHeaderWriteError(int32_t result, bool updating) {
   switch (result) {
-  case ISAM_BAD_RESOURCE: return krf::kHeaderBadResource;
-  case ISAM_WRITE_FAILED: return krf::kWriteFailed;
-  case ISAM_STORE_FULL: return krf::kOpenDenied;
-  case ISAM_RESOURCE_EXISTS: return krf::kHeaderRefused;
-  case ISAM_NO_RESOURCE: return updating ? krf::kHeaderMissing : krf::kStoreResultBase + result;
-  default: return krf::kStoreResultBase + result;
+    case ISAM_BAD_RESOURCE:
+      return krf::kHeaderBadResource;
+    case ISAM_WRITE_FAILED:
+      return krf::kWriteFailed;
+    case ISAM_STORE_FULL:
+      return krf::kOpenDenied;
+    case ISAM_RESOURCE_EXISTS:
+      return krf::kHeaderRefused;
+    case ISAM_NO_RESOURCE:
+      return updating ? krf::kHeaderMissing : krf::kStoreResultBase + result;
+    default:
+      return krf::kStoreResultBase + result;
   }
 }
 
@@ -99,10 +107,18 @@ CRecordFile::CRecordFile(CRecordBuffer* buffer) : m_buffer(buffer) {}
 
 CRecordFile::~CRecordFile() = default;
 
-int32_t CRecordFile::Reserved23() { return 0; }
-int32_t CRecordFile::Reserved24() { return 0; }
-bool CRecordFile::IsReadOnly() { return m_readOnly != 0; }
-bool CRecordFile::UpdateHeaderField(CHeaderField) { return false; }
+int32_t CRecordFile::Reserved23() {
+  return 0;
+}
+int32_t CRecordFile::Reserved24() {
+  return 0;
+}
+bool CRecordFile::IsReadOnly() {
+  return m_readOnly != 0;
+}
+bool CRecordFile::UpdateHeaderField(CHeaderField) {
+  return false;
+}
 
 CPoolString CRecordFile::GetHeaderField(uint32_t id) const {
   for (uint32_t i = 0; i < m_fields.GetCount(); ++i)
@@ -120,14 +136,16 @@ CPoolString CRecordFile::GetHeaderFieldByName(const CPoolString& name) const {
 
 // ---- CIsamRecordFile: opening and closing ----
 
-CIsamRecordFile::CIsamRecordFile(CRecordBuffer* buffer, const CHeaderFieldList& fields) : CRecordFile(buffer) {
+CIsamRecordFile::CIsamRecordFile(CRecordBuffer* buffer, const CHeaderFieldList& fields)
+    : CRecordFile(buffer) {
   m_fields = fields;
   if (m_fields.GetError() != 0)
     m_error = krf::kNoMemory;
 }
 
 CIsamRecordFile::CIsamRecordFile(const CPoolString& superfile, const CPoolString& dataName,
-                                 const CPoolString& indexName, CRecordBuffer* buffer, const CHeaderFieldList& fields)
+                                 const CPoolString& indexName, CRecordBuffer* buffer,
+                                 const CHeaderFieldList& fields)
     : CIsamRecordFile(buffer, fields) {
   if (m_error != 0)
     return;
@@ -138,7 +156,8 @@ CIsamRecordFile::CIsamRecordFile(const CPoolString& superfile, const CPoolString
 }
 
 CIsamRecordFile::CIsamRecordFile(int32_t superfileNumber, const CPoolString& dataMember,
-                                 const CPoolString& indexMember, CRecordBuffer* buffer, const CHeaderFieldList& fields)
+                                 const CPoolString& indexMember, CRecordBuffer* buffer,
+                                 const CHeaderFieldList& fields)
     : CIsamRecordFile(buffer, fields) {
   m_superfile = superfileNumber;
   if (m_error != 0)
@@ -149,7 +168,9 @@ CIsamRecordFile::CIsamRecordFile(int32_t superfileNumber, const CPoolString& dat
   OpenPair(data, indexMember.Upper(), dataOpened);
 }
 
-CIsamRecordFile::~CIsamRecordFile() { CloseAll(); }
+CIsamRecordFile::~CIsamRecordFile() {
+  CloseAll();
+}
 
 void CIsamRecordFile::CloseAll() {
   if (m_index >= 0)
@@ -171,23 +192,48 @@ void CIsamRecordFile::CloseAll() {
 
 int32_t CIsamRecordFile::MapOpenError(int32_t result) {
   switch (result) {
-  case 0: return 0;
-  case ISAM_NO_FILE: return krf::kFileAbsent;
-  case ISAM_BAD_FILE: return krf::kOpenBadFile;
-  case ISAM_ACCESS_DENIED: return krf::kOpenDenied;
-  case 20: case 22: case 40: case 43: case 45: case 46: return krf::kOpenWrongKind;
-  default: return krf::kStoreResultBase + result;
+    case 0:
+      return 0;
+    case ISAM_NO_FILE:
+      return krf::kFileAbsent;
+    case ISAM_BAD_FILE:
+      return krf::kOpenBadFile;
+    case ISAM_ACCESS_DENIED:
+      return krf::kOpenDenied;
+    case 20:
+    case 22:
+    case 40:
+    case 43:
+    case 45:
+    case 46:
+      return krf::kOpenWrongKind;
+    default:
+      return krf::kStoreResultBase + result;
   }
 }
 
 int32_t CIsamRecordFile::MapCreateError(int32_t result) {
   switch (result) {
-  case 0: return 0;
-  case 16: case 17: return krf::kCreateFailed;
-  case 18: case 19: return krf::kCreateExists;
-  case 20: case 21: case 22: case 23: case 45: case 46: return krf::kCreateWrongKind;
-  case 413: case 414: return 39;
-  default: return krf::kStoreResultBase + result;
+    case 0:
+      return 0;
+    case 16:
+    case 17:
+      return krf::kCreateFailed;
+    case 18:
+    case 19:
+      return krf::kCreateExists;
+    case 20:
+    case 21:
+    case 22:
+    case 23:
+    case 45:
+    case 46:
+      return krf::kCreateWrongKind;
+    case 413:
+    case 414:
+      return 39;
+    default:
+      return krf::kStoreResultBase + result;
   }
 }
 
@@ -233,12 +279,14 @@ void CIsamRecordFile::OpenByNames(const CPoolString& superfile, const CPoolStrin
 // Opens the data file read-write, or else read-only, then its index and the
 // header fields. Once the data file is open any failure closes everything
 // this record file opened. Answers whether the record file is open.
-bool CIsamRecordFile::OpenPair(const CPoolString& dataName, const CPoolString& indexName, bool& dataOpened) {
+bool CIsamRecordFile::OpenPair(const CPoolString& dataName, const CPoolString& indexName,
+                               bool& dataOpened) {
   dataOpened = false;
   int32_t number = AllocateFileNumber();
   if (number < 0)
     return false;
-  if (m_readOnly == 0 && SetOpenResult(IsamOpenDataFile(number, dataName.GetText(), ISAM_READ_WRITE)) == 0) {
+  if (m_readOnly == 0 &&
+      SetOpenResult(IsamOpenDataFile(number, dataName.GetText(), ISAM_READ_WRITE)) == 0) {
     m_data = number;
     dataOpened = true;
     return OpenIndexAndHeaders(indexName);
@@ -254,7 +302,8 @@ bool CIsamRecordFile::OpenPair(const CPoolString& dataName, const CPoolString& i
 
 bool CIsamRecordFile::OpenIndexAndHeaders(const CPoolString& indexName) {
   int32_t number = AllocateFileNumber();
-  bool opened = number >= 0 && SetOpenResult(IsamOpenIndexFile(number, m_data, indexName.GetText())) == 0;
+  bool opened =
+      number >= 0 && SetOpenResult(IsamOpenIndexFile(number, m_data, indexName.GetText())) == 0;
   if (opened) {
     m_index = number;
     // Keys of record files are 40 bytes; an index of another key length is
@@ -302,45 +351,48 @@ bool CIsamRecordFile::ReadHeaderFields() {
     int32_t r = IsamGetResource(m_data, request, 9 + n, result, kHeaderReadSize, &length);
     m_lastResult = r;
     switch (r) {
-    case ISAM_OK: {
-      // The value runs from after the name's NUL to the next NUL inside the
-      // bytes the store returned.
-      uint32_t start = 9 + n;
-      uint32_t end = start;
-      while (end < length && result[end] != 0)
-        ++end;
-      if (start > length || end >= length) {
+      case ISAM_OK: {
+        // The value runs from after the name's NUL to the next NUL inside the
+        // bytes the store returned.
+        uint32_t start = 9 + n;
+        uint32_t end = start;
+        while (end < length && result[end] != 0)
+          ++end;
+        if (start > length || end >= length) {
+          m_error = krf::kHeaderBadResource;
+          ok = false;
+          break;
+        }
+        field.value = TextFromBytes(result + start, end - start);
+        if (field.name.Compare("version", kCompareExact) == kCompareEqual)
+          m_version = field.value;
+        break;
+      }
+      case ISAM_NO_RESOURCE:
+        if (field.required != 0)
+          ok = false;
+        break;
+      case ISAM_BAD_RESOURCE:
+      case ISAM_NOT_OPEN:
         m_error = krf::kHeaderBadResource;
         ok = false;
         break;
-      }
-      field.value = TextFromBytes(result + start, end - start);
-      if (field.name.Compare("version", kCompareExact) == kCompareEqual)
-        m_version = field.value;
-      break;
-    }
-    case ISAM_NO_RESOURCE:
-      if (field.required != 0)
+      case 403:
+      case 404:
+      case 406:
+      case 407:
+        m_error = krf::kHeaderBad;
         ok = false;
-      break;
-    case ISAM_BAD_RESOURCE:
-    case ISAM_NOT_OPEN:
-      m_error = krf::kHeaderBadResource;
-      ok = false;
-      break;
-    case 403: case 404: case 406: case 407:
-      m_error = krf::kHeaderBad;
-      ok = false;
-      break;
-    case ISAM_LOCKED:
-      m_error = krf::kHeaderMissing;
-      ok = false;
-      break;
-    default:
-      // A field that cannot be read is not silently left at its preset.
-      m_error = krf::kStoreResultBase + r;
-      ok = false;
-      break;
+        break;
+      case ISAM_LOCKED:
+        m_error = krf::kHeaderMissing;
+        ok = false;
+        break;
+      default:
+        // A field that cannot be read is not silently left at its preset.
+        m_error = krf::kStoreResultBase + r;
+        ok = false;
+        break;
     }
   }
   EngineFreeBytes(request);
@@ -379,8 +431,8 @@ bool CIsamRecordFile::WriteHeaderFields() {
   return true;
 }
 
-bool CIsamRecordFile::Create(const CPoolString& superfile, const CPoolString& dataName, const CPoolString& indexName,
-                             uint8_t keyKindFlag) {
+bool CIsamRecordFile::Create(const CPoolString& superfile, const CPoolString& dataName,
+                             const CPoolString& indexName, uint8_t keyKindFlag) {
   if (m_open != 0 || m_data >= 0) {
     m_error = krf::kCreateExists;
     return false;
@@ -441,8 +493,8 @@ bool CIsamRecordFile::Create(const CPoolString& superfile, const CPoolString& da
   return true;
 }
 
-bool CIsamRecordFile::CreateMember(int32_t, const CPoolString& dataMember, const CPoolString& indexMember,
-                                   uint8_t keyKindFlag) {
+bool CIsamRecordFile::CreateMember(int32_t, const CPoolString& dataMember,
+                                   const CPoolString& indexMember, uint8_t keyKindFlag) {
   if (m_open != 0 || m_data >= 0) {
     m_error = krf::kCreateExists;
     return false;
@@ -472,7 +524,8 @@ bool CIsamRecordFile::CreateMember(int32_t, const CPoolString& dataMember, const
   number = AllocateFileNumber();
   if (number < 0)
     return fail(0);
-  r = IsamCreateIndexFile(number, m_data, index.GetText(), kRecordKeyLength, keyKindFlag != 0 ? 12 : 0);
+  r = IsamCreateIndexFile(number, m_data, index.GetText(), kRecordKeyLength,
+                          keyKindFlag != 0 ? 12 : 0);
   if (r != ISAM_OK)
     return fail(r);
   m_index = number;
@@ -512,7 +565,9 @@ bool CIsamRecordFile::UpdateHeaderField(CHeaderField field) {
 
 // ---- Simple operations ----
 
-CPoolString CIsamRecordFile::GetAuxText() { return CPoolString(); }
+CPoolString CIsamRecordFile::GetAuxText() {
+  return CPoolString();
+}
 
 int32_t CIsamRecordFile::GetCount() {
   DWORD count = 0;
@@ -520,13 +575,23 @@ int32_t CIsamRecordFile::GetCount() {
   return m_lastResult == ISAM_OK ? static_cast<int32_t>(count) : 0;
 }
 
-void CIsamRecordFile::SetName(const CPoolString& name) { m_name = name; }
-CPoolString CIsamRecordFile::GetName() { return m_name; }
-bool CIsamRecordFile::BeginUpdate() { return true; }
+void CIsamRecordFile::SetName(const CPoolString& name) {
+  m_name = name;
+}
+CPoolString CIsamRecordFile::GetName() {
+  return m_name;
+}
+bool CIsamRecordFile::BeginUpdate() {
+  return true;
+}
 void CIsamRecordFile::EndUpdate() {}
 void CIsamRecordFile::Reserved11() {}
-int32_t CIsamRecordFile::Reserved14() { return 0; }
-int32_t CIsamRecordFile::GetPosition() { return 0; }
+int32_t CIsamRecordFile::Reserved14() {
+  return 0;
+}
+int32_t CIsamRecordFile::GetPosition() {
+  return 0;
+}
 
 // ---- Records ----
 
@@ -543,8 +608,8 @@ void CIsamRecordFile::ReadRecord() {
   m_lastResult = r;
   if (r != ISAM_OK) {
     m_error = r == ISAM_NO_RECORD || r == ISAM_NOT_OPEN ? krf::kReadNoRecord
-              : r == 158                               ? 40
-                                                       : krf::kStoreResultBase + r;
+              : r == 158                                ? 40
+                                                        : krf::kStoreResultBase + r;
     return;
   }
   uint8_t* bytes = length < UINT32_MAX - 2 ? m_buffer->Reserve(length + 2) : nullptr;
@@ -555,30 +620,36 @@ void CIsamRecordFile::ReadRecord() {
   r = IsamReadRecord(m_data, m_position, bytes, length + 1);
   m_lastResult = r;
   switch (r) {
-  case ISAM_OK:
-    m_buffer->ClearError();
-    m_buffer->SetStoredLength(length);
-    m_buffer->Read();
-    if (m_buffer->GetError() != 0) {
-      // A record whose counts run past its bytes is not taken as read.
-      m_buffer->Clear();
-      m_error = m_buffer->GetError() == kRecordNoMemory ? krf::kNoMemory : krf::kRecordDamaged;
+    case ISAM_OK:
+      m_buffer->ClearError();
+      m_buffer->SetStoredLength(length);
+      m_buffer->Read();
+      if (m_buffer->GetError() != 0) {
+        // A record whose counts run past its bytes is not taken as read.
+        m_buffer->Clear();
+        m_error = m_buffer->GetError() == kRecordNoMemory ? krf::kNoMemory : krf::kRecordDamaged;
+        return;
+      }
+      m_currentKey = Trimmed(m_buffer->GetKey());
       return;
-    }
-    m_currentKey = Trimmed(m_buffer->GetKey());
-    return;
-  case ISAM_NO_RECORD: case 33: case ISAM_BUFFER_TOO_SMALL:
-    m_error = krf::kReadNoRecord;
-    return;
-  case 35: case ISAM_READ_FAILED:
-    m_error = krf::kReadFailed;
-    return;
-  case ISAM_NOT_OPEN: case 123: case 154: case 158:
-    m_error = krf::kReadBadFile;
-    return;
-  default:
-    m_error = krf::kStoreResultBase + r;
-    return;
+    case ISAM_NO_RECORD:
+    case 33:
+    case ISAM_BUFFER_TOO_SMALL:
+      m_error = krf::kReadNoRecord;
+      return;
+    case 35:
+    case ISAM_READ_FAILED:
+      m_error = krf::kReadFailed;
+      return;
+    case ISAM_NOT_OPEN:
+    case 123:
+    case 154:
+    case 158:
+      m_error = krf::kReadBadFile;
+      return;
+    default:
+      m_error = krf::kStoreResultBase + r;
+      return;
   }
 }
 
@@ -589,10 +660,20 @@ void CIsamRecordFile::LockRecord() {
   int32_t r = IsamLock(m_data, ISAM_LOCK, m_position);
   m_lastResult = r;
   switch (r) {
-  case ISAM_OK: m_locked = m_position; return;
-  case ISAM_NOT_LOCKED: case ISAM_LOCKED: m_error = krf::kLocked; return;
-  case ISAM_NOT_OPEN: case ISAM_BUSY: m_error = krf::kLockBusy; return;
-  default: m_error = krf::kStoreResultBase + r; return;
+    case ISAM_OK:
+      m_locked = m_position;
+      return;
+    case ISAM_NOT_LOCKED:
+    case ISAM_LOCKED:
+      m_error = krf::kLocked;
+      return;
+    case ISAM_NOT_OPEN:
+    case ISAM_BUSY:
+      m_error = krf::kLockBusy;
+      return;
+    default:
+      m_error = krf::kStoreResultBase + r;
+      return;
   }
 }
 
@@ -609,9 +690,17 @@ void CIsamRecordFile::UnlockRecord() {
     }
   }
   switch (r) {
-  case ISAM_NOT_OPEN: case ISAM_BUSY: m_error = krf::kLockBusy; break;
-  case ISAM_NOT_LOCKED: case ISAM_LOCKED: m_error = krf::kNotLocked; break;
-  default: m_error = krf::kStoreResultBase + r; break;
+    case ISAM_NOT_OPEN:
+    case ISAM_BUSY:
+      m_error = krf::kLockBusy;
+      break;
+    case ISAM_NOT_LOCKED:
+    case ISAM_LOCKED:
+      m_error = krf::kNotLocked;
+      break;
+    default:
+      m_error = krf::kStoreResultBase + r;
+      break;
   }
   IsamLock(m_data, ISAM_UNLOCK_ALL, 0);
   m_locked = 0;
@@ -643,16 +732,28 @@ void CIsamRecordFile::StoreRecord() {
                     : IsamWriteRecord(m_data, m_index, m_keyBuffer, bytes, length, &position);
     m_lastResult = r;
     switch (r) {
-    case ISAM_OK:
-      m_position = position;
-      if (old != 0 && m_locked == old)
-        m_locked = 0;
-      break;
-    case ISAM_LOCKED: case ISAM_NOT_LOCKED: m_error = krf::kLocked; break;
-    case ISAM_KEY_EXISTS: m_error = krf::kKeyExists; break;
-    case ISAM_STORE_FULL: m_error = krf::kOpenDenied; break;
-    case 35: case ISAM_WRITE_FAILED: m_error = krf::kWriteFailed; break;
-    default: m_error = krf::kStoreFailed; break;  // 33, 48, 148, 159 and every other failure
+      case ISAM_OK:
+        m_position = position;
+        if (old != 0 && m_locked == old)
+          m_locked = 0;
+        break;
+      case ISAM_LOCKED:
+      case ISAM_NOT_LOCKED:
+        m_error = krf::kLocked;
+        break;
+      case ISAM_KEY_EXISTS:
+        m_error = krf::kKeyExists;
+        break;
+      case ISAM_STORE_FULL:
+        m_error = krf::kOpenDenied;
+        break;
+      case 35:
+      case ISAM_WRITE_FAILED:
+        m_error = krf::kWriteFailed;
+        break;
+      default:
+        m_error = krf::kStoreFailed;
+        break;  // 33, 48, 148, 159 and every other failure
     }
   }
   m_currentKey = Trimmed(key);
@@ -672,15 +773,26 @@ void CIsamRecordFile::DeleteRecord() {
     int32_t r = IsamDeleteRecord(m_data, m_index, m_keyBuffer, m_position);
     m_lastResult = r;
     switch (r) {
-    case ISAM_OK:
-      if (m_locked == m_position)
-        m_locked = 0;
-      break;
-    case ISAM_LOCKED: case ISAM_NOT_LOCKED: m_error = krf::kLocked; break;
-    case ISAM_BUSY: m_error = krf::kLockBusy; break;
-    case ISAM_NO_RECORD: m_error = krf::kDeleteNoRecord; break;
-    case ISAM_NO_KEY: m_error = krf::kDeleteNoKey; break;
-    default: m_error = krf::kDeleteFailed; break;  // 48, 159 and every other failure
+      case ISAM_OK:
+        if (m_locked == m_position)
+          m_locked = 0;
+        break;
+      case ISAM_LOCKED:
+      case ISAM_NOT_LOCKED:
+        m_error = krf::kLocked;
+        break;
+      case ISAM_BUSY:
+        m_error = krf::kLockBusy;
+        break;
+      case ISAM_NO_RECORD:
+        m_error = krf::kDeleteNoRecord;
+        break;
+      case ISAM_NO_KEY:
+        m_error = krf::kDeleteNoKey;
+        break;
+      default:
+        m_error = krf::kDeleteFailed;
+        break;  // 48, 159 and every other failure
     }
   }
   EndUpdate();

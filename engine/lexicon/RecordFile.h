@@ -21,38 +21,39 @@
 
 // Error words of a record file.
 namespace krf {
-inline constexpr int32_t kNoKeyToMoveTo = 2;      // Seek (also: not open), Next
-inline constexpr int32_t kKeyAbsent = 3;          // Find (also: not open), First, Last, GetKeyAt
-inline constexpr int32_t kNoKeyBefore = 4;        // Previous
-inline constexpr int32_t kNoMemory = 15;          // the record buffer could not grow
-inline constexpr int32_t kFileTableFull = 17;     // no free file number: the table is full
-inline constexpr int32_t kNoFileNumber = 18;      // no free file number
-inline constexpr int32_t kHeaderBadResource = 20; // header fields: bad resource or file number
-inline constexpr int32_t kHeaderRefused = 21;     // writing header fields: refused (exists, too long)
-inline constexpr int32_t kHeaderBad = 22;         // header fields: other store refusal
-inline constexpr int32_t kHeaderMissing = 23;     // updating a field the file does not have
-inline constexpr int32_t kOpenWrongKind = 24;     // opening: a file of another kind
-inline constexpr int32_t kFileAbsent = 25;        // opening: the file is absent
-inline constexpr int32_t kOpenBadFile = 26;       // opening: not a record file, or damaged
-inline constexpr int32_t kOpenDenied = 27;        // opening: no write access; also: no record space
-inline constexpr int32_t kReadNoRecord = 28;      // ReadRecord: no record at the position
-inline constexpr int32_t kWriteFailed = 29;       // writing a record or header field failed
-inline constexpr int32_t kReadFailed = 30;        // ReadRecord: the store could not read
-inline constexpr int32_t kReadBadFile = 32;       // ReadRecord: bad file number or damaged file
-inline constexpr int32_t kLockBusy = 33;          // locks: bad file number, or the file is busy
-inline constexpr int32_t kNotLocked = 34;         // UnlockRecord: nothing to unlock
-inline constexpr int32_t kLocked = 35;            // LockRecord, DeleteRecord, StoreRecord: locked elsewhere
-inline constexpr int32_t kCreateFailed = 36;      // creating: the file cannot be made
-inline constexpr int32_t kCreateExists = 37;      // creating: the file exists already
-inline constexpr int32_t kCreateWrongKind = 38;   // creating: bad name or kind
-inline constexpr int32_t kDeleteNoKey = 41;       // DeleteRecord: the key is not the record's
-inline constexpr int32_t kDeleteNoRecord = 42;    // DeleteRecord: no record at the position
-inline constexpr int32_t kStoreFailed = 43;       // StoreRecord: writing the record failed
-inline constexpr int32_t kKeyExists = 44;         // StoreRecord: the key is there already
-inline constexpr int32_t kDeleteFailed = 47;      // DeleteRecord: removing the record failed
-inline constexpr int32_t kKeyTooLong = 48;        // a key of more than 40 characters
-inline constexpr int32_t kRecordNotBuilt = 49;    // StoreRecord: the buffer could not build the record
-inline constexpr int32_t kRecordDamaged = 50;     // ReadRecord: the stored bytes do not parse
+inline constexpr int32_t kNoKeyToMoveTo = 2;       // Seek (also: not open), Next
+inline constexpr int32_t kKeyAbsent = 3;           // Find (also: not open), First, Last, GetKeyAt
+inline constexpr int32_t kNoKeyBefore = 4;         // Previous
+inline constexpr int32_t kNoMemory = 15;           // the record buffer could not grow
+inline constexpr int32_t kFileTableFull = 17;      // no free file number: the table is full
+inline constexpr int32_t kNoFileNumber = 18;       // no free file number
+inline constexpr int32_t kHeaderBadResource = 20;  // header fields: bad resource or file number
+inline constexpr int32_t kHeaderRefused = 21;  // writing header fields: refused (exists, too long)
+inline constexpr int32_t kHeaderBad = 22;      // header fields: other store refusal
+inline constexpr int32_t kHeaderMissing = 23;  // updating a field the file does not have
+inline constexpr int32_t kOpenWrongKind = 24;  // opening: a file of another kind
+inline constexpr int32_t kFileAbsent = 25;     // opening: the file is absent
+inline constexpr int32_t kOpenBadFile = 26;    // opening: not a record file, or damaged
+inline constexpr int32_t kOpenDenied = 27;     // opening: no write access; also: no record space
+inline constexpr int32_t kReadNoRecord = 28;   // ReadRecord: no record at the position
+inline constexpr int32_t kWriteFailed = 29;    // writing a record or header field failed
+inline constexpr int32_t kReadFailed = 30;     // ReadRecord: the store could not read
+inline constexpr int32_t kReadBadFile = 32;    // ReadRecord: bad file number or damaged file
+inline constexpr int32_t kLockBusy = 33;       // locks: bad file number, or the file is busy
+inline constexpr int32_t kNotLocked = 34;      // UnlockRecord: nothing to unlock
+inline constexpr int32_t kLocked = 35;  // LockRecord, DeleteRecord, StoreRecord: locked elsewhere
+inline constexpr int32_t kCreateFailed = 36;     // creating: the file cannot be made
+inline constexpr int32_t kCreateExists = 37;     // creating: the file exists already
+inline constexpr int32_t kCreateWrongKind = 38;  // creating: bad name or kind
+inline constexpr int32_t kDeleteNoKey = 41;      // DeleteRecord: the key is not the record's
+inline constexpr int32_t kDeleteNoRecord = 42;   // DeleteRecord: no record at the position
+inline constexpr int32_t kStoreFailed = 43;      // StoreRecord: writing the record failed
+inline constexpr int32_t kKeyExists = 44;        // StoreRecord: the key is there already
+inline constexpr int32_t kDeleteFailed = 47;     // DeleteRecord: removing the record failed
+inline constexpr int32_t kKeyTooLong = 48;       // a key of more than 40 characters
+inline constexpr int32_t kRecordNotBuilt =
+    49;                                        // StoreRecord: the buffer could not build the record
+inline constexpr int32_t kRecordDamaged = 50;  // ReadRecord: the stored bytes do not parse
 // Any other store result r of opening, creating or a record operation is
 // reported as r + 100.
 inline constexpr int32_t kStoreResultBase = 100;
@@ -78,10 +79,10 @@ public:
   // Creates and opens data and index file (inside the superfile when its
   // name is not empty) and writes the header fields. A failed Create leaves
   // no file behind.
-  virtual bool Create(const CPoolString& superfile, const CPoolString& dataName, const CPoolString& indexName,
-                      uint8_t keyKindFlag) = 0;
-  virtual void ReadRecord() = 0;    // the current record into the buffer
-  virtual void LockRecord() = 0;    // ReadRecord, then lock the record
+  virtual bool Create(const CPoolString& superfile, const CPoolString& dataName,
+                      const CPoolString& indexName, uint8_t keyKindFlag) = 0;
+  virtual void ReadRecord() = 0;  // the current record into the buffer
+  virtual void LockRecord() = 0;  // ReadRecord, then lock the record
   virtual void UnlockRecord() = 0;
   virtual void Reserved11() = 0;
   // Stores the buffer's record under its key, replacing the key's record in
@@ -140,12 +141,14 @@ public:
   // Opens data and index file standing alone, read-write or else read-only;
   // failing that, the members of the superfile named by the superfile name,
   // "!" and the file-name parts of the upper-cased data and index names.
-  CIsamRecordFile(const CPoolString& superfile, const CPoolString& dataName, const CPoolString& indexName,
-                  CRecordBuffer* buffer, const CHeaderFieldList& fields);
+  CIsamRecordFile(const CPoolString& superfile, const CPoolString& dataName,
+                  const CPoolString& indexName, CRecordBuffer* buffer,
+                  const CHeaderFieldList& fields);
   // Opens two members ("super!member") of a superfile that another record
   // file holds open. The superfile stays that record file's to close.
-  CIsamRecordFile(int32_t superfileNumber, const CPoolString& dataMember, const CPoolString& indexMember,
-                  CRecordBuffer* buffer, const CHeaderFieldList& fields);
+  CIsamRecordFile(int32_t superfileNumber, const CPoolString& dataMember,
+                  const CPoolString& indexMember, CRecordBuffer* buffer,
+                  const CHeaderFieldList& fields);
   // A closed record file, for Create and CreateMember.
   CIsamRecordFile(CRecordBuffer* buffer, const CHeaderFieldList& fields);
   ~CIsamRecordFile() override;
@@ -156,8 +159,8 @@ public:
   CPoolString GetName() override;
   bool BeginUpdate() override;
   void EndUpdate() override;
-  bool Create(const CPoolString& superfile, const CPoolString& dataName, const CPoolString& indexName,
-              uint8_t keyKindFlag) override;
+  bool Create(const CPoolString& superfile, const CPoolString& dataName,
+              const CPoolString& indexName, uint8_t keyKindFlag) override;
   void ReadRecord() override;
   void LockRecord() override;
   void UnlockRecord() override;
@@ -177,8 +180,8 @@ public:
 
   // Creates two members ("super!member") in a superfile that is open, opens
   // them and writes the header fields; on failure nothing of them is left.
-  bool CreateMember(int32_t superfileNumber, const CPoolString& dataMember, const CPoolString& indexMember,
-                    uint8_t keyKindFlag);
+  bool CreateMember(int32_t superfileNumber, const CPoolString& dataMember,
+                    const CPoolString& indexMember, uint8_t keyKindFlag);
 
   // The value of the header field "version" as read from the file.
   const CPoolString& GetVersionText() const { return m_version; }
@@ -192,7 +195,8 @@ public:
   static int32_t MapCreateError(int32_t result);
 
 private:
-  void OpenByNames(const CPoolString& superfile, const CPoolString& dataName, const CPoolString& indexName);
+  void OpenByNames(const CPoolString& superfile, const CPoolString& dataName,
+                   const CPoolString& indexName);
   bool OpenPair(const CPoolString& dataName, const CPoolString& indexName, bool& dataOpened);
   bool OpenIndexAndHeaders(const CPoolString& indexName);
   bool ReadHeaderFields();

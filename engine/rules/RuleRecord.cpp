@@ -2,9 +2,13 @@
 
 #include "engine/base/EngineAlloc.h"
 
-CRuleRecord::~CRuleRecord() { EngineFreeBytes(m_data); }
+CRuleRecord::~CRuleRecord() {
+  EngineFreeBytes(m_data);
+}
 
-uint8_t* CRuleRecord::GetData() { return nullptr; }
+uint8_t* CRuleRecord::GetData() {
+  return nullptr;
+}
 
 uint8_t* CRuleRecord::Reserve(uint32_t n) {
   if (m_data != nullptr && m_capacity >= n)
@@ -12,7 +16,8 @@ uint8_t* CRuleRecord::Reserve(uint32_t n) {
   EngineFreeBytes(m_data);
   m_capacity = 0;
   m_stored = 0;
-  m_data = n < UINT32_MAX ? static_cast<uint8_t*>(EngineAllocBytes(static_cast<SIZE_T>(n) + 1)) : nullptr;
+  m_data = n < UINT32_MAX ? static_cast<uint8_t*>(EngineAllocBytes(static_cast<SIZE_T>(n) + 1))
+                          : nullptr;
   if (m_data == nullptr) {
     m_error = kRecordNoMemory;
     return nullptr;
@@ -23,9 +28,13 @@ uint8_t* CRuleRecord::Reserve(uint32_t n) {
 
 void CRuleRecord::SetEntries(const CLexEntryRef&) {}
 void CRuleRecord::GetEntries(CLexEntryRef&) {}
-uint32_t CRuleRecord::GetLength() { return 0; }
+uint32_t CRuleRecord::GetLength() {
+  return 0;
+}
 void CRuleRecord::Clear() {}
-CPoolString CRuleRecord::GetKey() { return CPoolString(); }
+CPoolString CRuleRecord::GetKey() {
+  return CPoolString();
+}
 void CRuleRecord::SetKey(const CPoolString&) {}
 void CRuleRecord::Read() {}
 void CRuleRecord::Write() {}

@@ -18,9 +18,10 @@
 class CLexEntryRef;
 
 // Error words of a record buffer.
-inline constexpr int32_t kRecordNoMemory = 15;   // the byte block could not grow
-inline constexpr int32_t kRecordTooLong = 16;    // Write: a text or count does not fit its field
-inline constexpr int32_t kRecordMalformed = 17;  // Read: counts or lengths run past the stored bytes
+inline constexpr int32_t kRecordNoMemory = 15;  // the byte block could not grow
+inline constexpr int32_t kRecordTooLong = 16;   // Write: a text or count does not fit its field
+inline constexpr int32_t kRecordMalformed =
+    17;  // Read: counts or lengths run past the stored bytes
 
 class CRuleRecord {
 public:
@@ -29,20 +30,20 @@ public:
   CRuleRecord& operator=(const CRuleRecord&) = delete;
 
   // The operations in the order of the interface, with the root's behaviour.
-  virtual ~CRuleRecord();                          // frees the byte block
-  virtual uint8_t* GetData();                      // null (records answer their block)
+  virtual ~CRuleRecord();      // frees the byte block
+  virtual uint8_t* GetData();  // null (records answer their block)
   // Room for n bytes: the block as it is when it holds n, else a new block
   // of n (+1 spare) bytes whose contents are undefined. Null, with error 15,
   // when memory fails.
   virtual uint8_t* Reserve(uint32_t n);
   virtual void SetEntries(const CLexEntryRef& entries);  // nothing
   virtual void GetEntries(CLexEntryRef& entries);        // nothing
-  virtual uint32_t GetLength();                    // 0: length of the record last built
-  virtual void Clear();                            // nothing
-  virtual CPoolString GetKey();                    // empty text
-  virtual void SetKey(const CPoolString& key);     // ignores the key
-  virtual void Read();                             // nothing: parse the bytes into the fields
-  virtual void Write();                            // nothing: build the bytes from the fields
+  virtual uint32_t GetLength();                          // 0: length of the record last built
+  virtual void Clear();                                  // nothing
+  virtual CPoolString GetKey();                          // empty text
+  virtual void SetKey(const CPoolString& key);           // ignores the key
+  virtual void Read();                                   // nothing: parse the bytes into the fields
+  virtual void Write();                                  // nothing: build the bytes from the fields
 
   int32_t GetError() const { return m_error; }
   void SetError(int32_t error) { m_error = error; }

@@ -31,7 +31,8 @@ std::string KeyText(const BYTE* key) {
 }
 
 std::vector<BYTE> Resource(uint32_t type, const std::string& name, const std::string& value) {
-  std::vector<BYTE> bytes = {BYTE(type), BYTE(type >> 8), BYTE(type >> 16), BYTE(type >> 24), 0, 0, 0, 0};
+  std::vector<BYTE> bytes = {
+      BYTE(type), BYTE(type >> 8), BYTE(type >> 16), BYTE(type >> 24), 0, 0, 0, 0};
   bytes.insert(bytes.end(), name.begin(), name.end());
   bytes.push_back(0);
   bytes.insert(bytes.end(), value.begin(), value.end());
@@ -56,6 +57,7 @@ protected:
     fs::create_directories(m_root / "data");
   }
   void TearDown() override {
+    IsamSetStepFailure(-1, ISAM_OK);
     for (int32_t n : m_open)
       IsamCloseFile(n);
     SetFileSystemRoot(nullptr);
@@ -106,10 +108,12 @@ protected:
     return f;
   }
 
-  void Write(const Files& f, const std::string& key, const std::string& bytes, DWORD* position = nullptr) {
+  void Write(const Files& f, const std::string& key, const std::string& bytes,
+             DWORD* position = nullptr) {
     auto k = Key(key);
     DWORD pos = 0;
-    ASSERT_EQ(IsamWriteRecord(f.data, f.index, k.data(), bytes.data(), DWORD(bytes.size()), &pos), ISAM_OK);
+    ASSERT_EQ(IsamWriteRecord(f.data, f.index, k.data(), bytes.data(), DWORD(bytes.size()), &pos),
+              ISAM_OK);
     EXPECT_NE(pos, 0u);
     if (position != nullptr)
       *position = pos;
@@ -138,13 +142,24 @@ TEST_F(IsamTest, PositioningFollowsByteOrderOfKeys) {
   for (const char* key : {"DOG", "CAT", "ZEBRA", "APPLE", "\xC9LAN"})
     Write(f, key, std::string("record of ") + key);
 
-  struct Case { IsamSeek how; const char* target; const char* found; };
-  for (auto [how, target, found] : {Case{ISAM_EQUAL, "CAT", "CAT"}, {ISAM_EQUAL, "CA", ""},
-                                    {ISAM_AT_OR_AFTER, "CA", "CAT"}, {ISAM_AT_OR_AFTER, "ZZ", "\xC9LAN"}, {ISAM_AT_OR_AFTER, "\xFF", ""},
-                                    {ISAM_AT_OR_BEFORE, "DZ", "DOG"}, {ISAM_AT_OR_BEFORE, "A", ""},
-                                    {ISAM_AFTER, "DOG", "ZEBRA"}, {ISAM_AFTER, "ZEBRA", "\xC9LAN"},
-                                    {ISAM_BEFORE, "CAT", "APPLE"}, {ISAM_BEFORE, "APPLE", ""},
-                                    {ISAM_FIRST, "", "APPLE"}, {ISAM_LAST, "", "\xC9LAN"}}) {
+  struct Case {
+    IsamSeek how;
+    const char* target;
+    const char* found;
+  };
+  for (auto [how, target, found] : {Case{ISAM_EQUAL, "CAT", "CAT"},
+                                    {ISAM_EQUAL, "CA", ""},
+                                    {ISAM_AT_OR_AFTER, "CA", "CAT"},
+                                    {ISAM_AT_OR_AFTER, "ZZ", "\xC9LAN"},
+                                    {ISAM_AT_OR_AFTER, "\xFF", ""},
+                                    {ISAM_AT_OR_BEFORE, "DZ", "DOG"},
+                                    {ISAM_AT_OR_BEFORE, "A", ""},
+                                    {ISAM_AFTER, "DOG", "ZEBRA"},
+                                    {ISAM_AFTER, "ZEBRA", "\xC9LAN"},
+                                    {ISAM_BEFORE, "CAT", "APPLE"},
+                                    {ISAM_BEFORE, "APPLE", ""},
+                                    {ISAM_FIRST, "", "APPLE"},
+                                    {ISAM_LAST, "", "\xC9LAN"}}) {
     auto k = Key(target);
     BYTE out[kKeyLength] = {};
     IsamClearError();
@@ -207,16 +222,21 @@ TEST_F(IsamTest, ReopensReadOnlyWithItsResources) {
   const BYTE request[] = {0xD0, 0x01, 0x01, 0x00, 0, 0, 0, 0, 'v', 'e', 'r', 's', 'i', 'o', 'n', 0};
   BYTE result[64];
   DWORD length = 0;
-  ASSERT_EQ(IsamGetResource(r.data, request, sizeof request, result, sizeof result, &length), ISAM_OK);
-  const BYTE expected[] = {0xD0, 0x01, 0x01, 0x00, 0, 0, 0, 0, 'v', 'e', 'r', 's', 'i', 'o', 'n', 0, 'V', '2', 0};
+  ASSERT_EQ(IsamGetResource(r.data, request, sizeof request, result, sizeof result, &length),
+            ISAM_OK);
+  const BYTE expected[] = {0xD0, 0x01, 0x01, 0x00, 0,   0, 0,   0,   'v', 'e',
+                           'r',  's',  'i',  'o',  'n', 0, 'V', '2', 0};
   ASSERT_EQ(length, sizeof expected);
   EXPECT_EQ(std::memcmp(result, expected, sizeof expected), 0);
-  EXPECT_EQ(IsamGetResource(r.data, request, sizeof request, result, 10, &length), ISAM_BUFFER_TOO_SMALL);
+  EXPECT_EQ(IsamGetResource(r.data, request, sizeof request, result, 10, &length),
+            ISAM_BUFFER_TOO_SMALL);
   const BYTE missing[] = {0xD1, 0x01, 0x01, 0x00, 0, 0, 0, 0, 'x', 0};
-  EXPECT_EQ(IsamGetResource(r.data, missing, sizeof missing, result, sizeof result, &length), ISAM_NO_RESOURCE);
+  EXPECT_EQ(IsamGetResource(r.data, missing, sizeof missing, result, sizeof result, &length),
+            ISAM_NO_RESOURCE);
   const BYTE unterminated[] = {0xD0, 0x01, 0x01, 0x00, 0, 0, 0, 0, 'v'};
-  EXPECT_EQ(IsamGetResource(r.data, unterminated, sizeof unterminated, result, sizeof result, &length),
-            ISAM_BAD_RESOURCE);
+  EXPECT_EQ(
+      IsamGetResource(r.data, unterminated, sizeof unterminated, result, sizeof result, &length),
+      ISAM_BAD_RESOURCE);
 
   auto k = Key("B");
   EXPECT_EQ(IsamWriteRecord(r.data, r.index, k.data(), "b", 1, nullptr), ISAM_READ_ONLY);
@@ -234,7 +254,11 @@ TEST_F(IsamTest, OpeningFailuresTellTheirCause) {
   EXPECT_EQ(IsamOpenDataFile(n, "\\data\\MISSING.CDD", ISAM_READ_WRITE), ISAM_NO_FILE);
   EXPECT_EQ(IsamOpenDataFile(n, "\\nofolder\\X.CDD", ISAM_READ_WRITE), ISAM_NO_FILE);
   EXPECT_EQ(IsamOpenSuperfile(n, "\\data\\MISSING.CDS", ISAM_READ_WRITE), ISAM_NO_FILE);
-  { std::FILE* junk = std::fopen((m_root / "data" / "JUNK.CDD").c_str(), "wb"); std::fputs("not a store", junk); std::fclose(junk); }
+  {
+    std::FILE* junk = std::fopen((m_root / "data" / "JUNK.CDD").c_str(), "wb");
+    std::fputs("not a store", junk);
+    std::fclose(junk);
+  }
   EXPECT_EQ(IsamOpenDataFile(n, "\\data\\JUNK.CDD", ISAM_READ_WRITE), ISAM_BAD_FILE);
 
   Files f = CreateAlone("\\data\\T.CDD", "\\data\\T.CDI");
@@ -396,7 +420,8 @@ TEST_F(IsamTest, KilledWriterLeavesTheOldRecordOrTheNewOne) {
           auto k = Key("KEY");
           for (int n = 0;; ++n) {
             const std::string& bytes = n % 2 ? small : large;
-            if (IsamWriteRecord(d, i, k.data(), bytes.data(), DWORD(bytes.size()), nullptr) != ISAM_OK)
+            if (IsamWriteRecord(d, i, k.data(), bytes.data(), DWORD(bytes.size()), nullptr) !=
+                ISAM_OK)
               _exit(4);
             ready();
           }
@@ -406,7 +431,8 @@ TEST_F(IsamTest, KilledWriterLeavesTheOldRecordOrTheNewOne) {
     ++killedWhileWriting;
     Files r = OpenAlone("\\data\\T.CDD", "\\data\\T.CDI", ISAM_READ_WRITE);
     std::string found = ReadKey(r, "KEY");
-    EXPECT_TRUE(found == small || found == large) << "round " << round << ": " << found.size() << " bytes";
+    EXPECT_TRUE(found == small || found == large)
+        << "round " << round << ": " << found.size() << " bytes";
     DWORD count = 0;
     EXPECT_EQ(IsamKeyCount(r.index, &count), ISAM_OK);
     EXPECT_EQ(count, 1u);

@@ -36,7 +36,8 @@ struct SEntry {
 
 CDictEntryRef MakeEntry(const SEntry& e) {
   CDictEntryRef entry;
-  entry.CreateFull(e.headword, e.pos, e.morphology, CFeatureSet(), CAttrBitSet(), e.translation, e.comment, e.extraA);
+  entry.CreateFull(e.headword, e.pos, e.morphology, CFeatureSet(), CAttrBitSet(), e.translation,
+                   e.comment, e.extraA);
   entry.EditValueList().FromText(e.values);
   entry.SetKindByte(e.extraByte);
   entry.SetSenseChar1(e.codeA);
@@ -78,7 +79,9 @@ void Append(Bytes& out, std::initializer_list<int> bytes) {
   for (int b : bytes)
     out.push_back(static_cast<uint8_t>(b));
 }
-void AppendText(Bytes& out, const std::string& text) { out.insert(out.end(), text.begin(), text.end()); }
+void AppendText(Bytes& out, const std::string& text) {
+  out.insert(out.end(), text.begin(), text.end());
+}
 void AppendCounted(Bytes& out, const std::string& text) {
   out.push_back(static_cast<uint8_t>(text.size()));
   AppendText(out, text);
@@ -103,18 +106,26 @@ void AppendItem(Bytes& out, const SEntry& e, int tail) {
   AppendCounted(out, e.extraA);
   Append(out, {0, 1, static_cast<uint8_t>(e.codeA), 1, static_cast<uint8_t>(e.codeB)});
   AppendCounted(out, e.extraB);
-  Append(out, {int(e.number & 0xFF), int((e.number >> 8) & 0xFF), int((e.number >> 16) & 0xFF), int(e.number >> 24)});
+  Append(out, {int(e.number & 0xFF), int((e.number >> 8) & 0xFF), int((e.number >> 16) & 0xFF),
+               int(e.number >> 24)});
   out.insert(out.end(), tail, 0);
 }
 
 const SEntry kCasa{"casa", 1, 2, "house", 5, "+Feminine", "c", "", 3, -2, "xb", 0x01020304};
 
 TEST(CEntryRecord, WritesTheBytesOfEachLayoutVersion) {
-  struct Case { const char* version; bool wideCount; int tail; };
-  for (auto [version, wideCount, tail] :
-       {Case{"Dravenlok Dictionary Ver. CT1.02", true, 11}, {"X 7.01 Y", true, 11},
-        {"Dravenlok Dictionary Ver. CT1.01", false, 7}, {"7.00", false, 7}, {"", true, 7},
-        {"Dravenlok Dictionary Ver. CT1.03", true, 7}, {"CT1.02 ", true, 7}}) {
+  struct Case {
+    const char* version;
+    bool wideCount;
+    int tail;
+  };
+  for (auto [version, wideCount, tail] : {Case{"Dravenlok Dictionary Ver. CT1.02", true, 11},
+                                          {"X 7.01 Y", true, 11},
+                                          {"Dravenlok Dictionary Ver. CT1.01", false, 7},
+                                          {"7.00", false, 7},
+                                          {"", true, 7},
+                                          {"Dravenlok Dictionary Ver. CT1.03", true, 7},
+                                          {"CT1.02 ", true, 7}}) {
     Bytes expected;
     AppendKey(expected, "CASA");
     if (wideCount)
@@ -211,10 +222,14 @@ TEST(CEntryRecord, KeyIsTheFoldedHeadwordOrTheKeySet) {
   CEntryRecord record(kLangGerman, 1);
   record.SetKey("LAST SET");
   EXPECT_STREQ(record.GetKey().GetText(), "LAST SET");
-  SetEntries(record, kLangGerman, {{"\xFC" "ber"}});
+  SetEntries(record, kLangGerman,
+             {{"\xFC"
+               "ber"}});
   EXPECT_STREQ(record.GetKey().GetText(), "UEBER");
   CEntryRecord spanish(kLangSpanish, 1);
-  SetEntries(spanish, kLangSpanish, {{"ma\xF1" "ana"}});
+  SetEntries(spanish, kLangSpanish,
+             {{"ma\xF1"
+               "ana"}});
   EXPECT_STREQ(spanish.GetKey().GetText(), "MANANA");
 }
 
@@ -270,7 +285,10 @@ TEST(CEntryRecord, TextsOrCountsTooLongForTheirFieldsAreRefused) {
 }
 
 TEST(CBlockEntryRecord, WritesAndReadsTheBlockLayout) {
-  struct Case { const char* version; bool older; };
+  struct Case {
+    const char* version;
+    bool older;
+  };
   for (auto [version, older] : {Case{"CT1.01", true}, {"CT1.02", false}, {"", false}}) {
     Bytes item;
     AppendCounted(item, "casa");
@@ -341,12 +359,11 @@ TEST(CEntryRecord, StoredInARecordFileReadsBackWhole) {
     ASSERT_EQ(file.m_error, 0);
   }
   CEntryRecord record(kLangSpanish, 1);
-  CIsamRecordFile file("\\ESEN.CDS", "\\ESEN.CDD", "\\ESEN.CDI", &record,
-                       []() {
-                         CHeaderFieldList f;
-                         f.Append(CHeaderField(kHeaderVersion, "version", "", 1));
-                         return f;
-                       }());
+  CIsamRecordFile file("\\ESEN.CDS", "\\ESEN.CDD", "\\ESEN.CDI", &record, []() {
+    CHeaderFieldList f;
+    f.Append(CHeaderField(kHeaderVersion, "version", "", 1));
+    return f;
+  }());
   ASSERT_TRUE(file.IsOpen());
   record.SetVersion(file.GetVersionText());
   file.Find("CASA");

@@ -71,7 +71,8 @@ public:
   std::string raw;
 };
 
-CHeaderFieldList DictionaryFields(const char* version, const char* journal, const char* abbr, const char* desc) {
+CHeaderFieldList DictionaryFields(const char* version, const char* journal, const char* abbr,
+                                  const char* desc) {
   CHeaderFieldList list;
   list.Append(CHeaderField(kHeaderVersion, "version", version, 1));
   list.Append(CHeaderField(kHeaderJournal, "journal", journal, 0));
@@ -90,13 +91,15 @@ protected:
     fs::create_directories(m_root / "Data");
   }
   void TearDown() override {
+    IsamSetStepFailure(-1, ISAM_OK);
     SetFileSystemRoot(nullptr);
     fs::remove_all(m_root);
   }
 
   // Creates "\Data\<base>.CDD/.CDI" (or the members of "\Data\<base>.CDS")
   // holding the given records.
-  void Make(const char* superfile, const char* data, const char* index, const CHeaderFieldList& fields,
+  void Make(const char* superfile, const char* data, const char* index,
+            const CHeaderFieldList& fields,
             std::initializer_list<std::pair<const char*, const char*>> records) {
     CTextRecord record;
     CIsamRecordFile file(&record, fields);
@@ -122,7 +125,8 @@ protected:
 };
 
 TEST_F(RecordFileTest, CreatedFileReopensReadOnlyAndAnswersPositioning) {
-  Make("", "\\Data\\enSp.cdd", "\\Data\\enSp.cdi", DictionaryFields("Dravenlok Dictionary Ver. CT1.02", "1", "n.|v.", "Main"),
+  Make("", "\\Data\\enSp.cdd", "\\Data\\enSp.cdi",
+       DictionaryFields("Dravenlok Dictionary Ver. CT1.02", "1", "n.|v.", "Main"),
        {{"DOG", "perro"}, {"CAT", "gato"}, {"HOUSE", "casa"}, {"ZEBRA", "cebra"}});
   // Upper-cased names.
   EXPECT_TRUE(fs::exists(m_root / "Data" / "ENSP.CDD"));
@@ -151,18 +155,33 @@ TEST_F(RecordFileTest, CreatedFileReopensReadOnlyAndAnswersPositioning) {
   EXPECT_EQ(file.m_error, krf::kKeyAbsent);
   EXPECT_EQ(file.GetCurrentPosition(), 0u);
 
-  struct Step { const char* op; const char* arg; int32_t error; const char* key; };
-  for (auto [op, arg, error, key] :
-       {Step{"seek", "DOH", 0, "HOUSE"}, {"next", "", 0, "ZEBRA"}, {"next", "", krf::kNoKeyToMoveTo, "ZEBRA"},
-        {"seek", "ZZZ", 0, "ZEBRA"}, {"first", "", 0, "CAT"}, {"previous", "", krf::kNoKeyBefore, "CAT"},
-        {"next", "", 0, "DOG"}, {"last", "", 0, "ZEBRA"}, {"previous", "", 0, "HOUSE"},
-        {"seek", "  CAT  ", 0, "CAT"}}) {
+  struct Step {
+    const char* op;
+    const char* arg;
+    int32_t error;
+    const char* key;
+  };
+  for (auto [op, arg, error, key] : {Step{"seek", "DOH", 0, "HOUSE"},
+                                     {"next", "", 0, "ZEBRA"},
+                                     {"next", "", krf::kNoKeyToMoveTo, "ZEBRA"},
+                                     {"seek", "ZZZ", 0, "ZEBRA"},
+                                     {"first", "", 0, "CAT"},
+                                     {"previous", "", krf::kNoKeyBefore, "CAT"},
+                                     {"next", "", 0, "DOG"},
+                                     {"last", "", 0, "ZEBRA"},
+                                     {"previous", "", 0, "HOUSE"},
+                                     {"seek", "  CAT  ", 0, "CAT"}}) {
     std::string o = op;
-    if (o == "seek") file.Seek(arg);
-    else if (o == "next") file.Next();
-    else if (o == "previous") file.Previous();
-    else if (o == "first") file.First();
-    else file.Last();
+    if (o == "seek")
+      file.Seek(arg);
+    else if (o == "next")
+      file.Next();
+    else if (o == "previous")
+      file.Previous();
+    else if (o == "first")
+      file.First();
+    else
+      file.Last();
     EXPECT_EQ(file.m_error, error) << op << " " << arg;
     EXPECT_STREQ(file.GetCurrentKey().GetText(), key) << op << " " << arg;
   }
@@ -185,7 +204,8 @@ TEST_F(RecordFileTest, CreatedFileReopensReadOnlyAndAnswersPositioning) {
 }
 
 TEST_F(RecordFileTest, DeleteRemovesTheRecordAndItsKey) {
-  Make("", "\\Data\\T.CDD", "\\Data\\T.CDI", EmptyHeaderFieldList(), {{"A", "1"}, {"B", "2"}, {"C", "3"}});
+  Make("", "\\Data\\T.CDD", "\\Data\\T.CDI", EmptyHeaderFieldList(),
+       {{"A", "1"}, {"B", "2"}, {"C", "3"}});
   CTextRecord record;
   CIsamRecordFile file("", "\\Data\\T.CDD", "\\Data\\T.CDI", &record, EmptyHeaderFieldList());
   ASSERT_TRUE(file.IsOpen());
@@ -210,10 +230,12 @@ TEST_F(RecordFileTest, DeleteRemovesTheRecordAndItsKey) {
 
 TEST_F(RecordFileTest, MissingFileGivesError25) {
   CTextRecord record;
-  CIsamRecordFile alone("", "\\Data\\NONE.CDD", "\\Data\\NONE.CDI", &record, EmptyHeaderFieldList());
+  CIsamRecordFile alone("", "\\Data\\NONE.CDD", "\\Data\\NONE.CDI", &record,
+                        EmptyHeaderFieldList());
   EXPECT_EQ(alone.m_error, krf::kFileAbsent);
   EXPECT_FALSE(alone.IsOpen());
-  CIsamRecordFile member("\\Data\\NONE.CDS", "\\Data\\NONE.CDD", "\\Data\\NONE.CDI", &record, EmptyHeaderFieldList());
+  CIsamRecordFile member("\\Data\\NONE.CDS", "\\Data\\NONE.CDD", "\\Data\\NONE.CDI", &record,
+                         EmptyHeaderFieldList());
   EXPECT_EQ(member.m_error, krf::kFileAbsent);
   EXPECT_FALSE(member.IsOpen());
   // Operations on a closed file fail instead of doing anything.
@@ -235,7 +257,8 @@ TEST_F(RecordFileTest, HeaderFieldsRequiredOptionalAndUpdated) {
   CTextRecord record;
   {
     // A required field that the file lacks: not open, and no error word.
-    CIsamRecordFile file("", "\\Data\\R.RGD", "\\Data\\R.RGI", &record, DictionaryFields("v", "", "", ""));
+    CIsamRecordFile file("", "\\Data\\R.RGD", "\\Data\\R.RGI", &record,
+                         DictionaryFields("v", "", "", ""));
     EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(file.m_error, 0);
   }
@@ -245,16 +268,18 @@ TEST_F(RecordFileTest, HeaderFieldsRequiredOptionalAndUpdated) {
   {
     CIsamRecordFile file("", "\\Data\\R.RGD", "\\Data\\R.RGI", &record, ruleFields);
     ASSERT_TRUE(file.IsOpen());
-    EXPECT_STREQ(file.GetHeaderField(kHeaderVersion).GetText(), "preset version");  // optional: preset stays
+    EXPECT_STREQ(file.GetHeaderField(kHeaderVersion).GetText(),
+                 "preset version");  // optional: preset stays
     EXPECT_TRUE(file.GetVersionText().IsEmpty());
-    EXPECT_TRUE(file.GetHeaderField(kHeaderModifiable).IsEmpty());                 // stored empty value
+    EXPECT_TRUE(file.GetHeaderField(kHeaderModifiable).IsEmpty());  // stored empty value
     EXPECT_TRUE(file.UpdateHeaderField(CHeaderField(kHeaderModifiable, "modifiable", "0", 0)));
     EXPECT_TRUE(file.GetHeaderField(kHeaderModifiable).IsEmpty());
     EXPECT_FALSE(file.UpdateHeaderField(CHeaderField(kHeaderVersion, "version", "x", 0)));
     EXPECT_EQ(file.m_error, krf::kHeaderMissing);
     file.m_error = 0;
     EXPECT_TRUE(file.UpdateHeaderField(CHeaderField(kHeaderVersion, "", "x", 0)));
-    EXPECT_FALSE(file.UpdateHeaderField(CHeaderField(kHeaderModifiable, "modifiable", std::string(4000, 'x').c_str(), 0)));
+    EXPECT_FALSE(file.UpdateHeaderField(
+        CHeaderField(kHeaderModifiable, "modifiable", std::string(4000, 'x').c_str(), 0)));
     EXPECT_EQ(file.m_error, krf::kHeaderRefused);
   }
   CIsamRecordFile file("", "\\Data\\R.RGD", "\\Data\\R.RGI", &record, ruleFields);
@@ -267,12 +292,14 @@ TEST_F(RecordFileTest, HeaderFieldIsStoredAsItsResourceBytes) {
   Make("", "\\Data\\H.CDD", "\\Data\\H.CDI", fields, {});
   int32_t data = IsamFreeFileNumber();
   ASSERT_EQ(IsamOpenDataFile(data, "\\Data\\H.CDD", ISAM_READ_ONLY_MODE), ISAM_OK);
-  const uint8_t request[] = {0xD0, 0x01, 0x01, 0x00, 0, 0, 0, 0, 'v', 'e', 'r', 's', 'i', 'o', 'n', 0};
+  const uint8_t request[] = {0xD0, 0x01, 0x01, 0x00, 0,   0,   0,   0,
+                             'v',  'e',  'r',  's',  'i', 'o', 'n', 0};
   uint8_t result[64] = {};
   DWORD length = 0;
-  EXPECT_EQ(IsamGetResource(data, request, sizeof request, result, sizeof result, &length), ISAM_OK);
-  const uint8_t expected[] = {0xD0, 0x01, 0x01, 0x00, 0, 0, 0, 0, 'v', 'e', 'r', 's', 'i', 'o', 'n', 0,
-                              'C', 'T', '1', '.', '0', '2', 0};
+  EXPECT_EQ(IsamGetResource(data, request, sizeof request, result, sizeof result, &length),
+            ISAM_OK);
+  const uint8_t expected[] = {0xD0, 0x01, 0x01, 0x00, 0,   0,   0,   0,   'v', 'e', 'r', 's',
+                              'i',  'o',  'n',  0,    'C', 'T', '1', '.', '0', '2', 0};
   ASSERT_EQ(length, sizeof expected);
   EXPECT_EQ(std::memcmp(result, expected, sizeof expected), 0);
   IsamCloseFile(data);
@@ -325,7 +352,10 @@ TEST_F(RecordFileTest, RecordWhoseLengthsRunPastItsBytesIsAnError) {
   CRawRecord writer;
   CIsamRecordFile file("", "\\Data\\T.CDD", "\\Data\\T.CDI", &writer, EmptyHeaderFieldList());
   writer.key = "BAD";
-  writer.raw = std::string("\x10\x00" "abc", 5);  // claims 16 characters, holds 3
+  writer.raw = std::string(
+      "\x10\x00"
+      "abc",
+      5);  // claims 16 characters, holds 3
   file.StoreRecord();
   ASSERT_EQ(file.m_error, 0);
 
@@ -385,7 +415,8 @@ TEST_F(RecordFileTest, SuperfileMembersOpenByNameAndByNumberAndCloseInAnyOrder) 
 
   for (bool mainFirst : {true, false}) {
     CTextRecord record, memberRecord;
-    auto* main = new CIsamRecordFile("\\Data\\User.CDS", "\\Data\\user.cdd", "\\Data\\user.cdi", &record, fields);
+    auto* main = new CIsamRecordFile("\\Data\\User.CDS", "\\Data\\user.cdd", "\\Data\\user.cdi",
+                                     &record, fields);
     ASSERT_TRUE(main->IsOpen()) << main->m_error;
     EXPECT_GE(main->GetSuperfileNumber(), 0);
     EXPECT_STREQ(main->GetHeaderField(kHeaderDesc).GetText(), "Users");
@@ -401,8 +432,9 @@ TEST_F(RecordFileTest, SuperfileMembersOpenByNameAndByNumberAndCloseInAnyOrder) 
       EXPECT_FALSE(creator.CreateMember(main->GetSuperfileNumber(), "\\Data\\User.CDS!user.cid",
                                         "\\Data\\User.CDS!user.cii", 1));
     }
-    member = new CIsamRecordFile(main->GetSuperfileNumber(), "\\Data\\User.CDS!user.cid",
-                                 "\\Data\\User.CDS!user.cii", &memberRecord, EmptyHeaderFieldList());
+    member =
+        new CIsamRecordFile(main->GetSuperfileNumber(), "\\Data\\User.CDS!user.cid",
+                            "\\Data\\User.CDS!user.cii", &memberRecord, EmptyHeaderFieldList());
     ASSERT_TRUE(member->IsOpen()) << member->m_error;
     EXPECT_STREQ(member->GetName().GetText(), "\\DATA\\USER.CDS!USER.CID");
     if (mainFirst)
@@ -419,8 +451,8 @@ TEST_F(RecordFileTest, SuperfileMembersOpenByNameAndByNumberAndCloseInAnyOrder) 
       main->Find("A");
       EXPECT_EQ(ReadCurrent(*main, record), "in CDD");
       CTextRecord again;
-      CIsamRecordFile reopened(main->GetSuperfileNumber(), "\\Data\\User.CDS!user.cid", "\\Data\\User.CDS!user.cii",
-                               &again, EmptyHeaderFieldList());
+      CIsamRecordFile reopened(main->GetSuperfileNumber(), "\\Data\\User.CDS!user.cid",
+                               "\\Data\\User.CDS!user.cii", &again, EmptyHeaderFieldList());
       reopened.Find("WORD");
       EXPECT_EQ(ReadCurrent(reopened, again), "index entry");
       delete main;
@@ -455,11 +487,18 @@ TEST_F(RecordFileTest, FailedCreateLeavesNoFileBehind) {
 }
 
 TEST_F(RecordFileTest, StoreResultsMapOntoErrorWords) {
-  struct Case { int32_t result, open, create; };
-  for (auto [result, open, create] :
-       {Case{0, 0, 0}, {ISAM_NO_FILE, 25, 112}, {ISAM_BAD_FILE, 26, 113}, {ISAM_ACCESS_DENIED, 27, 114},
-        {ISAM_CANNOT_CREATE, 116, 36}, {ISAM_FILE_EXISTS, 118, 37}, {ISAM_WRONG_KIND, 24, 38},
-        {ISAM_NOT_OPEN, 148, 148}, {ISAM_BUSY, 186, 186}}) {
+  struct Case {
+    int32_t result, open, create;
+  };
+  for (auto [result, open, create] : {Case{0, 0, 0},
+                                      {ISAM_NO_FILE, 25, 112},
+                                      {ISAM_BAD_FILE, 26, 113},
+                                      {ISAM_ACCESS_DENIED, 27, 114},
+                                      {ISAM_CANNOT_CREATE, 116, 36},
+                                      {ISAM_FILE_EXISTS, 118, 37},
+                                      {ISAM_WRONG_KIND, 24, 38},
+                                      {ISAM_NOT_OPEN, 148, 148},
+                                      {ISAM_BUSY, 186, 186}}) {
     EXPECT_EQ(CIsamRecordFile::MapOpenError(result), open) << result;
     EXPECT_EQ(CIsamRecordFile::MapCreateError(result), create) << result;
   }
@@ -509,7 +548,8 @@ TEST_F(RecordFileTest, IndexOfAnotherKeyLengthDoesNotOpen) {
 TEST_F(RecordFileTest, KilledStoreLeavesTheOldRecordOrTheNewOne) {
   const std::string small(200, 's');
   const std::string large(20000, 'L');
-  Make("\\Data\\K.CDS", "\\Data\\K.CDD", "\\Data\\K.CDI", EmptyHeaderFieldList(), {{"WORD", small.c_str()}});
+  Make("\\Data\\K.CDS", "\\Data\\K.CDD", "\\Data\\K.CDI", EmptyHeaderFieldList(),
+       {{"WORD", small.c_str()}});
 
   std::mt19937 random(7);
   for (int round = 0; round < 10; ++round) {
@@ -517,7 +557,8 @@ TEST_F(RecordFileTest, KilledStoreLeavesTheOldRecordOrTheNewOne) {
     bool killed = RunAndKill(
         [&](const std::function<void()>& ready) {
           CTextRecord record;
-          CIsamRecordFile file("\\Data\\K.CDS", "\\Data\\K.CDD", "\\Data\\K.CDI", &record, EmptyHeaderFieldList());
+          CIsamRecordFile file("\\Data\\K.CDS", "\\Data\\K.CDD", "\\Data\\K.CDI", &record,
+                               EmptyHeaderFieldList());
           if (!file.IsOpen())
             _exit(2);
           for (int n = 0;; ++n) {
@@ -530,7 +571,8 @@ TEST_F(RecordFileTest, KilledStoreLeavesTheOldRecordOrTheNewOne) {
         delay);
     ASSERT_TRUE(killed) << round;
     CTextRecord record;
-    CIsamRecordFile file("\\Data\\K.CDS", "\\Data\\K.CDD", "\\Data\\K.CDI", &record, EmptyHeaderFieldList());
+    CIsamRecordFile file("\\Data\\K.CDS", "\\Data\\K.CDD", "\\Data\\K.CDI", &record,
+                         EmptyHeaderFieldList());
     ASSERT_TRUE(file.IsOpen()) << file.m_error;
     EXPECT_EQ(file.GetCount(), 1);
     file.Find("WORD");
