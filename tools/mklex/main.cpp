@@ -3,7 +3,8 @@
 //   mklex OUTPUT.lex FILE...
 //
 // Each file becomes a member named after its file name, upper-cased; names
-// must have at most 12 characters. Host paths are used as they are given.
+// must be ASCII and have at most 12 characters. Host paths are used as
+// they are given.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -50,6 +51,14 @@ int main(int argc, char** argv) {
     }
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string name = BaseName(argv[i]);
+    // Host names are UTF-8, member names Windows-1252: only ASCII means
+    // the same in both.
+    for (unsigned char c : name) {
+      if (c >= 0x80) {
+        std::fprintf(stderr, "mklex: %s: member names must be ASCII\n", argv[i]);
+        return 1;
+      }
+    }
     int32_t result = writer.AddMember(CPoolString(name.c_str()), bytes.data(),
                                       static_cast<uint32_t>(bytes.size()));
     if (result != kLexWriteOk) {
