@@ -543,6 +543,33 @@ TEST_F(RecordFileTest, IndexOfAnotherKeyLengthDoesNotOpen) {
   EXPECT_EQ(file.m_error, krf::kOpenWrongKind);
 }
 
+// What StoreRecord and DeleteRecord wrote is on disk when they return: a
+// process killed right after them leaves their changes.
+TEST_F(RecordFileTest, ChangesAreCommittedWhenTheOperationReturns) {
+  Make("", "\\Data\\T.CDD", "\\Data\\T.CDI", EmptyHeaderFieldList(), {{"OLD", "x"}});
+  bool killed = RunAndKill(
+      [this](const std::function<void()>& ready) {
+        CTextRecord record;
+        CIsamRecordFile file("", "\\Data\\T.CDD", "\\Data\\T.CDI", &record, EmptyHeaderFieldList());
+        Store(file, record, "NEW", "stored");
+        file.Find("OLD");
+        record.key = "OLD";
+        file.DeleteRecord();
+        if (file.m_error != 0)
+          _exit(1);
+        ready();
+        pause();
+      },
+      0);
+  ASSERT_TRUE(killed);
+  CTextRecord record;
+  CIsamRecordFile file("", "\\Data\\T.CDD", "\\Data\\T.CDI", &record, EmptyHeaderFieldList());
+  file.Find("NEW");
+  EXPECT_EQ(ReadCurrent(file, record), "stored");
+  file.Find("OLD");
+  EXPECT_EQ(file.m_error, krf::kKeyAbsent);
+}
+
 // A writer that is killed while it replaces a record leaves the old record
 // or the new one, whole, under the key.
 TEST_F(RecordFileTest, KilledStoreLeavesTheOldRecordOrTheNewOne) {
