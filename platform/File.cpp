@@ -230,7 +230,8 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSEC
     SetLastError(ERROR_FILE_EXISTS);
     return INVALID_HANDLE_VALUE;
   }
-  if (!existed && (creationDisposition == OPEN_EXISTING || creationDisposition == TRUNCATE_EXISTING)) {
+  if (!existed &&
+      (creationDisposition == OPEN_EXISTING || creationDisposition == TRUNCATE_EXISTING)) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return INVALID_HANDLE_VALUE;
   }
@@ -282,7 +283,8 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSEC
     SetLastError(ErrorFromErrno(saved));
     return INVALID_HANDLE_VALUE;
   }
-  SetLastError(existed && (creationDisposition == CREATE_ALWAYS || creationDisposition == OPEN_ALWAYS)
+  SetLastError(existed &&
+                       (creationDisposition == CREATE_ALWAYS || creationDisposition == OPEN_ALWAYS)
                    ? ERROR_ALREADY_EXISTS
                    : ERROR_SUCCESS);
   return RegisterPlatformObject(object);
@@ -368,8 +370,9 @@ DWORD SetFilePointer(HANDLE file, LONG distanceToMove, LONG* distanceToMoveHigh,
   }
   int64_t distance = distanceToMove;
   if (distanceToMoveHigh != nullptr)
-    distance = static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(*distanceToMoveHigh)) << 32) |
-                                    static_cast<uint32_t>(distanceToMove));
+    distance = static_cast<int64_t>(
+        (static_cast<uint64_t>(static_cast<uint32_t>(*distanceToMoveHigh)) << 32) |
+        static_cast<uint32_t>(distanceToMove));
   int64_t base = 0;
   if (moveMethod == FILE_CURRENT) {
     base = ::lseek(object->m_fd, 0, SEEK_CUR);

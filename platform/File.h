@@ -89,8 +89,7 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, DWORD* bytesWrit
 // the last error set. Without distanceToMoveHigh the distance is a signed
 // 32-bit value. A position before the start fails with
 // ERROR_INVALID_PARAMETER; one past the end is allowed.
-DWORD SetFilePointer(HANDLE file, LONG distanceToMove, LONG* distanceToMoveHigh,
-                     DWORD moveMethod);
+DWORD SetFilePointer(HANDLE file, LONG distanceToMove, LONG* distanceToMoveHigh, DWORD moveMethod);
 // The size (low 32 bits; the high ones in *fileSizeHigh when given), or
 // INVALID_FILE_SIZE with the last error set.
 DWORD GetFileSize(HANDLE file, DWORD* fileSizeHigh);

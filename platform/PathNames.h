@@ -35,11 +35,11 @@ bool EqualIgnoringCase(const std::u16string& a, const std::u16string& b);
 bool MatchWildcard(const std::u16string& pattern, const std::u16string& name);
 
 struct SResolvedPath {
-  std::string posix;       // the POSIX path to use
-  std::string folder;      // the POSIX path of the folder that holds it
-  std::u16string leaf;     // the last name as found on disk (or as given)
-  bool exists = false;     // the last name is present on disk
-  bool isRoot = false;     // the path names the root folder itself
+  std::string posix;    // the POSIX path to use
+  std::string folder;   // the POSIX path of the folder that holds it
+  std::u16string leaf;  // the last name as found on disk (or as given)
+  bool exists = false;  // the last name is present on disk
+  bool isRoot = false;  // the path names the root folder itself
 };
 
 // ERROR_SUCCESS when every folder on the way exists (the last name may be

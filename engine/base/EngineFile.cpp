@@ -10,7 +10,9 @@
 
 // --- CListNode ---
 
-CListNode::~CListNode() { CListNode::Unlink(); }
+CListNode::~CListNode() {
+  CListNode::Unlink();
+}
 
 void CListNode::Unlink() {
   if (m_prev != nullptr)
@@ -49,7 +51,9 @@ CListNode* CListNode::Prev(int32_t n) {
   return node;
 }
 
-CListNode* CListNode::At(int32_t n) { return Head()->Next(n); }
+CListNode* CListNode::At(int32_t n) {
+  return Head()->Next(n);
+}
 
 int32_t CListNode::Count() {
   int32_t count = 0;
@@ -212,18 +216,26 @@ void CEngineFile::Open() {
   m_open = 1;
 }
 
-void CEngineFile::Close() { m_open = 0; }
+void CEngineFile::Close() {
+  m_open = 0;
+}
 
-void CEngineFile::Remove() { Close(); }
+void CEngineFile::Remove() {
+  Close();
+}
 
 bool CEngineFile::IsClosed() const {
   DebugHook();
   return m_open == 0;
 }
 
-void CEngineFile::Create(int32_t) { m_status = kFileOpenFailed; }
+void CEngineFile::Create(int32_t) {
+  m_status = kFileOpenFailed;
+}
 
-void CEngineFile::OpenExisting() { m_status = kFileOpenFailed; }
+void CEngineFile::OpenExisting() {
+  m_status = kFileOpenFailed;
+}
 
 // --- CDiskFile ---
 
@@ -243,7 +255,9 @@ bool EngineNameToWide(const CPoolString& name, WCHAR (&wide)[MAX_PATH]) {
   return true;
 }
 
-CDiskFile::~CDiskFile() { CloseSystemHandle(); }
+CDiskFile::~CDiskFile() {
+  CloseSystemHandle();
+}
 
 HANDLE CDiskFile::OpenHandle(const CPoolString& name, bool read, bool write, bool share,
                              bool create) {

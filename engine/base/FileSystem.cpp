@@ -128,16 +128,34 @@ int32_t FileSystemStart(const CPoolString& folder) {
   return 1;
 }
 
-void SetDataFolder(const CPoolString& folder) { WithBackslash(kAreaDataFile, folder, false); }
-void SetSwitchDFolder(const CPoolString& folder) { WithBackslash(kAreaSwitchD, folder, false); }
-void SetSwitchQFolder(const CPoolString& folder) { WithBackslash(kAreaSwitchQ, folder, true); }
-void SetSharedFolder(const CPoolString& folder) { WithBackslash(kAreaShared, folder, true); }
+void SetDataFolder(const CPoolString& folder) {
+  WithBackslash(kAreaDataFile, folder, false);
+}
+void SetSwitchDFolder(const CPoolString& folder) {
+  WithBackslash(kAreaSwitchD, folder, false);
+}
+void SetSwitchQFolder(const CPoolString& folder) {
+  WithBackslash(kAreaSwitchQ, folder, true);
+}
+void SetSharedFolder(const CPoolString& folder) {
+  WithBackslash(kAreaShared, folder, true);
+}
 
-CPoolString GetBaseFolder() { return State().folders[kAreaData]; }
-CPoolString GetDataFolder() { return State().folders[kAreaDataFile]; }
-CPoolString GetSwitchDFolder() { return State().folders[kAreaSwitchD]; }
-CPoolString GetSwitchQFolder() { return State().folders[kAreaSwitchQ]; }
-CPoolString GetSharedFolder() { return State().folders[kAreaShared]; }
+CPoolString GetBaseFolder() {
+  return State().folders[kAreaData];
+}
+CPoolString GetDataFolder() {
+  return State().folders[kAreaDataFile];
+}
+CPoolString GetSwitchDFolder() {
+  return State().folders[kAreaSwitchD];
+}
+CPoolString GetSwitchQFolder() {
+  return State().folders[kAreaSwitchQ];
+}
+CPoolString GetSharedFolder() {
+  return State().folders[kAreaShared];
+}
 
 CPoolString GetAreaFolder(FileArea area) {
   if (area >= kAreaCount || area == kAreaAsGiven)
@@ -292,7 +310,8 @@ int32_t FileGetSize(FileArea area, CPoolString name) {
   for (int attempt = 0; attempt < 2 && handle == INVALID_HANDLE_VALUE; ++attempt) {
     if (attempt == 1)
       FileFreeHandle();
-    handle = CreateFileW(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    handle =
+        CreateFileW(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   }
   if (handle == INVALID_HANDLE_VALUE)
     return -1;
@@ -356,7 +375,9 @@ void FileCloseAllHandles() {
   }
 }
 
-CListNode* GetOpenFileList() { return State().openFiles; }
+CListNode* GetOpenFileList() {
+  return State().openFiles;
+}
 
 // --- Archives ---
 
@@ -366,9 +387,13 @@ bool FileAddArchive(CLexArchive* archive) {
   return archive != nullptr && archives.Append(archive);
 }
 
-uint32_t GetArchiveCount() { return State().archives.GetCount(); }
+uint32_t GetArchiveCount() {
+  return State().archives.GetCount();
+}
 
-CLexArchive* GetArchive(uint32_t index) { return State().archives.At(index); }
+CLexArchive* GetArchive(uint32_t index) {
+  return State().archives.At(index);
+}
 
 // --- Directory search ---
 
@@ -431,4 +456,6 @@ int32_t DiskFileAccess(const CPoolString& path, int32_t mode) {
   return 0;
 }
 
-void FileSystemShutdown() { State().Shutdown(); }
+void FileSystemShutdown() {
+  State().Shutdown();
+}

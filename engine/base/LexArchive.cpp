@@ -12,9 +12,9 @@ namespace {
 constexpr int32_t kMemberEndBound = 999999999;
 
 int32_t ReadLong(const uint8_t* bytes) {
-  return static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-                              (static_cast<uint32_t>(bytes[2]) << 16) |
-                              (static_cast<uint32_t>(bytes[3]) << 24));
+  return static_cast<int32_t>(
+      static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+      (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24));
 }
 
 }  // namespace
@@ -23,7 +23,9 @@ int32_t ReadLong(const uint8_t* bytes) {
 
 CLexArchive::CLexArchive() : CDiskFile(false, true, true) {}
 
-CLexArchive::~CLexArchive() { EngineFreeBytes(m_directory); }
+CLexArchive::~CLexArchive() {
+  EngineFreeBytes(m_directory);
+}
 
 void CLexArchive::ReadHeader(const CPoolString& path) {
   SetName(path);
@@ -137,7 +139,9 @@ CArchiveMember::CArchiveMember(const CPoolString& name, CLexArchive* archive, bo
   m_size = end > m_start ? end - m_start : 0;
 }
 
-void CArchiveMember::Create(int32_t) { m_status = kFileOpenFailed; }
+void CArchiveMember::Create(int32_t) {
+  m_status = kFileOpenFailed;
+}
 
 void CArchiveMember::Seek(int32_t position) {
   if (m_status != kFileOk)
@@ -156,7 +160,9 @@ void CArchiveMember::Read(void* buffer, uint32_t count) {
     m_status = kFileReadFailed;
 }
 
-void CArchiveMember::Write(const void*, uint32_t) { m_status = kFileWriteFailed; }
+void CArchiveMember::Write(const void*, uint32_t) {
+  m_status = kFileWriteFailed;
+}
 
 void CArchiveMember::ReadCount(void* buffer, uint32_t count, uint32_t& got) {
   if (m_status != kFileOk)

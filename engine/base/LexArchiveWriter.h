@@ -16,11 +16,11 @@
 #include "engine/base/PoolString.h"
 
 inline constexpr int32_t kLexWriteOk = 0;
-inline constexpr int32_t kLexWriteBadName = 1;    // empty, longer than 12, or holds '\' or ':'
-inline constexpr int32_t kLexWriteDuplicate = 2;  // the upper-cased name is already a member
-inline constexpr int32_t kLexWriteTooMany = 3;    // more than 65535 members
-inline constexpr int32_t kLexWriteTooLarge = 4;   // the archive would pass 2^31 - 1 bytes
-inline constexpr int32_t kLexWriteFileFailed = 6; // the archive file could not be written
+inline constexpr int32_t kLexWriteBadName = 1;     // empty, longer than 12, or holds '\' or ':'
+inline constexpr int32_t kLexWriteDuplicate = 2;   // the upper-cased name is already a member
+inline constexpr int32_t kLexWriteTooMany = 3;     // more than 65535 members
+inline constexpr int32_t kLexWriteTooLarge = 4;    // the archive would pass 2^31 - 1 bytes
+inline constexpr int32_t kLexWriteFileFailed = 6;  // the archive file could not be written
 // kerr::kOutOfMemory (3000) when memory runs out.
 
 class CLexArchiveWriter {

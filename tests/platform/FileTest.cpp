@@ -75,7 +75,8 @@ std::string Utf8Of(const std::u16string& text) {
 
 TEST_F(FileTest, FoldersAndNamesResolveWithoutRegardToCase) {
   Put("Program Files/Kv/Data/engspa.Lex", "lexdata");
-  HANDLE file = Open(u"\\PROGRAM FILES\\kv\\DATA\\ENGSPA.LEX", GENERIC_READ, kShareAll, OPEN_EXISTING);
+  HANDLE file =
+      Open(u"\\PROGRAM FILES\\kv\\DATA\\ENGSPA.LEX", GENERIC_READ, kShareAll, OPEN_EXISTING);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   EXPECT_EQ(ReadAll(file), "lexdata");
   EXPECT_TRUE(CloseHandle(file));
@@ -116,7 +117,11 @@ TEST_F(FileTest, NewFileInExistingFolderKeepsGivenCase) {
 
 TEST_F(FileTest, MissingFolderAndMissingFileAreTold) {
   Put("a/file", "x");
-  struct Case { const char16_t* path; DWORD disposition; DWORD error; };
+  struct Case {
+    const char16_t* path;
+    DWORD disposition;
+    DWORD error;
+  };
   for (auto [path, disposition, error] :
        {Case{u"\\a\\missing", OPEN_EXISTING, ERROR_FILE_NOT_FOUND},
         Case{u"\\a\\missing", TRUNCATE_EXISTING, ERROR_FILE_NOT_FOUND},
@@ -125,7 +130,8 @@ TEST_F(FileTest, MissingFolderAndMissingFileAreTold) {
         Case{u"\\A\\FILE", CREATE_NEW, ERROR_FILE_EXISTS},
         Case{u"\\a", OPEN_EXISTING, ERROR_ACCESS_DENIED}}) {
     SetLastError(0);
-    EXPECT_EQ(Open(path, GENERIC_READ | GENERIC_WRITE, kShareAll, disposition), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(Open(path, GENERIC_READ | GENERIC_WRITE, kShareAll, disposition),
+              INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), error);
   }
   EXPECT_EQ(GetFileAttributesW(u"\\a\\missing"), INVALID_FILE_ATTRIBUTES);
@@ -150,7 +156,11 @@ TEST_F(FileTest, ReadWriteSeekAndSize) {
   EXPECT_EQ(put, 10u);
   EXPECT_EQ(GetFileSize(file, nullptr), 10u);
 
-  struct Case { LONG distance; DWORD method; DWORD expected; };
+  struct Case {
+    LONG distance;
+    DWORD method;
+    DWORD expected;
+  };
   for (auto [distance, method, expected] :
        {Case{3, FILE_BEGIN, 3}, Case{2, FILE_CURRENT, 5}, Case{-1, FILE_END, 9},
         Case{-4, FILE_CURRENT, 5}, Case{20, FILE_BEGIN, 20}}) {
@@ -268,12 +278,15 @@ TEST_F(FileTest, FindMatchesWildcardsWithoutRegardToCase) {
 }
 
 TEST(PathNames, WildcardMatching) {
-  struct Case { const char16_t* pattern; const char16_t* name; bool match; };
+  struct Case {
+    const char16_t* pattern;
+    const char16_t* name;
+    bool match;
+  };
   for (auto [pattern, name, match] :
        {Case{u"*.lex", u"ENGSPA.LEX", true}, Case{u"*.LEX", u"a.lexx", false},
-        Case{u"*", u"anything", true}, Case{u"*.*", u"noext", true},
-        Case{u"a?c", u"ABC", true}, Case{u"a?c", u"ac", false},
-        Case{u"*a*b", u"xaxxab", true}, Case{u"*a*b", u"xaxxa", false},
+        Case{u"*", u"anything", true}, Case{u"*.*", u"noext", true}, Case{u"a?c", u"ABC", true},
+        Case{u"a?c", u"ac", false}, Case{u"*a*b", u"xaxxab", true}, Case{u"*a*b", u"xaxxa", false},
         Case{u"\u00e9t\u00e9", u"\u00c9T\u00c9", true}, Case{u"\u0161*", u"\u0160x", true},
         Case{u"engspa.lex", u"ENGSPA.LEX", true}, Case{u"", u"", true}, Case{u"", u"x", false}})
     EXPECT_EQ(MatchWildcard(pattern, name), match) << Utf8Of(pattern) << " / " << Utf8Of(name);

@@ -21,7 +21,9 @@ protected:
     StartFileSystem();
   }
 
-  void PutData(const char* name, const std::string& bytes) { Put(std::string(kDataPosix) + name, bytes); }
+  void PutData(const char* name, const std::string& bytes) {
+    Put(std::string(kDataPosix) + name, bytes);
+  }
   std::string GetData(const char* name) const { return Get(std::string(kDataPosix) + name); }
 
   // Every line as the engine's readers collect them: until a read comes
@@ -44,7 +46,11 @@ using LineList = std::vector<std::string>;
 }  // namespace
 
 TEST_F(BufferedFileTest, LineEndsInTextAndBinaryMode) {
-  struct Case { std::string bytes; char mode; LineList lines; };
+  struct Case {
+    std::string bytes;
+    char mode;
+    LineList lines;
+  };
   const Case cases[] = {
       {"a\r\nb", 't', {"a", "b"}},
       {"a\nb", 't', {"a\nb"}},
@@ -117,7 +123,10 @@ TEST_F(BufferedFileTest, GetCharAndRead) {
 }
 
 TEST_F(BufferedFileTest, TextModeWritesCarriageReturnLineFeed) {
-  struct Case { char mode; std::string bytes; };
+  struct Case {
+    char mode;
+    std::string bytes;
+  };
   for (const auto& [mode, bytes] : {Case{'t', "x\r\nline\r\nyz"}, Case{'b', "x\nline\nyz"}}) {
     CBufferedFile* file = BufferedCreate(kAreaData, "out.txt", mode, 0);
     ASSERT_NE(file, nullptr);
@@ -155,7 +164,8 @@ TEST_F(BufferedFileTest, WritingInsideAndAfterTheWindow) {
 TEST_F(BufferedFileTest, MemberOfAnArchiveReadsLikeAFile) {
   CLexArchiveWriter writer;
   std::string options = "Audience=0\r\nAddress=1\r\n";
-  ASSERT_EQ(writer.AddMember("opts.bop", options.data(), static_cast<uint32_t>(options.size())), kLexWriteOk);
+  ASSERT_EQ(writer.AddMember("opts.bop", options.data(), static_cast<uint32_t>(options.size())),
+            kLexWriteOk);
   ASSERT_EQ(writer.AddMember("next.txt", "NEXT", 4), kLexWriteOk);
   ASSERT_EQ(writer.WriteTo(kAreaData, "engspa.lex"), kLexWriteOk);
   ASSERT_EQ(OpenLexArchive("engspa.lex"), 1);

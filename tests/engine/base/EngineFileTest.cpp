@@ -72,10 +72,13 @@ TEST(CListNode, NavigationAndCounts) {
 }
 
 TEST(CListNode, SwapKeepsTheListConsistent) {
-  struct Case { int a, b; const char* order; };
-  for (auto [a, b, order] : {Case{1, 2, "acbde"}, Case{2, 1, "acbde"}, Case{0, 4, "ebcda"},
-                             Case{4, 0, "ebcda"}, Case{1, 3, "adcbe"}, Case{0, 1, "bacde"},
-                             Case{3, 4, "abced"}, Case{2, 2, "abcde"}}) {
+  struct Case {
+    int a, b;
+    const char* order;
+  };
+  for (auto [a, b, order] :
+       {Case{1, 2, "acbde"}, Case{2, 1, "acbde"}, Case{0, 4, "ebcda"}, Case{4, 0, "ebcda"},
+        Case{1, 3, "adcbe"}, Case{0, 1, "bacde"}, Case{3, 4, "abced"}, Case{2, 2, "abcde"}}) {
     SList list;
     list[a]->Swap(list[b]);
     EXPECT_EQ(Order(list[2]), order) << a << " " << b;

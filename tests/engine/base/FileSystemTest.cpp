@@ -29,7 +29,8 @@ protected:
                            const std::vector<std::pair<const char*, std::string>>& members) {
     CLexArchiveWriter writer;
     for (const auto& [member, bytes] : members)
-      ASSERT_EQ(writer.AddMember(member, bytes.data(), static_cast<uint32_t>(bytes.size())), kLexWriteOk);
+      ASSERT_EQ(writer.AddMember(member, bytes.data(), static_cast<uint32_t>(bytes.size())),
+                kLexWriteOk);
     ASSERT_EQ(writer.WriteTo(area, name), kLexWriteOk);
   }
 
@@ -41,7 +42,9 @@ protected:
   }
 };
 
-std::string Text(const CPoolString& text) { return text.GetText(); }
+std::string Text(const CPoolString& text) {
+  return text.GetText();
+}
 
 }  // namespace
 
@@ -49,15 +52,16 @@ TEST_F(FileSystemTest, TwoStartUpsGiveTheAreaTable) {
   CPoolString data = "\\Program Files\\Kv\\DATA";
   SetSwitchQFolder(data);
   SetSharedFolder("\\Shared Stuff");
-  struct Case { FileArea area; const char* folder; };
-  for (auto [area, folder] : {Case{kAreaData, "\\Program Files\\Kv\\DATA\\"},
-                              Case{kAreaDataFile, "\\Program Files\\Kv\\DATA\\"},
-                              Case{kAreaSwitchD, ""},
-                              Case{kAreaAsGiven, ""},
-                              Case{kAreaProgram, "\\Program Files\\Kv\\"},
-                              Case{kAreaDataPlain, "\\Program Files\\Kv\\DATA"},
-                              Case{kAreaSwitchQ, "\\PROGRAM FILES\\KV\\DATA\\"},
-                              Case{kAreaShared, "\\SHARED STUFF\\"}})
+  struct Case {
+    FileArea area;
+    const char* folder;
+  };
+  for (auto [area, folder] :
+       {Case{kAreaData, "\\Program Files\\Kv\\DATA\\"},
+        Case{kAreaDataFile, "\\Program Files\\Kv\\DATA\\"}, Case{kAreaSwitchD, ""},
+        Case{kAreaAsGiven, ""}, Case{kAreaProgram, "\\Program Files\\Kv\\"},
+        Case{kAreaDataPlain, "\\Program Files\\Kv\\DATA"},
+        Case{kAreaSwitchQ, "\\PROGRAM FILES\\KV\\DATA\\"}, Case{kAreaShared, "\\SHARED STUFF\\"}})
     EXPECT_EQ(Text(GetAreaFolder(area)), folder) << area;
   EXPECT_EQ(Text(GetBaseFolder()), kDataFolder);
   EXPECT_EQ(Text(GetDataFolder()), kDataFolder);
@@ -73,18 +77,19 @@ TEST_F(FileSystemTest, TwoStartUpsGiveTheAreaTable) {
 }
 
 TEST_F(FileSystemTest, ResolvePathCompletesOnlyBareNames) {
-  struct Case { FileArea area; const char* name; const char* path; };
+  struct Case {
+    FileArea area;
+    const char* name;
+    const char* path;
+  };
   for (auto [area, name, path] :
        {Case{kAreaData, "rules.rul", "\\Program Files\\Kv\\DATA\\rules.rul"},
         Case{kAreaData, "sub\\rules.rul", "sub\\rules.rul"},
         Case{kAreaData, "c:rules.rul", "c:rules.rul"},
         Case{kAreaData, "rules.rul\\", "rules.rul\\"},
-        Case{kAreaDataFile, "x", "\\Program Files\\Kv\\DATA\\x"},
-        Case{kAreaSwitchD, "x", "x"},
-        Case{kAreaAsGiven, "x", "x"},
-        Case{kAreaProgram, "MT.CFG", "\\Program Files\\Kv\\MT.CFG"},
-        Case{kAreaDataPlain, "tmp1", "\\Program Files\\Kv\\DATAtmp1"},
-        Case{8, "x", "x"},
+        Case{kAreaDataFile, "x", "\\Program Files\\Kv\\DATA\\x"}, Case{kAreaSwitchD, "x", "x"},
+        Case{kAreaAsGiven, "x", "x"}, Case{kAreaProgram, "MT.CFG", "\\Program Files\\Kv\\MT.CFG"},
+        Case{kAreaDataPlain, "tmp1", "\\Program Files\\Kv\\DATAtmp1"}, Case{8, "x", "x"},
         Case{0xFFFFFFFFu, "x", "x"}}) {
     CPoolString resolved = name;
     FileResolvePath(area, resolved);
@@ -105,11 +110,16 @@ TEST_F(FileSystemTest, ArchiveMembersOpenByBareName) {
   DeleteObject(file);
 
   // Existence in archives: upper-case names, area 0 only.
-  struct Case { FileArea area; const char* name; int32_t exists; };
-  for (auto [area, name, exists] : {Case{kAreaData, "RULES.TXT", 1}, Case{kAreaDataFile, "RULES.TXT", 0},
-                                    Case{kAreaData, "rules.txt", 0}, Case{kAreaDataFile, "rules.txt", 0},
-                                    Case{kAreaData, "engspa.lex", 1}, Case{kAreaData, "ENGSPA.LEX", 1},
-                                    Case{kAreaData, "MISSING", 0}, Case{kAreaAsGiven, "", 0}})
+  struct Case {
+    FileArea area;
+    const char* name;
+    int32_t exists;
+  };
+  for (auto [area, name, exists] :
+       {Case{kAreaData, "RULES.TXT", 1}, Case{kAreaDataFile, "RULES.TXT", 0},
+        Case{kAreaData, "rules.txt", 0}, Case{kAreaDataFile, "rules.txt", 0},
+        Case{kAreaData, "engspa.lex", 1}, Case{kAreaData, "ENGSPA.LEX", 1},
+        Case{kAreaData, "MISSING", 0}, Case{kAreaAsGiven, "", 0}})
     EXPECT_EQ(FileExists(area, name), exists) << area << " " << name;
 
   // Archives are not searched for sizes, and members are never disk files
@@ -287,7 +297,9 @@ TEST_F(FileSystemTest, CreateEmptiesAndOpenUpdateWrites) {
 
 namespace {
 
-void PrintToStandardError(const char* text) { std::fprintf(stderr, "%s\n", text); }
+void PrintToStandardError(const char* text) {
+  std::fprintf(stderr, "%s\n", text);
+}
 
 }  // namespace
 

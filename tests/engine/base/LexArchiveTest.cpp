@@ -90,10 +90,14 @@ TEST_F(LexArchiveTest, WriterLaysOutHeaderDirectoryAndData) {
 
 TEST_F(LexArchiveTest, WriterRefusesNamesTheReaderCannotFind) {
   CLexArchiveWriter writer;
-  struct Case { const char* name; int32_t result; };
-  for (auto [name, result] : {Case{"TWELVE.CHARS", kLexWriteOk}, Case{"thirteen.char", kLexWriteBadName},
-                              Case{"", kLexWriteBadName}, Case{"a\\b", kLexWriteBadName},
-                              Case{"twelve.chars", kLexWriteDuplicate}, Case{"c:d", kLexWriteBadName}})
+  struct Case {
+    const char* name;
+    int32_t result;
+  };
+  for (auto [name, result] :
+       {Case{"TWELVE.CHARS", kLexWriteOk}, Case{"thirteen.char", kLexWriteBadName},
+        Case{"", kLexWriteBadName}, Case{"a\\b", kLexWriteBadName},
+        Case{"twelve.chars", kLexWriteDuplicate}, Case{"c:d", kLexWriteBadName}})
     EXPECT_EQ(writer.AddMember(name, "x", 1), result) << name;
   EXPECT_EQ(writer.GetMemberCount(), 1u);
 }
@@ -143,12 +147,14 @@ TEST_F(LexArchiveTest, MembersRunToTheNextGreaterStartInAnyOrder) {
 }
 
 TEST_F(LexArchiveTest, DirectoryNamesAreUpperCasedAndCutToTwelve) {
-  std::string bytes = Header(2) + Entry("abcdefghijklmn", 102, 14) + Entry("\xe9t\xe9.txt", 104) +
-                      "12" + "34";
+  std::string bytes =
+      Header(2) + Entry("abcdefghijklmn", 102, 14) + Entry("\xe9t\xe9.txt", 104) + "12" + "34";
   CLexArchive* archive = Register("names.lex", bytes);
   ASSERT_NE(archive, nullptr);
   const uint8_t* first = archive->GetEntryName(0);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(first), 13), "\x0c" "ABCDEFGHIJKL");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(first), 13),
+            "\x0c"
+            "ABCDEFGHIJKL");
   EXPECT_EQ(ReadMember(archive, "abcdefghijkl"), "12");
   EXPECT_EQ(ReadMember(archive, "\xc9T\xc9.TXT"), "34");
   EXPECT_EQ(ReadMember(archive, "\xe9t\xe9.txt"), "34");
@@ -160,9 +166,14 @@ TEST_F(LexArchiveTest, MemberRefusesPositionsOutsideItself) {
   std::string bytes = Header(2) + Entry("ONE", 102) + Entry("TWO", 105) + "abc" + "de";
   CLexArchive* archive = Register("seek.lex", bytes);
   ASSERT_NE(archive, nullptr);
-  struct Case { int32_t position; int32_t status; int32_t tell; };
-  for (auto [position, status, tell] : {Case{0, kFileOk, 0}, Case{3, kFileOk, 3}, Case{4, kFileSeekFailed, 1},
-                                        Case{-1, kFileSeekFailed, 1}, Case{1000, kFileSeekFailed, 1}}) {
+  struct Case {
+    int32_t position;
+    int32_t status;
+    int32_t tell;
+  };
+  for (auto [position, status, tell] :
+       {Case{0, kFileOk, 0}, Case{3, kFileOk, 3}, Case{4, kFileSeekFailed, 1},
+        Case{-1, kFileSeekFailed, 1}, Case{1000, kFileSeekFailed, 1}}) {
     CArchiveMember member("ONE", archive, false, true, true);
     member.Seek(1);
     member.Seek(position);
@@ -190,7 +201,11 @@ TEST_F(LexArchiveTest, MemberRefusesPositionsOutsideItself) {
 
 TEST_F(LexArchiveTest, BadArchivesAreRefusedAtRegistration) {
   std::string good = Header(1) + Entry("X", 78) + "data";
-  struct Case { const char* what; std::string bytes; int32_t status; };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int32_t status;
+  };
   const Case cases[] = {
       {"version", Header(1, "V2.00") + Entry("X", 78) + "data", kFileOpenFailed},
       {"version length", Header(1, "V2.01x").erase(52, 1) + Entry("X", 78), kFileOpenFailed},
@@ -210,7 +225,8 @@ TEST_F(LexArchiveTest, BadArchivesAreRefusedAtRegistration) {
     EXPECT_EQ(GetArchiveCount(), 0u) << c.what;
   }
   // A start exactly at the end is an empty last member.
-  CLexArchive* archive = Register("end.lex", Header(2) + Entry("X", 102) + Entry("E", 106) + "data");
+  CLexArchive* archive =
+      Register("end.lex", Header(2) + Entry("X", 102) + Entry("E", 106) + "data");
   ASSERT_NE(archive, nullptr);
   EXPECT_EQ(ReadMember(archive, "E"), "");
   EXPECT_EQ(ReadMember(archive, "X"), "data");
