@@ -164,11 +164,11 @@ bool NextFound(CFindObject* find, WIN32_FIND_DATAW* data) {
 }  // namespace
 
 void SetFileSystemRoot(const char* posixFolder) {
-  std::string root = posixFolder != nullptr ? posixFolder : "";
+  std::string root(posixFolder != nullptr ? posixFolder : "");
   while (root.size() > 1 && root.back() == '/')
     root.pop_back();
   if (root.empty())
-    root = "/";
+    root.push_back('/');
   std::lock_guard<std::mutex> guard(StateLock());
   RootFolder() = root;
 }
