@@ -173,8 +173,12 @@ CPoolString CAntecedentTable::ToText() const {
   CPoolString text;
   text.AppendField(CPoolString::FromULong(m_counter));
   for (uint32_t i = 0; i < kSlotCount; ++i) {
+    // A node read back from text is a string node already: written as it
+    // is, it keeps its words for the next round.
     CPoolString node;
-    if (!m_slots[i].IsEmpty())
+    if (m_slots[i].GetType() == kNodeString)
+      node = m_slots[i].ToFieldText();
+    else if (!m_slots[i].IsEmpty())
       node = NewStringNodeFromTree(m_slots[i]).ToFieldText();
     text.AppendField(node);
     text.AppendField(CPoolString::FromULong(m_stamps[i]));
