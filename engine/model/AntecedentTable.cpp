@@ -72,7 +72,9 @@ constexpr SPronounRow kEnglishPronouns[] = {
     {kThirdPerson, kNumPlural, 0, 0, "they", "them"},
 };
 
-bool ComponentFits(int32_t keyValue, int32_t rowValue) { return keyValue == 0 || keyValue == rowValue; }
+bool ComponentFits(int32_t keyValue, int32_t rowValue) {
+  return keyValue == 0 || keyValue == rowValue;
+}
 
 }  // namespace
 
@@ -118,17 +120,17 @@ CNodeRef CAntecedentTable::Find(const CAgreementKey& key, uint32_t* stamp) const
   return best < 0 ? CNodeRef() : m_slots[best];
 }
 
-CNodeRef CAntecedentTable::FindFor(bool firstSingular, bool firstPlural, bool secondSingular, bool secondPlural,
-                                   bool thirdSingular, bool thirdPlural) const {
+CNodeRef CAntecedentTable::FindFor(bool firstSingular, bool firstPlural, bool secondSingular,
+                                   bool secondPlural, bool thirdSingular, bool thirdPlural) const {
   struct SFlag {
     bool set;
     int32_t person;
     int32_t number;
   };
   const SFlag flags[] = {
-      {firstSingular, kFirstPerson, kNumSingular},  {firstPlural, kFirstPerson, kNumPlural},
+      {firstSingular, kFirstPerson, kNumSingular},   {firstPlural, kFirstPerson, kNumPlural},
       {secondSingular, kSecondPerson, kNumSingular}, {secondPlural, kSecondPerson, kNumPlural},
-      {thirdSingular, kThirdPerson, kNumSingular},  {thirdPlural, kThirdPerson, kNumPlural},
+      {thirdSingular, kThirdPerson, kNumSingular},   {thirdPlural, kThirdPerson, kNumPlural},
   };
   CNodeRef answer;
   uint32_t answerStamp = 0;
@@ -264,10 +266,12 @@ CNodeRef CAntecedentTableRef::Find(const CAgreementKey& key, uint32_t* stamp) co
 }
 
 CNodeRef CAntecedentTableRef::FindFor(bool firstSingular, bool firstPlural, bool secondSingular,
-                                      bool secondPlural, bool thirdSingular, bool thirdPlural) const {
+                                      bool secondPlural, bool thirdSingular,
+                                      bool thirdPlural) const {
   if (m_table == nullptr)
     return CNodeRef();
-  return m_table->FindFor(firstSingular, firstPlural, secondSingular, secondPlural, thirdSingular, thirdPlural);
+  return m_table->FindFor(firstSingular, firstPlural, secondSingular, secondPlural, thirdSingular,
+                          thirdPlural);
 }
 
 void CAntecedentTableRef::Set(const CAgreementKey& key, const CNodeRef& node) {
@@ -276,7 +280,9 @@ void CAntecedentTableRef::Set(const CAgreementKey& key, const CNodeRef& node) {
     m_table->Set(key, node);
 }
 
-CPoolString CAntecedentTableRef::ToText() const { return m_table != nullptr ? m_table->ToText() : CPoolString(); }
+CPoolString CAntecedentTableRef::ToText() const {
+  return m_table != nullptr ? m_table->ToText() : CPoolString();
+}
 
 void CAntecedentTableRef::FromText(const CPoolString& text) {
   Release();

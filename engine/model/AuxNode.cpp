@@ -27,7 +27,9 @@ CAuxNode::CAuxNode(const CNodeRef& root, const CNodeRef& target, int32_t kind) :
     m_rackNumber = root.AddRackNode(target);
 }
 
-CNodeRef CAuxNode::TopOfTree() { return CNodeRef::To(this).GetParent().GetRoot(); }
+CNodeRef CAuxNode::TopOfTree() {
+  return CNodeRef::To(this).GetParent().GetRoot();
+}
 
 CNodeRef CAuxNode::GetAuxTarget() {
   const CNodeRef top = TopOfTree();
@@ -68,8 +70,8 @@ CPoolString CAuxNode::PronounText(const CNodeRef& target) {
   };
   if (isTrue(kSlotCWFirstSingular))
     text.Append(CPoolString("/I"));
-  if (isTrue(kSlotCWSecondSingular) || isTrue(kSlotCWSecondPlural) || isTrue(kSlotCWThirdSingular) ||
-      isTrue(kSlotCWThirdPlural))
+  if (isTrue(kSlotCWSecondSingular) || isTrue(kSlotCWSecondPlural) ||
+      isTrue(kSlotCWThirdSingular) || isTrue(kSlotCWThirdPlural))
     text.Append(CPoolString("/you"));
   if (isTrue(kSlotCWThirdSingular))
     text.Append(CPoolString("/he/she"));
@@ -83,7 +85,8 @@ CPoolString CAuxNode::PronounText(const CNodeRef& target) {
 }
 
 CPoolString CAuxNode::Describe(bool) {
-  static const char* const kKindNames[] = {"", "Auxiliary", "Auxiliary2", "Auxiliary3", "SubjectPPro"};
+  static const char* const kKindNames[] = {"", "Auxiliary", "Auxiliary2", "Auxiliary3",
+                                           "SubjectPPro"};
   CPoolString text;
   if (m_kind >= kAuxAuxiliary && m_kind <= kAuxSubjectPPro)
     text = CPoolString(kKindNames[m_kind]);

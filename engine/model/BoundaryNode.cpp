@@ -2,7 +2,9 @@
 
 #include "engine/base/EngineAlloc.h"
 
-CPoolString CBoundaryNode::Describe(bool) { return CPoolString(m_start != 0 ? "START" : "END"); }
+CPoolString CBoundaryNode::Describe(bool) {
+  return CPoolString(m_start != 0 ? "START" : "END");
+}
 
 CNodeRef NewBoundaryNode(bool start) {
   CNodeRef node;

@@ -11,13 +11,18 @@
 
 class CGroupNode : public CTreeNode {
 public:
-  CGroupNode(int32_t phraseType, const CNodeRef& primary) : m_refs(primary), m_phraseType(phraseType) {}
+  CGroupNode(int32_t phraseType, const CNodeRef& primary)
+      : m_refs(primary), m_phraseType(phraseType) {}
   ~CGroupNode() override = default;
 
   int32_t GetClassId() const override { return kClassGroupNode; }
   int32_t GetType() const override { return m_phraseType; }
-  bool IsAttr(const CNodePath& path, const CAttrArg& attr) override { return m_refs.IsAttr(path, attr); }
-  bool HasAttr(const CNodePath& path, const CAttrArg& attr) override { return m_refs.HasAttr(path, attr); }
+  bool IsAttr(const CNodePath& path, const CAttrArg& attr) override {
+    return m_refs.IsAttr(path, attr);
+  }
+  bool HasAttr(const CNodePath& path, const CAttrArg& attr) override {
+    return m_refs.HasAttr(path, attr);
+  }
   bool AgreesWith(const CNodeRef& other, int32_t ownCategory, int32_t otherCategory) override {
     return m_refs.AgreesWith(other, ownCategory, otherCategory);
   }
@@ -29,24 +34,35 @@ public:
     m_refs.ChangeWord(path, text, source, target);
   }
   void SetAttr(const CNodePath& path, const CAttrArg& attr) override { m_refs.SetAttr(path, attr); }
-  void ExcludeAttr(const CNodePath& path, const CAttrArg& attr) override { m_refs.ExcludeAttr(path, attr); }
-  void SubtractAttr(const CNodePath& path, const CAttrArg& attr) override { m_refs.SubtractAttr(path, attr); }
+  void ExcludeAttr(const CNodePath& path, const CAttrArg& attr) override {
+    m_refs.ExcludeAttr(path, attr);
+  }
+  void SubtractAttr(const CNodePath& path, const CAttrArg& attr) override {
+    m_refs.SubtractAttr(path, attr);
+  }
   void GuessAttr(const CNodePath& path, const CAttrArg& attr, int32_t score) override {
     m_refs.GuessAttr(path, attr, score);
   }
-  void Disambiguate(const CNodePath& path, const CLexiconRef& target) override { m_refs.Disambiguate(path, target); }
+  void Disambiguate(const CNodePath& path, const CLexiconRef& target) override {
+    m_refs.Disambiguate(path, target);
+  }
   void SetPrimaryRef(const CNodeRef& node) override { m_refs.SetPrimary(node); }
   void AddReference(const CNodeRef& node) override { m_refs.Add(node); }
-  CNodeRef GetPrimaryRef() override { return m_refs.GetCount() > 0 ? m_refs.GetPrimary() : CNodeRef(); }
+  CNodeRef GetPrimaryRef() override {
+    return m_refs.GetCount() > 0 ? m_refs.GetPrimary() : CNodeRef();
+  }
   void RemoveRef(const CNodeRef& node) override { m_refs.Remove(node); }
-  CRuleValue GetSynthAttr(const CNodePath& path, uint32_t code) override { return m_refs.GetSynthAttr(path, code); }
+  CRuleValue GetSynthAttr(const CNodePath& path, uint32_t code) override {
+    return m_refs.GetSynthAttr(path, code);
+  }
   void SetSynthAttr(const CNodePath& path, uint32_t code, const CRuleValue& value) override {
     m_refs.SetSynthAttr(path, code, value);
   }
   CRuleValue GetStringAttr(const CNodePath& path, uint8_t code, const CPoolString& text) override {
     return m_refs.GetStringAttr(path, code, text);
   }
-  void SetParticle(const CNodePath& path, const CPoolString& text, const CLexiconRef& target) override {
+  void SetParticle(const CNodePath& path, const CPoolString& text,
+                   const CLexiconRef& target) override {
     m_refs.SetParticle(path, text, target);
   }
   // The phrase type's name; unless brief, ", ref=" and the references.

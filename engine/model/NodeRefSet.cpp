@@ -1,6 +1,8 @@
 #include "engine/model/NodeRefSet.h"
 
-CNodeRefSet::CNodeRefSet(const CNodeRef& primary) { m_refs[0] = primary; }
+CNodeRefSet::CNodeRefSet(const CNodeRef& primary) {
+  m_refs[0] = primary;
+}
 
 void CNodeRefSet::Add(const CNodeRef& node) {
   if (node.IsEmpty() || m_count >= kMaxRefs)
@@ -106,8 +108,8 @@ bool CNodeRefSet::AgreesWithWord(CTreeNode& other, int32_t ownCategory, int32_t 
   return any;
 }
 
-void CNodeRefSet::ChangeWord(const CNodePath& path, const CPoolString& text, const CLexiconRef& source,
-                             const CLexiconRef& target) {
+void CNodeRefSet::ChangeWord(const CNodePath& path, const CPoolString& text,
+                             const CLexiconRef& source, const CLexiconRef& target) {
   ForSelector(path, [&](const CNodeRef& ref) { ref.ChangeWord(path, text, source, target); });
 }
 
@@ -131,7 +133,8 @@ void CNodeRefSet::Disambiguate(const CNodePath& path, const CLexiconRef& target)
   ForSelector(path, [&](const CNodeRef& ref) { ref.Disambiguate(path, target); });
 }
 
-void CNodeRefSet::SetParticle(const CNodePath& path, const CPoolString& text, const CLexiconRef& target) {
+void CNodeRefSet::SetParticle(const CNodePath& path, const CPoolString& text,
+                              const CLexiconRef& target) {
   ForSelector(path, [&](const CNodeRef& ref) { ref.SetParticle(path, text, target); });
 }
 
@@ -156,7 +159,8 @@ void CNodeRefSet::SetSynthAttr(const CNodePath& path, uint32_t code, const CRule
   ForSelector(path, [&](const CNodeRef& ref) { ref.SetSynthAttr(path, code, value); });
 }
 
-CRuleValue CNodeRefSet::GetStringAttr(const CNodePath& path, uint8_t code, const CPoolString& text) {
+CRuleValue CNodeRefSet::GetStringAttr(const CNodePath& path, uint8_t code,
+                                      const CPoolString& text) {
   return m_count > 0 ? m_refs[0].GetStringAttr(path, code, text) : CRuleValue();
 }
 

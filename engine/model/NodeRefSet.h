@@ -55,8 +55,12 @@ public:
   // outside any tree.
   CPoolString Describe() const;
 
-  const CValueTableRef& GetOwnValues(int32_t side) const { return side == kSideSource ? m_sourceValues : m_targetValues; }
-  const CBitVector& GetOwnMask(int32_t side) const { return side == kSideSource ? m_sourceMask : m_targetMask; }
+  const CValueTableRef& GetOwnValues(int32_t side) const {
+    return side == kSideSource ? m_sourceValues : m_targetValues;
+  }
+  const CBitVector& GetOwnMask(int32_t side) const {
+    return side == kSideSource ? m_sourceMask : m_targetMask;
+  }
 
   int32_t m_error = 0;
 

@@ -20,7 +20,8 @@ constexpr int32_t kVerbalValues[] = {16, 19};
 
 }  // namespace
 
-CNumberNode::CNumberNode(const CPoolString& digits, int32_t language) : m_digits(digits), m_language(language) {
+CNumberNode::CNumberNode(const CPoolString& digits, int32_t language)
+    : m_digits(digits), m_language(language) {
   uint8_t ordinal = 0;
   uint8_t further = 0;
   SetNumeralFeatures(m_numberGender, m_person, m_category, m_digits, language, ordinal, further);
@@ -34,7 +35,9 @@ CNumberNode::CNumberNode(const CPoolString& digits, int32_t language) : m_digits
   }
 }
 
-CPoolString CNumberNode::GetText() { return m_targetValues.Get(kSlotTargetWord).ToString(); }
+CPoolString CNumberNode::GetText() {
+  return m_targetValues.Get(kSlotTargetWord).ToString();
+}
 
 bool CNumberNode::IsAttr(const CNodePath&, const CAttrArg& attr) {
   const int32_t pos = attr.GetPartOfSpeech() & 0xFF;
@@ -104,7 +107,9 @@ void CNumberNode::SetSynthAttr(const CNodePath& path, uint32_t code, const CRule
   (path.GetSide() == kSideTarget ? m_targetValues : m_sourceValues).Set(code, value);
 }
 
-CPoolString CNumberNode::Describe(bool) { return CPoolString("Number(\"") + m_digits + "\")"; }
+CPoolString CNumberNode::Describe(bool) {
+  return CPoolString("Number(\"") + m_digits + "\")";
+}
 
 CNodeRef NewNumberNode(const CPoolString& digits, int32_t language) {
   CNodeRef node;

@@ -55,7 +55,9 @@ void CPunctNode::SetSynthAttr(const CNodePath& path, uint32_t code, const CRuleV
   (path.GetSide() == kSideSource ? m_sourceValues : m_targetValues).Set(code, value);
 }
 
-CPoolString CPunctNode::Describe(bool) { return CPoolString("Punct \"") + m_text + "\""; }
+CPoolString CPunctNode::Describe(bool) {
+  return CPoolString("Punct \"") + m_text + "\"";
+}
 
 CNodeRef NewPunctNode(const CPoolString& text) {
   CNodeRef node;

@@ -12,7 +12,9 @@ constexpr const char* kContractField = "contract";
 // ---------------------------------------------------------------------------
 // CContextRecord
 
-CContextRecord::~CContextRecord() { DropItems(); }
+CContextRecord::~CContextRecord() {
+  DropItems();
+}
 
 void CContextRecord::DropItems() {
   if (m_items != nullptr)
@@ -113,7 +115,8 @@ void CContextRecord::FromText(const CPoolString& text) {
   if (count == 0)
     return;
   Reserve(static_cast<uint32_t>(count));
-  for (uint32_t i = 0; i < static_cast<uint32_t>(count) && m_items != nullptr && rest.HasField(); ++i) {
+  for (uint32_t i = 0; i < static_cast<uint32_t>(count) && m_items != nullptr && rest.HasField();
+       ++i) {
     CLexItemRef item;
     item.FromText(rest.TakeField());
     SetItem(i, item);
@@ -123,7 +126,8 @@ void CContextRecord::FromText(const CPoolString& text) {
 // ---------------------------------------------------------------------------
 // CContextRef
 
-CContextRef::CContextRef(const CContextRef& other) : m_error(other.m_error), m_context(other.m_context) {
+CContextRef::CContextRef(const CContextRef& other)
+    : m_error(other.m_error), m_context(other.m_context) {
   if (m_context != nullptr)
     ++m_context->m_refCount;
 }
@@ -195,7 +199,9 @@ void CContextRef::SetItem(uint32_t i, const CLexItemRef& item) {
     m_context->SetItem(i, item);
 }
 
-uint32_t CContextRef::GetItemCount() const { return m_context != nullptr ? m_context->GetItemCount() : 0; }
+uint32_t CContextRef::GetItemCount() const {
+  return m_context != nullptr ? m_context->GetItemCount() : 0;
+}
 
 CContractTable CContextRef::GetSourceContractions() const {
   return m_context != nullptr ? m_context->m_sourceContractions : CContractTable();
@@ -217,7 +223,9 @@ void CContextRef::SetTargetContractions(const CContractTable& table) {
     m_context->m_targetContractions = table;
 }
 
-CPoolString CContextRef::ToText() const { return m_context != nullptr ? m_context->ToText() : CPoolString(); }
+CPoolString CContextRef::ToText() const {
+  return m_context != nullptr ? m_context->ToText() : CPoolString();
+}
 
 void CContextRef::FromText(const CPoolString& text) {
   Release();

@@ -14,7 +14,9 @@ void CStringNode::SetSynthAttr(const CNodePath& path, uint32_t code, const CRule
   (path.GetSide() == kSideSource ? m_sourceValues : m_targetValues).Set(code, value);
 }
 
-CPoolString CStringNode::Describe(bool) { return CPoolString("String(\"") + m_text + "\")"; }
+CPoolString CStringNode::Describe(bool) {
+  return CPoolString("String(\"") + m_text + "\")";
+}
 
 CPoolString CStringNode::ToFieldText() {
   CPoolString text;

@@ -19,7 +19,9 @@ void CTreeCursor::Restart() {
   }
 }
 
-CNodeRef CTreeCursor::GetCurrent() const { return m_state == kCursorAtNode ? m_current : CNodeRef(); }
+CNodeRef CTreeCursor::GetCurrent() const {
+  return m_state == kCursorAtNode ? m_current : CNodeRef();
+}
 
 void CTreeCursor::SetCurrent(const CNodeRef& node) {
   m_current = node;

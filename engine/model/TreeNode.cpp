@@ -31,7 +31,9 @@ CNodePath WithoutSteps(const CNodePath& path) {
 // ---------------------------------------------------------------------------
 // CTreeNode: lifetime
 
-CTreeNode::CTreeNode() { ++g_liveNodes; }
+CTreeNode::CTreeNode() {
+  ++g_liveNodes;
+}
 
 CTreeNode::~CTreeNode() {
   m_parent.Release();
@@ -55,7 +57,9 @@ CTreeNode::~CTreeNode() {
   --g_liveNodes;
 }
 
-uint32_t CTreeNode::LiveNodeCount() { return g_liveNodes; }
+uint32_t CTreeNode::LiveNodeCount() {
+  return g_liveNodes;
+}
 
 void CTreeNode::ReleaseReference(CTreeNode* node) {
   --node->m_refCount;
@@ -85,12 +89,23 @@ void CTreeNode::DissolveChildren(CTreeNode* node) {
 // ---------------------------------------------------------------------------
 // CTreeNode: default operations
 
-bool CTreeNode::IsAttr(const CNodePath&, const CAttrArg&) { return false; }
-bool CTreeNode::HasAttr(const CNodePath&, const CAttrArg&) { return false; }
-bool CTreeNode::AgreesWithWord(CTreeNode&, int32_t, int32_t) { return false; }
-bool CTreeNode::AgreesWith(const CNodeRef&, int32_t, int32_t) { return false; }
-bool CTreeNode::IsParticleOf(const CNodeRef&, const CLexiconRef&) { return false; }
-void CTreeNode::ChangeWord(const CNodePath&, const CPoolString&, const CLexiconRef&, const CLexiconRef&) {}
+bool CTreeNode::IsAttr(const CNodePath&, const CAttrArg&) {
+  return false;
+}
+bool CTreeNode::HasAttr(const CNodePath&, const CAttrArg&) {
+  return false;
+}
+bool CTreeNode::AgreesWithWord(CTreeNode&, int32_t, int32_t) {
+  return false;
+}
+bool CTreeNode::AgreesWith(const CNodeRef&, int32_t, int32_t) {
+  return false;
+}
+bool CTreeNode::IsParticleOf(const CNodeRef&, const CLexiconRef&) {
+  return false;
+}
+void CTreeNode::ChangeWord(const CNodePath&, const CPoolString&, const CLexiconRef&,
+                           const CLexiconRef&) {}
 void CTreeNode::SetAttr(const CNodePath&, const CAttrArg&) {}
 void CTreeNode::ExcludeAttr(const CNodePath&, const CAttrArg&) {}
 void CTreeNode::SubtractAttr(const CNodePath&, const CAttrArg&) {}
@@ -98,18 +113,36 @@ void CTreeNode::GuessAttr(const CNodePath&, const CAttrArg&, int32_t) {}
 void CTreeNode::Disambiguate(const CNodePath&, const CLexiconRef&) {}
 void CTreeNode::SetPrimaryRef(const CNodeRef&) {}
 void CTreeNode::AddReference(const CNodeRef&) {}
-CNodeRef CTreeNode::GetPrimaryRef() { return CNodeRef(); }
+CNodeRef CTreeNode::GetPrimaryRef() {
+  return CNodeRef();
+}
 void CTreeNode::RemoveRef(const CNodeRef&) {}
-CRuleValue CTreeNode::GetSynthAttr(const CNodePath&, uint32_t) { return CRuleValue(); }
+CRuleValue CTreeNode::GetSynthAttr(const CNodePath&, uint32_t) {
+  return CRuleValue();
+}
 void CTreeNode::SetSynthAttr(const CNodePath&, uint32_t, const CRuleValue&) {}
-CRuleValue CTreeNode::GetStringAttr(const CNodePath&, uint8_t, const CPoolString&) { return CRuleValue(); }
-CNodeRef CTreeNode::GetAuxTarget() { return CNodeRef(); }
-int32_t CTreeNode::AddRackNode(const CNodeRef&) { return 0; }
-CNodeRef CTreeNode::GetRackNode(int32_t) { return CNodeRef(); }
-CRuleValue CTreeNode::GetGlobal(int32_t) { return CRuleValue(); }
+CRuleValue CTreeNode::GetStringAttr(const CNodePath&, uint8_t, const CPoolString&) {
+  return CRuleValue();
+}
+CNodeRef CTreeNode::GetAuxTarget() {
+  return CNodeRef();
+}
+int32_t CTreeNode::AddRackNode(const CNodeRef&) {
+  return 0;
+}
+CNodeRef CTreeNode::GetRackNode(int32_t) {
+  return CNodeRef();
+}
+CRuleValue CTreeNode::GetGlobal(int32_t) {
+  return CRuleValue();
+}
 void CTreeNode::SetGlobal(int32_t, const CRuleValue&) {}
-CLiteralEntryRef CTreeNode::GetLexRecord(const CNodePath&) { return CLiteralEntryRef(); }
-CPoolString CTreeNode::Describe(bool) { return CPoolString(); }
+CLiteralEntryRef CTreeNode::GetLexRecord(const CNodePath&) {
+  return CLiteralEntryRef();
+}
+CPoolString CTreeNode::Describe(bool) {
+  return CPoolString();
+}
 void CTreeNode::SetParticle(const CNodePath&, const CPoolString&, const CLexiconRef&) {}
 void CTreeNode::FromFieldText(const CPoolString&) {}
 
@@ -185,10 +218,18 @@ void CNodeRef::Release() {
 // ---------------------------------------------------------------------------
 // CNodeRef: navigation
 
-CNodeRef CNodeRef::GetParent() const { return m_node != nullptr ? m_node->m_parent : CNodeRef(); }
-CNodeRef CNodeRef::GetPrevSibling() const { return m_node != nullptr ? m_node->m_prev : CNodeRef(); }
-CNodeRef CNodeRef::GetNextSibling() const { return m_node != nullptr ? m_node->m_next : CNodeRef(); }
-CNodeRef CNodeRef::GetFirstChild() const { return m_node != nullptr ? m_node->m_firstChild : CNodeRef(); }
+CNodeRef CNodeRef::GetParent() const {
+  return m_node != nullptr ? m_node->m_parent : CNodeRef();
+}
+CNodeRef CNodeRef::GetPrevSibling() const {
+  return m_node != nullptr ? m_node->m_prev : CNodeRef();
+}
+CNodeRef CNodeRef::GetNextSibling() const {
+  return m_node != nullptr ? m_node->m_next : CNodeRef();
+}
+CNodeRef CNodeRef::GetFirstChild() const {
+  return m_node != nullptr ? m_node->m_firstChild : CNodeRef();
+}
 
 CNodeRef CNodeRef::GetLastChild() const {
   CNodeRef child = GetFirstChild();
@@ -216,7 +257,9 @@ void CNodeRef::MoveToNextSibling() {
     *this = m_node->m_next;
 }
 
-uint32_t CNodeRef::GetChildCount() const { return m_node != nullptr ? m_node->m_childCount : 0; }
+uint32_t CNodeRef::GetChildCount() const {
+  return m_node != nullptr ? m_node->m_childCount : 0;
+}
 
 uint32_t CNodeRef::GetChildNumber() const {
   if (m_node == nullptr || m_node->m_parent.m_node == nullptr)
@@ -505,9 +548,11 @@ void CNodeRef::SetSynthAttr(const CNodePath& path, uint32_t code, const CRuleVal
     target.m_node->SetSynthAttr(WithoutSteps(path), code, value);
 }
 
-CRuleValue CNodeRef::GetStringAttr(const CNodePath& path, uint8_t code, const CPoolString& text) const {
+CRuleValue CNodeRef::GetStringAttr(const CNodePath& path, uint8_t code,
+                                   const CPoolString& text) const {
   const CNodeRef target = Follow(path.Steps());
-  return target.IsEmpty() ? CRuleValue() : target.m_node->GetStringAttr(WithoutSteps(path), code, text);
+  return target.IsEmpty() ? CRuleValue()
+                          : target.m_node->GetStringAttr(WithoutSteps(path), code, text);
 }
 
 CLiteralEntryRef CNodeRef::GetLexRecord(const CNodePath& path) const {
@@ -518,12 +563,21 @@ CLiteralEntryRef CNodeRef::GetLexRecord(const CNodePath& path) const {
 // ---------------------------------------------------------------------------
 // CNodeRef: operations of the own node
 
-int32_t CNodeRef::GetClassId() const { return m_node != nullptr ? m_node->GetClassId() : kClassTreeNode; }
-int32_t CNodeRef::GetType() const { return m_node != nullptr ? m_node->GetType() : kNodeAbstract; }
-int32_t CNodeRef::GetPunctType() const { return m_node != nullptr ? m_node->GetPunctType() : 0; }
-CPoolString CNodeRef::GetText() const { return m_node != nullptr ? m_node->GetText() : CPoolString(); }
+int32_t CNodeRef::GetClassId() const {
+  return m_node != nullptr ? m_node->GetClassId() : kClassTreeNode;
+}
+int32_t CNodeRef::GetType() const {
+  return m_node != nullptr ? m_node->GetType() : kNodeAbstract;
+}
+int32_t CNodeRef::GetPunctType() const {
+  return m_node != nullptr ? m_node->GetPunctType() : 0;
+}
+CPoolString CNodeRef::GetText() const {
+  return m_node != nullptr ? m_node->GetText() : CPoolString();
+}
 
-bool CNodeRef::AgreesWithWord(const CNodeRef& other, int32_t ownCategory, int32_t otherCategory) const {
+bool CNodeRef::AgreesWithWord(const CNodeRef& other, int32_t ownCategory,
+                              int32_t otherCategory) const {
   if (m_node == nullptr || other.m_node == nullptr)
     return false;
   return m_node->AgreesWithWord(*other.m_node, ownCategory, otherCategory);
@@ -551,8 +605,8 @@ void CNodeRef::ChangeWord(const CNodePath& path, const CPoolString& text, const 
     m_node->ChangeWord(path, text, source, target);
 }
 
-void CNodeRef::CombineParticle(const CNodePath& path, const CPoolString& particle, const CLexiconRef& source,
-                               const CLexiconRef& target) const {
+void CNodeRef::CombineParticle(const CNodePath& path, const CPoolString& particle,
+                               const CLexiconRef& source, const CLexiconRef& target) const {
   if (m_node == nullptr)
     return;
   const CNodeRef self(*this);
@@ -569,7 +623,9 @@ void CNodeRef::SetPrimaryRef(const CNodeRef& node) const {
     m_node->SetPrimaryRef(node);
 }
 
-CNodeRef CNodeRef::GetPrimaryRef() const { return m_node != nullptr ? m_node->GetPrimaryRef() : CNodeRef(); }
+CNodeRef CNodeRef::GetPrimaryRef() const {
+  return m_node != nullptr ? m_node->GetPrimaryRef() : CNodeRef();
+}
 
 void CNodeRef::AddReference(const CNodeRef& node) const {
   if (m_node != nullptr)
@@ -581,7 +637,9 @@ void CNodeRef::RemoveRef(const CNodeRef& node) const {
     m_node->RemoveRef(node);
 }
 
-CNodeRef CNodeRef::GetAuxTarget() const { return m_node != nullptr ? m_node->GetAuxTarget() : CNodeRef(); }
+CNodeRef CNodeRef::GetAuxTarget() const {
+  return m_node != nullptr ? m_node->GetAuxTarget() : CNodeRef();
+}
 
 CPoolString CNodeRef::GetCompoundPrefix() const {
   return m_node != nullptr ? m_node->GetCompoundPrefix() : CPoolString();
@@ -618,11 +676,16 @@ void CNodeRef::CollectRuleKeys(const CNodePath& path, CNameList& names) const {
     m_node->CollectRuleKeys(path, names);
 }
 
-void CNodeRef::SetParticle(const CNodePath& path, const CPoolString& text, const CLexiconRef& target) const {
+void CNodeRef::SetParticle(const CNodePath& path, const CPoolString& text,
+                           const CLexiconRef& target) const {
   if (m_node != nullptr)
     m_node->SetParticle(path, text, target);
 }
 
-CWordRef CNodeRef::GetWord() const { return m_node != nullptr ? m_node->GetWord() : CWordRef(); }
+CWordRef CNodeRef::GetWord() const {
+  return m_node != nullptr ? m_node->GetWord() : CWordRef();
+}
 
-CPoolString CNodeRef::ToFieldText() const { return m_node != nullptr ? m_node->ToFieldText() : CPoolString(); }
+CPoolString CNodeRef::ToFieldText() const {
+  return m_node != nullptr ? m_node->ToFieldText() : CPoolString();
+}

@@ -155,8 +155,8 @@ public:
                   const CLexiconRef& target) const;
   // The particle joined in front of the word (its first letter lower-cased)
   // becomes the word's text.
-  void CombineParticle(const CNodePath& path, const CPoolString& particle, const CLexiconRef& source,
-                       const CLexiconRef& target) const;
+  void CombineParticle(const CNodePath& path, const CPoolString& particle,
+                       const CLexiconRef& source, const CLexiconRef& target) const;
   void SetPrimaryRef(const CNodeRef& node) const;
   CNodeRef GetPrimaryRef() const;
   void AddReference(const CNodeRef& node) const;
@@ -226,7 +226,8 @@ public:
   virtual void SwapSides() {}
   // Asks every child, first to last.
   virtual void CollectRuleKeys(const CNodePath& path, CNameList& names);
-  virtual void SetParticle(const CNodePath& path, const CPoolString& text, const CLexiconRef& target);
+  virtual void SetParticle(const CNodePath& path, const CPoolString& text,
+                           const CLexiconRef& target);
   virtual CWordRef GetWord() { return CWordRef(); }
   // The node type as one text field.
   virtual CPoolString ToFieldText();

@@ -14,9 +14,13 @@ constexpr uint32_t kSlotAllCaps = 11;
 constexpr int32_t kFirstPos = kPosNoun;
 constexpr int32_t kLastPos = kPosQuantifier;
 
-bool HoldsTrue(const CRuleValue& value) { return value.ToInt() == kRuleTrue; }
+bool HoldsTrue(const CRuleValue& value) {
+  return value.ToInt() == kRuleTrue;
+}
 
-CAttrArg PosArg(int32_t partOfSpeech) { return CAttrArg(kPosTest, partOfSpeech, CRuleValue()); }
+CAttrArg PosArg(int32_t partOfSpeech) {
+  return CAttrArg(kPosTest, partOfSpeech, CRuleValue());
+}
 
 }  // namespace
 
@@ -43,8 +47,12 @@ CPoolString CWordNode::GetText() {
   return text;
 }
 
-bool CWordNode::IsAttr(const CNodePath& path, const CAttrArg& attr) { return m_word.IsAttr(path, attr); }
-bool CWordNode::HasAttr(const CNodePath& path, const CAttrArg& attr) { return m_word.HasAttr(path, attr); }
+bool CWordNode::IsAttr(const CNodePath& path, const CAttrArg& attr) {
+  return m_word.IsAttr(path, attr);
+}
+bool CWordNode::HasAttr(const CNodePath& path, const CAttrArg& attr) {
+  return m_word.HasAttr(path, attr);
+}
 
 bool CWordNode::AgreesWith(const CNodeRef& other, int32_t ownCategory, int32_t otherCategory) {
   if (other.IsEmpty())
@@ -76,8 +84,8 @@ bool CWordNode::IsParticleOf(const CNodeRef& other, const CLexiconRef& source) {
   return combined.GetLexRecord(path).GetSecondText().Compare(expected) == kCompareEqual;
 }
 
-void CWordNode::ChangeWord(const CNodePath& path, const CPoolString& text, const CLexiconRef& source,
-                           const CLexiconRef& target) {
+void CWordNode::ChangeWord(const CNodePath& path, const CPoolString& text,
+                           const CLexiconRef& source, const CLexiconRef& target) {
   if (path.GetSide() != kSideSource) {
     SetParticle(CNodePath(), text, target);
     return;
@@ -97,9 +105,15 @@ void CWordNode::ChangeWord(const CNodePath& path, const CPoolString& text, const
   Disambiguate(CNodePath(), target);
 }
 
-void CWordNode::SetAttr(const CNodePath& path, const CAttrArg& attr) { m_word.SetAttr(path, attr); }
-void CWordNode::ExcludeAttr(const CNodePath& path, const CAttrArg& attr) { m_word.ExcludeAttr(path, attr); }
-void CWordNode::SubtractAttr(const CNodePath& path, const CAttrArg& attr) { m_word.SubtractAttr(path, attr); }
+void CWordNode::SetAttr(const CNodePath& path, const CAttrArg& attr) {
+  m_word.SetAttr(path, attr);
+}
+void CWordNode::ExcludeAttr(const CNodePath& path, const CAttrArg& attr) {
+  m_word.ExcludeAttr(path, attr);
+}
+void CWordNode::SubtractAttr(const CNodePath& path, const CAttrArg& attr) {
+  m_word.SubtractAttr(path, attr);
+}
 
 void CWordNode::GuessAttr(const CNodePath& path, const CAttrArg& attr, int32_t score) {
   m_word.GuessAttr(path, attr, score);
@@ -109,7 +123,9 @@ void CWordNode::Disambiguate(const CNodePath& path, const CLexiconRef& target) {
   m_word.Disambiguate(path, target);
 }
 
-CRuleValue CWordNode::GetSynthAttr(const CNodePath& path, uint32_t code) { return m_word.GetSynthAttr(path, code); }
+CRuleValue CWordNode::GetSynthAttr(const CNodePath& path, uint32_t code) {
+  return m_word.GetSynthAttr(path, code);
+}
 
 void CWordNode::SetSynthAttr(const CNodePath& path, uint32_t code, const CRuleValue& value) {
   m_word.SetSynthAttr(path, code, value);
@@ -119,14 +135,25 @@ CRuleValue CWordNode::GetStringAttr(const CNodePath& path, uint8_t code, const C
   return m_word.GetStringAttr(path, code, text);
 }
 
-CLiteralEntryRef CWordNode::GetLexRecord(const CNodePath& path) { return m_word.GetLexRecord(path); }
-CPoolString CWordNode::GetCompoundPrefix() { return m_word.GetCompoundPrefix(); }
-CPoolString CWordNode::Describe(bool brief) { return m_word.Describe(brief); }
-void CWordNode::SwapSides() { m_word.SwapSides(); }
+CLiteralEntryRef CWordNode::GetLexRecord(const CNodePath& path) {
+  return m_word.GetLexRecord(path);
+}
+CPoolString CWordNode::GetCompoundPrefix() {
+  return m_word.GetCompoundPrefix();
+}
+CPoolString CWordNode::Describe(bool brief) {
+  return m_word.Describe(brief);
+}
+void CWordNode::SwapSides() {
+  m_word.SwapSides();
+}
 
-void CWordNode::CollectRuleKeys(const CNodePath& path, CNameList& names) { m_word.CollectRuleKeys(path, names); }
+void CWordNode::CollectRuleKeys(const CNodePath& path, CNameList& names) {
+  m_word.CollectRuleKeys(path, names);
+}
 
-void CWordNode::SetParticle(const CNodePath& path, const CPoolString& text, const CLexiconRef& target) {
+void CWordNode::SetParticle(const CNodePath& path, const CPoolString& text,
+                            const CLexiconRef& target) {
   m_word.SetParticle(path, text, target);
 }
 

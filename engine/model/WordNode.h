@@ -46,7 +46,8 @@ public:
   CPoolString Describe(bool brief) override;
   void SwapSides() override;
   void CollectRuleKeys(const CNodePath& path, CNameList& names) override;
-  void SetParticle(const CNodePath& path, const CPoolString& text, const CLexiconRef& target) override;
+  void SetParticle(const CNodePath& path, const CPoolString& text,
+                   const CLexiconRef& target) override;
   CWordRef GetWord() override { return m_word; }
 
   CWordRef m_word;

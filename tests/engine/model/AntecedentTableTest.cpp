@@ -11,9 +11,13 @@
 
 namespace {
 
-std::string Str(const CPoolString& text) { return text.GetText(); }
+std::string Str(const CPoolString& text) {
+  return text.GetText();
+}
 
-CNodeRef Node(const char* name) { return NewStringNode(CPoolString(name)); }
+CNodeRef Node(const char* name) {
+  return NewStringNode(CPoolString(name));
+}
 
 }  // namespace
 
@@ -30,7 +34,8 @@ TEST(CAntecedentTable, KeyWithOpenComponentsWritesEverySlotOfItsRanges) {
       EXPECT_EQ(table.GetStamp(i), 1u);
     }
   EXPECT_EQ(filled, 6u);
-  EXPECT_TRUE(table.Find(CAgreementKey(kThirdPerson, kNumSingular, kGenFeminine, kHuman)).IsSameNode(node));
+  EXPECT_TRUE(
+      table.Find(CAgreementKey(kThirdPerson, kNumSingular, kGenFeminine, kHuman)).IsSameNode(node));
   EXPECT_TRUE(table.HasAntecedent(CAgreementKey()));
   EXPECT_FALSE(table.HasAntecedent(CAgreementKey(kThirdPerson, kNumPlural, 0, 0)));
 }
@@ -72,7 +77,8 @@ TEST(CAntecedentTable, FindPrefersTheMostRecentWrite) {
   table.Set(CAgreementKey(kThirdPerson, kNumSingular, kGenFeminine, 0), b);
   EXPECT_TRUE(table.Find(CAgreementKey(kThirdPerson, 0, 0, 0), &stamp).IsSameNode(b));
   EXPECT_EQ(stamp, 2u);
-  EXPECT_TRUE(table.Find(CAgreementKey(kThirdPerson, kNumSingular, kGenMasculine, 0)).IsSameNode(a));
+  EXPECT_TRUE(
+      table.Find(CAgreementKey(kThirdPerson, kNumSingular, kGenMasculine, 0)).IsSameNode(a));
   EXPECT_EQ(table.GetCounter(), 2u);
 }
 
@@ -103,16 +109,17 @@ TEST(CAntecedentTable, EnglishPronounFormsJoinEveryFittingRow) {
     int32_t grammaticalCase;
     const char* expected;
   };
-  for (const Case& c : {Case{{kThirdPerson, kNumSingular, 0, 0}, kCaseNominative, "he/she/it"},
-                        {{kThirdPerson, kNumSingular, 0, 0}, kCaseAccusative, "him/her/it"},
-                        {{kThirdPerson, kNumSingular, 0, 0}, kCaseObjOfPrep, "him/her/it"},
-                        {{kThirdPerson, kNumSingular, kGenFeminine, kHuman}, kCaseNominative, "she"},
-                        {{kThirdPerson, 0, 0, kNonHuman}, kCaseNominative, "it"},
-                        {{kThirdPerson, 0, 0, 0}, kCaseNominative, "he/she/it/they"},
-                        {{kFirstPerson, 0, 0, 0}, kCaseAccusative, "me/us"},
-                        {{kSecondPerson, 0, 0, 0}, kCaseNominative, "you"},
-                        {{kSecondPerson, kNumSingular, 0, 0}, kCaseNominative, ""},
-                        {{0, 0, 0, 0}, kCaseNominative, ""}})
+  for (const Case& c :
+       {Case{{kThirdPerson, kNumSingular, 0, 0}, kCaseNominative, "he/she/it"},
+        {{kThirdPerson, kNumSingular, 0, 0}, kCaseAccusative, "him/her/it"},
+        {{kThirdPerson, kNumSingular, 0, 0}, kCaseObjOfPrep, "him/her/it"},
+        {{kThirdPerson, kNumSingular, kGenFeminine, kHuman}, kCaseNominative, "she"},
+        {{kThirdPerson, 0, 0, kNonHuman}, kCaseNominative, "it"},
+        {{kThirdPerson, 0, 0, 0}, kCaseNominative, "he/she/it/they"},
+        {{kFirstPerson, 0, 0, 0}, kCaseAccusative, "me/us"},
+        {{kSecondPerson, 0, 0, 0}, kCaseNominative, "you"},
+        {{kSecondPerson, kNumSingular, 0, 0}, kCaseNominative, ""},
+        {{0, 0, 0, 0}, kCaseNominative, ""}})
     EXPECT_EQ(Str(EnglishPronounForm(c.key, c.grammaticalCase)), c.expected) << c.expected;
 }
 

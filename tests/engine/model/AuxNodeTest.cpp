@@ -11,7 +11,9 @@
 
 namespace {
 
-std::string Str(const CPoolString& text) { return text.GetText(); }
+std::string Str(const CPoolString& text) {
+  return text.GetText();
+}
 
 const CRuleValue kTrue = CRuleValue::FromInt(1008);
 

@@ -10,7 +10,9 @@
 
 namespace {
 
-std::string Str(const CPoolString& text) { return text.GetText(); }
+std::string Str(const CPoolString& text) {
+  return text.GetText();
+}
 
 CNodePath Selector(int32_t selector, int32_t side = kSideSource) {
   CNodePath path = CNodePath::OnSide(side);

@@ -8,9 +8,13 @@
 
 namespace {
 
-std::string Str(const CPoolString& text) { return text.GetText(); }
+std::string Str(const CPoolString& text) {
+  return text.GetText();
+}
 
-CAttrArg Arg(int32_t kind, int32_t pos, const CRuleValue& operand) { return CAttrArg(kind, pos, operand); }
+CAttrArg Arg(int32_t kind, int32_t pos, const CRuleValue& operand) {
+  return CAttrArg(kind, pos, operand);
+}
 
 }  // namespace
 

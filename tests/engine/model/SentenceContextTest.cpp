@@ -12,9 +12,13 @@
 
 namespace {
 
-std::string Str(const CPoolString& text) { return text.GetText(); }
+std::string Str(const CPoolString& text) {
+  return text.GetText();
+}
 
-std::string WordOf(const CNodeRef& node) { return Str(node.GetSynthAttr(CNodePath(), 0).ToString()); }
+std::string WordOf(const CNodeRef& node) {
+  return Str(node.GetSynthAttr(CNodePath(), 0).ToString());
+}
 
 const CAgreementKey kFeminine(kThirdPerson, kNumSingular, kGenFeminine, 0);
 const CAgreementKey kMasculine(kThirdPerson, kNumSingular, kGenMasculine, 0);
@@ -85,7 +89,8 @@ TEST(CContextRef, ContextClonedOnDetachKeepsItsAntecedentsAndItems) {
   EXPECT_NE(copy.GetContext(), context.GetContext());
   EXPECT_TRUE(context.GetItem(0).IsNull());
   EXPECT_EQ(Str(copy.GetItem(1).GetWordText()), "casa");
-  EXPECT_EQ(copy.GetContext()->GetAntecedents1().GetTable(), context.GetContext()->GetAntecedents1().GetTable());
+  EXPECT_EQ(copy.GetContext()->GetAntecedents1().GetTable(),
+            context.GetContext()->GetAntecedents1().GetTable());
   EXPECT_TRUE(copy.GetAntecedents1().HasAntecedent(kFeminine));
 }
 

@@ -14,7 +14,9 @@
 
 namespace {
 
-std::string Str(const CPoolString& text) { return text.GetText(); }
+std::string Str(const CPoolString& text) {
+  return text.GetText();
+}
 
 CNodeRef Word(const char* text) {
   CWordRef word;
@@ -25,7 +27,9 @@ CNodeRef Word(const char* text) {
 }
 
 std::vector<std::string> g_messages;
-void Collect(const char* text) { g_messages.emplace_back(text); }
+void Collect(const char* text) {
+  g_messages.emplace_back(text);
+}
 
 }  // namespace
 
@@ -33,14 +37,16 @@ TEST(CStringNode, FieldTextIsTheTypeTheTextAndBothValueTables) {
   CNodeRef node = NewStringNode(CPoolString("la casa"));
   EXPECT_EQ(Str(node.ToFieldText()), "~2#56~7#la casa~0#~0#");
   node.SetSynthAttr(CNodePath::OnSide(kSideSource), 3, CRuleValue::FromInt(1016));
-  node.SetSynthAttr(CNodePath::OnSide(kSideTarget), 1, CRuleValue::FromString(CPoolString("the house")));
+  node.SetSynthAttr(CNodePath::OnSide(kSideTarget), 1,
+                    CRuleValue::FromString(CPoolString("the house")));
   EXPECT_EQ(Str(node.ToFieldText()), "~2#56~7#la casa~12#~1#3~5#i1016~18#~1#1~10#sthe house");
 }
 
 TEST(CStringNode, FieldTextReadsBackIntoAnEqualNode) {
   CNodeRef node = NewStringNode(CPoolString("la casa"));
   node.SetSynthAttr(CNodePath::OnSide(kSideSource), 3, CRuleValue::FromInt(1016));
-  node.SetSynthAttr(CNodePath::OnSide(kSideTarget), 1, CRuleValue::FromString(CPoolString("the house")));
+  node.SetSynthAttr(CNodePath::OnSide(kSideTarget), 1,
+                    CRuleValue::FromString(CPoolString("the house")));
   CNodeRef copy = NewStringNode(CPoolString("old"));
   NewNodeFromFieldText(copy, node.ToFieldText());
   ASSERT_FALSE(copy.IsEmpty());

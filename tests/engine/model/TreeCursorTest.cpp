@@ -12,9 +12,13 @@
 
 namespace {
 
-std::string Str(const CPoolString& text) { return text.GetText(); }
+std::string Str(const CPoolString& text) {
+  return text.GetText();
+}
 
-CNodeRef Leaf(const char* name) { return NewStringNode(CPoolString(name)); }
+CNodeRef Leaf(const char* name) {
+  return NewStringNode(CPoolString(name));
+}
 
 CNodeIndexPath Key(std::initializer_list<uint8_t> numbers) {
   CNodeIndexPath key;
@@ -40,7 +44,8 @@ protected:
       return "-";
     if (node.GetType() == kNodeRoot)
       return "root";
-    return node.GetType() == kNodeString ? Str(node.GetText()) : Str(node.GetSynthAttr(CNodePath(), 0).ToString());
+    return node.GetType() == kNodeString ? Str(node.GetText())
+                                         : Str(node.GetSynthAttr(CNodePath(), 0).ToString());
   }
   static CNodeRef Group(const char* name) {
     CNodeRef group = NewGroupNode(100, CNodeRef());
@@ -93,8 +98,8 @@ TEST_F(CTreeCursorTest, StepsThroughSiblingsAndLevels) {
   step(&CTreeCursor::DescendInto);     // b21
   step(&CTreeCursor::DescendInto);     // inside b21
   step(&CTreeCursor::AscendToParent);  // b21
-  EXPECT_EQ(trail, (std::vector<std::string>{"a", "b", "b1", "b2", "b2/past", "b/past", "b", "b1", "b/in", "b1",
-                                             "b2", "b21", "b21/in", "b21"}));
+  EXPECT_EQ(trail, (std::vector<std::string>{"a", "b", "b1", "b2", "b2/past", "b/past", "b", "b1",
+                                             "b/in", "b1", "b2", "b21", "b21/in", "b21"}));
   EXPECT_EQ(cursor.m_error, 0);
   cursor.DescendInto();
   cursor.DescendInto();  // already before a first child
@@ -138,8 +143,8 @@ TEST_F(CTreeCursorTest, KeysCountSiblingsFirstThenChildNumbers) {
     const char* expected;
   };
   const Case cases[] = {
-      {{1}, "a"}, {{2}, "b"}, {{3}, "c"}, {{4}, "-"}, {{2, 1}, "b1"}, {{2, 2, 1}, "b21"},
-      {{2, 3}, "-"}, {{1, 1}, "-"}, {{2, 0}, "b1"}, {{}, "a"},
+      {{1}, "a"},         {{2}, "b"},    {{3}, "c"},    {{4}, "-"},     {{2, 1}, "b1"},
+      {{2, 2, 1}, "b21"}, {{2, 3}, "-"}, {{1, 1}, "-"}, {{2, 0}, "b1"}, {{}, "a"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Name(cursor.NodeAtKey(Key(c.key))), c.expected) << c.expected;

@@ -13,9 +13,13 @@
 
 namespace {
 
-std::string Str(const CPoolString& text) { return text.GetText(); }
+std::string Str(const CPoolString& text) {
+  return text.GetText();
+}
 
-CNodeRef Leaf(const char* name) { return NewStringNode(CPoolString(name)); }
+CNodeRef Leaf(const char* name) {
+  return NewStringNode(CPoolString(name));
+}
 
 // Names of the children, first to last, read along the next links.
 std::vector<std::string> Children(const CNodeRef& node) {
@@ -345,9 +349,11 @@ TEST(CNodeRef, PathToClimbsToTheCommonAncestorAndDescendsByChildNumbers) {
 
   EXPECT_EQ(Str(s.w1.PathTo(s.w1).StepsText()), "");
   EXPECT_EQ(s.w1.PathTo(CNodeRef()).GetCount(), 0u);
-  for (auto [from, to] : {std::pair{y, x}, {x, y}, {s.root, x}, {x, s.root}, {s.start, s.end}, {y, s.end}}) {
+  for (auto [from, to] :
+       {std::pair{y, x}, {x, y}, {s.root, x}, {x, s.root}, {s.start, s.end}, {y, s.end}}) {
     const CPathStepsRef steps = from.PathTo(to);
-    EXPECT_TRUE(from.Follow(steps).IsSameNode(to)) << Str(from.GetAddress()) << " -> " << Str(to.GetAddress());
+    EXPECT_TRUE(from.Follow(steps).IsSameNode(to))
+        << Str(from.GetAddress()) << " -> " << Str(to.GetAddress());
   }
   const CPathStepsRef steps = y.PathTo(x);
   ASSERT_EQ(steps.GetCount(), 4u);

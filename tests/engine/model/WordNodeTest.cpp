@@ -10,13 +10,16 @@
 
 namespace {
 
-std::string Str(const CPoolString& text) { return text.GetText(); }
+std::string Str(const CPoolString& text) {
+  return text.GetText();
+}
 
 const CRuleValue kTrue = CRuleValue::FromInt(1008);
 
 CWordRef Literal(const char* source, const char* target) {
   CWordRef word;
-  word.SetLiteral(CPoolString(source), 1, false, CPoolString(target), kLanguageEnglish, kLanguageSpanish);
+  word.SetLiteral(CPoolString(source), 1, false, CPoolString(target), kLanguageEnglish,
+                  kLanguageSpanish);
   return word;
 }
 
@@ -43,7 +46,11 @@ TEST(CWordNode, GetTextAppliesHiddenTrailingWordsAndCapitals) {
       {"`agua", false, nullptr, true, false, "`Agua"},
       {"`", false, nullptr, true, false, "`"},
       {"casa", false, "blanca", true, true, "CASA BLANCA"},
-      {"ma\xF1" "ana", false, nullptr, false, true, "MA\xD1" "ANA"},
+      {"ma\xF1"
+       "ana",
+       false, nullptr, false, true,
+       "MA\xD1"
+       "ANA"},
   };
   for (const Case& c : cases) {
     CNodeRef node = NewWordNode(Literal("house", "casa"));
@@ -51,7 +58,8 @@ TEST(CWordNode, GetTextAppliesHiddenTrailingWordsAndCapitals) {
     if (c.hidden)
       node.SetSynthAttr(target, 7, kTrue);
     if (c.trailing != nullptr)
-      node.SetSynthAttr(target, kSlotTrailingWords, CRuleValue::FromString(CPoolString(c.trailing)));
+      node.SetSynthAttr(target, kSlotTrailingWords,
+                        CRuleValue::FromString(CPoolString(c.trailing)));
     if (c.capitalized)
       node.SetSynthAttr(target, 10, kTrue);
     if (c.allCaps)
@@ -75,8 +83,11 @@ TEST(CWordNode, AttributeOperationsReachTheWordWithoutTouchingSharedCopies) {
 
 TEST(CWordNode, ChangeWordOnTheSourceSideKeepsPartsOfSpeechAndValues) {
   CLexiconRef lexicon = MakeTestLexicon(kLanguageEnglish, kLanguageSpanish,
-                                        {{"light", 1, "luz"}, {"light", 3, "encender"}, {"lamp", 1, "l\xE1mpara"},
-                                         {"lamp", 3, "alumbrar"}, {"lamp", 4, "luminoso"}});
+                                        {{"light", 1, "luz"},
+                                         {"light", 3, "encender"},
+                                         {"lamp", 1, "l\xE1mpara"},
+                                         {"lamp", 3, "alumbrar"},
+                                         {"lamp", 4, "luminoso"}});
   CLexiconRef target;
   CNodeRef node = NewWordNode(lexicon.LookupWord(CPoolString("light")));
   node.SetSynthAttr(CNodePath(), 5, CRuleValue::FromInt(9));
