@@ -95,7 +95,8 @@ public:
   CPoolString ToText() const;
   void FromText(const CPoolString& text);
 
-  const CNodeRef& GetSlot(uint32_t i) const { return m_slots[i < kSlotCount ? i : 0]; }
+  // Slot i; an empty handle past the last.
+  CNodeRef GetSlot(uint32_t i) const { return i < kSlotCount ? m_slots[i] : CNodeRef(); }
   uint32_t GetStamp(uint32_t i) const { return i < kSlotCount ? m_stamps[i] : 0; }
   uint32_t GetCounter() const { return m_counter; }
 

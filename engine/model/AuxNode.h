@@ -16,6 +16,8 @@ enum EAuxKind : int32_t {
 
 class CAuxNode : public CTreeNode {
 public:
+  // Rack number 0 and kind 0, for loading from a stored form.
+  CAuxNode() : m_kind(0) {}
   // The target joins the root's rack (rack number 0 without a root).
   CAuxNode(const CNodeRef& root, const CNodeRef& target, int32_t kind);
   ~CAuxNode() override = default;

@@ -7,6 +7,8 @@
 
 class CBoundaryNode : public CTreeNode {
 public:
+  // An end node; the binary archive loads the flag into it.
+  CBoundaryNode() : m_start(0) {}
   explicit CBoundaryNode(bool start) : m_start(start ? 1 : 0) {}
   ~CBoundaryNode() override = default;
 

@@ -11,6 +11,9 @@
 
 class CGroupNode : public CTreeNode {
 public:
+  // Phrase type 0 with an empty primary reference, for loading from a
+  // stored form.
+  CGroupNode() : m_refs(CNodeRef()), m_phraseType(0) {}
   CGroupNode(int32_t phraseType, const CNodeRef& primary)
       : m_refs(primary), m_phraseType(phraseType) {}
   ~CGroupNode() override = default;

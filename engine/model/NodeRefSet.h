@@ -31,7 +31,8 @@ public:
   void SetPrimary(const CNodeRef& node);
   const CNodeRef& GetPrimary() const { return m_refs[0]; }
   uint32_t GetCount() const { return m_count; }
-  const CNodeRef& GetRef(uint32_t i) const { return m_refs[i < kMaxRefs ? i : 0]; }
+  // Slot i; an empty handle past the eighth.
+  CNodeRef GetRef(uint32_t i) const { return i < kMaxRefs ? m_refs[i] : CNodeRef(); }
 
   bool IsAttr(const CNodePath& path, const CAttrArg& attr);
   bool HasAttr(const CNodePath& path, const CAttrArg& attr);

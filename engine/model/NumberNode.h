@@ -11,6 +11,9 @@
 
 class CNumberNode : public CTreeNode {
 public:
+  // No digits, values or features (language 999), for loading from a
+  // stored form.
+  CNumberNode() : m_language(999) {}
   // The morphology fills the features and may shorten the digits (an
   // English ordinal ending); the node keeps them as they come back.
   CNumberNode(const CPoolString& digits, int32_t language);

@@ -24,6 +24,8 @@ int32_t PunctCodeOf(const CPoolString& text);
 
 class CPunctNode : public CTreeNode {
 public:
+  // No text and no values, for loading from a stored form.
+  CPunctNode() = default;
   // The text is also the Word value of both sides.
   explicit CPunctNode(const CPoolString& text);
   ~CPunctNode() override = default;

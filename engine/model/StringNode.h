@@ -11,6 +11,7 @@
 
 class CStringNode : public CTreeNode {
 public:
+  CStringNode() = default;
   explicit CStringNode(const CPoolString& text) : m_text(text) {}
   ~CStringNode() override = default;
 

@@ -242,6 +242,8 @@ public:
 
 private:
   friend class CNodeRef;
+  // Stores and reads the links and the child count as they are.
+  friend class CBinaryArchive;
 
   // The release rule, for a node whose handle has just been emptied.
   static void ReleaseReference(CTreeNode* node);

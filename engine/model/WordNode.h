@@ -11,6 +11,8 @@
 
 class CWordNode : public CTreeNode {
 public:
+  // An empty word, for loading from a stored form.
+  CWordNode() = default;
   explicit CWordNode(const CWordRef& word) : m_word(word) {}
   ~CWordNode() override = default;
 

@@ -10,6 +10,7 @@
 #include "engine/model/RootNode.h"
 #include "engine/model/StringNode.h"
 #include "engine/model/WordNode.h"
+#include "platform/Heap.h"
 
 namespace {
 
@@ -404,4 +405,14 @@ TEST(CNodeRef, DefaultFieldTextIsTheNodeType) {
   EXPECT_EQ(Str(NewBoundaryNode(true).ToFieldText()), "~2#53");
   EXPECT_EQ(Str(NewRootNode().ToFieldText()), "~2#55");
   EXPECT_EQ(Str(CNodeRef().ToFieldText()), "");
+}
+
+TEST(CNodeRef, FactoriesAnswerAnEmptyHandleWhenMemoryIsShort) {
+  const uint32_t before = CTreeNode::LiveNodeCount();
+  CAllocationFailureScope refuse;
+  EXPECT_TRUE(NewRootNode().IsEmpty());
+  EXPECT_TRUE(NewBoundaryNode(true).IsEmpty());
+  EXPECT_TRUE(NewGroupNode(100, CNodeRef()).IsEmpty());
+  EXPECT_TRUE(NewWordNode(CWordRef()).IsEmpty());
+  EXPECT_EQ(CTreeNode::LiveNodeCount(), before);
 }
