@@ -44,6 +44,8 @@ void CContextRecord::Reserve(uint32_t n) {
 }
 
 void CContextRecord::SetItem(uint32_t i, const CLexItemRef& item) {
+  if (i >= kListLimit)
+    return;
   Reserve(i + 1);
   if (m_items == nullptr)
     return;

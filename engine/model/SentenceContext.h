@@ -30,7 +30,8 @@ public:
   CAntecedentTableRef GetAntecedents2() const { return m_antecedents2; }
   void SetAntecedents1(const CAntecedentTableRef& table) { m_antecedents1 = table; }
 
-  // Room for i + 1 items, item i shared; the count grows to i + 1.
+  // Room for i + 1 items, item i shared; the count grows to i + 1. An
+  // index at or past the list limit (32000) is ignored.
   void SetItem(uint32_t i, const CLexItemRef& item);
   // Empty at or past the count.
   CLexItemRef GetItem(uint32_t i) const;

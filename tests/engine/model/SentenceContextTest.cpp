@@ -151,6 +151,9 @@ TEST(CContextRecord, ReserveGivesFourSpareSlotsAndDropsItemsWhenMemoryFails) {
   context.SetItem(2, Item("x"));
   context.Reserve(5);
   EXPECT_EQ(context.GetItemCapacity(), 7u);
+  context.SetItem(0xFFFFFFFFu, Item("far"));
+  EXPECT_EQ(context.GetItemCount(), 3u);
+  EXPECT_EQ(context.GetItemCapacity(), 7u);
   {
     CAllocationFailureScope refuse;
     context.Reserve(10);
