@@ -11,16 +11,9 @@
 #include <cstdint>
 
 #include "engine/base/GrowArray.h"
+#include "engine/base/LanguageNumbers.h"
 #include "engine/base/PoolString.h"
 #include "engine/base/WideString.h"
-
-inline constexpr int32_t kLanguageEnglish = 1000;
-inline constexpr int32_t kLanguageSpanish = 1001;
-inline constexpr int32_t kLanguageGerman = 1002;
-inline constexpr int32_t kLanguageFrench = 1003;
-inline constexpr int32_t kLanguageItalian = 1004;
-inline constexpr int32_t kLanguagePortuguese = 1005;
-inline constexpr int32_t kLanguageNone = 999;
 
 // The primary language id of a Windows language id.
 inline int32_t PrimaryLangId(int32_t langId) {

@@ -1,10 +1,9 @@
 #include "engine/base/FeatureSet.h"
 
+#include "engine/base/LanguageNumbers.h"
 #include "engine/morphology/AgreementTables.h"
 
 namespace {
-
-constexpr int32_t kEnglish = 1000;
 
 void FillFlags(CFeatureSet& set, uint32_t count, uint8_t fill) {
   uint8_t bytes[CFeatureSet::kFlagCount];
@@ -66,5 +65,5 @@ void RemoveGeneralAttrFeatures(CFeatureSet& set, int value, int32_t language) {
 }
 
 void MatchBeForm(CFeatureSet& set, const CPoolString& subject, const CPoolString& form) {
-  GetAgreementTables(kEnglish).MatchBeForm(set, subject, form);
+  GetAgreementTables(kLanguageEnglish).MatchBeForm(set, subject, form);
 }

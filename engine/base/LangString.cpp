@@ -1,6 +1,7 @@
 #include "engine/base/LangString.h"
 
 #include "engine/base/CharTables.h"
+#include "engine/base/LanguageNumbers.h"
 
 void CLangString::SetCharText(char c) {
   m_text = CPoolString(c);
@@ -20,7 +21,7 @@ void CLangString::Mid(CLangString& result, uint32_t pos, uint32_t count) const {
 }
 
 void CLangString::FoldAccents() {
-  if (m_language != kLangGerman) {
+  if (m_language != kLanguageGerman) {
     m_text.RemoveAccents();
     return;
   }

@@ -4,20 +4,12 @@
 
 #include <cstdint>
 
+#include "engine/base/LanguageNumbers.h"
 #include "engine/base/PoolString.h"
-
-// Language numbers.
-inline constexpr int32_t kLangNone = 999;
-inline constexpr int32_t kLangEnglish = 1000;
-inline constexpr int32_t kLangSpanish = 1001;
-inline constexpr int32_t kLangGerman = 1002;
-inline constexpr int32_t kLangFrench = 1003;
-inline constexpr int32_t kLangItalian = 1004;
-inline constexpr int32_t kLangPortuguese = 1005;
 
 class CLangString {
 public:
-  explicit CLangString(int32_t language = kLangNone) : m_language(language) {}
+  explicit CLangString(int32_t language = kLanguageNone) : m_language(language) {}
   CLangString(const CLangString& other) = default;
   CLangString& operator=(const CLangString& other) = default;
   virtual ~CLangString() = default;

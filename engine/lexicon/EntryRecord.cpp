@@ -6,6 +6,7 @@
 #include "engine/base/FeatureSet.h"
 #include "engine/base/GrowArray.h"
 #include "engine/base/LangString.h"
+#include "engine/base/LanguageNumbers.h"
 #include "engine/base/NamedValues.h"
 #include "engine/model/DictEntryRecord.h"
 #include "engine/model/LexAttrTable.h"
@@ -224,7 +225,8 @@ bool TrimmedIsStar(const CPoolString& text) {
 
 // ---- CEntryRecord ----
 
-CEntryRecord::CEntryRecord(int32_t language, int32_t kind) : m_entries(kind, language, kLangNone) {
+CEntryRecord::CEntryRecord(int32_t language, int32_t kind)
+    : m_entries(kind, language, kLanguageNone) {
   if (m_entries.m_error != 0)
     m_error = kRecordNoMemory;
 }
@@ -273,7 +275,7 @@ void CEntryRecord::OrderEntries() {
   const uint32_t count = m_entries.GetCount();
   if (count < 2)
     return;
-  const bool german = m_entries.GetLanguage() == kLangGerman;
+  const bool german = m_entries.GetLanguage() == kLanguageGerman;
   CGrowArray<CDictEntryRef> first, second;
   for (uint32_t i = 0; i < count; ++i) {
     const CDictEntryRef& entry = m_entries.GetEntry(i);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "engine/base/LanguageNumbers.h"
 #include "engine/base/PoolString.h"
 #include "engine/lexicon/LanguageGrammar.h"
 #include "engine/model/WordAlternatives.h"
@@ -18,10 +19,6 @@ class CLexEntryRef;
 class CLexiconRef;
 class CDefEntryListRef;
 class CNodeRef;
-
-inline constexpr int32_t kLanguageEnglish = 1000;
-inline constexpr int32_t kLanguageSpanish = 1001;
-inline constexpr int32_t kLanguageUnknown = 999;
 
 class CLexicon {
 public:
@@ -81,10 +78,10 @@ public:
 
   // 999 when the handle holds no lexicon.
   int32_t GetLanguage() const {
-    return m_lexicon != nullptr ? m_lexicon->m_language : kLanguageUnknown;
+    return m_lexicon != nullptr ? m_lexicon->m_language : kLanguageNone;
   }
   int32_t GetOtherLanguage() const {
-    return m_lexicon != nullptr ? m_lexicon->m_otherLanguage : kLanguageUnknown;
+    return m_lexicon != nullptr ? m_lexicon->m_otherLanguage : kLanguageNone;
   }
 
   // Clears the lexicon's error word and looks the word up; an empty word

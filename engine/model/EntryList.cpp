@@ -2,6 +2,7 @@
 
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/LangString.h"
+#include "engine/base/LanguageNumbers.h"
 
 namespace {
 constexpr char kLinkMark = '@';
@@ -60,10 +61,10 @@ bool CLexEntryList::IsEnglish() const {
   return false;
 }
 int32_t CLexEntryList::GetLanguage() const {
-  return kLangNone;
+  return kLanguageNone;
 }
 int32_t CLexEntryList::GetTargetLanguage() const {
-  return kLangNone;
+  return kLanguageNone;
 }
 bool CLexEntryList::RemoveMarkedEntries() {
   return false;
@@ -304,7 +305,7 @@ bool CEntryList::HasNonPhraseOfPos(uint8_t partOfSpeech) const {
 }
 
 bool CEntryList::IsEnglish() const {
-  return m_sourceLanguage == kLangEnglish;
+  return m_sourceLanguage == kLanguageEnglish;
 }
 
 bool CEntryList::RemoveMarkedEntries() {

@@ -21,6 +21,7 @@
 #include "engine/base/AttrBitSet.h"
 #include "engine/base/FeatureSet.h"
 #include "engine/base/GrowArray.h"
+#include "engine/base/LanguageNumbers.h"
 #include "engine/base/PoolString.h"
 #include "engine/model/DictEntryRecord.h"
 #include "engine/model/PosTable.h"
@@ -192,8 +193,8 @@ protected:
   bool CopyFailed(const CEntryList& source) const;
 
   CGrowArray<CDictEntryRef> m_entries;
-  int32_t m_sourceLanguage = kLangNone;
-  int32_t m_targetLanguage = kLangNone;
+  int32_t m_sourceLanguage = kLanguageNone;
+  int32_t m_targetLanguage = kLanguageNone;
 };
 
 class CDictEntryList : public CEntryList {

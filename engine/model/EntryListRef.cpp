@@ -2,6 +2,7 @@
 
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/Errors.h"
+#include "engine/base/LanguageNumbers.h"
 
 namespace {
 // Answers every list operation with the interface default and changes
@@ -347,7 +348,7 @@ CLexEntryRef* CEntryListRef::CloneHandle() const {
   return CloneAs(*this);
 }
 void CEntryListRef::CreateList() {
-  AdoptList(NewObject<CEntryList>(kLangNone, kLangNone));
+  AdoptList(NewObject<CEntryList>(kLanguageNone, kLanguageNone));
 }
 
 CTranslationRef::CTranslationRef(int32_t, int32_t sourceLanguage, int32_t targetLanguage) {
@@ -360,7 +361,7 @@ CLexEntryRef* CTranslationRef::CloneHandle() const {
   return CloneAs(*this);
 }
 void CTranslationRef::CreateList() {
-  AdoptList(NewObject<CDictEntryList>(kLangNone, kLangNone));
+  AdoptList(NewObject<CDictEntryList>(kLanguageNone, kLanguageNone));
 }
 
 CKeyedEntryListRef::~CKeyedEntryListRef() = default;
@@ -368,7 +369,7 @@ CLexEntryRef* CKeyedEntryListRef::CloneHandle() const {
   return CloneAs(*this);
 }
 void CKeyedEntryListRef::CreateList() {
-  AdoptList(NewObject<CKeyedEntryList>(kLangNone, kLangNone));
+  AdoptList(NewObject<CKeyedEntryList>(kLanguageNone, kLanguageNone));
 }
 
 CWordEntryListRef::CWordEntryListRef(int32_t sourceLanguage, int32_t targetLanguage) {
@@ -381,7 +382,7 @@ CLexEntryRef* CWordEntryListRef::CloneHandle() const {
   return CloneAs(*this);
 }
 void CWordEntryListRef::CreateList() {
-  AdoptList(NewObject<CWordEntryList>(kLangNone, kLangNone));
+  AdoptList(NewObject<CWordEntryList>(kLanguageNone, kLanguageNone));
 }
 bool CWordEntryListRef::HasPositions() const {
   return Read().GetPositionCount() > 0;

@@ -2,6 +2,7 @@
 
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/Errors.h"
+#include "engine/base/LanguageNumbers.h"
 
 namespace {
 // Placeholders of the edit operations: what a caller writes into one
@@ -219,7 +220,7 @@ CPoolString CEntryRef::GetDescription() const {
   return m_record ? m_record->Describe() : CPoolString("NULL");
 }
 int32_t CEntryRef::GetLanguage() const {
-  return m_record ? m_record->GetLanguage() : kLangNone;
+  return m_record ? m_record->GetLanguage() : kLanguageNone;
 }
 
 void CEntryRef::SetLiteral(const CPoolString& text, uint8_t partOfSpeech, bool proper,

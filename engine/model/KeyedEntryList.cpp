@@ -2,6 +2,7 @@
 
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/Errors.h"
+#include "engine/base/LanguageNumbers.h"
 #include "engine/model/EntryListRef.h"
 #include "engine/model/PosTable.h"
 
@@ -132,7 +133,7 @@ CPoolString CWordEntryList::GetWordBaseText() const {
 }
 
 bool CWordEntryList::SelectByPos(uint8_t partOfSpeech) {
-  const bool german = m_sourceLanguage == kLangGerman;
+  const bool german = m_sourceLanguage == kLanguageGerman;
   const CPoolString suffix("Suffix");
   for (uint32_t i = 0; i < m_entries.GetCount(); ++i) {
     const CDictEntryRef& entry = m_entries.At(i);

@@ -1,6 +1,7 @@
 #include "engine/model/LexRecord.h"
 
 #include "engine/base/EngineAlloc.h"
+#include "engine/base/LanguageNumbers.h"
 
 // Each default that hands out a reference owns one placeholder. It is
 // emptied before every hand-out, so that what one caller wrote into it
@@ -76,7 +77,7 @@ CPoolString CLexRecord::Describe() {
   return CPoolString();
 }
 int32_t CLexRecord::GetLanguage() {
-  return kLangNone;
+  return kLanguageNone;
 }
 void CLexRecord::SetLiteral(const CPoolString&, uint8_t, bool, int32_t) {}
 void CLexRecord::CollectSecondText(CNameList&) {}

@@ -14,6 +14,7 @@
 #include "engine/base/FeatureSet.h"
 #include "engine/base/GrowArray.h"
 #include "engine/base/LangString.h"
+#include "engine/base/LanguageNumbers.h"
 #include "engine/base/NamedValues.h"
 #include "engine/base/PoolString.h"
 #include "engine/base/TextItem.h"
@@ -126,5 +127,5 @@ public:
   CFeatureSet m_featureSet;
   CPoolString m_note;
   int32_t m_sourceIndex = -1;
-  int32_t m_language = kLangNone;
+  int32_t m_language = kLanguageNone;
 };

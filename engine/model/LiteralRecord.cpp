@@ -2,6 +2,7 @@
 
 #include "engine/base/CharTables.h"
 #include "engine/base/EngineAlloc.h"
+#include "engine/base/LanguageNumbers.h"
 #include "engine/model/LexAttrTable.h"
 #include "engine/model/NameList.h"
 #include "engine/model/PosTable.h"
@@ -118,7 +119,7 @@ void CLiteralRecord::TakeFromRecord(const CPoolString&, CLexRecord& record, bool
     m_flagByte = record.GetFlagByte();
     m_partOfSpeech = record.GetPartOfSpeech();
     m_featureSet = record.GetFeatureSetC();
-    if (language == kLangEnglish && m_partOfSpeech == kPosVerb)
+    if (language == kLanguageEnglish && m_partOfSpeech == kPosVerb)
       MatchBeForm(m_featureSet, m_secondText, m_firstText);
     m_language = language;
     const CNamedValuesList values = record.GetNamedValues();  // the record may be this one

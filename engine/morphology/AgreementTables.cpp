@@ -2,20 +2,14 @@
 
 #include <iterator>
 
+#include "engine/base/LanguageNumbers.h"
 #include "engine/model/PosTable.h"
 
 namespace {
 
-constexpr int32_t kEnglish = 1000;
-constexpr int32_t kSpanish = 1001;
-constexpr int32_t kFrench = 1003;
-constexpr int32_t kItalian = 1004;
-constexpr int32_t kPortuguese = 1005;
-constexpr int32_t kNoLanguage = 999;
-
 bool IsRomanceLanguage(int32_t language) {
-  return language == kSpanish || language == kFrench || language == kItalian ||
-         language == kPortuguese;
+  return language == kLanguageSpanish || language == kLanguageFrench ||
+         language == kLanguageItalian || language == kLanguagePortuguese;
 }
 
 using Row = SAgreementRow;
@@ -94,47 +88,47 @@ constexpr Row kPersonRows[] = {{14, 1, 1},  {17, 1, 8},  {15, 1, 2},
                                {18, 1, 16}, {16, 1, 4},  {19, 1, 32}};
 
 constexpr SFormName kFormNames[] = {
-    {kEnglish, kPosNoun, 2, "Singular"},
-    {kEnglish, kPosNoun, 1, "Plural"},
-    {kEnglish, kPosNoun, 3, "Possessive"},
-    {kEnglish, kPosArticle, 2, "Singular"},
-    {kEnglish, kPosArticle, 1, "Plural"},
-    {kEnglish, kPosAdverb, 35, "Comparative"},
-    {kEnglish, kPosAdverb, 36, "Superlative"},
-    {kEnglish, kPosAdjective, 35, "Comparative"},
-    {kEnglish, kPosAdjective, 36, "Superlative"},
-    {kEnglish, kPosQuantifier, 2, "Singular"},
-    {kEnglish, kPosQuantifier, 1, "Plural"},
-    {kEnglish, kPosDemonstrative, 2, "Singular"},
-    {kEnglish, kPosDemonstrative, 1, "Plural"},
-    {kEnglish, kPosDemonstrative, 1, "Plural"},
-    {kEnglish, kPosVerb, 28, "Present"},
-    {kEnglish, kPosVerb, 27, "Preterite"},
-    {kEnglish, kPosVerb, 20, "Past Participle"},
-    {kEnglish, kPosVerb, 21, "Gerund"},
-    {kEnglish, kPosVerb, 23, "Infinitive"},
+    {kLanguageEnglish, kPosNoun, 2, "Singular"},
+    {kLanguageEnglish, kPosNoun, 1, "Plural"},
+    {kLanguageEnglish, kPosNoun, 3, "Possessive"},
+    {kLanguageEnglish, kPosArticle, 2, "Singular"},
+    {kLanguageEnglish, kPosArticle, 1, "Plural"},
+    {kLanguageEnglish, kPosAdverb, 35, "Comparative"},
+    {kLanguageEnglish, kPosAdverb, 36, "Superlative"},
+    {kLanguageEnglish, kPosAdjective, 35, "Comparative"},
+    {kLanguageEnglish, kPosAdjective, 36, "Superlative"},
+    {kLanguageEnglish, kPosQuantifier, 2, "Singular"},
+    {kLanguageEnglish, kPosQuantifier, 1, "Plural"},
+    {kLanguageEnglish, kPosDemonstrative, 2, "Singular"},
+    {kLanguageEnglish, kPosDemonstrative, 1, "Plural"},
+    {kLanguageEnglish, kPosDemonstrative, 1, "Plural"},
+    {kLanguageEnglish, kPosVerb, 28, "Present"},
+    {kLanguageEnglish, kPosVerb, 27, "Preterite"},
+    {kLanguageEnglish, kPosVerb, 20, "Past Participle"},
+    {kLanguageEnglish, kPosVerb, 21, "Gerund"},
+    {kLanguageEnglish, kPosVerb, 23, "Infinitive"},
 #define SPANISH_NOMINAL_FORMS(pos)              \
-  {kSpanish, pos, 2, "Singular"},               \
-  {kSpanish, pos, 1, "Plural"},                 \
-  {kSpanish, pos, 38, "Masculine"},             \
-  {kSpanish, pos, 39, "Feminine"}
+  {kLanguageSpanish, pos, 2, "Singular"},               \
+  {kLanguageSpanish, pos, 1, "Plural"},                 \
+  {kLanguageSpanish, pos, 38, "Masculine"},             \
+  {kLanguageSpanish, pos, 39, "Feminine"}
     SPANISH_NOMINAL_FORMS(kPosNoun),
     SPANISH_NOMINAL_FORMS(kPosArticle),
     SPANISH_NOMINAL_FORMS(kPosAdjective),
     SPANISH_NOMINAL_FORMS(kPosQuantifier),
     SPANISH_NOMINAL_FORMS(kPosDemonstrative),
 #undef SPANISH_NOMINAL_FORMS
-    {kSpanish, kPosVerb, 28, "Present"},
-    {kSpanish, kPosVerb, 27, "Preterite"},
-    {kSpanish, kPosVerb, 26, "Imperfect"},
-    {kSpanish, kPosVerb, 24, "Future"},
-    {kSpanish, kPosVerb, 25, "Conditional"},
-    {kSpanish, kPosVerb, 30, "Present Subjunctive"},
-    {kSpanish, kPosVerb, 31, "Past Subjunctive"},
-    {kSpanish, kPosVerb, 29, "Imperative"},
-    {kSpanish, kPosVerb, 20, "Past Participle"},
-    {kSpanish, kPosVerb, 22, "Gerund"},
-    {kSpanish, kPosVerb, 23, "Infinitive"},
+    {kLanguageSpanish, kPosVerb, 28, "Present"},
+    {kLanguageSpanish, kPosVerb, 27, "Preterite"},
+    {kLanguageSpanish, kPosVerb, 26, "Imperfect"},
+    {kLanguageSpanish, kPosVerb, 24, "Future"},
+    {kLanguageSpanish, kPosVerb, 25, "Conditional"},
+    {kLanguageSpanish, kPosVerb, 30, "Present Subjunctive"},
+    {kLanguageSpanish, kPosVerb, 31, "Past Subjunctive"},
+    {kLanguageSpanish, kPosVerb, 29, "Imperative"},
+    {kLanguageSpanish, kPosVerb, 20, "Past Participle"},
+    {kLanguageSpanish, kPosVerb, 22, "Gerund"},
+    {kLanguageSpanish, kPosVerb, 23, "Infinitive"},
 };
 // clang-format on
 
@@ -149,7 +143,7 @@ const CAgreementTables& EnglishTables() {
     lists[kPosArticle] = kEnglishArticle;
     lists[kPosPPro] = kEnglishPPro;
     lists[kPosQuantifier] = kEnglishQuantifier;
-    return CAgreementTables(kEnglish, lists);
+    return CAgreementTables(kLanguageEnglish, lists);
   }();
   return tables;
 }
@@ -165,14 +159,14 @@ const CAgreementTables& SpanishTables() {
     lists[kPosArticle] = kSpanishArticle;
     lists[kPosPPro] = kSpanishPPro;
     lists[kPosQuantifier] = kSpanishQuantifier;
-    return CAgreementTables(kSpanish, lists);
+    return CAgreementTables(kLanguageSpanish, lists);
   }();
   return tables;
 }
 
 const CAgreementTables& DefaultTables() {
   static const RowList lists[CAgreementTables::kPosListCount] = {};
-  static const CAgreementTables tables(kNoLanguage, lists);
+  static const CAgreementTables tables(kLanguageNone, lists);
   return tables;
 }
 
@@ -240,7 +234,7 @@ bool CAgreementTables::IsRomance() const {
 }
 
 CAgreementTables::RowList CAgreementTables::NumberGenderRows() const {
-  if (m_language == kEnglish)
+  if (m_language == kLanguageEnglish)
     return kEnglishNumberGender;
   if (IsRomance())
     return kRomanceNumberGender;
@@ -278,7 +272,7 @@ void CAgreementTables::RemovePerson(int value, CFeatureSet& set) const {
 void CAgreementTables::NumberGenderForms(int partOfSpeech, const CAttrBitSet& attributes,
                                          CFeatureSet& set) const {
   const auto pos = static_cast<uint8_t>(partOfSpeech);
-  if (m_language == kEnglish) {
+  if (m_language == kLanguageEnglish) {
     const uint8_t x = set.Get(1);
     switch (pos) {
       case kPosNoun:
@@ -366,7 +360,7 @@ void CAgreementTables::NumberGenderForms(int partOfSpeech, const CAttrBitSet& at
 void CAgreementTables::PersonForms(int partOfSpeech, const CAttrBitSet& attributes,
                                    CFeatureSet& set) const {
   const auto pos = static_cast<uint8_t>(partOfSpeech);
-  if (m_language == kEnglish) {
+  if (m_language == kLanguageEnglish) {
     const CFeatureSet incoming = set;
     const uint8_t x = incoming.Get(1);
     EmptySet(set);
@@ -507,9 +501,9 @@ void CAgreementTables::DescribeForms(CPoolString& result, int partOfSpeech,
 }
 
 const CAgreementTables& GetAgreementTables(int32_t language) {
-  if (language == kEnglish)
+  if (language == kLanguageEnglish)
     return EnglishTables();
-  if (language == kSpanish)
+  if (language == kLanguageSpanish)
     return SpanishTables();
   return DefaultTables();
 }
@@ -521,7 +515,7 @@ CFeatureSet DefaultFormSet(int32_t language, int partOfSpeech) {
     for (uint32_t slot = first; slot <= last; ++slot)
       set.Set(slot, bits);
   };
-  if (language == kEnglish) {
+  if (language == kLanguageEnglish) {
     switch (pos) {
       case kPosNoun:
         fill(1, 2, 0xFF);
@@ -563,7 +557,7 @@ CFeatureSet DefaultFormSet(int32_t language, int partOfSpeech) {
 
 void InitAgreementMasks(CFeatureSet& setA, CFeatureSet& setB, CFeatureSet& setC, int32_t language) {
   uint8_t numberGender = 0;
-  if (language == kEnglish)
+  if (language == kLanguageEnglish)
     numberGender = 3;
   else if (IsRomanceLanguage(language))
     numberGender = 15;
@@ -580,7 +574,7 @@ void SetNumeralFeatures(CFeatureSet& numberGender, CFeatureSet& person, CFeature
   if (digits.Compare("1") == kCompareEqual) {
     person.OrMask(1, 4);
     uint8_t singular = 0;
-    if (language == kEnglish)
+    if (language == kLanguageEnglish)
       singular = 1;
     else if (IsRomanceLanguage(language))
       singular = 3;
@@ -591,7 +585,7 @@ void SetNumeralFeatures(CFeatureSet& numberGender, CFeatureSet& person, CFeature
     return;
   }
   person.OrMask(1, 32);
-  if (language == kEnglish) {
+  if (language == kLanguageEnglish) {
     numberGender.OrMask(1, 2);
     category.OrMask(1, 2);
     const uint32_t length = digits.GetLength();
@@ -606,7 +600,7 @@ void SetNumeralFeatures(CFeatureSet& numberGender, CFeatureSet& person, CFeature
         ordinal = 1;
       }
     }
-  } else if (language == kSpanish || language == kItalian) {
+  } else if (language == kLanguageSpanish || language == kLanguageItalian) {
     numberGender.OrMask(1, 12);
     category.OrMask(1, 12);
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/LangString.h"
+#include "engine/base/LanguageNumbers.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -124,36 +125,36 @@ TEST(CharTables, AnsiCharactersAgreeWithTheSystemCodePage) {
 }
 
 TEST(CLangString, FoldAccentsByLanguage) {
-  CLangString german(kLangGerman);
+  CLangString german(kLanguageGerman);
   german.SetText("M\xFC\xDFig");  // Müßig
   german.FoldAccents();
   EXPECT_STREQ(german.GetText(), "Muessig");
-  EXPECT_EQ(german.GetLanguage(), kLangGerman);
+  EXPECT_EQ(german.GetLanguage(), kLanguageGerman);
 
-  CLangString spanish(kLangSpanish);
+  CLangString spanish(kLanguageSpanish);
   spanish.SetText("M\xFC\xDFig");
   spanish.FoldAccents();
   EXPECT_STREQ(spanish.GetText(), "Musig")
       << "every character becomes its base letter; ß gives 's'";
 
-  CLangString all(kLangGerman);
+  CLangString all(kLanguageGerman);
   all.SetText("\xDC\xC4\xC6\xD6\x8C\xFC\xE4\xE6\xF6\x9C\xE9");
   all.FoldAccents();
   EXPECT_STREQ(all.GetText(), "UEAEAEOEOEueaeaeoeoee");
 }
 
 TEST(CLangString, SharesTextAndKeepsLanguage) {
-  CLangString a(kLangFrench);
+  CLangString a(kLanguageFrench);
   a.SetText("bon");
-  CLangString b(kLangEnglish);
+  CLangString b(kLanguageEnglish);
   b.SetText("jour");
   CLangString joined = CLangString::Concat(a, b);
   EXPECT_STREQ(joined.GetText(), "bonjour");
-  EXPECT_EQ(joined.GetLanguage(), kLangFrench);
+  EXPECT_EQ(joined.GetLanguage(), kLanguageFrench);
   CLangString piece;
   joined.Mid(piece, 3, 100);
   EXPECT_STREQ(piece.GetText(), "jour");
-  EXPECT_EQ(piece.GetLanguage(), kLangFrench);
+  EXPECT_EQ(piece.GetLanguage(), kLanguageFrench);
   CLangString copy(a);
   EXPECT_EQ(copy.GetText(), a.GetText());
   copy.SetCharText('x');
@@ -161,7 +162,7 @@ TEST(CLangString, SharesTextAndKeepsLanguage) {
   EXPECT_STREQ(a.GetText(), "bon");
   copy.ClearText();
   EXPECT_STREQ(copy.GetText(), "");
-  EXPECT_EQ(CLangString().GetLanguage(), kLangNone);
+  EXPECT_EQ(CLangString().GetLanguage(), kLanguageNone);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/LangString.h"
+#include "engine/base/LanguageNumbers.h"
 #include "engine/lexicon/RecordFile.h"
 #include "engine/model/DictEntryRecord.h"
 #include "platform/FileSystemRoot.h"
@@ -48,7 +49,7 @@ CDictEntryRef MakeEntry(const SEntry& e) {
 }
 
 void SetEntries(CEntryRecord& record, int32_t language, std::initializer_list<SEntry> entries) {
-  CTranslationRef list(1, language, kLangNone);
+  CTranslationRef list(1, language, kLanguageNone);
   for (const SEntry& e : entries)
     list.AddEntry(MakeEntry(e));
   record.SetEntries(list);
@@ -135,15 +136,15 @@ TEST(CEntryRecord, WritesTheBytesOfEachLayoutVersion) {
     AppendItem(expected, kCasa, tail);
     Append(expected, {0, 0});
 
-    CEntryRecord record(kLangSpanish, 1);
+    CEntryRecord record(kLanguageSpanish, 1);
     record.SetVersion(version);
-    SetEntries(record, kLangSpanish, {kCasa});
+    SetEntries(record, kLanguageSpanish, {kCasa});
     record.Write();
     ASSERT_EQ(record.GetError(), 0) << version;
     EXPECT_EQ(Written(record), expected) << version;
 
     // Read back from the bytes of the test.
-    CEntryRecord reader(kLangSpanish, 1);
+    CEntryRecord reader(kLanguageSpanish, 1);
     reader.SetVersion(version);
     Load(reader, expected);
     reader.Read();
@@ -180,7 +181,7 @@ TEST(CEntryRecord, ReadDropsStarEntriesCutsNotesAndOrdersLowerCaseFirst) {
   AppendItem(bytes, SEntry{"march", 1, 0, ""}, 7);
   Append(bytes, {0, 0});
 
-  CEntryRecord record(kLangEnglish, 1);
+  CEntryRecord record(kLanguageEnglish, 1);
   record.SetVersion("CT1.01");
   Load(record, bytes);
   record.Read();
@@ -194,9 +195,9 @@ TEST(CEntryRecord, ReadDropsStarEntriesCutsNotesAndOrdersLowerCaseFirst) {
 }
 
 TEST(CEntryRecord, GermanAllCapitalsComeLast) {
-  CEntryRecord record(kLangGerman, 1);
+  CEntryRecord record(kLanguageGerman, 1);
   record.SetVersion("CT1.02");
-  SetEntries(record, kLangGerman, {{"NATO"}, {"Nato"}, {"nato"}});
+  SetEntries(record, kLanguageGerman, {{"NATO"}, {"Nato"}, {"nato"}});
   record.Write();
   record.Read();
   EXPECT_EQ(Headwords(record), (std::vector<std::string>{"Nato", "nato", "NATO"}));
@@ -206,7 +207,7 @@ TEST(CEntryRecord, RecordWithoutItemsReadsAsTheKey) {
   Bytes bytes;
   AppendKey(bytes, "HOLA");
   Append(bytes, {0, 0, 0, 0, 0, 0});
-  CEntryRecord record(kLangSpanish, 1);
+  CEntryRecord record(kLanguageSpanish, 1);
   Load(record, bytes);
   record.Read();
   ASSERT_EQ(record.GetError(), 0);
@@ -219,28 +220,28 @@ TEST(CEntryRecord, RecordWithoutItemsReadsAsTheKey) {
 }
 
 TEST(CEntryRecord, KeyIsTheFoldedHeadwordOrTheKeySet) {
-  CEntryRecord record(kLangGerman, 1);
+  CEntryRecord record(kLanguageGerman, 1);
   record.SetKey("LAST SET");
   EXPECT_STREQ(record.GetKey().GetText(), "LAST SET");
-  SetEntries(record, kLangGerman,
+  SetEntries(record, kLanguageGerman,
              {{"\xFC"
                "ber"}});
   EXPECT_STREQ(record.GetKey().GetText(), "UEBER");
-  CEntryRecord spanish(kLangSpanish, 1);
-  SetEntries(spanish, kLangSpanish,
+  CEntryRecord spanish(kLanguageSpanish, 1);
+  SetEntries(spanish, kLanguageSpanish,
              {{"ma\xF1"
                "ana"}});
   EXPECT_STREQ(spanish.GetKey().GetText(), "MANANA");
 }
 
 TEST(CEntryRecord, RecordWhoseLengthsRunPastItsBytesIsRefused) {
-  CEntryRecord writer(kLangSpanish, 1);
+  CEntryRecord writer(kLanguageSpanish, 1);
   writer.SetVersion("CT1.02");
-  SetEntries(writer, kLangSpanish, {kCasa, {"perro", 1, 0, "dog"}});
+  SetEntries(writer, kLanguageSpanish, {kCasa, {"perro", 1, 0, "dog"}});
   writer.Write();
   Bytes whole = Written(writer);
   for (size_t cut = 0; cut < whole.size(); ++cut) {
-    CEntryRecord record(kLangSpanish, 1);
+    CEntryRecord record(kLanguageSpanish, 1);
     record.SetVersion("CT1.02");
     Load(record, Bytes(whole.begin(), whole.begin() + cut));
     record.Reserve(0);  // a larger block than the stored bytes stays
@@ -251,7 +252,7 @@ TEST(CEntryRecord, RecordWhoseLengthsRunPastItsBytesIsRefused) {
   // A length byte pointing far past the end.
   Bytes bad = whole;
   bad[45] = 200;
-  CEntryRecord record(kLangSpanish, 1);
+  CEntryRecord record(kLanguageSpanish, 1);
   record.SetVersion("CT1.02");
   Load(record, bad);
   record.Read();
@@ -260,19 +261,19 @@ TEST(CEntryRecord, RecordWhoseLengthsRunPastItsBytesIsRefused) {
 
 TEST(CEntryRecord, TextsOrCountsTooLongForTheirFieldsAreRefused) {
   std::string longText(256, 'x');
-  CEntryRecord record(kLangSpanish, 1);
+  CEntryRecord record(kLanguageSpanish, 1);
   record.SetVersion("CT1.02");
-  SetEntries(record, kLangSpanish, {kCasa});
+  SetEntries(record, kLanguageSpanish, {kCasa});
   record.Write();
   const uint32_t length = record.GetLength();
-  SetEntries(record, kLangSpanish, {{"casa", 1, 0, longText.c_str()}});
+  SetEntries(record, kLanguageSpanish, {{"casa", 1, 0, longText.c_str()}});
   record.Write();
   EXPECT_EQ(record.GetError(), kRecordTooLong);
   EXPECT_EQ(record.GetLength(), length);
 
-  CEntryRecord older(kLangSpanish, 1);
+  CEntryRecord older(kLanguageSpanish, 1);
   older.SetVersion("CT1.01");
-  CTranslationRef list(1, kLangSpanish, kLangNone);
+  CTranslationRef list(1, kLanguageSpanish, kLanguageNone);
   for (int i = 0; i < 256; ++i)
     list.AddEntry(MakeEntry({"a"}));
   older.SetEntries(list);
@@ -308,14 +309,14 @@ TEST(CBlockEntryRecord, WritesAndReadsTheBlockLayout) {
     expected.insert(expected.end(), item.begin(), item.end());
     Append(expected, {0});
 
-    CBlockEntryRecord record(kLangSpanish, 1);
+    CBlockEntryRecord record(kLanguageSpanish, 1);
     record.SetVersion(version);
-    SetEntries(record, kLangSpanish, {kCasa});
+    SetEntries(record, kLanguageSpanish, {kCasa});
     record.Write();
     ASSERT_EQ(record.GetError(), 0);
     EXPECT_EQ(Written(record), expected) << version;
 
-    CBlockEntryRecord reader(kLangSpanish, 1);
+    CBlockEntryRecord reader(kLanguageSpanish, 1);
     reader.SetVersion(version);
     Load(reader, expected);
     reader.Read();
@@ -328,7 +329,7 @@ TEST(CBlockEntryRecord, WritesAndReadsTheBlockLayout) {
     EXPECT_STREQ(list.GetEntry(0).GetNote().GetText(), "c");
   }
   // No items: one entry "???".
-  CBlockEntryRecord empty(kLangSpanish, 1);
+  CBlockEntryRecord empty(kLanguageSpanish, 1);
   Load(empty, Bytes{9, 0, 0, 0, 0, 0, 0, 0, 0});
   empty.Read();
   EXPECT_EQ(Headwords(empty), std::vector<std::string>{"???"});
@@ -350,15 +351,15 @@ TEST(CEntryRecord, StoredInARecordFileReadsBackWhole) {
   {
     CHeaderFieldList fields;
     fields.Append(CHeaderField(kHeaderVersion, "version", "Dravenlok Dictionary Ver. CT1.01", 1));
-    CEntryRecord record(kLangSpanish, 1);
+    CEntryRecord record(kLanguageSpanish, 1);
     CIsamRecordFile file(&record, fields);
     ASSERT_TRUE(file.Create("\\ESEN.CDS", "\\ESEN.CDD", "\\ESEN.CDI", 0)) << file.m_error;
     record.SetVersion(file.GetVersionText());
-    SetEntries(record, kLangSpanish, {kCasa, {"Casa", 1, 0, "House"}});
+    SetEntries(record, kLanguageSpanish, {kCasa, {"Casa", 1, 0, "House"}});
     file.StoreRecord();
     ASSERT_EQ(file.m_error, 0);
   }
-  CEntryRecord record(kLangSpanish, 1);
+  CEntryRecord record(kLanguageSpanish, 1);
   CIsamRecordFile file("\\ESEN.CDS", "\\ESEN.CDD", "\\ESEN.CDI", &record, []() {
     CHeaderFieldList f;
     f.Append(CHeaderField(kHeaderVersion, "version", "", 1));

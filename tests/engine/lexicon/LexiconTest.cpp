@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/EngineAlloc.h"
+#include "engine/base/LanguageNumbers.h"
 #include "engine/model/EntryListRef.h"
 #include "tests/engine/lexicon/TestLexicon.h"
 
@@ -40,8 +41,8 @@ int CWatchingLexicon::s_destroyed = 0;
 TEST(CLexiconRef, EmptyHandleAnswersAsForAnUnknownWord) {
   const CLexiconRef empty;
   EXPECT_TRUE(empty.IsEmpty());
-  EXPECT_EQ(empty.GetLanguage(), kLanguageUnknown);
-  EXPECT_EQ(empty.GetOtherLanguage(), kLanguageUnknown);
+  EXPECT_EQ(empty.GetLanguage(), kLanguageNone);
+  EXPECT_EQ(empty.GetOtherLanguage(), kLanguageNone);
   EXPECT_TRUE(empty.LookupWord(CPoolString("cat")).IsEmpty());
   EXPECT_FALSE(empty.FindEntries(CPoolString("cat")));
   EXPECT_TRUE(empty.GetGrammar().IsEmpty());

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/LanguageNumbers.h"
 #include "engine/model/PosTable.h"
 
 namespace {
@@ -12,9 +13,6 @@ namespace {
 std::string Text(const CPoolString& text) {
   return std::string(text.GetText(), text.GetLength());
 }
-
-constexpr int32_t kEnglish = 1000;
-constexpr int32_t kSpanish = 1001;
 
 }  // namespace
 
@@ -110,15 +108,15 @@ TEST(LexAttrTable, ListPosAttributesCountsFollowTheLanguageRestrictions) {
     int32_t target;
     uint32_t count;
   };
-  for (const Case& c : {Case{1, kEnglish, kSpanish, 16},
-                        {1, kSpanish, kEnglish, 17},
-                        {1, 1003, kEnglish, 16},
-                        {3, kEnglish, kSpanish, 9},
-                        {3, kSpanish, kEnglish, 10},
+  for (const Case& c : {Case{1, kLanguageEnglish, kLanguageSpanish, 16},
+                        {1, kLanguageSpanish, kLanguageEnglish, 17},
+                        {1, 1003, kLanguageEnglish, 16},
+                        {3, kLanguageEnglish, kLanguageSpanish, 9},
+                        {3, kLanguageSpanish, kLanguageEnglish, 10},
                         {3, 1002, 1003, 8},
-                        {16, kEnglish, kSpanish, 0},
-                        {0, kEnglish, kSpanish, 0},
-                        {21, kEnglish, kSpanish, 0}}) {
+                        {16, kLanguageEnglish, kLanguageSpanish, 0},
+                        {0, kLanguageEnglish, kLanguageSpanish, 0},
+                        {21, kLanguageEnglish, kLanguageSpanish, 0}}) {
     CAttrNameEntryArray list;
     list.Append(CAttrNameEntry{CPoolString("kept"), 77, 1});
     EXPECT_EQ(ListPosAttributes(c.partOfSpeech, c.source, c.target, 9, list), c.count)
@@ -132,7 +130,7 @@ TEST(LexAttrTable, ListPosAttributesCountsFollowTheLanguageRestrictions) {
 
 TEST(LexAttrTable, ListedEntriesCarryTheRowFlags) {
   CAttrNameEntryArray list;
-  ASSERT_EQ(ListPosAttributes(1, kEnglish, kSpanish, 9, list), 16u);
+  ASSERT_EQ(ListPosAttributes(1, kLanguageEnglish, kLanguageSpanish, 9, list), 16u);
   // Animate, City, Country, Day, Family, Human, Language: flag B in the
   // number field, flag A in the flags byte.
   const uint32_t flagsB[] = {0, 1, 1, 1, 1, 1, 0};

@@ -7,13 +7,10 @@
 #include <utility>
 
 #include "engine/base/FeatureSet.h"
+#include "engine/base/LanguageNumbers.h"
 #include "engine/model/PosTable.h"
 
 namespace {
-
-constexpr int32_t kEnglish = 1000;
-constexpr int32_t kSpanish = 1001;
-constexpr int32_t kFrench = 1003;
 
 // Feature values of the rules.
 constexpr int kPlural = 1;
@@ -50,15 +47,15 @@ std::string Slots(const CFeatureSet& set) {
 }  // namespace
 
 TEST(CAgreementTables, LanguagesSelectTheirInstance) {
-  EXPECT_EQ(GetAgreementTables(kEnglish).GetLanguage(), kEnglish);
-  EXPECT_EQ(GetAgreementTables(kSpanish).GetLanguage(), kSpanish);
-  EXPECT_EQ(GetAgreementTables(kFrench).GetLanguage(), 999);
+  EXPECT_EQ(GetAgreementTables(kLanguageEnglish).GetLanguage(), kLanguageEnglish);
+  EXPECT_EQ(GetAgreementTables(kLanguageSpanish).GetLanguage(), kLanguageSpanish);
+  EXPECT_EQ(GetAgreementTables(kLanguageFrench).GetLanguage(), 999);
   EXPECT_EQ(GetAgreementTables(0).GetLanguage(), 999);
-  EXPECT_EQ(&GetAgreementTables(kFrench), &GetAgreementTables(1002));
+  EXPECT_EQ(&GetAgreementTables(kLanguageFrench), &GetAgreementTables(1002));
 }
 
 TEST(CAgreementTables, AllowsValueFollowsTheRows) {
-  const CAgreementTables& english = GetAgreementTables(kEnglish);
+  const CAgreementTables& english = GetAgreementTables(kLanguageEnglish);
   // Noun (2,1,5): singular when slot 1 has bit 1 or 4.
   EXPECT_TRUE(english.AllowsValue(kPosNoun, kSingular, Forms({{1, 4}})));
   EXPECT_FALSE(english.AllowsValue(kPosNoun, kSingular, Forms({{1, 2}})));
@@ -71,14 +68,15 @@ TEST(CAgreementTables, AllowsValueFollowsTheRows) {
   EXPECT_TRUE(english.AllowsValue(kPosVerb, kPreterite, Forms({{3, 1}})));
   // A part of speech without rows, and the default instance.
   EXPECT_FALSE(english.AllowsValue(kPosPreposition, kNominative, CFeatureSet(255)));
-  EXPECT_FALSE(GetAgreementTables(kFrench).AllowsValue(kPosNoun, kNominative, CFeatureSet(255)));
+  EXPECT_FALSE(
+      GetAgreementTables(kLanguageFrench).AllowsValue(kPosNoun, kNominative, CFeatureSet(255)));
   // Spanish Diminutive (71,2,255) tests slot 2 only.
-  EXPECT_TRUE(GetAgreementTables(kSpanish).AllowsValue(kPosNoun, 71, Forms({{2, 0x80}})));
-  EXPECT_FALSE(GetAgreementTables(kSpanish).AllowsValue(kPosNoun, 71, Forms({{1, 0x80}})));
+  EXPECT_TRUE(GetAgreementTables(kLanguageSpanish).AllowsValue(kPosNoun, 71, Forms({{2, 0x80}})));
+  EXPECT_FALSE(GetAgreementTables(kLanguageSpanish).AllowsValue(kPosNoun, 71, Forms({{1, 0x80}})));
 }
 
 TEST(CAgreementTables, RemoveValueClearsRowsAndTellsWhenEmpty) {
-  const CAgreementTables& english = GetAgreementTables(kEnglish);
+  const CAgreementTables& english = GetAgreementTables(kLanguageEnglish);
   CFeatureSet set = Forms({{1, 0x0F}});
   EXPECT_FALSE(english.RemoveValue(kPosNoun, kPlural, set));
   EXPECT_EQ(set.Get(1), 0x05);
@@ -95,23 +93,23 @@ TEST(CAgreementTables, RemoveValueClearsRowsAndTellsWhenEmpty) {
   EXPECT_FALSE(english.RemoveValue(kPosPreposition, kPlural, untouched));
   EXPECT_EQ(untouched.Get(1), 3);
   CFeatureSet empty(0);
-  EXPECT_FALSE(GetAgreementTables(kFrench).RemoveValue(kPosNoun, kPlural, empty));
+  EXPECT_FALSE(GetAgreementTables(kLanguageFrench).RemoveValue(kPosNoun, kPlural, empty));
 
   // A row clears its own slot only.
   CFeatureSet noun = Forms({{0, 0xFF}, {2, 0xFF}, {5, 0xFF}});
-  EXPECT_FALSE(GetAgreementTables(kSpanish).RemoveValue(kPosNoun, 71, noun));
+  EXPECT_FALSE(GetAgreementTables(kLanguageSpanish).RemoveValue(kPosNoun, 71, noun));
   EXPECT_EQ(Slots(noun), "0:255 5:255 ");
 }
 
 TEST(CAgreementTables, NumberGenderAndPersonLists) {
-  const CAgreementTables& english = GetAgreementTables(kEnglish);
-  const CAgreementTables& spanish = GetAgreementTables(kSpanish);
+  const CAgreementTables& english = GetAgreementTables(kLanguageEnglish);
+  const CAgreementTables& spanish = GetAgreementTables(kLanguageSpanish);
   EXPECT_TRUE(english.AllowsNumberGender(kPlural, Forms({{1, 2}})));
   EXPECT_FALSE(english.AllowsNumberGender(kPlural, Forms({{1, 1}})));
   EXPECT_TRUE(spanish.AllowsNumberGender(kMasculine, Forms({{1, 4}})));
   EXPECT_FALSE(spanish.AllowsNumberGender(kMasculine, Forms({{1, 2}})));
-  EXPECT_FALSE(GetAgreementTables(kFrench).AllowsNumberGender(kPlural, CFeatureSet(255)));
-  EXPECT_TRUE(GetAgreementTables(kFrench).AllowsPerson(kThirdPlural, Forms({{1, 32}})));
+  EXPECT_FALSE(GetAgreementTables(kLanguageFrench).AllowsNumberGender(kPlural, CFeatureSet(255)));
+  EXPECT_TRUE(GetAgreementTables(kLanguageFrench).AllowsPerson(kThirdPlural, Forms({{1, 32}})));
   EXPECT_FALSE(english.AllowsPerson(kThirdPlural, Forms({{1, 4}})));
 
   CFeatureSet set = Forms({{1, 15}});
@@ -123,7 +121,7 @@ TEST(CAgreementTables, NumberGenderAndPersonLists) {
 }
 
 TEST(CAgreementTables, MatchBeFormBuildsPersonsFromTheForm) {
-  const CAgreementTables& english = GetAgreementTables(kEnglish);
+  const CAgreementTables& english = GetAgreementTables(kLanguageEnglish);
   struct Case {
     const char* word;
     const char* slots;
@@ -149,13 +147,14 @@ TEST(CAgreementTables, MatchBeFormBuildsPersonsFromTheForm) {
 
 TEST(CAgreementTables, DescribeFormsNamesAllowedFormsInTableOrder) {
   CPoolString names("old");
-  GetAgreementTables(kEnglish).DescribeForms(names, kPosNoun, Forms({{1, 0x0F}}));
+  GetAgreementTables(kLanguageEnglish).DescribeForms(names, kPosNoun, Forms({{1, 0x0F}}));
   EXPECT_EQ(Text(names), "Singular, Plural, Possessive");
-  GetAgreementTables(kEnglish).DescribeForms(names, kPosNoun, CFeatureSet(0));
+  GetAgreementTables(kLanguageEnglish).DescribeForms(names, kPosNoun, CFeatureSet(0));
   EXPECT_EQ(Text(names), "");
-  GetAgreementTables(kEnglish).DescribeForms(names, kPosDemonstrative, Forms({{1, 2}}));
+  GetAgreementTables(kLanguageEnglish).DescribeForms(names, kPosDemonstrative, Forms({{1, 2}}));
   EXPECT_EQ(Text(names), "Plural, Plural");
-  GetAgreementTables(kSpanish).DescribeForms(names, kPosVerb, Forms({{1, 32}, {2, 1}, {4, 8}}));
+  GetAgreementTables(kLanguageSpanish)
+      .DescribeForms(names, kPosVerb, Forms({{1, 32}, {2, 1}, {4, 8}}));
   EXPECT_EQ(Text(names), "Present, Imperfect, Infinitive");
 }
 
@@ -168,26 +167,26 @@ TEST(CAgreementTables, NumberGenderForms) {
     const char* result;
   };
   const Case cases[] = {
-      {kEnglish, kPosNoun, 0, {{1, 12}, {2, 9}}, "1:3 "},  // possessives fold
-      {kEnglish, kPosPronoun, 0x10, {{1, 1}}, "1:2 "},
-      {kEnglish, kPosPronoun, 0, {{1, 2}}, "1:1 "},
-      {kEnglish, kPosVerb, 0, {{2, 9}}, "1:3 "},
-      {kEnglish, kPosPPro, 1, {}, "1:2 "},
-      {kEnglish, kPosArticle, 0, {{1, 6}, {3, 1}}, "1:6 3:1 "},
-      {kEnglish, kPosQuantifier, 0, {{1, 7}, {2, 5}}, "1:3 2:5 "},
-      {kEnglish, kPosPreposition, 0, {{1, 7}}, ""},
-      {kSpanish, kPosNoun, 0, {{1, 1}, {2, 8}}, "1:9 "},
-      {kSpanish, kPosDemonstrative, 0, {{1, 1}, {2, 8}}, "1:1 2:8 "},
-      {kSpanish, kPosVerb, 0, {{1, 6}}, "1:3 "},   // participle
-      {kSpanish, kPosVerb, 0, {{1, 32}}, "1:1 "},  // infinitive
-      {kSpanish, kPosVerb, 0, {{1, 64}}, ""},
-      {kSpanish, kPosAdjective, 0, {{1, 16}, {2, 2}}, "1:3 "},
-      {kSpanish, kPosPPro, 0x20 | 0x01, {}, "1:8 "},
-      {kSpanish, kPosPPro, 0x80, {}, "1:1 "},
-      {kSpanish, kPosPPro, 0, {}, "1:3 "},
-      {kSpanish, kPosTitle, 0x02, {}, "1:10 "},
-      {kSpanish, kPosTitle, 0, {}, "1:15 "},
-      {kFrench, kPosNoun, 0, {{1, 12}}, "1:12 "},  // default instance: unchanged
+      {kLanguageEnglish, kPosNoun, 0, {{1, 12}, {2, 9}}, "1:3 "},  // possessives fold
+      {kLanguageEnglish, kPosPronoun, 0x10, {{1, 1}}, "1:2 "},
+      {kLanguageEnglish, kPosPronoun, 0, {{1, 2}}, "1:1 "},
+      {kLanguageEnglish, kPosVerb, 0, {{2, 9}}, "1:3 "},
+      {kLanguageEnglish, kPosPPro, 1, {}, "1:2 "},
+      {kLanguageEnglish, kPosArticle, 0, {{1, 6}, {3, 1}}, "1:6 3:1 "},
+      {kLanguageEnglish, kPosQuantifier, 0, {{1, 7}, {2, 5}}, "1:3 2:5 "},
+      {kLanguageEnglish, kPosPreposition, 0, {{1, 7}}, ""},
+      {kLanguageSpanish, kPosNoun, 0, {{1, 1}, {2, 8}}, "1:9 "},
+      {kLanguageSpanish, kPosDemonstrative, 0, {{1, 1}, {2, 8}}, "1:1 2:8 "},
+      {kLanguageSpanish, kPosVerb, 0, {{1, 6}}, "1:3 "},   // participle
+      {kLanguageSpanish, kPosVerb, 0, {{1, 32}}, "1:1 "},  // infinitive
+      {kLanguageSpanish, kPosVerb, 0, {{1, 64}}, ""},
+      {kLanguageSpanish, kPosAdjective, 0, {{1, 16}, {2, 2}}, "1:3 "},
+      {kLanguageSpanish, kPosPPro, 0x20 | 0x01, {}, "1:8 "},
+      {kLanguageSpanish, kPosPPro, 0x80, {}, "1:1 "},
+      {kLanguageSpanish, kPosPPro, 0, {}, "1:3 "},
+      {kLanguageSpanish, kPosTitle, 0x02, {}, "1:10 "},
+      {kLanguageSpanish, kPosTitle, 0, {}, "1:15 "},
+      {kLanguageFrench, kPosNoun, 0, {{1, 12}}, "1:12 "},  // default instance: unchanged
   };
   for (const Case& c : cases) {
     CFeatureSet set = Forms(c.incoming);
@@ -206,18 +205,18 @@ TEST(CAgreementTables, PersonForms) {
     const char* result;
   };
   const Case cases[] = {
-      {kEnglish, kPosPPro, 0x01 | 0x02, {}, "1:8 "},
-      {kEnglish, kPosPPro, 0x01, {}, "1:56 "},
-      {kEnglish, kPosPPro, 0x08, {}, "1:4 "},
-      {kEnglish, kPosNoun, 0, {{1, 2}}, "1:32 "},
-      {kEnglish, kPosNoun, 0, {{1, 3}}, "1:36 "},
-      {kEnglish, kPosVerb, 0, {{1, 1}, {2, 1}, {3, 32}}, "1:33 "},
-      {kEnglish, kPosAdjective, 0, {}, "1:36 "},
-      {kSpanish, kPosVerb, 0, {{1, 1}, {2, 1}, {9, 8}, {11, 32}}, "1:9 "},
-      {kSpanish, kPosPPro, 0x04 | 0x01, {}, "1:16 "},
-      {kSpanish, kPosPPro, 0, {}, "1:7 "},
-      {kSpanish, kPosNoun, 0, {{1, 4}}, "1:32 "},
-      {kSpanish, kPosNoun, 0, {{1, 1}, {2, 8}}, "1:36 "},
+      {kLanguageEnglish, kPosPPro, 0x01 | 0x02, {}, "1:8 "},
+      {kLanguageEnglish, kPosPPro, 0x01, {}, "1:56 "},
+      {kLanguageEnglish, kPosPPro, 0x08, {}, "1:4 "},
+      {kLanguageEnglish, kPosNoun, 0, {{1, 2}}, "1:32 "},
+      {kLanguageEnglish, kPosNoun, 0, {{1, 3}}, "1:36 "},
+      {kLanguageEnglish, kPosVerb, 0, {{1, 1}, {2, 1}, {3, 32}}, "1:33 "},
+      {kLanguageEnglish, kPosAdjective, 0, {}, "1:36 "},
+      {kLanguageSpanish, kPosVerb, 0, {{1, 1}, {2, 1}, {9, 8}, {11, 32}}, "1:9 "},
+      {kLanguageSpanish, kPosPPro, 0x04 | 0x01, {}, "1:16 "},
+      {kLanguageSpanish, kPosPPro, 0, {}, "1:7 "},
+      {kLanguageSpanish, kPosNoun, 0, {{1, 4}}, "1:32 "},
+      {kLanguageSpanish, kPosNoun, 0, {{1, 1}, {2, 8}}, "1:36 "},
   };
   for (const Case& c : cases) {
     CFeatureSet set = Forms(c.incoming);
@@ -227,11 +226,11 @@ TEST(CAgreementTables, PersonForms) {
 }
 
 TEST(CAgreementTables, DefaultFormSets) {
-  EXPECT_EQ(Slots(DefaultFormSet(kEnglish, kPosNoun)), "1:255 2:255 ");
-  EXPECT_EQ(Slots(DefaultFormSet(kEnglish, kPosAdverb)), "1:1 ");
-  EXPECT_EQ(Slots(DefaultFormSet(kFrench, kPosVerb)),
+  EXPECT_EQ(Slots(DefaultFormSet(kLanguageEnglish, kPosNoun)), "1:255 2:255 ");
+  EXPECT_EQ(Slots(DefaultFormSet(kLanguageEnglish, kPosAdverb)), "1:1 ");
+  EXPECT_EQ(Slots(DefaultFormSet(kLanguageFrench, kPosVerb)),
             "1:255 2:255 3:255 4:255 5:255 6:255 7:255 8:255 9:255 ");
-  EXPECT_EQ(Slots(DefaultFormSet(kSpanish, kPosAdverb)), "");
+  EXPECT_EQ(Slots(DefaultFormSet(kLanguageSpanish, kPosAdverb)), "");
   const CFeatureSet german = DefaultFormSet(1002, kPosNoun);
   EXPECT_EQ(german.GetCount(), 25u);
   EXPECT_TRUE(german.IsEmpty());
@@ -241,12 +240,12 @@ TEST(CAgreementTables, InitAgreementMasksOrsDefaultForms) {
   CFeatureSet a = Forms({{1, 0x10}});
   CFeatureSet b(0);
   CFeatureSet c(0);
-  InitAgreementMasks(a, b, c, kEnglish);
+  InitAgreementMasks(a, b, c, kLanguageEnglish);
   EXPECT_EQ(a.Get(1), 0x13);
   EXPECT_EQ(b.Get(1), 36);
   EXPECT_EQ(c.Get(1), 3);
   CFeatureSet a2(0), b2(0), c2(0);
-  InitAgreementMasks(a2, b2, c2, kFrench);
+  InitAgreementMasks(a2, b2, c2, kLanguageFrench);
   EXPECT_EQ(a2.Get(1), 15);
   EXPECT_EQ(c2.Get(1), 15);
   CFeatureSet a3(0), b3(0), c3(0);
@@ -264,11 +263,11 @@ TEST(CAgreementTables, SetNumeralFeatures) {
     uint8_t person;
   };
   const Case cases[] = {
-      {"1", kEnglish, "1", 0, 1, 4},        {"1", kSpanish, "1", 0, 3, 4},
-      {"21st", kEnglish, "21", 1, 2, 32},   {"3rd", kEnglish, "3", 1, 2, 32},
-      {"st", kEnglish, "st", 0, 2, 32},     {"1st", kEnglish, "1", 1, 2, 32},
-      {"2xnd", kEnglish, "2xnd", 0, 2, 32}, {"21st", kSpanish, "21st", 0, 12, 32},
-      {"40", kFrench, "40", 0, 0, 32},      {"1", 1002, "1", 0, 0, 4},
+      {"1", kLanguageEnglish, "1", 0, 1, 4},        {"1", kLanguageSpanish, "1", 0, 3, 4},
+      {"21st", kLanguageEnglish, "21", 1, 2, 32},   {"3rd", kLanguageEnglish, "3", 1, 2, 32},
+      {"st", kLanguageEnglish, "st", 0, 2, 32},     {"1st", kLanguageEnglish, "1", 1, 2, 32},
+      {"2xnd", kLanguageEnglish, "2xnd", 0, 2, 32}, {"21st", kLanguageSpanish, "21st", 0, 12, 32},
+      {"40", kLanguageFrench, "40", 0, 0, 32},      {"1", 1002, "1", 0, 0, 4},
   };
   for (const Case& c : cases) {
     CFeatureSet number(0), person(0), category(0);
@@ -287,38 +286,38 @@ TEST(CAgreementTables, SetNumeralFeatures) {
 
 TEST(CAgreementTables, StripReflexiveSe) {
   CPoolString verb("lavarse");
-  EXPECT_TRUE(StripReflexiveSe(kSpanish, verb));
+  EXPECT_TRUE(StripReflexiveSe(kLanguageSpanish, verb));
   EXPECT_EQ(Text(verb), "lavar");
   CPoolString plain("lavar");
-  EXPECT_FALSE(StripReflexiveSe(kSpanish, plain));
+  EXPECT_FALSE(StripReflexiveSe(kLanguageSpanish, plain));
   EXPECT_EQ(Text(plain), "lavar");
 }
 
 TEST(FeatureSetQueries, ForwardToTheTablesOfTheLanguage) {
-  EXPECT_TRUE(GetAttrFeatures(Forms({{1, 2}}), kPosNoun, kPlural, kEnglish));
-  EXPECT_FALSE(GetAttrFeatures(Forms({{1, 2}}), kPosNoun, kPlural, kFrench));
-  EXPECT_TRUE(GetLangAttrFeatures(Forms({{1, 8}}), kPlural, kSpanish));
-  EXPECT_TRUE(GetGeneralAttrFeatures(Forms({{1, 4}}), kThirdSingular, kFrench));
+  EXPECT_TRUE(GetAttrFeatures(Forms({{1, 2}}), kPosNoun, kPlural, kLanguageEnglish));
+  EXPECT_FALSE(GetAttrFeatures(Forms({{1, 2}}), kPosNoun, kPlural, kLanguageFrench));
+  EXPECT_TRUE(GetLangAttrFeatures(Forms({{1, 8}}), kPlural, kLanguageSpanish));
+  EXPECT_TRUE(GetGeneralAttrFeatures(Forms({{1, 4}}), kThirdSingular, kLanguageFrench));
 
   CPoolString names;
-  GetFeatureFormNames(Forms({{1, 3}}), names, kPosNoun, kSpanish);
+  GetFeatureFormNames(Forms({{1, 3}}), names, kPosNoun, kLanguageSpanish);
   EXPECT_EQ(Text(names), "Singular, Masculine, Feminine");
 
   CFeatureSet set = Forms({{1, 0x0F}});
-  EXPECT_FALSE(RemoveAttrFeatures(set, kPosNoun, kPlural, kEnglish));
+  EXPECT_FALSE(RemoveAttrFeatures(set, kPosNoun, kPlural, kLanguageEnglish));
   EXPECT_EQ(set.Get(1), 5);
-  RemoveLangAttrFeatures(set, kSingular, kEnglish);
+  RemoveLangAttrFeatures(set, kSingular, kLanguageEnglish);
   EXPECT_EQ(set.Get(1), 4);
   CFeatureSet persons = Forms({{1, 36}});
-  RemoveGeneralAttrFeatures(persons, kThirdPlural, kEnglish);
+  RemoveGeneralAttrFeatures(persons, kThirdPlural, kLanguageEnglish);
   EXPECT_EQ(persons.Get(1), 4);
 
   // Number-and-gender and person sets of a new English word from a noun.
   CFeatureSet numberGender = Forms({{1, 2}});
-  GetAttrSetFeatures(numberGender, kEnglish, kPosNoun, CAttrBitSet());
+  GetAttrSetFeatures(numberGender, kLanguageEnglish, kPosNoun, CAttrBitSet());
   EXPECT_EQ(Slots(numberGender), "1:2 ");
   CFeatureSet person = Forms({{1, 2}});
-  RemoveAttrSetFeatures(person, kEnglish, kPosNoun, CAttrBitSet());
+  RemoveAttrSetFeatures(person, kLanguageEnglish, kPosNoun, CAttrBitSet());
   EXPECT_EQ(Slots(person), "1:32 ");
 
   CFeatureSet be = Forms({{1, 1}});
