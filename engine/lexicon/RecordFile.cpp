@@ -61,8 +61,19 @@ void PutLong(uint8_t* at, uint32_t value) {
   at[3] = static_cast<uint8_t>(value >> 24);
 }
 
-// The resource bytes of a header field: {id, 0, name, NUL, value, NUL, one
-// spare byte}. Null when memory fails.
+// Writes the key of a header field's resource, {id, 0, name, NUL}; answers
+// its length.
+uint32_t PutResourceKey(const CHeaderField& field, uint8_t* bytes) {
+  uint32_t n = field.name.GetLength();
+  PutLong(bytes, field.id);
+  PutLong(bytes + 4, 0);
+  std::memcpy(bytes + 8, field.name.GetText(), n);
+  bytes[8 + n] = 0;
+  return 9 + n;
+}
+
+// The resource bytes of a header field: its key, value, NUL and one spare
+// byte. Null when memory fails.
 uint8_t* BuildResource(const CHeaderField& field, uint32_t& length) {
   uint32_t n = field.name.GetLength();
   uint32_t v = field.value.GetLength();
@@ -70,10 +81,7 @@ uint8_t* BuildResource(const CHeaderField& field, uint32_t& length) {
   auto* bytes = static_cast<uint8_t*>(EngineAllocBytes(length));
   if (bytes == nullptr)
     return nullptr;
-  PutLong(bytes, field.id);
-  PutLong(bytes + 4, 0);
-  std::memcpy(bytes + 8, field.name.GetText(), n);
-  bytes[8 + n] = 0;
+  PutResourceKey(field, bytes);
   std::memcpy(bytes + 9 + n, field.value.GetText(), v);
   bytes[9 + n + v] = 0;
   bytes[10 + n + v] = 0;
@@ -265,11 +273,8 @@ void CIsamRecordFile::OpenByNames(const CPoolString& superfile, const CPoolStrin
   int32_t number = AllocateFileNumber();
   if (number < 0)
     return;
-  if (SetOpenResult(IsamOpenSuperfile(number, superfile.GetText(), ISAM_READ_WRITE)) != 0) {
-    if (SetOpenResult(IsamOpenSuperfile(number, superfile.GetText(), ISAM_READ_ONLY_MODE)) != 0)
-      return;
-    m_readOnly = 1;
-  }
+  if (!OpenWritableElseReadOnly(IsamOpenSuperfile, number, superfile))
+    return;
   m_superfile = number;
   m_ownsSuperfile = true;
   if (!OpenPair(MemberName(superfile, dataName), MemberName(superfile, indexName), dataOpened))
@@ -285,19 +290,21 @@ bool CIsamRecordFile::OpenPair(const CPoolString& dataName, const CPoolString& i
   int32_t number = AllocateFileNumber();
   if (number < 0)
     return false;
-  if (m_readOnly == 0 &&
-      SetOpenResult(IsamOpenDataFile(number, dataName.GetText(), ISAM_READ_WRITE)) == 0) {
-    m_data = number;
-    dataOpened = true;
-    return OpenIndexAndHeaders(indexName);
-  }
-  if (SetOpenResult(IsamOpenDataFile(number, dataName.GetText(), ISAM_READ_ONLY_MODE)) == 0) {
-    m_readOnly = 1;
-    m_data = number;
-    dataOpened = true;
-    return OpenIndexAndHeaders(indexName);
-  }
-  return false;
+  if (!OpenWritableElseReadOnly(IsamOpenDataFile, number, dataName))
+    return false;
+  m_data = number;
+  dataOpened = true;
+  return OpenIndexAndHeaders(indexName);
+}
+
+bool CIsamRecordFile::OpenWritableElseReadOnly(int32_t (*open)(int32_t, const char*, uint32_t),
+                                               int32_t number, const CPoolString& name) {
+  if (m_readOnly == 0 && SetOpenResult(open(number, name.GetText(), ISAM_READ_WRITE)) == 0)
+    return true;
+  if (SetOpenResult(open(number, name.GetText(), ISAM_READ_ONLY_MODE)) != 0)
+    return false;
+  m_readOnly = 1;
+  return true;
 }
 
 bool CIsamRecordFile::OpenIndexAndHeaders(const CPoolString& indexName) {
@@ -324,11 +331,16 @@ bool CIsamRecordFile::OpenIndexAndHeaders(const CPoolString& indexName) {
   return true;
 }
 
-bool CIsamRecordFile::ReadHeaderFields() {
+uint32_t CIsamRecordFile::LongestFieldName() const {
   uint32_t longest = 0;
   for (uint32_t i = 0; i < m_fields.GetCount(); ++i)
     if (m_fields.At(i).name.GetLength() > longest)
       longest = m_fields.At(i).name.GetLength();
+  return longest;
+}
+
+bool CIsamRecordFile::ReadHeaderFields() {
+  uint32_t longest = LongestFieldName();
   if (longest == 0)
     return true;
 
@@ -342,19 +354,14 @@ bool CIsamRecordFile::ReadHeaderFields() {
   bool ok = true;
   for (uint32_t i = 0; i < m_fields.GetCount() && ok; ++i) {
     CHeaderField& field = m_fields.ElementAt(i);
-    uint32_t n = field.name.GetLength();
-    PutLong(request, field.id);
-    PutLong(request + 4, 0);
-    std::memcpy(request + 8, field.name.GetText(), n);
-    request[8 + n] = 0;
+    uint32_t start = PutResourceKey(field, request);
     DWORD length = 0;
-    int32_t r = IsamGetResource(m_data, request, 9 + n, result, kHeaderReadSize, &length);
+    int32_t r = IsamGetResource(m_data, request, start, result, kHeaderReadSize, &length);
     m_lastResult = r;
     switch (r) {
       case ISAM_OK: {
         // The value runs from after the name's NUL to the next NUL inside the
         // bytes the store returned.
-        uint32_t start = 9 + n;
         uint32_t end = start;
         while (end < length && result[end] != 0)
           ++end;
@@ -402,147 +409,16 @@ bool CIsamRecordFile::ReadHeaderFields() {
 // ---- Creating ----
 
 bool CIsamRecordFile::WriteHeaderFields() {
-  uint32_t longest = 0;
+  if (LongestFieldName() == 0)
+    return true;
   for (uint32_t i = 0; i < m_fields.GetCount(); ++i)
-    if (m_fields.At(i).name.GetLength() > longest)
-      longest = m_fields.At(i).name.GetLength();
-  if (longest == 0)
-    return true;
-  for (uint32_t i = 0; i < m_fields.GetCount(); ++i) {
-    uint32_t length = 0;
-    // A field too long to be read back is refused rather than written.
-    if (11 + m_fields.At(i).name.GetLength() + m_fields.At(i).value.GetLength() > kHeaderReadSize) {
-      m_error = krf::kHeaderRefused;
+    if (!WriteHeaderResource(m_fields.At(i), false))
       return false;
-    }
-    uint8_t* bytes = BuildResource(m_fields.At(i), length);
-    if (bytes == nullptr) {
-      m_error = krf::kNoMemory;
-      return false;
-    }
-    int32_t r = IsamAddResource(m_data, bytes, length);
-    EngineFreeBytes(bytes);
-    m_lastResult = r;
-    if (r != ISAM_OK) {
-      m_error = MapHeaderWriteError(r, false);
-      return false;
-    }
-  }
   return true;
 }
 
-bool CIsamRecordFile::Create(const CPoolString& superfile, const CPoolString& dataName,
-                             const CPoolString& indexName, uint8_t keyKindFlag) {
-  if (m_open != 0 || m_data >= 0) {
-    m_error = krf::kCreateExists;
-    return false;
-  }
-  CPoolString data = dataName.Upper();
-  CPoolString index = indexName.Upper();
-  m_open = 0;
-  m_reserved = 0;
-  m_error = 0;
-  m_readOnly = 0;
-  m_name = FileNamePart(data);
-  DWORD keyKind = keyKindFlag != 0 ? 12 : 0;
-
-  auto fail = [&](int32_t result) {
-    m_lastResult = result;
-    if (result != 0)
-      m_error = MapCreateError(result);
-    // Closing the numbers of an uncommitted creation discards it.
-    CloseAll();
-    return false;
-  };
-
-  CPoolString dataPath = data, indexPath = index;
-  if (!superfile.IsEmpty()) {
-    int32_t number = AllocateFileNumber();
-    if (number < 0)
-      return false;
-    int32_t r = IsamCreateSuperfile(number, superfile.GetText());
-    if (r != ISAM_OK)
-      return fail(r);
-    m_superfile = number;
-    m_ownsSuperfile = true;
-    dataPath = MemberName(superfile, data);
-    indexPath = MemberName(superfile, index);
-  }
-  int32_t number = AllocateFileNumber();
-  if (number < 0)
-    return fail(0);
-  int32_t r = IsamCreateDataFile(number, dataPath.GetText());
-  if (r != ISAM_OK)
-    return fail(r);
-  m_data = number;
-  number = AllocateFileNumber();
-  if (number < 0)
-    return fail(0);
-  r = IsamCreateIndexFile(number, m_data, indexPath.GetText(), kRecordKeyLength, keyKind);
-  if (r != ISAM_OK)
-    return fail(r);
-  m_index = number;
-  if (!WriteHeaderFields())
-    return fail(0);
-  r = IsamCommitTransaction(m_data);
-  if (r != ISAM_OK)
-    return fail(r);
-  m_lastResult = 0;
-  m_version = GetHeaderFieldByName("version");
-  m_open = 1;
-  return true;
-}
-
-bool CIsamRecordFile::CreateMember(int32_t, const CPoolString& dataMember,
-                                   const CPoolString& indexMember, uint8_t keyKindFlag) {
-  if (m_open != 0 || m_data >= 0) {
-    m_error = krf::kCreateExists;
-    return false;
-  }
-  CPoolString data = dataMember.Upper();
-  CPoolString index = indexMember.Upper();
-  m_open = 0;
-  m_reserved = 0;
-  m_error = 0;
-  m_readOnly = 0;
-  m_name = data;
-
-  auto fail = [&](int32_t result) {
-    m_lastResult = result;
-    if (result != 0)
-      m_error = MapCreateError(result);
-    CloseAll();
-    return false;
-  };
-  int32_t number = AllocateFileNumber();
-  if (number < 0)
-    return false;
-  int32_t r = IsamCreateDataFile(number, data.GetText());
-  if (r != ISAM_OK)
-    return fail(r);
-  m_data = number;
-  number = AllocateFileNumber();
-  if (number < 0)
-    return fail(0);
-  r = IsamCreateIndexFile(number, m_data, index.GetText(), kRecordKeyLength,
-                          keyKindFlag != 0 ? 12 : 0);
-  if (r != ISAM_OK)
-    return fail(r);
-  m_index = number;
-  if (!WriteHeaderFields())
-    return fail(0);
-  r = IsamCommitTransaction(m_data);
-  if (r != ISAM_OK)
-    return fail(r);
-  m_lastResult = 0;
-  m_version = GetHeaderFieldByName("version");
-  m_open = 1;
-  return true;
-}
-
-bool CIsamRecordFile::UpdateHeaderField(CHeaderField field) {
-  if (field.name.IsEmpty())
-    return true;
+bool CIsamRecordFile::WriteHeaderResource(const CHeaderField& field, bool updating) {
+  // A field too long to be read back is refused rather than written.
   if (11 + field.name.GetLength() + field.value.GetLength() > kHeaderReadSize) {
     m_error = krf::kHeaderRefused;
     return false;
@@ -553,14 +429,95 @@ bool CIsamRecordFile::UpdateHeaderField(CHeaderField field) {
     m_error = krf::kNoMemory;
     return false;
   }
-  int32_t r = IsamUpdateResource(m_data, bytes, length);
+  int32_t r = updating ? IsamUpdateResource(m_data, bytes, length)
+                       : IsamAddResource(m_data, bytes, length);
   EngineFreeBytes(bytes);
   m_lastResult = r;
   if (r != ISAM_OK) {
-    m_error = MapHeaderWriteError(r, true);
+    m_error = MapHeaderWriteError(r, updating);
     return false;
   }
   return true;
+}
+
+bool CIsamRecordFile::BeginCreate(const CPoolString& name) {
+  if (m_open != 0 || m_data >= 0) {
+    m_error = krf::kCreateExists;
+    return false;
+  }
+  m_reserved = 0;
+  m_error = 0;
+  m_readOnly = 0;
+  m_name = name;
+  return true;
+}
+
+bool CIsamRecordFile::FailCreate(int32_t result) {
+  m_lastResult = result;
+  if (result != 0)
+    m_error = MapCreateError(result);
+  // Closing the numbers of an uncommitted creation discards it.
+  CloseAll();
+  return false;
+}
+
+bool CIsamRecordFile::CreatePair(const CPoolString& dataPath, const CPoolString& indexPath,
+                                 uint8_t keyKindFlag) {
+  int32_t number = AllocateFileNumber();
+  if (number < 0)
+    return FailCreate(0);
+  int32_t r = IsamCreateDataFile(number, dataPath.GetText());
+  if (r != ISAM_OK)
+    return FailCreate(r);
+  m_data = number;
+  number = AllocateFileNumber();
+  if (number < 0)
+    return FailCreate(0);
+  r = IsamCreateIndexFile(number, m_data, indexPath.GetText(), kRecordKeyLength,
+                          keyKindFlag != 0 ? 12 : 0);
+  if (r != ISAM_OK)
+    return FailCreate(r);
+  m_index = number;
+  if (!WriteHeaderFields())
+    return FailCreate(0);
+  r = IsamCommitTransaction(m_data);
+  if (r != ISAM_OK)
+    return FailCreate(r);
+  m_lastResult = 0;
+  m_version = GetHeaderFieldByName("version");
+  m_open = 1;
+  return true;
+}
+
+bool CIsamRecordFile::Create(const CPoolString& superfile, const CPoolString& dataName,
+                             const CPoolString& indexName, uint8_t keyKindFlag) {
+  CPoolString data = dataName.Upper();
+  CPoolString index = indexName.Upper();
+  if (!BeginCreate(FileNamePart(data)))
+    return false;
+  if (superfile.IsEmpty())
+    return CreatePair(data, index, keyKindFlag);
+  int32_t number = AllocateFileNumber();
+  if (number < 0)
+    return false;
+  int32_t r = IsamCreateSuperfile(number, superfile.GetText());
+  if (r != ISAM_OK)
+    return FailCreate(r);
+  m_superfile = number;
+  m_ownsSuperfile = true;
+  return CreatePair(MemberName(superfile, data), MemberName(superfile, index), keyKindFlag);
+}
+
+bool CIsamRecordFile::CreateMember(int32_t, const CPoolString& dataMember,
+                                   const CPoolString& indexMember, uint8_t keyKindFlag) {
+  CPoolString data = dataMember.Upper();
+  if (!BeginCreate(data))
+    return false;
+  return CreatePair(data, indexMember.Upper(), keyKindFlag);
+}
+
+bool CIsamRecordFile::UpdateHeaderField(CHeaderField field) {
+  return field.name.IsEmpty() || WriteHeaderResource(field, true);
 }
 
 // ---- Simple operations ----
@@ -706,15 +663,21 @@ void CIsamRecordFile::UnlockRecord() {
   m_locked = 0;
 }
 
-void CIsamRecordFile::StoreRecord() {
+bool CIsamRecordFile::BeginRecordChange() {
   m_error = 0;
   if (!BeginUpdate())
-    return;
+    return false;
   if (m_buffer == nullptr) {
     m_error = krf::kNoMemory;
     EndUpdate();
-    return;
+    return false;
   }
+  return true;
+}
+
+void CIsamRecordFile::StoreRecord() {
+  if (!BeginRecordChange())
+    return;
   CPoolString key = m_buffer->GetKey();
   m_buffer->ClearError();
   m_buffer->Write();
@@ -761,14 +724,8 @@ void CIsamRecordFile::StoreRecord() {
 }
 
 void CIsamRecordFile::DeleteRecord() {
-  m_error = 0;
-  if (!BeginUpdate())
+  if (!BeginRecordChange())
     return;
-  if (m_buffer == nullptr) {
-    m_error = krf::kNoMemory;
-    EndUpdate();
-    return;
-  }
   if (SetKeyBuffer(m_buffer->GetKey())) {
     int32_t r = IsamDeleteRecord(m_data, m_index, m_keyBuffer, m_position);
     m_lastResult = r;
@@ -862,48 +819,31 @@ void CIsamRecordFile::Seek(const CPoolString& key) {
   TakeFoundKey(position, found);
 }
 
-void CIsamRecordFile::Next() {
+void CIsamRecordFile::MoveTo(IsamSeek how, int32_t missing) {
   m_error = 0;
   uint8_t found[kRecordKeyLength];
-  uint32_t position = IsamFindKey(m_index, ISAM_AFTER, m_keyBuffer, found);
+  uint32_t position = IsamFindKey(m_index, how, m_keyBuffer, found);
   if (position == 0) {
-    m_error = krf::kNoKeyToMoveTo;
+    m_error = missing;
     return;
   }
   TakeFoundKey(position, found);
+}
+
+void CIsamRecordFile::Next() {
+  MoveTo(ISAM_AFTER, krf::kNoKeyToMoveTo);
 }
 
 void CIsamRecordFile::Previous() {
-  m_error = 0;
-  uint8_t found[kRecordKeyLength];
-  uint32_t position = IsamFindKey(m_index, ISAM_BEFORE, m_keyBuffer, found);
-  if (position == 0) {
-    m_error = krf::kNoKeyBefore;
-    return;
-  }
-  TakeFoundKey(position, found);
+  MoveTo(ISAM_BEFORE, krf::kNoKeyBefore);
 }
 
 void CIsamRecordFile::First() {
-  m_error = 0;
-  uint8_t found[kRecordKeyLength];
-  uint32_t position = IsamFindKey(m_index, ISAM_FIRST, nullptr, found);
-  if (position == 0) {
-    m_error = krf::kKeyAbsent;
-    return;
-  }
-  TakeFoundKey(position, found);
+  MoveTo(ISAM_FIRST, krf::kKeyAbsent);
 }
 
 void CIsamRecordFile::Last() {
-  m_error = 0;
-  uint8_t found[kRecordKeyLength];
-  uint32_t position = IsamFindKey(m_index, ISAM_LAST, nullptr, found);
-  if (position == 0) {
-    m_error = krf::kKeyAbsent;
-    return;
-  }
-  TakeFoundKey(position, found);
+  MoveTo(ISAM_LAST, krf::kKeyAbsent);
 }
 
 void CIsamRecordFile::GetKeyAt(CPoolString& key, int32_t n) {

@@ -59,6 +59,8 @@ inline constexpr int32_t kRecordDamaged = 50;  // ReadRecord: the stored bytes d
 inline constexpr int32_t kStoreResultBase = 100;
 }  // namespace krf
 
+enum IsamSeek : int;
+
 // Longest key of a record file.
 inline constexpr uint32_t kRecordKeyLength = 40;
 
@@ -198,9 +200,27 @@ private:
   void OpenByNames(const CPoolString& superfile, const CPoolString& dataName,
                    const CPoolString& indexName);
   bool OpenPair(const CPoolString& dataName, const CPoolString& indexName, bool& dataOpened);
+  // Opens the file under the number with the store's open function:
+  // read-write unless this record file is read-only already, else read-only
+  // (and then it is).
+  bool OpenWritableElseReadOnly(int32_t (*open)(int32_t, const char*, uint32_t), int32_t number,
+                                const CPoolString& name);
   bool OpenIndexAndHeaders(const CPoolString& indexName);
+  uint32_t LongestFieldName() const;
   bool ReadHeaderFields();
   bool WriteHeaderFields();
+  // Adds (or, `updating`, rewrites) the resource of one header field.
+  bool WriteHeaderResource(const CHeaderField& field, bool updating);
+  // Checks that this record file holds no file and resets it for a creation.
+  bool BeginCreate(const CPoolString& name);
+  // Creates data and index file, writes the header fields and commits; any
+  // failure closes everything this record file opened.
+  bool CreatePair(const CPoolString& dataPath, const CPoolString& indexPath, uint8_t keyKindFlag);
+  bool FailCreate(int32_t result);
+  // The common start of StoreRecord and DeleteRecord.
+  bool BeginRecordChange();
+  // Makes the key the store finds `how` current; else error `missing`.
+  void MoveTo(IsamSeek how, int32_t missing);
   int32_t AllocateFileNumber();
   // Key text into the key buffer; false (error 48) for more than 40
   // characters once trailing blanks are dropped.
