@@ -109,7 +109,9 @@ const CRuleValueArray& CNamedValuesList::FindValues(const CPoolString& name) con
   return At(index < 0 ? GetCount() : static_cast<uint32_t>(index)).GetValues();
 }
 
-bool CNamedValuesList::HasName(const CPoolString& name) const { return IndexOfName(name) >= 0; }
+bool CNamedValuesList::HasName(const CPoolString& name) const {
+  return IndexOfName(name) >= 0;
+}
 
 CRuleValue CNamedValuesList::GetFirstValue(const CPoolString& name) const {
   const CRuleValueArray& values = FindValues(name);
@@ -144,12 +146,16 @@ bool CNamedValuesList::Equals(const CNamedValuesList& a, const CNamedValuesList&
   return true;
 }
 
-void CNamedValuesList::IntersectWith(const CNamedValuesList& other) {
+void CNamedValuesList::KeepWhere(const CNamedValuesList& other, bool inOther) {
   CNamedValuesList kept;
   for (uint32_t i = 0; i < GetCount(); ++i)
-    if (other.Contains(At(i)) && !kept.Append(At(i)))
+    if (other.Contains(At(i)) == inOther && !kept.Append(At(i)))
       break;
   *this = kept;
+}
+
+void CNamedValuesList::IntersectWith(const CNamedValuesList& other) {
+  KeepWhere(other, true);
 }
 
 void CNamedValuesList::UniteWith(const CNamedValuesList& other) {
@@ -159,11 +165,7 @@ void CNamedValuesList::UniteWith(const CNamedValuesList& other) {
 }
 
 void CNamedValuesList::SubtractWith(const CNamedValuesList& other) {
-  CNamedValuesList kept;
-  for (uint32_t i = 0; i < GetCount(); ++i)
-    if (!other.Contains(At(i)) && !kept.Append(At(i)))
-      break;
-  *this = kept;
+  KeepWhere(other, false);
 }
 
 CNamedValuesList CNamedValuesList::Intersect(const CNamedValuesList& a, const CNamedValuesList& b) {

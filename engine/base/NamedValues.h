@@ -73,4 +73,6 @@ public:
 
 private:
   int32_t IndexOfName(const CPoolString& name) const;
+  // Keeps, in order, the entries that are (or are not) in `other`.
+  void KeepWhere(const CNamedValuesList& other, bool inOther);
 };

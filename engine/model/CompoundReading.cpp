@@ -29,22 +29,28 @@ uint32_t CCompoundReading::SideHead(int32_t side) const {
   return 0;
 }
 
+bool CCompoundReading::UsesPartRules() const {
+  return HasParts() && m_kind >= kCompoundParts && m_kind <= kCompoundTarget;
+}
+
+bool CCompoundReading::IsNamedPair(int32_t c) {
+  return c == kPairFirst || c == kPairDefault || c == kPairLast;
+}
+
+int32_t CCompoundReading::NamedPart(int32_t c, int32_t side) const {
+  // Kind 3 takes the first part by default, the other kinds the head.
+  if (c == kPairFirst || (c == kPairDefault && m_kind == kCompoundKind3))
+    return 0;
+  return static_cast<int32_t>(SideHead(side));
+}
+
 int32_t CCompoundReading::TestPart(const CNodePath& path) const {
-  if (!HasParts() || m_kind < kCompoundParts || m_kind > kCompoundTarget)
+  if (!UsesPartRules())
     return -1;
   const int32_t c = path.GetPairIndex();
   const int32_t side = path.GetSide();
-  if (m_kind == kCompoundKind3) {
-    if (c == kPairFirst || c == kPairDefault)
-      return 0;
-    if (c == kPairLast)
-      return static_cast<int32_t>(SideHead(side));
-  } else {
-    if (c == kPairFirst)
-      return 0;
-    if (c == kPairDefault || c == kPairLast)
-      return static_cast<int32_t>(SideHead(side));
-  }
+  if (IsNamedPair(c))
+    return NamedPart(c, side);
   uint32_t count;
   if (side == kSideSource)
     count = m_sourceParts;
@@ -56,21 +62,11 @@ int32_t CCompoundReading::TestPart(const CNodePath& path) const {
 }
 
 int32_t CCompoundReading::ActionPart(const CNodePath& path) const {
-  if (!HasParts() || m_kind < kCompoundParts || m_kind > kCompoundTarget)
+  if (!UsesPartRules())
     return -1;
   const int32_t c = path.GetPairIndex();
-  const int32_t side = path.GetSide();
-  if (m_kind == kCompoundKind3) {
-    if (c == kPairFirst || c == kPairDefault)
-      return 0;
-    if (c == kPairLast)
-      return static_cast<int32_t>(SideHead(side));
-  } else {
-    if (c == kPairFirst)
-      return 0;
-    if (c == kPairDefault || c == kPairLast)
-      return static_cast<int32_t>(SideHead(side));
-  }
+  if (IsNamedPair(c))
+    return NamedPart(c, path.GetSide());
   // Numbered parts of an action count on the source side whatever the
   // path's side.
   return (c >= 1 && static_cast<uint32_t>(c) <= m_sourceParts) ? c - 1 : -1;

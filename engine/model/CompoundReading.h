@@ -82,6 +82,12 @@ private:
   bool HeadAnswers() const;
   CWordRef& Head() { return m_parts.ElementAt(m_parts.GetCount() - 1); }
   uint32_t SideHead(int32_t side) const;
+  // Kinds 1 to 4 with parts: the part rules below apply.
+  bool UsesPartRules() const;
+  // Whether a pair index names the first, last or default part.
+  static bool IsNamedPair(int32_t c);
+  // The part a first, last or default pair index names.
+  int32_t NamedPart(int32_t c, int32_t side) const;
 
   int32_t m_kind = kCompoundNew;
   CGrowArray<CWordRef> m_parts;

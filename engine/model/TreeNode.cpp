@@ -336,26 +336,14 @@ void CNodeRef::Remove() const {
 }
 
 void CNodeRef::InsertAfter(const CNodeRef& node) const {
-  if (m_node == nullptr || node.m_node == nullptr || IsWithin(*this, node))
-    return;
-  const CNodeRef self(*this);
-  const CNodeRef x(node);
-  if (x.m_node->m_parent.m_node != nullptr)
-    x.Remove();
-  if (self.m_node->m_parent.m_node == nullptr)
-    return;
-  const CNodeRef parent(self.m_node->m_parent);
-  const CNodeRef next(self.m_node->m_next);
-  ++parent.m_node->m_childCount;
-  x.m_node->m_next = next;
-  x.m_node->m_parent = parent;
-  x.m_node->m_prev = self;
-  self.m_node->m_next = x;
-  if (next.m_node != nullptr)
-    next.m_node->m_prev = x;
+  InsertBeside(node, true);
 }
 
 void CNodeRef::InsertBefore(const CNodeRef& node) const {
+  InsertBeside(node, false);
+}
+
+void CNodeRef::InsertBeside(const CNodeRef& node, bool after) const {
   if (m_node == nullptr || node.m_node == nullptr || IsWithin(*this, node))
     return;
   const CNodeRef self(*this);
@@ -364,17 +352,24 @@ void CNodeRef::InsertBefore(const CNodeRef& node) const {
     x.Remove();
   if (self.m_node->m_parent.m_node == nullptr)
     return;
+  // Read the neighbours only now: removing the node may have changed them.
   const CNodeRef parent(self.m_node->m_parent);
-  const CNodeRef prev(self.m_node->m_prev);
+  const CNodeRef prev(after ? self : self.m_node->m_prev);
+  const CNodeRef next(after ? self.m_node->m_next : self);
+  x.LinkUnder(parent, prev, next);
+}
+
+void CNodeRef::LinkUnder(const CNodeRef& parent, const CNodeRef& prev, const CNodeRef& next) const {
   ++parent.m_node->m_childCount;
-  x.m_node->m_next = self;
-  x.m_node->m_parent = parent;
-  x.m_node->m_prev = prev;
-  self.m_node->m_prev = x;
+  m_node->m_next = next;
+  m_node->m_parent = parent;
+  m_node->m_prev = prev;
   if (prev.m_node != nullptr)
-    prev.m_node->m_next = x;
+    prev.m_node->m_next = *this;
   else
-    parent.m_node->m_firstChild = x;
+    parent.m_node->m_firstChild = *this;
+  if (next.m_node != nullptr)
+    next.m_node->m_prev = *this;
 }
 
 void CNodeRef::InsertFirstChild(const CNodeRef& node) const {
@@ -391,11 +386,7 @@ void CNodeRef::InsertFirstChild(const CNodeRef& node) const {
   const CNodeRef x(node);
   if (x.m_node->m_parent.m_node != nullptr)
     x.Remove();
-  ++self.m_node->m_childCount;
-  self.m_node->m_firstChild = x;
-  x.m_node->m_parent = self;
-  x.m_node->m_prev.Release();
-  x.m_node->m_next.Release();
+  x.LinkUnder(self, CNodeRef(), CNodeRef());
 }
 
 void CNodeRef::AppendChild(const CNodeRef& node) const {

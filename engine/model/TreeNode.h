@@ -180,6 +180,11 @@ public:
 private:
   friend class CTreeNode;
 
+  void InsertBeside(const CNodeRef& node, bool after) const;
+  // Links this detached node under `parent` between `prev` and `next`
+  // (either may be empty).
+  void LinkUnder(const CNodeRef& parent, const CNodeRef& prev, const CNodeRef& next) const;
+
   CTreeNode* m_node = nullptr;
 };
 
