@@ -66,27 +66,22 @@ void CBitVector::Release() {
 }
 
 bool CBitVector::Detach() {
-  if (m_body == nullptr) {
-    m_body = NewBody(m_bitCount);
-    if (m_body == nullptr) {
-      m_error = kerr::kOutOfMemory;
-      return false;
-    }
-    return true;
-  }
-  if (m_body->refCount < 2)
-    return true;
-  Body* copy = NewBody(m_bitCount);
   Body* old = m_body;
-  m_body = nullptr;
-  ReleaseBody(old);  // still shared, so the other holders keep it
-  if (copy == nullptr) {
+  if (old != nullptr && old->refCount < 2)
+    return true;
+  m_body = NewBody(m_bitCount);
+  if (old != nullptr) {
+    if (m_body != nullptr) {
+      const uint32_t common =
+          m_body->byteCount < old->byteCount ? m_body->byteCount : old->byteCount;
+      std::memcpy(m_body->bytes, old->bytes, common);
+    }
+    ReleaseBody(old);  // still shared, so the other holders keep it
+  }
+  if (m_body == nullptr) {
     m_error = kerr::kOutOfMemory;
     return false;
   }
-  const uint32_t common = copy->byteCount < old->byteCount ? copy->byteCount : old->byteCount;
-  std::memcpy(copy->bytes, old->bytes, common);
-  m_body = copy;
   return true;
 }
 
@@ -123,50 +118,37 @@ void CBitVector::Not() {
     m_body->bytes[i] = static_cast<uint8_t>(~m_body->bytes[i]);
 }
 
+template <typename Combine>
+void CBitVector::CombineWith(const CBitVector& other, Combine combine) {
+  // Keep the other's bytes alive should the detach drop a body they share.
+  Body* source = other.m_body;
+  if (source != nullptr)
+    ++source->refCount;
+  if (Detach() && source != nullptr) {
+    const uint32_t common =
+        m_body->byteCount < source->byteCount ? m_body->byteCount : source->byteCount;
+    for (uint32_t i = 0; i < common; ++i)
+      m_body->bytes[i] = combine(m_body->bytes[i], source->bytes[i]);
+  }
+  ReleaseBody(source);
+}
+
 void CBitVector::And(const CBitVector& other) {
   if (other.m_body == nullptr) {
     Release();
     return;
   }
-  if (m_body == nullptr)
-    return;
-  // Keep the other's bytes alive should the detach drop a body they share.
-  const Body* source = other.m_body;
-  ++other.m_body->refCount;
-  if (Detach()) {
-    const uint32_t common =
-        m_body->byteCount < source->byteCount ? m_body->byteCount : source->byteCount;
-    for (uint32_t i = 0; i < common; ++i)
-      m_body->bytes[i] &= source->bytes[i];
-  }
-  ReleaseBody(const_cast<Body*>(source));
+  if (m_body != nullptr)
+    CombineWith(other, [](uint8_t a, uint8_t b) { return static_cast<uint8_t>(a & b); });
 }
 
 void CBitVector::Or(const CBitVector& other) {
-  if (other.m_body == nullptr)
-    return;
-  const Body* source = other.m_body;
-  ++other.m_body->refCount;
-  if (Detach()) {
-    const uint32_t common =
-        m_body->byteCount < source->byteCount ? m_body->byteCount : source->byteCount;
-    for (uint32_t i = 0; i < common; ++i)
-      m_body->bytes[i] |= source->bytes[i];
-  }
-  ReleaseBody(const_cast<Body*>(source));
+  if (other.m_body != nullptr)
+    CombineWith(other, [](uint8_t a, uint8_t b) { return static_cast<uint8_t>(a | b); });
 }
 
 void CBitVector::Xor(const CBitVector& other) {
-  const Body* source = other.m_body;
-  if (source != nullptr)
-    ++other.m_body->refCount;
-  if (Detach() && source != nullptr) {
-    const uint32_t common =
-        m_body->byteCount < source->byteCount ? m_body->byteCount : source->byteCount;
-    for (uint32_t i = 0; i < common; ++i)
-      m_body->bytes[i] ^= source->bytes[i];
-  }
-  ReleaseBody(const_cast<Body*>(source));
+  CombineWith(other, [](uint8_t a, uint8_t b) { return static_cast<uint8_t>(a ^ b); });
 }
 
 bool CBitVector::Equals(const CBitVector& other) const {

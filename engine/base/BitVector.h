@@ -100,6 +100,11 @@ protected:
   int32_t m_error = 0;
 
 private:
+  // Detaches, then combines the bytes the two have in common; the other
+  // may share this vector's body, or be this vector.
+  template <typename Combine>
+  void CombineWith(const CBitVector& other, Combine combine);
+
   static Body* NewBody(uint32_t bitCount);
   static void ReleaseBody(Body* body);
 

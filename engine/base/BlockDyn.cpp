@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "engine/base/Diagnostics.h"
 #include "engine/base/EmergencyHeap.h"
@@ -135,6 +136,24 @@ void ReleasePoolBuffer(SPoolKind& kind, SPoolBuffer* buffer) {
   EngineFreeBytes(buffer);
 }
 
+bool ReservePoolBuffer(SPoolKind& kind, SPoolBuffer*& buffer, uint32_t n) {
+  if (buffer == nullptr) {
+    buffer = AllocPoolBuffer(kind, n);
+    return buffer != nullptr;
+  }
+  if (buffer->refCount < 2 && buffer->capacity >= n)
+    return true;
+  SPoolBuffer* fresh = AllocPoolBuffer(kind, std::max(n, buffer->capacity));
+  if (fresh == nullptr)
+    return false;
+  // The fresh capacity is never below the old one: the whole area fits.
+  std::memcpy(fresh->Data(), buffer->Data(), buffer->capacity);
+  fresh->length = buffer->length;
+  ReleasePoolBuffer(kind, buffer);
+  buffer = fresh;
+  return true;
+}
+
 void PurgeStringPools() {
   for (SPoolBuffer** list : {&smallList, &mediumList}) {
     while (*list != nullptr) {
@@ -190,30 +209,24 @@ void CBlockDyn::RaiseError(int code) {
 
 // --- Handles ---
 
-CBlockDyn::CBlockDyn(const CBlockDyn& other) noexcept : m_buffer(other.m_buffer) {
-  if (m_buffer != nullptr)
-    ++m_buffer->refCount;
-}
+CBlockDyn::CBlockDyn(const CBlockDyn& other) noexcept
+    : m_buffer(AddPoolReference(other.m_buffer)) {}
 
-CBlockDyn::CBlockDyn(CBlockDyn&& other) noexcept : m_buffer(other.m_buffer) {
-  other.m_buffer = nullptr;
-}
+CBlockDyn::CBlockDyn(CBlockDyn&& other) noexcept
+    : m_buffer(std::exchange(other.m_buffer, nullptr)) {}
 
 CBlockDyn& CBlockDyn::operator=(const CBlockDyn& other) noexcept {
-  if (this == &other || m_buffer == other.m_buffer)
-    return *this;
-  ReleaseBuffer(m_buffer);
-  m_buffer = other.m_buffer;
-  if (m_buffer != nullptr)
-    ++m_buffer->refCount;
+  if (m_buffer != other.m_buffer) {
+    ReleaseBuffer(m_buffer);
+    m_buffer = AddPoolReference(other.m_buffer);
+  }
   return *this;
 }
 
 CBlockDyn& CBlockDyn::operator=(CBlockDyn&& other) noexcept {
   if (this != &other) {
     ReleaseBuffer(m_buffer);
-    m_buffer = other.m_buffer;
-    other.m_buffer = nullptr;
+    m_buffer = std::exchange(other.m_buffer, nullptr);
   }
   return *this;
 }
@@ -260,21 +273,7 @@ void CBlockDyn::SetLength(uint32_t length) {
 }
 
 bool CBlockDyn::Reserve(uint32_t n) {
-  if (m_buffer == nullptr) {
-    m_buffer = AllocBuffer(n);
-    return m_buffer != nullptr;
-  }
-  if (m_buffer->refCount < 2 && m_buffer->capacity >= n)
-    return true;
-  SPoolBuffer* fresh = AllocBuffer(std::max(n, m_buffer->capacity));
-  if (fresh == nullptr)
-    return false;
-  // The fresh capacity is never below the old one: the whole area fits.
-  std::memcpy(fresh->Data(), m_buffer->Data(), m_buffer->capacity);
-  fresh->length = m_buffer->length;
-  ReleaseBuffer(m_buffer);
-  m_buffer = fresh;
-  return true;
+  return ReservePoolBuffer(blockKind, m_buffer, n);
 }
 
 CBlockDyn operator+(const CBlockDyn& a, const CBlockDyn& b) {

@@ -34,9 +34,14 @@ inline uint8_t Folded(uint8_t c, unsigned int mode) {
   }
 }
 
-// Three-valued comparison of two texts with lengths (both non-empty).
+// Three-valued comparison of two texts with lengths. An empty text sorts
+// before any other whatever the mode; only non-empty texts check the mode.
 int CompareTexts(const char* a, uint32_t aLength, const char* b, uint32_t bLength,
                  unsigned int mode) {
+  if (aLength == 0)
+    return bLength > 0 ? kCompareBefore : kCompareEqual;
+  if (bLength == 0)
+    return kCompareAfter;
   if (!ModeIsValid(mode))
     return 0;
   uint32_t common = std::min(aLength, bLength);
@@ -102,20 +107,7 @@ bool CPoolString::InEmergencyMode() {
 }
 
 bool CPoolString::Reserve(uint32_t n) {
-  if (m_buffer == nullptr) {
-    m_buffer = AllocBuffer(n);
-    return m_buffer != nullptr;
-  }
-  if (m_buffer->refCount < 2 && m_buffer->capacity >= n)
-    return true;
-  SPoolBuffer* fresh = AllocBuffer(std::max(n, m_buffer->capacity));
-  if (fresh == nullptr)
-    return false;
-  std::memcpy(fresh->Data(), m_buffer->Data(), m_buffer->capacity);
-  fresh->length = m_buffer->length;
-  ReleaseBuffer(m_buffer);
-  m_buffer = fresh;
-  return true;
+  return ReservePoolBuffer(stringKind, m_buffer, n);
 }
 
 char* CPoolString::Prepare(uint32_t n) {
@@ -164,10 +156,8 @@ CPoolString::CPoolString(char c, uint32_t n) {
 
 CPoolString::CPoolString(char c) : CPoolString(c, 1) {}
 
-CPoolString::CPoolString(const CPoolString& other) noexcept : m_buffer(other.m_buffer) {
-  if (m_buffer != nullptr)
-    ++m_buffer->refCount;
-}
+CPoolString::CPoolString(const CPoolString& other) noexcept
+    : m_buffer(AddPoolReference(other.m_buffer)) {}
 
 CPoolString::CPoolString(CPoolString&& other) noexcept
     : m_buffer(std::exchange(other.m_buffer, nullptr)) {}
@@ -175,9 +165,7 @@ CPoolString::CPoolString(CPoolString&& other) noexcept
 CPoolString& CPoolString::operator=(const CPoolString& other) noexcept {
   if (m_buffer != other.m_buffer) {
     ReleaseBuffer(m_buffer);
-    m_buffer = other.m_buffer;
-    if (m_buffer != nullptr)
-      ++m_buffer->refCount;
+    m_buffer = AddPoolReference(other.m_buffer);
   }
   return *this;
 }
@@ -534,23 +522,14 @@ int CPoolString::Compare(const CPoolString& other, unsigned int mode) const {
 
 int CPoolString::Compare(const char* other, unsigned int mode) const {
   uint32_t otherLength = other != nullptr ? static_cast<uint32_t>(std::strlen(other)) : 0;
-  uint32_t length = GetLength();
-  if (length == 0)
-    return otherLength > 0 ? kCompareBefore : kCompareEqual;
-  if (otherLength == 0)
-    return kCompareAfter;
-  return CompareTexts(GetText(), length, other, otherLength, mode);
+  return CompareTexts(GetText(), GetLength(), other, otherLength, mode);
 }
 
 int CPoolString::CompareCounted(const void* counted, unsigned int mode) const {
   const auto* bytes = static_cast<const uint8_t*>(counted);
-  uint32_t otherLength = bytes != nullptr ? bytes[0] : 0;
-  uint32_t length = GetLength();
-  if (length == 0)
-    return otherLength > 0 ? kCompareBefore : kCompareEqual;
-  if (otherLength == 0)
-    return kCompareAfter;
-  return CompareTexts(GetText(), length, reinterpret_cast<const char*>(bytes + 1), otherLength,
+  if (bytes == nullptr)
+    return Compare("", mode);
+  return CompareTexts(GetText(), GetLength(), reinterpret_cast<const char*>(bytes + 1), bytes[0],
                       mode);
 }
 
