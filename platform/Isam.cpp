@@ -34,7 +34,7 @@ enum Stmt {
   kFindIndexOfMember,
   kInsertMember,
   kSetIndex,
-  kKeyEqual,
+  kKeyEqual,  // kKeyEqual .. kKeyLast in the order of IsamSeek
   kKeyAtOrAfter,
   kKeyAtOrBefore,
   kKeyAfter,
@@ -176,16 +176,7 @@ void EnsureStarted() {
     slots.resize(1000);
 }
 
-Slot* SlotOf(int32_t number, SlotKind kind) {
-  EnsureStarted();
-  if (number < 0 || static_cast<size_t>(number) >= slots.size())
-    return nullptr;
-  Slot& slot = slots[number];
-  if (slot.kind != kind || slot.db == nullptr || slot.db->handle == nullptr)
-    return nullptr;
-  return &slot;
-}
-
+// The open file under the number, of any kind; null when there is none.
 Slot* AnySlot(int32_t number) {
   EnsureStarted();
   if (number < 0 || static_cast<size_t>(number) >= slots.size())
@@ -194,6 +185,11 @@ Slot* AnySlot(int32_t number) {
   if (slot.kind == SlotKind::Free || slot.db == nullptr || slot.db->handle == nullptr)
     return nullptr;
   return &slot;
+}
+
+Slot* SlotOf(int32_t number, SlotKind kind) {
+  Slot* slot = AnySlot(number);
+  return slot != nullptr && slot->kind == kind ? slot : nullptr;
 }
 
 // A prepared statement of the database, reset and ready for binding.
@@ -315,6 +311,32 @@ void FinalizeStatements(Database* db) {
 void RemoveFiles(const std::string& path) {
   unlink(path.c_str());
   unlink((path + "-journal").c_str());
+}
+
+int32_t BeginTransaction(Database* db, int32_t creator) {
+  int32_t result = Exec(db, "BEGIN IMMEDIATE", true);
+  if (result == ISAM_OK) {
+    db->inTransaction = true;
+    db->creator = creator;
+  }
+  return result;
+}
+
+void EndTransaction(Database* db) {
+  db->inTransaction = false;
+  db->creator = -1;
+}
+
+int32_t RollBack(Database* db) {
+  int32_t result = Exec(db, "ROLLBACK", true);
+  EndTransaction(db);
+  return result;
+}
+
+// Rolls back the creation transaction that the number holds, if any.
+void DiscardCreation(Database* db, int32_t number) {
+  if (db->inTransaction && db->creator == number && db->handle != nullptr)
+    RollBack(db);
 }
 
 void ReleaseDatabase(Database* db) {
@@ -504,12 +526,9 @@ int32_t CreateDatabase(const std::string& name, bool superfile, int32_t creator,
 
   int32_t result = Configure(handle);
   if (result == ISAM_OK)
-    result = Exec(db, "BEGIN IMMEDIATE", true);
-  if (result == ISAM_OK) {
-    db->inTransaction = true;
-    db->creator = creator;
+    result = BeginTransaction(db, creator);
+  if (result == ISAM_OK)
     result = Exec(db, kSchema, true);
-  }
   if (result == ISAM_OK) {
     sqlite3_stmt* stmt = nullptr;
     rc = sqlite3_prepare_v2(handle,
@@ -540,10 +559,14 @@ int32_t TakeSlot(int32_t number, SlotKind kind, Database* db, int64_t member, DW
   return ISAM_OK;
 }
 
-bool NumberFree(int32_t number) {
+// ISAM_OK when a file may be opened or created under the number.
+int32_t CheckNumberFree(int32_t number) {
   EnsureStarted();
-  return number >= 0 && static_cast<size_t>(number) < slots.size() &&
-         slots[number].kind == SlotKind::Free;
+  if (number < 0)
+    return ISAM_BAD_ARGUMENT;
+  return static_cast<size_t>(number) < slots.size() && slots[number].kind == SlotKind::Free
+             ? ISAM_OK
+             : ISAM_NUMBER_IN_USE;
 }
 
 // The open superfile that a member name ("super!member") names.
@@ -727,8 +750,8 @@ int32_t IsamFreeFileNumber() {
 }
 
 int32_t IsamOpenSuperfile(int32_t number, LPCSTR name, DWORD mode) {
-  if (!NumberFree(number))
-    return Fail(number < 0 ? ISAM_BAD_ARGUMENT : ISAM_NUMBER_IN_USE);
+  if (int32_t taken = CheckNumberFree(number); taken != ISAM_OK)
+    return Fail(taken);
   if (name == nullptr)
     return Fail(ISAM_BAD_ARGUMENT);
   Database* db = nullptr;
@@ -739,8 +762,8 @@ int32_t IsamOpenSuperfile(int32_t number, LPCSTR name, DWORD mode) {
 }
 
 int32_t IsamCreateSuperfile(int32_t number, LPCSTR name) {
-  if (!NumberFree(number))
-    return Fail(number < 0 ? ISAM_BAD_ARGUMENT : ISAM_NUMBER_IN_USE);
+  if (int32_t taken = CheckNumberFree(number); taken != ISAM_OK)
+    return Fail(taken);
   if (name == nullptr)
     return Fail(ISAM_BAD_ARGUMENT);
   Database* db = nullptr;
@@ -751,8 +774,8 @@ int32_t IsamCreateSuperfile(int32_t number, LPCSTR name) {
 }
 
 int32_t IsamOpenDataFile(int32_t number, LPCSTR name, DWORD mode) {
-  if (!NumberFree(number))
-    return Fail(number < 0 ? ISAM_BAD_ARGUMENT : ISAM_NUMBER_IN_USE);
+  if (int32_t taken = CheckNumberFree(number); taken != ISAM_OK)
+    return Fail(taken);
   if (name == nullptr || (mode != ISAM_READ_WRITE && mode != ISAM_READ_ONLY_MODE))
     return Fail(ISAM_BAD_ARGUMENT);
   std::string text(name);
@@ -784,8 +807,8 @@ int32_t IsamOpenDataFile(int32_t number, LPCSTR name, DWORD mode) {
 }
 
 int32_t IsamCreateDataFile(int32_t number, LPCSTR name) {
-  if (!NumberFree(number))
-    return Fail(number < 0 ? ISAM_BAD_ARGUMENT : ISAM_NUMBER_IN_USE);
+  if (int32_t taken = CheckNumberFree(number); taken != ISAM_OK)
+    return Fail(taken);
   if (name == nullptr)
     return Fail(ISAM_BAD_ARGUMENT);
   std::string text(name);
@@ -801,11 +824,9 @@ int32_t IsamCreateDataFile(int32_t number, LPCSTR name) {
     if (db->readOnly)
       return Fail(ISAM_READ_ONLY);
     if (!db->inTransaction) {
-      int32_t result = Exec(db, "BEGIN IMMEDIATE", true);
+      int32_t result = BeginTransaction(db, number);
       if (result != ISAM_OK)
         return Fail(result);
-      db->inTransaction = true;
-      db->creator = number;
     }
     ++db->references;
   } else {
@@ -816,11 +837,7 @@ int32_t IsamCreateDataFile(int32_t number, LPCSTR name) {
   int64_t id = 0;
   int32_t result = InsertMember(db, memberName, id);
   if (result != ISAM_OK) {
-    if (db->creator == number && db->inTransaction) {
-      Exec(db, "ROLLBACK", true);
-      db->inTransaction = false;
-      db->creator = -1;
-    }
+    DiscardCreation(db, number);
     ReleaseDatabase(db);
     return Fail(result);
   }
@@ -828,8 +845,8 @@ int32_t IsamCreateDataFile(int32_t number, LPCSTR name) {
 }
 
 int32_t IsamOpenIndexFile(int32_t number, int32_t dataNumber, LPCSTR name) {
-  if (!NumberFree(number))
-    return Fail(number < 0 ? ISAM_BAD_ARGUMENT : ISAM_NUMBER_IN_USE);
+  if (int32_t taken = CheckNumberFree(number); taken != ISAM_OK)
+    return Fail(taken);
   Slot* data = SlotOf(dataNumber, SlotKind::Data);
   if (data == nullptr)
     return Fail(ISAM_NOT_OPEN);
@@ -857,8 +874,8 @@ int32_t IsamOpenIndexFile(int32_t number, int32_t dataNumber, LPCSTR name) {
 
 int32_t IsamCreateIndexFile(int32_t number, int32_t dataNumber, LPCSTR name, DWORD keyLength,
                             DWORD keyKind) {
-  if (!NumberFree(number))
-    return Fail(number < 0 ? ISAM_BAD_ARGUMENT : ISAM_NUMBER_IN_USE);
+  if (int32_t taken = CheckNumberFree(number); taken != ISAM_OK)
+    return Fail(taken);
   Slot* data = SlotOf(dataNumber, SlotKind::Data);
   if (data == nullptr)
     return Fail(ISAM_NOT_OPEN);
@@ -908,11 +925,7 @@ int32_t IsamCloseFile(int32_t number) {
   if (db != nullptr) {
     for (auto it = db->locks.begin(); it != db->locks.end();)
       it = it->second == number ? db->locks.erase(it) : std::next(it);
-    if (db->inTransaction && db->creator == number && db->handle != nullptr) {
-      Exec(db, "ROLLBACK", true);
-      db->inTransaction = false;
-      db->creator = -1;
-    }
+    DiscardCreation(db, number);
     ReleaseDatabase(db);
   }
   slot = Slot{};
@@ -928,12 +941,8 @@ int32_t IsamBeginTransaction(int32_t number) {
     return Fail(ISAM_IN_TRANSACTION);
   if (db->readOnly)
     return Fail(ISAM_READ_ONLY);
-  int32_t result = Exec(db, "BEGIN IMMEDIATE", true);
-  if (result != ISAM_OK)
-    return Fail(result);
-  db->inTransaction = true;
-  db->creator = -1;
-  return ISAM_OK;
+  int32_t result = BeginTransaction(db, -1);
+  return result == ISAM_OK ? ISAM_OK : Fail(result);
 }
 
 int32_t IsamCommitTransaction(int32_t number) {
@@ -944,15 +953,11 @@ int32_t IsamCommitTransaction(int32_t number) {
   if (!db->inTransaction)
     return Fail(ISAM_IN_TRANSACTION);
   int32_t result = Exec(db, "COMMIT", true);
-  if (result != ISAM_OK) {
-    if (!sqlite3_get_autocommit(db->handle))
-      Exec(db, "ROLLBACK", true);
-    db->inTransaction = false;
-    db->creator = -1;
+  if (result != ISAM_OK && !sqlite3_get_autocommit(db->handle))
+    Exec(db, "ROLLBACK", true);
+  EndTransaction(db);
+  if (result != ISAM_OK)
     return Fail(result);
-  }
-  db->inTransaction = false;
-  db->creator = -1;
   db->committed = true;
   return ISAM_OK;
 }
@@ -964,9 +969,7 @@ int32_t IsamAbortTransaction(int32_t number) {
   Database* db = slot->db;
   if (!db->inTransaction)
     return Fail(ISAM_IN_TRANSACTION);
-  int32_t result = Exec(db, "ROLLBACK", true);
-  db->inTransaction = false;
-  db->creator = -1;
+  int32_t result = RollBack(db);
   return result == ISAM_OK ? ISAM_OK : Fail(result);
 }
 
@@ -1023,33 +1026,12 @@ DWORD IsamFindKey(int32_t index, IsamSeek how, const BYTE* target, BYTE* keyOut)
     Fail(ISAM_NOT_OPEN);
     return 0;
   }
-  Stmt which;
-  switch (how) {
-    case ISAM_EQUAL:
-      which = kKeyEqual;
-      break;
-    case ISAM_AT_OR_AFTER:
-      which = kKeyAtOrAfter;
-      break;
-    case ISAM_AT_OR_BEFORE:
-      which = kKeyAtOrBefore;
-      break;
-    case ISAM_AFTER:
-      which = kKeyAfter;
-      break;
-    case ISAM_BEFORE:
-      which = kKeyBefore;
-      break;
-    case ISAM_FIRST:
-      which = kKeyFirst;
-      break;
-    case ISAM_LAST:
-      which = kKeyLast;
-      break;
-    default:
-      Fail(ISAM_BAD_ARGUMENT);
-      return 0;
+  static_assert(kKeyLast - kKeyEqual == ISAM_LAST - ISAM_EQUAL);
+  if (how < ISAM_EQUAL || how > ISAM_LAST) {
+    Fail(ISAM_BAD_ARGUMENT);
+    return 0;
   }
+  Stmt which = static_cast<Stmt>(kKeyEqual + (how - ISAM_EQUAL));
   bool needsTarget = how != ISAM_FIRST && how != ISAM_LAST;
   if (needsTarget && target == nullptr) {
     Fail(ISAM_BAD_ARGUMENT);
