@@ -405,6 +405,21 @@ int32_t Configure(sqlite3* handle) {
   return FromSqlite(rc, false);
 }
 
+// Takes a connection into the list of open store files; null when memory
+// fails (the caller closes the connection).
+Database* AddDatabase(sqlite3* handle, const std::string& path, bool superfile, bool readOnly) {
+  Database* db = new (std::nothrow) Database;
+  if (db == nullptr)
+    return nullptr;
+  db->handle = handle;
+  db->path = path;
+  db->superfile = superfile;
+  db->readOnly = readOnly;
+  db->references = 1;
+  databases.push_back(db);
+  return db;
+}
+
 // Opens an existing store file of the given kind, sharing a connection that
 // is open already in the same mode.
 int32_t OpenDatabase(const std::string& name, bool superfile, DWORD mode, Database*& out) {
@@ -458,17 +473,11 @@ int32_t OpenDatabase(const std::string& name, bool superfile, DWORD mode, Databa
     sqlite3_close_v2(handle);
     return result;
   }
-  Database* db = new (std::nothrow) Database;
+  Database* db = AddDatabase(handle, path, superfile, readOnly);
   if (db == nullptr) {
     sqlite3_close_v2(handle);
     return ISAM_NO_MEMORY;
   }
-  db->handle = handle;
-  db->path = path;
-  db->superfile = superfile;
-  db->readOnly = readOnly;
-  db->references = 1;
-  databases.push_back(db);
   out = db;
   return ISAM_OK;
 }
@@ -509,20 +518,15 @@ int32_t CreateDatabase(const std::string& name, bool superfile, int32_t creator,
     sqlite3_close_v2(handle);
     return ISAM_CANNOT_CREATE;
   }
-  Database* db = new (std::nothrow) Database;
+  Database* db = AddDatabase(handle, path, superfile, false);
   if (db == nullptr) {
     sqlite3_close_v2(handle);
     if (!exists)
       RemoveFiles(path);
     return ISAM_NO_MEMORY;
   }
-  db->handle = handle;
-  db->path = path;
-  db->superfile = superfile;
-  db->references = 1;
   db->newFile = true;
   db->committed = false;
-  databases.push_back(db);
 
   int32_t result = Configure(handle);
   if (result == ISAM_OK)
@@ -718,6 +722,37 @@ int32_t RecordPair(int32_t data, int32_t index, Slot*& dataSlot, Slot*& indexSlo
   if (dataSlot->db != indexSlot->db || dataSlot->member != indexSlot->member)
     return ISAM_BAD_ARGUMENT;
   return ISAM_OK;
+}
+
+// Runs a statement that selects the record at a position of the slot's data
+// file (bound as ?1 = position, ?2 = member). ISAM_OK leaves the statement on
+// the record's row; ISAM_NO_RECORD when there is none.
+int32_t SelectRecord(const Slot& slot, Stmt which, DWORD position, sqlite3_stmt*& stmt) {
+  stmt = Statement(slot.db, which);
+  if (stmt == nullptr)
+    return FromSqlite(sqlite3_errcode(slot.db->handle), false);
+  sqlite3_bind_int64(stmt, 1, position);
+  sqlite3_bind_int64(stmt, 2, slot.member);
+  int rc = Step(stmt);
+  if (rc == SQLITE_DONE)
+    return ISAM_NO_RECORD;
+  return rc == SQLITE_ROW ? ISAM_OK : FromSqlite(rc, false);
+}
+
+int32_t DeleteRecordRow(Database* db, int64_t position) {
+  sqlite3_stmt* stmt = Statement(db, kRecordDelete);
+  if (stmt == nullptr)
+    return FromSqlite(sqlite3_errcode(db->handle), true);
+  StatementScope scope(stmt);
+  sqlite3_bind_int64(stmt, 1, position);
+  int rc = Step(stmt);
+  return rc == SQLITE_DONE ? ISAM_OK : FromSqlite(rc, true);
+}
+
+// Whether a data file number other than `data` holds the lock of the record.
+bool LockedElsewhere(const Database* db, DWORD position, int32_t data) {
+  auto lock = db->locks.find(position);
+  return lock != db->locks.end() && lock->second != data;
 }
 
 }  // namespace
@@ -1123,17 +1158,11 @@ int32_t IsamRecordLength(int32_t data, DWORD position, DWORD* length) {
     return Fail(ISAM_NOT_OPEN);
   if (length == nullptr)
     return Fail(ISAM_BAD_ARGUMENT);
-  sqlite3_stmt* stmt = Statement(slot->db, kRecordLength);
-  if (stmt == nullptr)
-    return Fail(FromSqlite(sqlite3_errcode(slot->db->handle), false));
+  sqlite3_stmt* stmt = nullptr;
+  int32_t result = SelectRecord(*slot, kRecordLength, position, stmt);
   StatementScope scope(stmt);
-  sqlite3_bind_int64(stmt, 1, position);
-  sqlite3_bind_int64(stmt, 2, slot->member);
-  int rc = Step(stmt);
-  if (rc == SQLITE_DONE)
-    return Fail(ISAM_NO_RECORD);
-  if (rc != SQLITE_ROW)
-    return Fail(FromSqlite(rc, false));
+  if (result != ISAM_OK)
+    return Fail(result);
   *length = static_cast<DWORD>(sqlite3_column_int64(stmt, 0));
   return ISAM_OK;
 }
@@ -1144,17 +1173,11 @@ int32_t IsamReadRecord(int32_t data, DWORD position, LPVOID buffer, DWORD size) 
     return Fail(ISAM_NOT_OPEN);
   if (buffer == nullptr && size != 0)
     return Fail(ISAM_BAD_ARGUMENT);
-  sqlite3_stmt* stmt = Statement(slot->db, kRecordRead);
-  if (stmt == nullptr)
-    return Fail(FromSqlite(sqlite3_errcode(slot->db->handle), false));
+  sqlite3_stmt* stmt = nullptr;
+  int32_t result = SelectRecord(*slot, kRecordRead, position, stmt);
   StatementScope scope(stmt);
-  sqlite3_bind_int64(stmt, 1, position);
-  sqlite3_bind_int64(stmt, 2, slot->member);
-  int rc = Step(stmt);
-  if (rc == SQLITE_DONE)
-    return Fail(ISAM_NO_RECORD);
-  if (rc != SQLITE_ROW)
-    return Fail(FromSqlite(rc, false));
+  if (result != ISAM_OK)
+    return Fail(result);
   const void* bytes = sqlite3_column_blob(stmt, 0);
   DWORD length = static_cast<DWORD>(sqlite3_column_bytes(stmt, 0));
   if (length > size)
@@ -1195,17 +1218,11 @@ int32_t IsamWriteRecord(int32_t data, int32_t index, const BYTE* key, LPCVOID by
   if (rc != SQLITE_ROW && rc != SQLITE_DONE)
     return Fail(FromSqlite(rc, false));
   if (old != 0) {
-    auto lock = db->locks.find(static_cast<DWORD>(old));
-    if (lock != db->locks.end() && lock->second != data)
+    if (LockedElsewhere(db, static_cast<DWORD>(old), data))
       return Fail(ISAM_LOCKED);
-    stmt = Statement(db, kRecordDelete);
-    if (stmt == nullptr)
-      return Fail(FromSqlite(sqlite3_errcode(db->handle), true));
-    StatementScope scope(stmt);
-    sqlite3_bind_int64(stmt, 1, old);
-    rc = Step(stmt);
-    if (rc != SQLITE_DONE)
-      return Fail(FromSqlite(rc, true));
+    result = DeleteRecordRow(db, old);
+    if (result != ISAM_OK)
+      return Fail(result);
   }
   stmt = Statement(db, kRecordInsert);
   if (stmt == nullptr)
@@ -1245,42 +1262,27 @@ int32_t IsamDeleteRecord(int32_t data, int32_t index, const BYTE* key, DWORD pos
   if (!Writable(*dataSlot))
     return Fail(ISAM_READ_ONLY);
   Database* db = dataSlot->db;
-  auto lock = db->locks.find(position);
-  if (lock != db->locks.end() && lock->second != data)
+  if (LockedElsewhere(db, position, data))
     return Fail(ISAM_LOCKED);
   ChangeScope change(db);
   if (change.Result() != ISAM_OK)
     return Fail(change.Result());
-  sqlite3_stmt* stmt = Statement(db, kRecordKeyAt);
-  if (stmt == nullptr)
-    return Fail(FromSqlite(sqlite3_errcode(db->handle), false));
-  int rc;
   bool sameKey = false;
   {
+    sqlite3_stmt* stmt = nullptr;
+    result = SelectRecord(*dataSlot, kRecordKeyAt, position, stmt);
     StatementScope scope(stmt);
-    sqlite3_bind_int64(stmt, 1, position);
-    sqlite3_bind_int64(stmt, 2, dataSlot->member);
-    rc = Step(stmt);
-    if (rc == SQLITE_ROW)
+    if (result == ISAM_OK)
       sameKey = sqlite3_column_bytes(stmt, 0) == static_cast<int>(indexSlot->keyLength) &&
                 std::memcmp(sqlite3_column_blob(stmt, 0), key, indexSlot->keyLength) == 0;
   }
-  if (rc == SQLITE_DONE)
-    return Fail(ISAM_NO_RECORD);
-  if (rc != SQLITE_ROW)
-    return Fail(FromSqlite(rc, false));
+  if (result != ISAM_OK)
+    return Fail(result);
   if (!sameKey)
     return Fail(ISAM_NO_KEY);
-  stmt = Statement(db, kRecordDelete);
-  if (stmt == nullptr)
-    return Fail(FromSqlite(sqlite3_errcode(db->handle), true));
-  {
-    StatementScope scope(stmt);
-    sqlite3_bind_int64(stmt, 1, position);
-    rc = Step(stmt);
-  }
-  if (rc != SQLITE_DONE)
-    return Fail(FromSqlite(rc, true));
+  result = DeleteRecordRow(db, position);
+  if (result != ISAM_OK)
+    return Fail(result);
   result = change.Commit();
   if (result != ISAM_OK)
     return Fail(result);
