@@ -90,14 +90,9 @@ void CListNode::InsertBefore(CListNode* node) {
 }
 
 void CListNode::Append(CListNode* node) {
-  if (node == nullptr)
-    return;
-  CListNode* tail = Tail();
-  if (node == tail)
-    return;
-  tail->m_next = node;
-  node->m_prev = tail;
-  node->m_next = nullptr;
+  AppendChain(node);
+  if (node != nullptr)
+    node->m_next = nullptr;  // a node that is already the tail has none anyway
 }
 
 void CListNode::AppendChain(CListNode* node) {
@@ -280,6 +275,7 @@ bool CDiskFile::AcquireHandle(bool create) {
       return true;
     }
   }
+  m_status = kFileOpenFailed;
   return false;
 }
 
@@ -290,12 +286,8 @@ void CDiskFile::CloseSystemHandle() {
 }
 
 void CDiskFile::Open() {
-  if (!IsClosed())
+  if (!IsClosed() || !AcquireHandle(false))
     return;
-  if (!AcquireHandle(false)) {
-    m_status = kFileOpenFailed;
-    return;
-  }
   if (SetFilePointer(m_handle, m_position, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) {
     // The file stays closed, and so does the handle just opened: a later
     // Open starts from scratch instead of leaking it.
@@ -307,24 +299,14 @@ void CDiskFile::Open() {
 }
 
 void CDiskFile::Create(int32_t) {
-  if (!IsClosed())
-    return;
-  if (!AcquireHandle(true)) {
-    m_status = kFileOpenFailed;
-    return;
-  }
-  m_open = 1;
+  if (IsClosed() && AcquireHandle(true))
+    m_open = 1;
 }
 
 void CDiskFile::OpenExisting() {
-  if (!IsClosed())
-    return;
   // Same choices as OpenHandle without creation; the position is kept.
-  if (!AcquireHandle(false)) {
-    m_status = kFileOpenFailed;
-    return;
-  }
-  m_open = 1;
+  if (IsClosed() && AcquireHandle(false))
+    m_open = 1;
 }
 
 void CDiskFile::Close() {
@@ -345,11 +327,15 @@ void CDiskFile::Remove() {
   DeleteDiskFile(m_name);
 }
 
-void CDiskFile::Seek(int32_t position) {
+bool CDiskFile::OpenForAccess() {
   if (m_status != kFileOk)
-    return;
+    return false;
   Open();
-  if (m_status != kFileOk)
+  return m_status == kFileOk;
+}
+
+void CDiskFile::Seek(int32_t position) {
+  if (!OpenForAccess())
     return;
   if (position < 0 ||
       SetFilePointer(m_handle, position, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
@@ -357,10 +343,7 @@ void CDiskFile::Seek(int32_t position) {
 }
 
 int32_t CDiskFile::Tell() {
-  if (m_status != kFileOk)
-    return -1;
-  Open();
-  if (m_status != kFileOk)
+  if (!OpenForAccess())
     return -1;
   DWORD position = SetFilePointer(m_handle, 0, nullptr, FILE_CURRENT);
   return position == INVALID_SET_FILE_POINTER ? -1 : static_cast<int32_t>(position);
@@ -375,10 +358,7 @@ int32_t CDiskFile::GetSize() {
 }
 
 void CDiskFile::Read(void* buffer, uint32_t count) {
-  if (m_status != kFileOk)
-    return;
-  Open();
-  if (m_status != kFileOk)
+  if (!OpenForAccess())
     return;
   DWORD got = 0;
   if (!ReadFile(m_handle, buffer, count, &got, nullptr) || got == 0)
@@ -386,10 +366,7 @@ void CDiskFile::Read(void* buffer, uint32_t count) {
 }
 
 void CDiskFile::Write(const void* buffer, uint32_t count) {
-  if (m_status != kFileOk)
-    return;
-  Open();
-  if (m_status != kFileOk)
+  if (!OpenForAccess())
     return;
   DWORD put = 0;
   if (!WriteFile(m_handle, buffer, count, &put, nullptr) || put != count)
@@ -397,10 +374,7 @@ void CDiskFile::Write(const void* buffer, uint32_t count) {
 }
 
 void CDiskFile::ReadCount(void* buffer, uint32_t count, uint32_t& got) {
-  if (m_status != kFileOk)
-    return;
-  Open();
-  if (m_status != kFileOk)
+  if (!OpenForAccess())
     return;
   DWORD read = 0;
   if (!ReadFile(m_handle, buffer, count, &read, nullptr))

@@ -193,8 +193,12 @@ public:
 
 private:
   bool HasHandle() const { return m_handle != nullptr && m_handle != INVALID_HANDLE_VALUE; }
-  // Two attempts, with a handle freed in between; false when both fail.
+  // Two attempts, with a handle freed in between; false, with status 3,
+  // when both fail.
   bool AcquireHandle(bool create);
+  // The prologue of the data operations: false while the status is not 0,
+  // else opens the file and answers whether that left the status at 0.
+  bool OpenForAccess();
   void CloseSystemHandle();
 
   HANDLE m_handle = nullptr;

@@ -60,11 +60,15 @@ CPoolString WideToEngineName(const WCHAR* wide) {
   return CPoolString(bytes);
 }
 
-// Answers a disk file that opened (registered in the open-file list), or
-// null after deleting a failed one.
-CNamedFile* KeepIfOpen(CDiskFile* file) {
+// A disk file on the complete path, for writing, shared and for reading,
+// that `open` sets up and opens. Answers it registered in the open-file
+// list, or null (a file that did not open is deleted).
+template <typename Open>
+CNamedFile* OpenDiskFile(const CPoolString& path, Open open) {
+  auto* file = NewObject<CDiskFile>(path, true, true, true);
   if (file == nullptr)
     return nullptr;
+  open(*file);
   if (file->GetStatus() != kFileOk) {
     DeleteObject(file);
     return nullptr;
@@ -97,6 +101,15 @@ CNamedFile* FindMember(const CPoolString& path, bool sameFolder, bool write) {
     DeleteObject(member);
   }
   return nullptr;
+}
+
+// A buffered file in the mode on the complete path, not opened yet; null
+// when memory fails.
+CBufferedFile* NewBufferedFile(const CPoolString& path, bool write, bool share, char mode) {
+  auto* file = NewObject<CBufferedFile>(path, write, share, true);
+  if (file != nullptr)
+    file->SetMode(mode);
+  return file;
 }
 
 CBufferedFile* KeepIfGood(CBufferedFile* file) {
@@ -185,12 +198,10 @@ CNamedFile* FileOpenRead(FileArea area, CPoolString name) {
     if (CNamedFile* member = FindMember(name, true, false))
       return member;
   }
-  auto* file = NewObject<CDiskFile>(name, true, true, true);
-  if (file == nullptr)
-    return nullptr;
-  file->SetWrite(false);
-  file->OpenExisting();
-  return KeepIfOpen(file);
+  return OpenDiskFile(name, [](CDiskFile& file) {
+    file.SetWrite(false);
+    file.OpenExisting();
+  });
 }
 
 CNamedFile* FileOpenUpdate(FileArea area, CPoolString name) {
@@ -199,77 +210,57 @@ CNamedFile* FileOpenUpdate(FileArea area, CPoolString name) {
     if (CNamedFile* member = FindMember(name, false, true))
       return member;
   }
-  auto* file = NewObject<CDiskFile>(name, true, true, true);
-  if (file == nullptr)
-    return nullptr;
-  if (area == kAreaData)
-    file->SetShare(false);
-  file->OpenExisting();
-  return KeepIfOpen(file);
+  return OpenDiskFile(name, [area](CDiskFile& file) {
+    if (area == kAreaData)
+      file.SetShare(false);
+    file.OpenExisting();
+  });
 }
 
 CNamedFile* FileOpenReadWrite(FileArea area, CPoolString name) {
   FileResolvePath(area, name);
-  auto* file = NewObject<CDiskFile>(name, true, true, true);
-  if (file == nullptr)
-    return nullptr;
-  file->OpenExisting();
-  return KeepIfOpen(file);
+  return OpenDiskFile(name, [](CDiskFile& file) { file.OpenExisting(); });
 }
 
 CNamedFile* FileCreate(FileArea area, CPoolString name, int32_t flag) {
   FileResolvePath(area, name);
-  auto* file = NewObject<CDiskFile>(name, true, true, true);
-  if (file == nullptr)
-    return nullptr;
-  file->Create(flag);
-  return KeepIfOpen(file);
+  return OpenDiskFile(name, [flag](CDiskFile& file) { file.Create(flag); });
 }
 
 CBufferedFile* BufferedOpenRead(FileArea area, CPoolString name, char mode) {
   FileResolvePath(area, name);
-  auto* file = NewObject<CBufferedFile>(name, false, true, true);
-  if (file == nullptr)
-    return nullptr;
-  file->SetMode(mode);
-  file->Open();
+  CBufferedFile* file = NewBufferedFile(name, false, true, mode);
+  if (file != nullptr)
+    file->Open();
   return KeepIfGood(file);
 }
 
 CBufferedFile* BufferedOpenReadWrite(FileArea area, CPoolString name, char mode) {
   FileResolvePath(area, name);
-  auto* file = NewObject<CBufferedFile>(name, true, true, true);
-  if (file == nullptr)
-    return nullptr;
-  file->SetMode(mode);
-  file->Open();
+  CBufferedFile* file = NewBufferedFile(name, true, true, mode);
+  if (file != nullptr)
+    file->Open();
   return KeepIfGood(file);
 }
 
 CBufferedFile* BufferedOpenWrite(FileArea area, CPoolString name, char mode) {
   FileResolvePath(area, name);
-  auto* file = NewObject<CBufferedFile>(name, true, false, true);
-  if (file != nullptr)
-    file->SetMode(mode);
-  return file;
+  return NewBufferedFile(name, true, false, mode);
 }
 
 CBufferedFile* BufferedCreate(FileArea area, CPoolString name, char mode, int32_t flag) {
   FileResolvePath(area, name);
-  auto* file = NewObject<CBufferedFile>(name, true, true, true);
-  if (file == nullptr)
-    return nullptr;
-  file->SetMode(mode);
-  file->Create(flag);
+  CBufferedFile* file = NewBufferedFile(name, true, true, mode);
+  if (file != nullptr)
+    file->Create(flag);
   return KeepIfGood(file);
 }
 
 CBufferedFile* BufferedOpenOrCreate(FileArea area, CPoolString name, char mode) {
   FileResolvePath(area, name);
-  auto* file = NewObject<CBufferedFile>(name, true, true, true);
+  CBufferedFile* file = NewBufferedFile(name, true, true, mode);
   if (file == nullptr)
     return nullptr;
-  file->SetMode(mode);
   file->Open();
   if (file->GetStatus() == kFileOk) {
     FileRegisterOpen(file);
