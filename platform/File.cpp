@@ -112,6 +112,32 @@ CFileObject* FileFromHandle(HANDLE handle) {
   return dynamic_cast<CFileObject*>(LookupPlatformObject(handle));
 }
 
+// The file of a ReadFile or WriteFile call that needs `access`, or null
+// with the last error set when the call must fail.
+CFileObject* TransferFile(HANDLE handle, const void* buffer, DWORD count, LPOVERLAPPED overlapped,
+                          DWORD access) {
+  CFileObject* object = FileFromHandle(handle);
+  DWORD error = ERROR_SUCCESS;
+  if (object == nullptr)
+    error = ERROR_INVALID_HANDLE;
+  else if (overlapped != nullptr || (buffer == nullptr && count != 0))
+    error = ERROR_INVALID_PARAMETER;
+  else if (!(object->m_access & access))
+    error = ERROR_ACCESS_DENIED;
+  if (error == ERROR_SUCCESS)
+    return object;
+  SetLastError(error);
+  return nullptr;
+}
+
+// TRUE for ERROR_SUCCESS; otherwise FALSE, with the error as the last one.
+BOOL Outcome(DWORD error) {
+  if (error == ERROR_SUCCESS)
+    return TRUE;
+  SetLastError(error);
+  return FALSE;
+}
+
 // 100-nanosecond intervals since 1601-01-01.
 FILETIME ToFileTime(const timespec& time) {
   constexpr uint64_t kEpochDifference = 11644473600ull;
@@ -294,19 +320,9 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, DWORD* bytesRead,
               LPOVERLAPPED overlapped) {
   if (bytesRead != nullptr)
     *bytesRead = 0;
-  CFileObject* object = FileFromHandle(file);
-  if (object == nullptr) {
-    SetLastError(ERROR_INVALID_HANDLE);
+  CFileObject* object = TransferFile(file, buffer, bytesToRead, overlapped, GENERIC_READ);
+  if (object == nullptr)
     return FALSE;
-  }
-  if (overlapped != nullptr || (buffer == nullptr && bytesToRead != 0)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  if (!(object->m_access & GENERIC_READ)) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return FALSE;
-  }
   DWORD total = 0;
   auto* bytes = static_cast<char*>(buffer);
   while (total < bytesToRead) {
@@ -330,19 +346,9 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, DWORD* bytesWrit
                LPOVERLAPPED overlapped) {
   if (bytesWritten != nullptr)
     *bytesWritten = 0;
-  CFileObject* object = FileFromHandle(file);
-  if (object == nullptr) {
-    SetLastError(ERROR_INVALID_HANDLE);
+  CFileObject* object = TransferFile(file, buffer, bytesToWrite, overlapped, GENERIC_WRITE);
+  if (object == nullptr)
     return FALSE;
-  }
-  if (overlapped != nullptr || (buffer == nullptr && bytesToWrite != 0)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  if (!(object->m_access & GENERIC_WRITE)) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return FALSE;
-  }
   DWORD total = 0;
   const auto* bytes = static_cast<const char*>(buffer);
   while (total < bytesToWrite) {
@@ -423,11 +429,7 @@ BOOL DeleteFileW(LPCWSTR fileName) {
     error = ERROR_ACCESS_DENIED;
   if (error == ERROR_SUCCESS && ::unlink(resolved.posix.c_str()) != 0)
     error = ErrorFromErrno(errno);
-  if (error != ERROR_SUCCESS) {
-    SetLastError(error);
-    return FALSE;
-  }
-  return TRUE;
+  return Outcome(error);
 }
 
 BOOL MoveFileW(LPCWSTR existingFileName, LPCWSTR newFileName) {
@@ -456,11 +458,7 @@ BOOL MoveFileW(LPCWSTR existingFileName, LPCWSTR newFileName) {
   }
   if (error == ERROR_SUCCESS && ::rename(from.posix.c_str(), to.posix.c_str()) != 0)
     error = ErrorFromErrno(errno);
-  if (error != ERROR_SUCCESS) {
-    SetLastError(error);
-    return FALSE;
-  }
-  return TRUE;
+  return Outcome(error);
 }
 
 DWORD GetFileAttributesW(LPCWSTR fileName) {
@@ -483,11 +481,7 @@ BOOL CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES) {
     error = ERROR_ALREADY_EXISTS;
   if (error == ERROR_SUCCESS && ::mkdir(resolved.posix.c_str(), 0777) != 0)
     error = ErrorFromErrno(errno);
-  if (error != ERROR_SUCCESS) {
-    SetLastError(error);
-    return FALSE;
-  }
-  return TRUE;
+  return Outcome(error);
 }
 
 HANDLE FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findFileData) {

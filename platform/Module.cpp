@@ -16,7 +16,7 @@ std::mutex& ModuleLock() {
   return *lock;
 }
 
-bool overridden = false;
+// Empty while the real path is answered.
 std::u16string& OverridePath() {
   static auto* path = new std::u16string;
   return *path;
@@ -51,7 +51,7 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) {
   std::u16string path;
   {
     std::lock_guard<std::mutex> guard(ModuleLock());
-    path = overridden ? OverridePath() : std::u16string();
+    path = OverridePath();
   }
   if (path.empty())
     path = HostProgramPath();
@@ -73,6 +73,5 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) {
 
 void SetModuleFileNameForTests(LPCWSTR path) {
   std::lock_guard<std::mutex> guard(ModuleLock());
-  overridden = path != nullptr;
   OverridePath() = path != nullptr ? std::u16string(path) : std::u16string();
 }
