@@ -1,21 +1,9 @@
 #include "engine/model/CompoundReading.h"
 
-#include "engine/base/EngineAlloc.h"
-
-CCompoundReading::CCompoundReading(const CCompoundReading& other)
-    : CReading(other),
-      m_kind(other.m_kind),
-      m_parts(other.m_parts),
-      m_sourceParts(other.m_sourceParts),
-      m_targetParts(other.m_targetParts) {}
+#include "engine/model/CheckedCopy.h"
 
 CReading* CCompoundReading::Clone() const {
-  CCompoundReading* copy = NewObject<CCompoundReading>(*this);
-  if (copy != nullptr && copy->m_parts.GetCount() != m_parts.GetCount()) {
-    DeleteObject(copy);
-    return nullptr;
-  }
-  return copy;
+  return NewCheckedCopy(*this);
 }
 
 // ---------------------------------------------------------------------------

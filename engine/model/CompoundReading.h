@@ -24,7 +24,7 @@ class CCompoundReading : public CReading {
 public:
   // Kind 0, no parts, both counts 0.
   CCompoundReading() = default;
-  CCompoundReading(const CCompoundReading& other);
+  CCompoundReading(const CCompoundReading& other) = default;
 
   CReading* Clone() const override;
   int32_t GetClassId() const override { return kReadingCompound; }
@@ -71,6 +71,10 @@ public:
     m_targetParts = target;
   }
   CWordRef& GetPart(uint32_t i) { return m_parts.ElementAt(i); }
+  // True when a copy made from `source` lost parts for lack of memory.
+  bool CopyFailed(const CCompoundReading& source) const {
+    return m_parts.GetCount() != source.m_parts.GetCount();
+  }
 
   // The part that answers a test or does an action for a path; -1 for none.
   int32_t TestPart(const CNodePath& path) const;

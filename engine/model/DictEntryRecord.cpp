@@ -2,6 +2,7 @@
 
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/Errors.h"
+#include "engine/model/CheckedCopy.h"
 
 namespace {
 bool SameText(const CPoolString& a, const CPoolString& b) {
@@ -32,12 +33,7 @@ bool CDictEntryRecord::CopyFailed(const CDictEntryRecord& source) const {
 }
 
 CLexRecord* CDictEntryRecord::Clone() const {
-  CDictEntryRecord* copy = NewObject<CDictEntryRecord>(*this);
-  if (copy != nullptr && copy->CopyFailed(*this)) {
-    DeleteObject(copy);
-    return nullptr;
-  }
-  return copy;
+  return NewCheckedCopy(*this);
 }
 
 bool CDictEntryRecord::Equals(CLexRecord& other) {
@@ -60,12 +56,7 @@ CDictSenseRecord::CDictSenseRecord(const CPoolString& text, uint8_t partOfSpeech
 CDictSenseRecord::~CDictSenseRecord() = default;
 
 CLexRecord* CDictSenseRecord::Clone() const {
-  CDictSenseRecord* copy = NewObject<CDictSenseRecord>(*this);
-  if (copy != nullptr && copy->CopyFailed(*this)) {
-    DeleteObject(copy);
-    return nullptr;
-  }
-  return copy;
+  return NewCheckedCopy(*this);
 }
 
 CDictEntryRef& CDictEntryRef::operator=(const CDictEntryRef& other) {

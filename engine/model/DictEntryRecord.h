@@ -44,10 +44,8 @@ public:
   // other side; it answers through the record interface.
   bool Equals(CLexRecord& other);
 
-protected:
   bool CopyFailed(const CDictEntryRecord& source) const;
 
-public:
   uint8_t m_markByte = 0;
   CPoolString m_baseText;
   CPoolString m_altText;

@@ -1,8 +1,8 @@
 #include "engine/model/EntryList.h"
 
-#include "engine/base/EngineAlloc.h"
 #include "engine/base/LangString.h"
 #include "engine/base/LanguageNumbers.h"
+#include "engine/model/CheckedCopy.h"
 
 namespace {
 constexpr char kLinkMark = '@';
@@ -234,12 +234,7 @@ bool CEntryList::CopyFailed(const CEntryList& source) const {
 }
 
 CLexEntryList* CEntryList::Clone() const {
-  CEntryList* copy = NewObject<CEntryList>(*this);
-  if (copy != nullptr && copy->CopyFailed(*this)) {
-    DeleteObject(copy);
-    return nullptr;
-  }
-  return copy;
+  return NewCheckedCopy(*this);
 }
 
 void CEntryList::Prepare() const {}
@@ -536,12 +531,7 @@ CDictEntryList::CDictEntryList(int32_t sourceLanguage, int32_t targetLanguage)
 CDictEntryList::~CDictEntryList() = default;
 
 CLexEntryList* CDictEntryList::Clone() const {
-  CDictEntryList* copy = NewObject<CDictEntryList>(*this);
-  if (copy != nullptr && copy->CopyFailed(*this)) {
-    DeleteObject(copy);
-    return nullptr;
-  }
-  return copy;
+  return NewCheckedCopy(*this);
 }
 
 void CDictEntryList::ClearEntries() {

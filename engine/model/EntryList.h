@@ -178,6 +178,8 @@ public:
   const CGrowArray<CDictEntryRef>& GetEntries() const { return m_entries; }
   // The entries become copies of the given handles (records shared).
   void AssignEntries(const CGrowArray<CDictEntryRef>& entries) { m_entries = entries; }
+  // True when a copy made from `source` lost entries for lack of memory.
+  bool CopyFailed(const CEntryList& source) const;
 
 protected:
   // Entry i after clamping; the array's empty element when the list is empty.
@@ -190,7 +192,6 @@ protected:
   bool IsPhrase(uint32_t i) const { return !m_entries.At(i).GetLabel().IsEmpty(); }
   // Whether some entry that is no phrase entry has the part of speech.
   bool HasNonPhraseOfPos(uint8_t partOfSpeech) const;
-  bool CopyFailed(const CEntryList& source) const;
 
   CGrowArray<CDictEntryRef> m_entries;
   int32_t m_sourceLanguage = kLanguageNone;

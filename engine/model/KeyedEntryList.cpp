@@ -3,6 +3,7 @@
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/Errors.h"
 #include "engine/base/LanguageNumbers.h"
+#include "engine/model/CheckedCopy.h"
 #include "engine/model/EntryListRef.h"
 #include "engine/model/PosTable.h"
 
@@ -26,12 +27,7 @@ bool CKeyedEntryList::CopyFailed(const CKeyedEntryList& source) const {
 }
 
 CLexEntryList* CKeyedEntryList::Clone() const {
-  CKeyedEntryList* copy = NewObject<CKeyedEntryList>(*this);
-  if (copy != nullptr && copy->CopyFailed(*this)) {
-    DeleteObject(copy);
-    return nullptr;
-  }
-  return copy;
+  return NewCheckedCopy(*this);
 }
 
 void CKeyedEntryList::Reset() {
@@ -67,12 +63,7 @@ CWordEntryList::CWordEntryList(int32_t sourceLanguage, int32_t targetLanguage)
 CWordEntryList::~CWordEntryList() = default;
 
 CLexEntryList* CWordEntryList::Clone() const {
-  CWordEntryList* copy = NewObject<CWordEntryList>(*this);
-  if (copy != nullptr && copy->CopyFailed(*this)) {
-    DeleteObject(copy);
-    return nullptr;
-  }
-  return copy;
+  return NewCheckedCopy(*this);
 }
 
 void CWordEntryList::Reset() {

@@ -34,10 +34,9 @@ public:
   // and 0 when it succeeded.
   bool SetPosition(uint32_t i, const CEntryPosition& position) override;
   bool AddPosition(const CEntryPosition& position) override;
-
-protected:
   bool CopyFailed(const CKeyedEntryList& source) const;
 
+protected:
   CGrowArray<CEntryPosition> m_positions;
   CPoolString m_keyText;
   CPoolString m_secondKeyText;

@@ -1,7 +1,7 @@
 #include "engine/model/LexRecord.h"
 
-#include "engine/base/EngineAlloc.h"
 #include "engine/base/LanguageNumbers.h"
+#include "engine/model/CheckedCopy.h"
 
 // Each default that hands out a reference owns one placeholder. It is
 // emptied before every hand-out, so that what one caller wrote into it
@@ -157,12 +157,7 @@ bool CPlainRecord::CopyFailed(const CPlainRecord& source) const {
 }
 
 CLexRecord* CPlainRecord::Clone() const {
-  CPlainRecord* copy = NewObject<CPlainRecord>(*this);
-  if (copy != nullptr && copy->CopyFailed(*this)) {
-    DeleteObject(copy);
-    return nullptr;
-  }
-  return copy;
+  return NewCheckedCopy(*this);
 }
 
 // A plain record has an extra text, and it is empty.

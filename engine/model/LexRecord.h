@@ -112,12 +112,10 @@ public:
   int32_t GetSourceIndex() override { return m_sourceIndex; }
   void SetSourceIndex(int32_t index) override { m_sourceIndex = index; }
 
-protected:
   // True when a copy made from `source` lost array contents for lack of
   // memory; Clone then answers no record.
   bool CopyFailed(const CPlainRecord& source) const;
 
-public:
   CPoolString m_firstText;
   CPoolString m_secondText;
   uint8_t m_partOfSpeech = 0;

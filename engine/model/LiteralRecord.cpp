@@ -3,6 +3,7 @@
 #include "engine/base/CharTables.h"
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/LanguageNumbers.h"
+#include "engine/model/CheckedCopy.h"
 #include "engine/model/LexAttrTable.h"
 #include "engine/model/NameList.h"
 #include "engine/model/PosTable.h"
@@ -28,12 +29,7 @@ CLiteralRecord::CLiteralRecord() : m_featureSetA(0), m_featureSetB(0) {}
 CLiteralRecord::~CLiteralRecord() = default;
 
 CLexRecord* CLiteralRecord::Clone() const {
-  CLiteralRecord* copy = NewObject<CLiteralRecord>(*this);
-  if (copy != nullptr && copy->CopyFailed(*this)) {
-    DeleteObject(copy);
-    return nullptr;
-  }
-  return copy;
+  return NewCheckedCopy(*this);
 }
 
 bool CLiteralRecord::TestAttr(const CAttrArg& arg) {
