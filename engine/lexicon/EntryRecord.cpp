@@ -303,24 +303,42 @@ void CEntryRecord::OrderEntries() {
     m_error = kRecordNoMemory;
 }
 
+bool CEntryRecord::MeasureItems(bool byteCount, bool withExtraB, uint32_t itemFixed,
+                                uint64_t& size) {
+  const uint32_t count = m_entries.GetCount();
+  if (byteCount && count > kMaxText8) {
+    m_error = kRecordTooLong;
+    return false;
+  }
+  for (uint32_t i = 0; i < count; ++i) {
+    SItemTexts texts = TextsOf(m_entries.GetEntry(i), withExtraB);
+    if (!TextsFit(texts)) {
+      m_error = kRecordTooLong;
+      return false;
+    }
+    size += itemFixed + TextLengths(texts);
+  }
+  return true;
+}
+
+void CEntryRecord::FinishRead(bool bytesOk) {
+  if (m_error == 0 && !bytesOk)
+    m_error = kRecordMalformed;
+  if (m_error != 0) {
+    m_entries.Reset();
+    return;
+  }
+  OrderEntries();
+}
+
 void CEntryRecord::Write() {
   const Layout layout = Classify();
   const uint32_t head = layout == Layout::Older ? 42 : 45;
   const uint32_t itemFixed = layout == Layout::Newer ? 32 : 28;
   const uint32_t count = m_entries.GetCount();
-  if (layout == Layout::Older && count > kMaxText8) {
-    m_error = kRecordTooLong;
-    return;
-  }
   uint64_t size = head + 2;
-  for (uint32_t i = 0; i < count; ++i) {
-    SItemTexts texts = TextsOf(m_entries.GetEntry(i), true);
-    if (!TextsFit(texts)) {
-      m_error = kRecordTooLong;
-      return;
-    }
-    size += itemFixed + TextLengths(texts);
-  }
+  if (!MeasureItems(layout == Layout::Older, true, itemFixed, size))
+    return;
   if (size > UINT32_MAX - 2) {
     m_error = kRecordTooLong;
     return;
@@ -401,13 +419,7 @@ void CEntryRecord::Read() {
     }
   }
   in.Skip(2);  // the end mark
-  if (m_error == 0 && !in.Ok())
-    m_error = kRecordMalformed;
-  if (m_error != 0) {
-    m_entries.Reset();
-    return;
-  }
-  OrderEntries();
+  FinishRead(in.Ok());
 }
 
 // ---- CBlockEntryRecord ----
@@ -421,19 +433,9 @@ void CBlockEntryRecord::Write() {
   const bool older = Classify() == Layout::Older;
   const uint32_t head = older ? 3 : 8;
   const uint32_t count = m_entries.GetCount();
-  if (older && count > kMaxText8) {
-    m_error = kRecordTooLong;
-    return;
-  }
   uint64_t size = head + 1;
-  for (uint32_t i = 0; i < count; ++i) {
-    SItemTexts texts = TextsOf(m_entries.GetEntry(i), false);
-    if (!TextsFit(texts)) {
-      m_error = kRecordTooLong;
-      return;
-    }
-    size += 11 + TextLengths(texts);
-  }
+  if (!MeasureItems(older, false, 11, size))
+    return;
   if (size > (older ? kMaxText16 : UINT32_MAX - 2)) {
     m_error = kRecordTooLong;
     return;
@@ -481,11 +483,5 @@ void CBlockEntryRecord::Read() {
     }
   }
   in.Skip(1);  // the end mark
-  if (m_error == 0 && !in.Ok())
-    m_error = kRecordMalformed;
-  if (m_error != 0) {
-    m_entries.Reset();
-    return;
-  }
-  OrderEntries();
+  FinishRead(in.Ok());
 }

@@ -688,7 +688,9 @@ void CIsamRecordFile::StoreRecord() {
   } else if (SetKeyBuffer(key)) {
     uint32_t length = m_buffer->GetLength();
     const uint8_t* bytes = m_buffer->GetData();
-    uint32_t old = IsamFindKey(m_index, ISAM_EQUAL, m_keyBuffer, nullptr);
+    // The position the key had, to forget a lock of ours on the record it
+    // replaces; looked up only while this file holds a lock.
+    uint32_t old = m_locked != 0 ? IsamFindKey(m_index, ISAM_EQUAL, m_keyBuffer, nullptr) : 0;
     DWORD position = 0;
     int32_t r = bytes == nullptr && length != 0
                     ? ISAM_BAD_ARGUMENT

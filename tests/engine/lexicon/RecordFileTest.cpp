@@ -519,9 +519,10 @@ TEST_F(RecordFileTest, EveryFailedStoreResultIsAnError) {
   file.LockRecord();
   EXPECT_EQ(file.m_error, krf::kStoreResultBase + ISAM_READ_FAILED);
   EXPECT_EQ(file.GetLockedPosition(), 0u);
-  // StoreRecord: the new record fails after the old one was taken out; the
-  // old one stays.
-  IsamSetStepFailure(3, ISAM_WRITE_FAILED);
+  // StoreRecord (no lock held: the key's record is looked up, taken out,
+  // then the new one is written): the new record fails after the old one was
+  // taken out; the old one stays.
+  IsamSetStepFailure(2, ISAM_WRITE_FAILED);
   Store(file, record, "K", "new");
   EXPECT_EQ(file.m_error, krf::kWriteFailed);
   IsamSetStepFailure(-1, ISAM_OK);
