@@ -92,6 +92,31 @@ int32_t LengthOf(const Buf* buffer) {
   return buffer != nullptr ? buffer->length : 0;
 }
 
+// Makes the buffer hold the length characters that fill(text) writes, a
+// terminator behind them; the handle is empty when the room cannot be had.
+template <typename Buf, typename Fill>
+void FillText(Buf*& buffer, int32_t length, Fill fill) {
+  if (!ReserveRoom(buffer, length + 1))
+    return;
+  if (length > 0)
+    fill(buffer->Text());
+  buffer->length = length;
+  buffer->Text()[length] = 0;
+}
+
+template <typename Buf>
+void WidenInto(Buf*& buffer, const char* text, int32_t length) {
+  FillText(buffer, length,
+           [&](WCHAR* out) { MultiByteToWideChar(CP_ACP, 0, text, length, out, length + 1); });
+}
+
+template <typename Buf, typename Char>
+void CopyInto(Buf*& buffer, const Char* text) {
+  int32_t length = TextLength(text);
+  FillText(buffer, length,
+           [&](Char* out) { std::memcpy(out, text, static_cast<SIZE_T>(length) * sizeof(Char)); });
+}
+
 // Puts n characters of text at pos (0..length). The source may lie in the
 // handle's own buffer: the caller holds a reference to it.
 template <typename Buf, typename Char>
@@ -115,6 +140,18 @@ void SpliceBuffer(Buf*& buffer, int32_t pos, Buf* source) {
   Buf* held = source;
   SpliceIn(buffer, pos, held->Text(), held->length);
   ReleaseRef(held);
+}
+
+// result = min(count, length - pos) characters from pos (result may be
+// the source's own handle).
+template <typename Buf>
+void MidRange(const Buf* buffer, Buf*& result, int32_t pos, int32_t count) {
+  int32_t length = LengthOf(buffer);
+  Buf* piece = nullptr;
+  if (pos >= 0 && pos < length && count > 0)
+    SpliceIn(piece, 0, buffer->Text() + pos, std::min(count, length - pos));
+  ReleaseRef(result);
+  result = piece;
 }
 
 template <typename Buf>
@@ -254,35 +291,18 @@ CWideString& CWideString::operator=(CWideString&& other) noexcept {
 }
 
 CWideString::CWideString(const char* text) {
-  if (text == nullptr)
-    return;
-  int32_t length = TextLength(text);
-  if (!Reserve(length + 1))
-    return;
-  if (length > 0)
-    MultiByteToWideChar(CP_ACP, 0, text, length, m_buffer->Text(), length + 1);
-  SetLength(length);
+  if (text != nullptr)
+    WidenInto(m_buffer, text, TextLength(text));
 }
 
 CWideString::CWideString(const CByteString& bytes) {
-  if (bytes.IsNull())
-    return;
-  int32_t length = bytes.GetLength();
-  if (!Reserve(length + 1))
-    return;
-  if (length > 0)
-    MultiByteToWideChar(CP_ACP, 0, bytes.GetText(), length, m_buffer->Text(), length + 1);
-  SetLength(length);
+  if (!bytes.IsNull())
+    WidenInto(m_buffer, bytes.GetText(), bytes.GetLength());
 }
 
 CWideString::CWideString(const WCHAR* text) {
-  if (text == nullptr)
-    return;
-  int32_t length = TextLength(text);
-  if (!Reserve(length + 1))
-    return;
-  std::memcpy(m_buffer->Text(), text, static_cast<SIZE_T>(length) * sizeof(WCHAR));
-  SetLength(length);
+  if (text != nullptr)
+    CopyInto(m_buffer, text);
 }
 
 CWideString::~CWideString() {
@@ -299,18 +319,6 @@ void CWideString::Clear() {
 
 bool CWideString::Reserve(int32_t n) {
   return ReserveRoom(m_buffer, n);
-}
-
-void CWideString::SetLength(int32_t length) {
-  if (m_buffer == nullptr)
-    return;
-  length = std::clamp(length, 0, m_buffer->capacity);
-  m_buffer->length = length;
-  m_buffer->Text()[length] = 0;
-}
-
-WCHAR* CWideString::MutableText() {
-  return m_buffer != nullptr ? m_buffer->Text() : nullptr;
 }
 
 const WCHAR* CWideString::GetText() const {
@@ -367,13 +375,7 @@ void CWideString::DropRight(int32_t n) {
 }
 
 void CWideString::Mid(CWideString& result, int32_t pos, int32_t count) const {
-  int32_t length = GetLength();
-  CWideString piece;
-  if (pos >= 0 && pos < length && count > 0) {
-    count = std::min(count, length - pos);
-    SpliceIn(piece.m_buffer, 0, m_buffer->Text() + pos, count);
-  }
-  result = std::move(piece);
+  MidRange(m_buffer, result.m_buffer, pos, count);
 }
 
 void CWideString::TrimLeft(WCHAR c) {
@@ -457,25 +459,17 @@ CByteString& CByteString::operator=(CByteString&& other) noexcept {
 }
 
 CByteString::CByteString(const char* text) {
-  if (text == nullptr)
-    return;
-  int32_t length = TextLength(text);
-  if (!Reserve(length + 1))
-    return;
-  std::memcpy(m_buffer->Text(), text, static_cast<SIZE_T>(length));
-  SetLength(length);
+  if (text != nullptr)
+    CopyInto(m_buffer, text);
 }
 
 CByteString::CByteString(const CWideString& wide) {
   if (wide.GetCapacity() == 0)
     return;  // a wide string without buffer
   int32_t length = wide.GetLength();
-  if (!Reserve(length + 1))
-    return;
-  if (length > 0)
-    WideCharToMultiByte(CP_ACP, 0, wide.GetText(), length, m_buffer->Text(), length + 1, nullptr,
-                        nullptr);
-  SetLength(length);
+  FillText(m_buffer, length, [&](char* out) {
+    WideCharToMultiByte(CP_ACP, 0, wide.GetText(), length, out, length + 1, nullptr, nullptr);
+  });
 }
 
 CByteString::~CByteString() {
@@ -492,18 +486,6 @@ void CByteString::Clear() {
 
 bool CByteString::Reserve(int32_t n) {
   return ReserveRoom(m_buffer, n);
-}
-
-void CByteString::SetLength(int32_t length) {
-  if (m_buffer == nullptr)
-    return;
-  length = std::clamp(length, 0, m_buffer->capacity);
-  m_buffer->length = length;
-  m_buffer->Text()[length] = 0;
-}
-
-char* CByteString::MutableText() {
-  return m_buffer != nullptr ? m_buffer->Text() : nullptr;
 }
 
 const char* CByteString::GetText() const {
@@ -556,13 +538,7 @@ void CByteString::DropRight(int32_t n) {
 }
 
 void CByteString::Mid(CByteString& result, int32_t pos, int32_t count) const {
-  int32_t length = GetLength();
-  CByteString piece;
-  if (pos >= 0 && pos < length && count > 0) {
-    count = std::min(count, length - pos);
-    SpliceIn(piece.m_buffer, 0, m_buffer->Text() + pos, count);
-  }
-  result = std::move(piece);
+  MidRange(m_buffer, result.m_buffer, pos, count);
 }
 
 void CByteString::TrimLeft(char c) {

@@ -96,8 +96,6 @@ public:
 private:
   struct Buffer;
   void Release();
-  WCHAR* MutableText();
-  void SetLength(int32_t length);
 
   Buffer* m_buffer = nullptr;
 };
@@ -162,8 +160,6 @@ public:
 private:
   struct Buffer;
   void Release();
-  char* MutableText();
-  void SetLength(int32_t length);
 
   Buffer* m_buffer = nullptr;
 };
