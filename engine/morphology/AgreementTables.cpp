@@ -1,7 +1,5 @@
 #include "engine/morphology/AgreementTables.h"
 
-#include <iterator>
-
 #include "engine/base/LanguageNumbers.h"
 #include "engine/model/PosTable.h"
 
@@ -132,42 +130,35 @@ constexpr SFormName kFormNames[] = {
 };
 // clang-format on
 
-const CAgreementTables& EnglishTables() {
-  static const CAgreementTables tables = [] {
-    RowList lists[CAgreementTables::kPosListCount] = {};
-    lists[kPosNoun] = kEnglishNoun;
-    lists[kPosVerb] = kEnglishVerb;
-    lists[kPosAdjective] = kEnglishAdjective;
-    lists[kPosAdverb] = kEnglishAdverb;
-    lists[kPosDemonstrative] = kEnglishDemonstrative;
-    lists[kPosArticle] = kEnglishArticle;
-    lists[kPosPPro] = kEnglishPPro;
-    lists[kPosQuantifier] = kEnglishQuantifier;
-    return CAgreementTables(kLanguageEnglish, lists);
-  }();
-  return tables;
-}
+// The row lists of one language by part of speech; parts of speech not
+// named have no rows.
+struct PosRows {
+  uint8_t partOfSpeech;
+  RowList rows;
+};
 
-const CAgreementTables& SpanishTables() {
-  static const CAgreementTables tables = [] {
-    RowList lists[CAgreementTables::kPosListCount] = {};
-    lists[kPosNoun] = kSpanishNoun;
-    lists[kPosPronoun] = kSpanishPronoun;
-    lists[kPosDemonstrative] = kSpanishPronoun;
-    lists[kPosVerb] = kSpanishVerb;
-    lists[kPosAdjective] = kSpanishAdjective;
-    lists[kPosArticle] = kSpanishArticle;
-    lists[kPosPPro] = kSpanishPPro;
-    lists[kPosQuantifier] = kSpanishQuantifier;
-    return CAgreementTables(kLanguageSpanish, lists);
-  }();
-  return tables;
-}
+constexpr PosRows kEnglishLists[] = {{kPosNoun, kEnglishNoun},
+                                     {kPosVerb, kEnglishVerb},
+                                     {kPosAdjective, kEnglishAdjective},
+                                     {kPosAdverb, kEnglishAdverb},
+                                     {kPosDemonstrative, kEnglishDemonstrative},
+                                     {kPosArticle, kEnglishArticle},
+                                     {kPosPPro, kEnglishPPro},
+                                     {kPosQuantifier, kEnglishQuantifier}};
+constexpr PosRows kSpanishLists[] = {{kPosNoun, kSpanishNoun},
+                                     {kPosPronoun, kSpanishPronoun},
+                                     {kPosDemonstrative, kSpanishPronoun},
+                                     {kPosVerb, kSpanishVerb},
+                                     {kPosAdjective, kSpanishAdjective},
+                                     {kPosArticle, kSpanishArticle},
+                                     {kPosPPro, kSpanishPPro},
+                                     {kPosQuantifier, kSpanishQuantifier}};
 
-const CAgreementTables& DefaultTables() {
-  static const RowList lists[CAgreementTables::kPosListCount] = {};
-  static const CAgreementTables tables(kLanguageNone, lists);
-  return tables;
+CAgreementTables MakeTables(int32_t language, std::span<const PosRows> lists) {
+  RowList byPos[CAgreementTables::kPosListCount] = {};
+  for (const PosRows& entry : lists)
+    byPos[entry.partOfSpeech] = entry.rows;
+  return CAgreementTables(language, byPos);
 }
 
 // Whether a row is satisfied by the set.
@@ -501,11 +492,14 @@ void CAgreementTables::DescribeForms(CPoolString& result, int partOfSpeech,
 }
 
 const CAgreementTables& GetAgreementTables(int32_t language) {
+  static const CAgreementTables english = MakeTables(kLanguageEnglish, kEnglishLists);
+  static const CAgreementTables spanish = MakeTables(kLanguageSpanish, kSpanishLists);
+  static const CAgreementTables none = MakeTables(kLanguageNone, {});
   if (language == kLanguageEnglish)
-    return EnglishTables();
+    return english;
   if (language == kLanguageSpanish)
-    return SpanishTables();
-  return DefaultTables();
+    return spanish;
+  return none;
 }
 
 CFeatureSet DefaultFormSet(int32_t language, int partOfSpeech) {

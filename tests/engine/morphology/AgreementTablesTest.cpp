@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -42,6 +43,26 @@ std::string Slots(const CFeatureSet& set) {
       text += std::to_string(i) + ":" + std::to_string(set.Get(i)) + " ";
   }
   return text;
+}
+
+// A set of incoming slots given to a forms operation of a language, and
+// the slots it leaves.
+struct FormsCase {
+  int32_t language;
+  int partOfSpeech;
+  uint32_t attributes;
+  std::initializer_list<std::pair<uint32_t, uint8_t>> incoming;
+  const char* result;
+};
+
+using FormsOperation = void (CAgreementTables::*)(int, const CAttrBitSet&, CFeatureSet&) const;
+
+void ExpectForms(FormsOperation operation, std::span<const FormsCase> cases) {
+  for (const FormsCase& c : cases) {
+    CFeatureSet set = Forms(c.incoming);
+    (GetAgreementTables(c.language).*operation)(c.partOfSpeech, CAttrBitSet(c.attributes), set);
+    EXPECT_EQ(Slots(set), c.result) << c.language << " " << c.partOfSpeech;
+  }
 }
 
 }  // namespace
@@ -159,14 +180,7 @@ TEST(CAgreementTables, DescribeFormsNamesAllowedFormsInTableOrder) {
 }
 
 TEST(CAgreementTables, NumberGenderForms) {
-  struct Case {
-    int32_t language;
-    int partOfSpeech;
-    uint32_t attributes;
-    std::initializer_list<std::pair<uint32_t, uint8_t>> incoming;
-    const char* result;
-  };
-  const Case cases[] = {
+  const FormsCase cases[] = {
       {kLanguageEnglish, kPosNoun, 0, {{1, 12}, {2, 9}}, "1:3 "},  // possessives fold
       {kLanguageEnglish, kPosPronoun, 0x10, {{1, 1}}, "1:2 "},
       {kLanguageEnglish, kPosPronoun, 0, {{1, 2}}, "1:1 "},
@@ -188,23 +202,11 @@ TEST(CAgreementTables, NumberGenderForms) {
       {kLanguageSpanish, kPosTitle, 0, {}, "1:15 "},
       {kLanguageFrench, kPosNoun, 0, {{1, 12}}, "1:12 "},  // default instance: unchanged
   };
-  for (const Case& c : cases) {
-    CFeatureSet set = Forms(c.incoming);
-    GetAgreementTables(c.language)
-        .NumberGenderForms(c.partOfSpeech, CAttrBitSet(c.attributes), set);
-    EXPECT_EQ(Slots(set), c.result) << c.language << " " << c.partOfSpeech;
-  }
+  ExpectForms(&CAgreementTables::NumberGenderForms, cases);
 }
 
 TEST(CAgreementTables, PersonForms) {
-  struct Case {
-    int32_t language;
-    int partOfSpeech;
-    uint32_t attributes;
-    std::initializer_list<std::pair<uint32_t, uint8_t>> incoming;
-    const char* result;
-  };
-  const Case cases[] = {
+  const FormsCase cases[] = {
       {kLanguageEnglish, kPosPPro, 0x01 | 0x02, {}, "1:8 "},
       {kLanguageEnglish, kPosPPro, 0x01, {}, "1:56 "},
       {kLanguageEnglish, kPosPPro, 0x08, {}, "1:4 "},
@@ -218,11 +220,7 @@ TEST(CAgreementTables, PersonForms) {
       {kLanguageSpanish, kPosNoun, 0, {{1, 4}}, "1:32 "},
       {kLanguageSpanish, kPosNoun, 0, {{1, 1}, {2, 8}}, "1:36 "},
   };
-  for (const Case& c : cases) {
-    CFeatureSet set = Forms(c.incoming);
-    GetAgreementTables(c.language).PersonForms(c.partOfSpeech, CAttrBitSet(c.attributes), set);
-    EXPECT_EQ(Slots(set), c.result) << c.language << " " << c.partOfSpeech;
-  }
+  ExpectForms(&CAgreementTables::PersonForms, cases);
 }
 
 TEST(CAgreementTables, DefaultFormSets) {
