@@ -87,19 +87,25 @@ protected:
     return n;
   }
 
-  // A standalone record file with one resource, committed.
-  Files CreateAlone(const char* data, const char* index) {
+  // A data file and its index (standing alone or members), not committed.
+  Files CreatePair(const char* data, const char* index) {
     Files f;
     f.data = Track(Number());
     EXPECT_EQ(IsamCreateDataFile(f.data, data), ISAM_OK);
     f.index = Track(Number());
     EXPECT_EQ(IsamCreateIndexFile(f.index, f.data, index, kKeyLength, 0), ISAM_OK);
+    return f;
+  }
+  // A standalone record file with one resource, committed.
+  Files CreateAlone(const char* data, const char* index) {
+    Files f = CreatePair(data, index);
     auto res = Resource(66000, "version", "V1");
     EXPECT_EQ(IsamAddResource(f.data, res.data(), DWORD(res.size())), ISAM_OK);
     EXPECT_EQ(IsamCommitTransaction(f.data), ISAM_OK);
     return f;
   }
-  Files OpenAlone(const char* data, const char* index, DWORD mode) {
+  // A data file and its index (standing alone or members), opened.
+  Files OpenPair(const char* data, const char* index, DWORD mode) {
     Files f;
     f.data = Track(Number());
     EXPECT_EQ(IsamOpenDataFile(f.data, data, mode), ISAM_OK);
@@ -217,7 +223,7 @@ TEST_F(IsamTest, ReopensReadOnlyWithItsResources) {
   Close(f);
 
   // Names are found without regard to case.
-  Files r = OpenAlone("\\DATA\\t.cdd", "\\data\\t.cdi", ISAM_READ_ONLY_MODE);
+  Files r = OpenPair("\\DATA\\t.cdd", "\\data\\t.cdi", ISAM_READ_ONLY_MODE);
   EXPECT_EQ(ReadKey(r, "A"), "alpha");
   const BYTE request[] = {0xD0, 0x01, 0x01, 0x00, 0, 0, 0, 0, 'v', 'e', 'r', 's', 'i', 'o', 'n', 0};
   BYTE result[64];
@@ -298,45 +304,33 @@ TEST_F(IsamTest, CreationThatIsNotCommittedLeavesNothing) {
   Files f = CreateAlone("\\data\\NEW.CDD", "\\data\\NEW.CDI");
   Write(f, "K", "v");
   Close(f);
-  Files r = OpenAlone("\\data\\NEW.CDD", "\\data\\NEW.CDI", ISAM_READ_WRITE);
+  Files r = OpenPair("\\data\\NEW.CDD", "\\data\\NEW.CDI", ISAM_READ_WRITE);
   EXPECT_EQ(ReadKey(r, "K"), "v");
 }
 
 TEST_F(IsamTest, SuperfileStaysOpenWhileAMemberIs) {
-  Files a;
-  a.super = Track(Number());
-  ASSERT_EQ(IsamCreateSuperfile(a.super, "\\data\\S.CDS"), ISAM_OK);
-  a.data = Track(Number());
-  ASSERT_EQ(IsamCreateDataFile(a.data, "\\data\\S.CDS!S.CDD"), ISAM_OK);
-  a.index = Track(Number());
-  ASSERT_EQ(IsamCreateIndexFile(a.index, a.data, "\\data\\S.CDS!S.CDI", kKeyLength, 0), ISAM_OK);
-  ASSERT_EQ(IsamCommitTransaction(a.super), ISAM_OK);
+  int32_t super = Track(Number());
+  ASSERT_EQ(IsamCreateSuperfile(super, "\\data\\S.CDS"), ISAM_OK);
+  Files a = CreatePair("\\data\\S.CDS!S.CDD", "\\data\\S.CDS!S.CDI");
+  ASSERT_EQ(IsamCommitTransaction(super), ISAM_OK);
   Write(a, "A", "in S.CDD");
 
   // A second member, created in a transaction of the open superfile.
-  Files b;
-  b.data = Track(Number());
-  ASSERT_EQ(IsamCreateDataFile(b.data, "\\data\\S.CDS!S.CID"), ISAM_OK);
-  b.index = Track(Number());
-  ASSERT_EQ(IsamCreateIndexFile(b.index, b.data, "S.CII", kKeyLength, 0), ISAM_OK);
+  Files b = CreatePair("\\data\\S.CDS!S.CID", "S.CII");
   ASSERT_EQ(IsamCommitTransaction(b.data), ISAM_OK);
   Write(b, "A", "in S.CID");
   int32_t dup = Number();
   EXPECT_EQ(IsamCreateDataFile(dup, "\\data\\S.CDS!S.CID"), ISAM_FILE_EXISTS);
 
-  Close(a.super);
+  Close(super);
   EXPECT_EQ(ReadKey(a, "A"), "in S.CDD");
   EXPECT_EQ(ReadKey(b, "A"), "in S.CID");
   Close(a);
   Close(b);
 
-  Files r;
-  r.super = Track(Number());
-  ASSERT_EQ(IsamOpenSuperfile(r.super, "\\data\\s.cds", ISAM_READ_ONLY_MODE), ISAM_OK);
-  r.data = Track(Number());
-  ASSERT_EQ(IsamOpenDataFile(r.data, "\\data\\S.CDS!S.CID", ISAM_READ_ONLY_MODE), ISAM_OK);
-  r.index = Track(Number());
-  ASSERT_EQ(IsamOpenIndexFile(r.index, r.data, "\\data\\S.CDS!S.CII"), ISAM_OK);
+  super = Track(Number());
+  ASSERT_EQ(IsamOpenSuperfile(super, "\\data\\s.cds", ISAM_READ_ONLY_MODE), ISAM_OK);
+  Files r = OpenPair("\\data\\S.CDS!S.CID", "\\data\\S.CDS!S.CII", ISAM_READ_ONLY_MODE);
   EXPECT_EQ(ReadKey(r, "A"), "in S.CID");
   int32_t n = Number();
   EXPECT_EQ(IsamOpenDataFile(n, "\\data\\S.CDS!S.CDD", ISAM_READ_WRITE), ISAM_ACCESS_DENIED);
@@ -348,7 +342,7 @@ TEST_F(IsamTest, LocksKeepOtherFileNumbersOut) {
   Files a = CreateAlone("\\data\\T.CDD", "\\data\\T.CDI");
   DWORD pos = 0;
   Write(a, "K", "one", &pos);
-  Files b = OpenAlone("\\data\\T.CDD", "\\data\\T.CDI", ISAM_READ_WRITE);
+  Files b = OpenPair("\\data\\T.CDD", "\\data\\T.CDI", ISAM_READ_WRITE);
 
   EXPECT_EQ(IsamLock(a.data, ISAM_LOCK, pos), ISAM_OK);
   EXPECT_EQ(IsamLock(b.data, ISAM_LOCK, pos), ISAM_LOCKED);
@@ -429,7 +423,7 @@ TEST_F(IsamTest, KilledWriterLeavesTheOldRecordOrTheNewOne) {
         delay);
     ASSERT_TRUE(killed) << round;
     ++killedWhileWriting;
-    Files r = OpenAlone("\\data\\T.CDD", "\\data\\T.CDI", ISAM_READ_WRITE);
+    Files r = OpenPair("\\data\\T.CDD", "\\data\\T.CDI", ISAM_READ_WRITE);
     std::string found = ReadKey(r, "KEY");
     EXPECT_TRUE(found == small || found == large)
         << "round " << round << ": " << found.size() << " bytes";

@@ -67,9 +67,21 @@ void Load(CEntryRecord& record, const Bytes& bytes) {
   record.SetStoredLength(static_cast<uint32_t>(bytes.size()));
 }
 
-std::vector<std::string> Headwords(CEntryRecord& record) {
+// Reads the bytes as stored under the version.
+void ReadFrom(CEntryRecord& record, const char* version, const Bytes& bytes) {
+  record.SetVersion(version);
+  Load(record, bytes);
+  record.Read();
+}
+
+CTranslationRef EntriesOf(CEntryRecord& record) {
   CTranslationRef list;
   record.GetEntries(list);
+  return list;
+}
+
+std::vector<std::string> Headwords(CEntryRecord& record) {
+  CTranslationRef list = EntriesOf(record);
   std::vector<std::string> words;
   for (uint32_t i = 0; i < list.GetCount(); ++i)
     words.push_back(list.GetEntry(i).GetSecondText().GetText());
@@ -145,12 +157,9 @@ TEST(CEntryRecord, WritesTheBytesOfEachLayoutVersion) {
 
     // Read back from the bytes of the test.
     CEntryRecord reader(kLanguageSpanish, 1);
-    reader.SetVersion(version);
-    Load(reader, expected);
-    reader.Read();
+    ReadFrom(reader, version, expected);
     ASSERT_EQ(reader.GetError(), 0) << version;
-    CTranslationRef list;
-    reader.GetEntries(list);
+    CTranslationRef list = EntriesOf(reader);
     ASSERT_EQ(list.GetCount(), 1u) << version;
     const CDictEntryRef& e = list.GetEntry(0);
     EXPECT_STREQ(e.GetFirstText().GetText(), "casa");
@@ -182,13 +191,10 @@ TEST(CEntryRecord, ReadDropsStarEntriesCutsNotesAndOrdersLowerCaseFirst) {
   Append(bytes, {0, 0});
 
   CEntryRecord record(kLanguageEnglish, 1);
-  record.SetVersion("CT1.01");
-  Load(record, bytes);
-  record.Read();
+  ReadFrom(record, "CT1.01", bytes);
   ASSERT_EQ(record.GetError(), 0);
   EXPECT_EQ(Headwords(record), (std::vector<std::string>{"march", "march", "March"}));
-  CTranslationRef list;
-  record.GetEntries(list);
+  CTranslationRef list = EntriesOf(record);
   EXPECT_STREQ(list.GetEntry(0).GetBaseText().GetText(), "tree ");
   EXPECT_STREQ(list.GetEntry(1).GetBaseText().GetText(), " ");
   EXPECT_STREQ(list.GetEntry(2).GetBaseText().GetText(), "marzo");
@@ -208,11 +214,9 @@ TEST(CEntryRecord, RecordWithoutItemsReadsAsTheKey) {
   AppendKey(bytes, "HOLA");
   Append(bytes, {0, 0, 0, 0, 0, 0});
   CEntryRecord record(kLanguageSpanish, 1);
-  Load(record, bytes);
-  record.Read();
+  ReadFrom(record, "", bytes);
   ASSERT_EQ(record.GetError(), 0);
-  CTranslationRef list;
-  record.GetEntries(list);
+  CTranslationRef list = EntriesOf(record);
   ASSERT_EQ(list.GetCount(), 1u);
   EXPECT_STREQ(list.GetEntry(0).GetSecondText().GetText(), "HOLA");
   EXPECT_STREQ(list.GetEntry(0).GetBaseText().GetText(), " ");
@@ -253,9 +257,7 @@ TEST(CEntryRecord, RecordWhoseLengthsRunPastItsBytesIsRefused) {
   Bytes bad = whole;
   bad[45] = 200;
   CEntryRecord record(kLanguageSpanish, 1);
-  record.SetVersion("CT1.02");
-  Load(record, bad);
-  record.Read();
+  ReadFrom(record, "CT1.02", bad);
   EXPECT_EQ(record.GetError(), kRecordMalformed);
 }
 
@@ -317,12 +319,9 @@ TEST(CBlockEntryRecord, WritesAndReadsTheBlockLayout) {
     EXPECT_EQ(Written(record), expected) << version;
 
     CBlockEntryRecord reader(kLanguageSpanish, 1);
-    reader.SetVersion(version);
-    Load(reader, expected);
-    reader.Read();
+    ReadFrom(reader, version, expected);
     ASSERT_EQ(reader.GetError(), 0);
-    CTranslationRef list;
-    reader.GetEntries(list);
+    CTranslationRef list = EntriesOf(reader);
     ASSERT_EQ(list.GetCount(), 1u);
     EXPECT_STREQ(list.GetEntry(0).GetBaseText().GetText(), "house");
     EXPECT_EQ(list.GetEntry(0).GetAttributes().GetMask(), 0x1000u);
@@ -330,8 +329,7 @@ TEST(CBlockEntryRecord, WritesAndReadsTheBlockLayout) {
   }
   // No items: one entry "???".
   CBlockEntryRecord empty(kLanguageSpanish, 1);
-  Load(empty, Bytes{9, 0, 0, 0, 0, 0, 0, 0, 0});
-  empty.Read();
+  ReadFrom(empty, "", Bytes{9, 0, 0, 0, 0, 0, 0, 0, 0});
   EXPECT_EQ(Headwords(empty), std::vector<std::string>{"???"});
 }
 
