@@ -91,21 +91,10 @@ const CLanguageRecord* ByLangId(int32_t langId) {
   return FindRow([=](const CLanguageRecord& row) { return row.langId == PrimaryLangId(langId); });
 }
 
-const CLanguageRecord* ByName(const CPoolString& name) {
+// The row whose text field equals `text`, ignoring case.
+const CLanguageRecord* ByText(CPoolString CLanguageRecord::*field, const CPoolString& text) {
   return FindRow([&](const CLanguageRecord& row) {
-    return row.name.Compare(name, kCompareUpper) == kCompareEqual;
-  });
-}
-
-const CLanguageRecord* ByFileBase(const CPoolString& fileBase) {
-  return FindRow([&](const CLanguageRecord& row) {
-    return row.fileBase.Compare(fileBase, kCompareUpper) == kCompareEqual;
-  });
-}
-
-const CLanguageRecord* ByCode(const CPoolString& code) {
-  return FindRow([&](const CLanguageRecord& row) {
-    return row.code.Compare(code, kCompareUpper) == kCompareEqual;
+    return (row.*field).Compare(text, kCompareUpper) == kCompareEqual;
   });
 }
 
@@ -114,12 +103,18 @@ const CLanguageRecord* ByLetter(char letter) {
   return FindRow([=](const CLanguageRecord& row) { return row.letter == upper; });
 }
 
+// A field of the row; `absent` without row.
+template <typename T>
+T FieldOf(const CLanguageRecord* row, T CLanguageRecord::*field, T absent) {
+  return row != nullptr ? row->*field : absent;
+}
+
 int32_t LanguageIdOf(const CLanguageRecord* row) {
-  return row != nullptr ? row->languageId : kLanguageNone;
+  return FieldOf(row, &CLanguageRecord::languageId, int32_t{kLanguageNone});
 }
 
 int32_t LangIdOf(const CLanguageRecord* row) {
-  return row != nullptr ? row->langId : 0;
+  return FieldOf(row, &CLanguageRecord::langId, 0);
 }
 
 }  // namespace
@@ -164,60 +159,53 @@ int32_t LangIdToLanguageId(int32_t langId) {
 }
 
 CPoolString GetLanguageName(int32_t languageId) {
-  const CLanguageRecord* row = ById(languageId);
-  return row != nullptr ? row->name : CPoolString();
+  return FieldOf(ById(languageId), &CLanguageRecord::name, CPoolString());
 }
 
 CPoolString GetLanguageFileBase(int32_t languageId) {
-  const CLanguageRecord* row = ById(languageId);
-  return row != nullptr ? row->fileBase : CPoolString();
+  return FieldOf(ById(languageId), &CLanguageRecord::fileBase, CPoolString());
 }
 
 CPoolString GetLanguageCode(int32_t languageId) {
-  const CLanguageRecord* row = ById(languageId);
-  return row != nullptr ? row->code : CPoolString();
+  return FieldOf(ById(languageId), &CLanguageRecord::code, CPoolString());
 }
 
 CPoolString GetLanguageFoldMap(int32_t languageId) {
-  const CLanguageRecord* row = ById(languageId);
-  return row != nullptr ? row->foldMap : CPoolString();
+  return FieldOf(ById(languageId), &CLanguageRecord::foldMap, CPoolString());
 }
 
 char GetLanguageLetter(int32_t languageId) {
-  const CLanguageRecord* row = ById(languageId);
-  return row != nullptr ? row->letter : ' ';
+  return FieldOf(ById(languageId), &CLanguageRecord::letter, ' ');
 }
 
 uint8_t GetLanguageIndexByLangId(int32_t langId) {
-  const CLanguageRecord* row = ByLangId(langId);
-  return row != nullptr ? row->index : 0;
+  return FieldOf(ByLangId(langId), &CLanguageRecord::index, uint8_t{0});
 }
 
 CPoolString GetLanguageCodeByLetter(char letter) {
-  const CLanguageRecord* row = ByLetter(letter);
-  return row != nullptr ? row->code : CPoolString("span");
+  return FieldOf(ByLetter(letter), &CLanguageRecord::code, CPoolString("span"));
 }
 
 int32_t LanguageIdByName(const CPoolString& name) {
-  return LanguageIdOf(ByName(name));
+  return LanguageIdOf(ByText(&CLanguageRecord::name, name));
 }
 int32_t LanguageIdByFileBase(const CPoolString& fileBase) {
-  return LanguageIdOf(ByFileBase(fileBase));
+  return LanguageIdOf(ByText(&CLanguageRecord::fileBase, fileBase));
 }
 int32_t LanguageIdByCode(const CPoolString& code) {
-  return LanguageIdOf(ByCode(code));
+  return LanguageIdOf(ByText(&CLanguageRecord::code, code));
 }
 int32_t LanguageIdByLetter(char letter) {
   return LanguageIdOf(ByLetter(letter));
 }
 int32_t LangIdByName(const CPoolString& name) {
-  return LangIdOf(ByName(name));
+  return LangIdOf(ByText(&CLanguageRecord::name, name));
 }
 int32_t LangIdByFileBase(const CPoolString& fileBase) {
-  return LangIdOf(ByFileBase(fileBase));
+  return LangIdOf(ByText(&CLanguageRecord::fileBase, fileBase));
 }
 int32_t LangIdByCode(const CPoolString& code) {
-  return LangIdOf(ByCode(code));
+  return LangIdOf(ByText(&CLanguageRecord::code, code));
 }
 int32_t LangIdByLetter(char letter) {
   return LangIdOf(ByLetter(letter));
