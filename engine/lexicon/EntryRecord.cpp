@@ -303,22 +303,21 @@ void CEntryRecord::OrderEntries() {
     m_error = kRecordNoMemory;
 }
 
-bool CEntryRecord::MeasureItems(bool byteCount, bool withExtraB, uint32_t itemFixed,
-                                uint64_t& size) {
+uint32_t CEntryRecord::MeasureRecord(uint32_t fixed, uint32_t itemFixed, bool byteCount,
+                                     bool withExtraB, uint64_t limit) {
   const uint32_t count = m_entries.GetCount();
-  if (byteCount && count > kMaxText8) {
-    m_error = kRecordTooLong;
-    return false;
-  }
-  for (uint32_t i = 0; i < count; ++i) {
+  uint64_t size = fixed;
+  bool fits = !byteCount || count <= kMaxText8;
+  for (uint32_t i = 0; i < count && fits; ++i) {
     SItemTexts texts = TextsOf(m_entries.GetEntry(i), withExtraB);
-    if (!TextsFit(texts)) {
-      m_error = kRecordTooLong;
-      return false;
-    }
+    fits = TextsFit(texts);
     size += itemFixed + TextLengths(texts);
   }
-  return true;
+  if (!fits || size > limit) {
+    m_error = kRecordTooLong;
+    return 0;
+  }
+  return static_cast<uint32_t>(size);
 }
 
 void CEntryRecord::FinishRead(bool bytesOk) {
@@ -336,14 +335,11 @@ void CEntryRecord::Write() {
   const uint32_t head = layout == Layout::Older ? 42 : 45;
   const uint32_t itemFixed = layout == Layout::Newer ? 32 : 28;
   const uint32_t count = m_entries.GetCount();
-  uint64_t size = head + 2;
-  if (!MeasureItems(layout == Layout::Older, true, itemFixed, size))
+  const uint32_t size =
+      MeasureRecord(head + 2, itemFixed, layout == Layout::Older, true, UINT32_MAX - 2);
+  if (size == 0)
     return;
-  if (size > UINT32_MAX - 2) {
-    m_error = kRecordTooLong;
-    return;
-  }
-  uint8_t* bytes = Reserve(static_cast<uint32_t>(size));
+  uint8_t* bytes = Reserve(size);
   if (bytes == nullptr)
     return;
 
@@ -433,22 +429,19 @@ void CBlockEntryRecord::Write() {
   const bool older = Classify() == Layout::Older;
   const uint32_t head = older ? 3 : 8;
   const uint32_t count = m_entries.GetCount();
-  uint64_t size = head + 1;
-  if (!MeasureItems(older, false, 11, size))
+  const uint32_t size =
+      MeasureRecord(head + 1, 11, older, false, older ? kMaxText16 : UINT32_MAX - 2);
+  if (size == 0)
     return;
-  if (size > (older ? kMaxText16 : UINT32_MAX - 2)) {
-    m_error = kRecordTooLong;
-    return;
-  }
-  uint8_t* bytes = Reserve(static_cast<uint32_t>(size));
+  uint8_t* bytes = Reserve(size);
   if (bytes == nullptr)
     return;
   CFieldWriter out(bytes);
   if (older) {
-    out.Word16(static_cast<uint32_t>(size));
+    out.Word16(size);
     out.Byte(count);
   } else {
-    out.Long(static_cast<uint32_t>(size));
+    out.Long(size);
     out.Long(count);
   }
   for (uint32_t i = 0; i < count; ++i) {

@@ -69,10 +69,12 @@ protected:
   // capitals first, other languages every headword that begins with a
   // lower-case letter; both passes keep the list order.
   void OrderEntries();
-  // Adds to `size` itemFixed bytes and the texts of every item (extra text B
-  // too when withExtraB); false, with error 16, when a text does not fit its
-  // length field or, with a one-byte count, there are more than 255 items.
-  bool MeasureItems(bool byteCount, bool withExtraB, uint32_t itemFixed, uint64_t& size);
+  // The bytes of the record to write: `fixed`, plus itemFixed bytes and the
+  // texts of every item (extra text B too when withExtraB). 0, with error
+  // 16, when a text does not fit its length field, there are more than 255
+  // items for a one-byte count, or the total is over `limit`.
+  uint32_t MeasureRecord(uint32_t fixed, uint32_t itemFixed, bool byteCount, bool withExtraB,
+                         uint64_t limit);
   // Ends a Read: error 17 when the bytes ran out; after any error the list
   // is emptied, else it is ordered.
   void FinishRead(bool bytesOk);

@@ -429,8 +429,8 @@ bool CIsamRecordFile::WriteHeaderResource(const CHeaderField& field, bool updati
     m_error = krf::kNoMemory;
     return false;
   }
-  int32_t r = updating ? IsamUpdateResource(m_data, bytes, length)
-                       : IsamAddResource(m_data, bytes, length);
+  int32_t r =
+      updating ? IsamUpdateResource(m_data, bytes, length) : IsamAddResource(m_data, bytes, length);
   EngineFreeBytes(bytes);
   m_lastResult = r;
   if (r != ISAM_OK) {
