@@ -95,6 +95,9 @@ private:
   static T* AllocateBlock(uint32_t slots);
   static void FreeBlock(T* block, uint32_t slots);
   void Fail();
+  // Replaces the block by one of `slots` slots that takes over the first
+  // min(slots, capacity) elements; false, after Fail, when it cannot be had.
+  bool Regrow(uint32_t slots);
   bool Holds(const T& element) const;
   void CopyElementsFrom(const CGrowArray& other);
 
@@ -165,13 +168,18 @@ bool CGrowArray<T>::Reserve(uint32_t n) {
     Fail();
     return false;
   }
-  const uint32_t slots = n + kSpare;
+  return Regrow(n + kSpare);
+}
+
+template <typename T>
+bool CGrowArray<T>::Regrow(uint32_t slots) {
   T* block = AllocateBlock(slots);
   if (block == nullptr) {
     Fail();
     return false;
   }
-  for (uint32_t i = 0; i < m_capacity; ++i)
+  const uint32_t kept = slots < m_capacity ? slots : m_capacity;
+  for (uint32_t i = 0; i < kept; ++i)
     block[i] = std::move(m_data[i]);
   FreeBlock(m_data, m_capacity);
   m_data = block;
@@ -185,18 +193,9 @@ bool CGrowArray<T>::SetSize(uint32_t n) {
     Clear();
     return m_error == kerr::kNone;
   }
-  T* block = AllocateBlock(n);
-  if (block == nullptr) {
-    Fail();
+  if (!Regrow(n))
     return false;
-  }
-  const uint32_t kept = n < m_capacity ? n : m_capacity;
-  for (uint32_t i = 0; i < kept; ++i)
-    block[i] = std::move(m_data[i]);
-  FreeBlock(m_data, m_capacity);
-  m_data = block;
   m_count = n;
-  m_capacity = n;
   return m_error == kerr::kNone;
 }
 

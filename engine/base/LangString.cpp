@@ -14,11 +14,40 @@ CLangString CLangString::Concat(const CLangString& a, const CLangString& b) {
 }
 
 void CLangString::Mid(CLangString& result, uint32_t pos, uint32_t count) const {
-  CPoolString piece;
-  m_text.Mid(piece, pos, count);
-  result.m_text = piece;
+  m_text.Mid(result.m_text, pos, count);
   result.m_language = m_language;
 }
+
+namespace {
+
+// How German dictionaries spell the umlauts, the ligatures and sharp s.
+struct SGermanSpelling {
+  uint8_t character;
+  const char* spelling;
+};
+
+constexpr SGermanSpelling kGermanSpellings[] = {
+    {0xDC, "UE"},  // Ü
+    {0xC4, "AE"},  // Ä
+    {0xC6, "AE"},  // Æ
+    {0xD6, "OE"},  // Ö
+    {0x8C, "OE"},  // Œ
+    {0xFC, "ue"},  // ü
+    {0xE4, "ae"},  // ä
+    {0xE6, "ae"},  // æ
+    {0xF6, "oe"},  // ö
+    {0x9C, "oe"},  // œ
+    {0xDF, "ss"},  // ß
+};
+
+const char* GermanSpellingOf(char c) {
+  for (const SGermanSpelling& row : kGermanSpellings)
+    if (row.character == static_cast<uint8_t>(c))
+      return row.spelling;
+  return nullptr;
+}
+
+}  // namespace
 
 void CLangString::FoldAccents() {
   if (m_language != kLanguageGerman) {
@@ -28,37 +57,7 @@ void CLangString::FoldAccents() {
   CPoolString folded;
   const char* text = m_text.GetText();
   for (uint32_t i = 0, n = m_text.GetLength(); i < n; ++i) {
-    const char* spelled = nullptr;
-    switch (static_cast<uint8_t>(text[i])) {
-      case 0xDC:
-        spelled = "UE";
-        break;  // Ü
-      case 0xC4:
-      case 0xC6:
-        spelled = "AE";
-        break;  // Ä Æ
-      case 0xD6:
-      case 0x8C:
-        spelled = "OE";
-        break;  // Ö Œ
-      case 0xFC:
-        spelled = "ue";
-        break;  // ü
-      case 0xE4:
-      case 0xE6:
-        spelled = "ae";
-        break;  // ä æ
-      case 0xF6:
-      case 0x9C:
-        spelled = "oe";
-        break;  // ö œ
-      case 0xDF:
-        spelled = "ss";
-        break;  // ß
-      default:
-        break;
-    }
-    if (spelled != nullptr)
+    if (const char* spelled = GermanSpellingOf(text[i]))
       folded.Append(spelled);
     else
       folded.AppendChar(CharBaseLetter(text[i]));
