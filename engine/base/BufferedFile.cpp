@@ -234,20 +234,10 @@ int32_t CBufferedFile::Read(void* buffer, int32_t count) {
   if (m_file == nullptr)
     return 0;
   auto* bytes = static_cast<uint8_t*>(buffer);
-  if (count > kBufferedWindowSize) {
-    int32_t total = 0;
-    while (total < count) {
-      int32_t piece = count - total < kBufferedWindowSize ? count - total : kBufferedWindowSize;
-      int32_t got = Read(bytes + total, piece);
-      total += got;
-      if (got < kBufferedWindowSize || m_status != kFileOk)
-        break;
-    }
-    return total;
-  }
   int32_t total = 0;
   while (total < count) {
-    int32_t wanted = count - total;
+    // At most one window at a time: a larger request would miss it.
+    int32_t wanted = count - total < kBufferedWindowSize ? count - total : kBufferedWindowSize;
     uint8_t* window = GetWindow(m_position, wanted);
     if (window == nullptr || wanted == 0 || m_status != kFileOk) {
       m_eof = 1;
