@@ -37,13 +37,6 @@ CBufferedFile::~CBufferedFile() {
   EngineFreeBytes(m_buffer);
 }
 
-void CBufferedFile::TakeStatusOf(CEngineFile* file) {
-  if (file->GetStatus() != kFileOk) {
-    m_status = file->GetStatus();
-    file->ClearStatus();
-  }
-}
-
 void CBufferedFile::Open() {
   if (!IsClosed())
     return;

@@ -90,7 +90,6 @@ private:
   // null when there is no window or no underlying file.
   uint8_t* GetWindow(int32_t position, int32_t& count);
   void Flush();
-  void TakeStatusOf(CEngineFile* file);
 
   uint8_t m_eof;
   int32_t m_mode = kBufferedModeText;

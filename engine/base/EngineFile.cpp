@@ -232,6 +232,13 @@ void CEngineFile::OpenExisting() {
   m_status = kFileOpenFailed;
 }
 
+void CEngineFile::TakeStatusOf(CEngineFile* file) {
+  if (file->GetStatus() != kFileOk) {
+    m_status = file->GetStatus();
+    file->ClearStatus();
+  }
+}
+
 // --- CDiskFile ---
 
 bool EngineNameToWide(const CPoolString& name, WCHAR (&wide)[MAX_PATH]) {

@@ -120,6 +120,10 @@ public:
   bool IsOpenFlagSet() const { return m_open != 0; }
 
 protected:
+  // Takes over a failure of the file this one works through: the status
+  // moves here and the other file's status is cleared.
+  void TakeStatusOf(CEngineFile* file);
+
   uint8_t m_share;
   uint8_t m_write;
   uint8_t m_read;

@@ -176,10 +176,7 @@ void CArchiveMember::ReadCount(void* buffer, uint32_t count, uint32_t& got) {
   uint32_t read = 0;
   m_archive->Seek(m_start + m_position);
   m_archive->ReadCount(buffer, wanted, read);
-  if (m_archive->GetStatus() != kFileOk) {
-    m_status = m_archive->GetStatus();
-    m_archive->ClearStatus();
-  }
+  TakeStatusOf(m_archive);
   got = read;
   m_position += static_cast<int32_t>(read);
 }
