@@ -17,6 +17,17 @@ inline constexpr int32_t kIndexRange = 3002;    // index out of range
 inline constexpr int32_t kListTooLarge = 3050;  // list too large (limit kListLimit)
 inline constexpr int32_t kEmptyNode = 5000;     // traversal of an empty node
 inline constexpr int32_t kNoRuleset = 5001;     // ruleset not found or cannot be loaded
+
+// Moves the error word of a part (anything with GetError and ClearError)
+// into its owner's word, and clears the part's; a part without error
+// leaves the owner's word as it is.
+template <typename Part>
+void TakeErrorOf(int32_t& word, Part& part) {
+  if (part.GetError() != kNone) {
+    word = part.GetError();
+    part.ClearError();
+  }
+}
 }  // namespace kerr
 
 // Largest number of elements an engine list may hold.

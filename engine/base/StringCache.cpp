@@ -42,10 +42,7 @@ void CStringCache::Clear() {
 }
 
 void CStringCache::TakeError() {
-  if (m_table.GetError() != kerr::kNone) {
-    m_error = m_table.GetError();
-    m_table.ClearError();
-  }
+  kerr::TakeErrorOf(m_error, m_table);
 }
 
 void CStringCache::Unlink(uint32_t slot) {

@@ -70,10 +70,8 @@ bool CStringSetBody::Detach() {
 }
 
 void CStringSetBody::TakeTableError() {
-  if (m_table != nullptr && m_table->GetError() != kerr::kNone) {
-    m_error = m_table->GetError();
-    m_table->ClearError();
-  }
+  if (m_table != nullptr)
+    kerr::TakeErrorOf(m_error, *m_table);
 }
 
 bool CStringSetBody::Add(const CPoolString& key, uint32_t value) {
@@ -117,10 +115,7 @@ CStringSet::CStringSet(uint32_t capacity) : m_capacity(capacity) {
 }
 
 void CStringSet::TakeBodyError() {
-  if (m_body.GetError() != kerr::kNone) {
-    m_error = m_body.GetError();
-    m_body.ClearError();
-  }
+  kerr::TakeErrorOf(m_error, m_body);
 }
 
 bool CStringSet::Contains(const CPoolString& key) const {
