@@ -16,11 +16,7 @@ struct CTextItem {
 
 // A text item with a second text, e.g. a form key and the key of the
 // headword it belongs to.
-struct CTextPairItem {
-  int32_t number = 0;
-  uint8_t codeA = 0;
-  uint8_t codeB = 0;
-  CPoolString text;
+struct CTextPairItem : CTextItem {
   CPoolString secondText;
 };
 
