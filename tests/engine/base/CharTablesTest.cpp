@@ -13,17 +13,27 @@ constexpr char C(unsigned byte) {
 }
 
 TEST(CharTables, CaseConversion) {
-  EXPECT_EQ(ToUpperChar('a'), 'A');
-  EXPECT_EQ(ToUpperChar(C(0xFF)), C(0x9F)) << "ÿ to Ÿ";
-  EXPECT_EQ(ToUpperChar(C(0xDF)), C(0xDF)) << "ß stays";
-  EXPECT_EQ(ToUpperChar(C(0xF7)), C(0xF7)) << "÷ stays";
-  EXPECT_EQ(ToUpperChar(C(0x9E)), C(0x9E)) << "ž stays";
-  EXPECT_EQ(ToUpperChar(C(0xB5)), C(0xB5)) << "µ stays";
-  EXPECT_EQ(ToUpperChar(C(0x9A)), C(0x8A));
-  EXPECT_EQ(ToUpperChar(C(0x9C)), C(0x8C));
-  EXPECT_EQ(ToLowerChar(C(0x8E)), C(0x8E)) << "Ž stays";
-  EXPECT_EQ(ToLowerChar(C(0xD7)), C(0xD7)) << "× stays";
-  EXPECT_EQ(ToLowerChar(C(0x9F)), C(0xFF));
+  struct Case {
+    unsigned c, upper;
+    const char* note;
+  };
+  for (auto [c, upper, note] : {
+           Case{'a', 'A', ""},
+           {0xFF, 0x9F, "ÿ to Ÿ"},
+           {0xDF, 0xDF, "ß stays"},
+           {0xF7, 0xF7, "÷ stays"},
+           {0x9E, 0x9E, "ž stays"},
+           {0xB5, 0xB5, "µ stays"},
+           {0x9A, 0x8A, "š to Š"},
+           {0x9C, 0x8C, "œ to Œ"},
+       })
+    EXPECT_EQ(ToUpperChar(C(c)), C(upper)) << note;
+  for (auto [c, lower, note] : {
+           Case{0x8E, 0x8E, "Ž stays"},
+           {0xD7, 0xD7, "× stays"},
+           {0x9F, 0xFF, "Ÿ to ÿ"},
+       })
+    EXPECT_EQ(ToLowerChar(C(c)), C(lower)) << note;
   EXPECT_EQ(ToLowerChar(0x141), 'a') << "only the low 8 bits count";
   for (unsigned c = 0; c < 256; ++c) {
     uint8_t upper = kUpperCaseTable[c];
