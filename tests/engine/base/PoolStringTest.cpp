@@ -299,6 +299,8 @@ TEST(CPoolString, CompareInThreeModes) {
            {"\xC9", "e", 2, 1},     // É E: case matters
            {"\xE9", "z", 0, 2},     // unsigned bytes
            {"a", "b", 7, 0},
+           {"", "b", 7, 1},  // an empty side decides before the mode is checked
+           {"a", "", 7, 2},
        }) {
     EXPECT_EQ(CPoolString(a).Compare(CPoolString(b), mode), result) << a << " " << b << " " << mode;
     EXPECT_EQ(CPoolString(a).Compare(b, mode), result) << a << " " << b << " " << mode;
@@ -310,6 +312,8 @@ TEST(CPoolString, CompareInThreeModes) {
   EXPECT_EQ(CPoolString("ABC").CompareCounted(counted, 1), 3);
   EXPECT_EQ(CPoolString("abcd").CompareCounted(counted), 2);
   EXPECT_EQ(CPoolString("").CompareCounted("\x00"), 3);
+  EXPECT_EQ(CPoolString("").CompareCounted(nullptr), 3);
+  EXPECT_EQ(CPoolString("a").CompareCounted(nullptr), 2);
 }
 
 TEST(CPoolString, FindReportsOffsetsFromTheStart) {
