@@ -1,6 +1,6 @@
 #include "engine/lexicon/LanguageGrammar.h"
 
-#include "engine/base/EngineAlloc.h"
+#include "engine/model/CountedBody.h"
 
 // ---------------------------------------------------------------------------
 // CLanguageGrammar: neutral answers
@@ -48,27 +48,19 @@ CLanguageGrammarRef::CLanguageGrammarRef(CLanguageGrammar* grammar) : m_grammar(
 
 CLanguageGrammarRef::CLanguageGrammarRef(const CLanguageGrammarRef& other)
     : m_error(other.m_error), m_grammar(other.m_grammar) {
-  if (m_grammar != nullptr)
-    ++m_grammar->m_refCount;
+  ShareBody(m_grammar);
 }
 
 CLanguageGrammarRef& CLanguageGrammarRef::operator=(const CLanguageGrammarRef& other) {
   if (m_grammar == other.m_grammar)
     return *this;
-  Release();
-  m_grammar = other.m_grammar;
-  if (m_grammar != nullptr)
-    ++m_grammar->m_refCount;
   m_error = other.m_error;
+  AssignBody(m_grammar, other.m_grammar);
   return *this;
 }
 
 void CLanguageGrammarRef::Release() {
-  if (m_grammar == nullptr)
-    return;
-  if (--m_grammar->m_refCount == 0)
-    DeleteObject(m_grammar);
-  m_grammar = nullptr;
+  DropBody(m_grammar);
 }
 
 void CLanguageGrammarRef::InflectWord(const CNodeRef& word, const CNodeRef& second,

@@ -1,6 +1,6 @@
 #include "engine/lexicon/Lexicon.h"
 
-#include "engine/base/EngineAlloc.h"
+#include "engine/model/CountedBody.h"
 #include "engine/model/EntryListRef.h"
 
 namespace {
@@ -75,29 +75,17 @@ CLexiconRef::CLexiconRef(CLexicon* lexicon) : m_lexicon(lexicon) {
 
 CLexiconRef::CLexiconRef(const CLexiconRef& other)
     : m_error(other.m_error), m_lexicon(other.m_lexicon) {
-  if (m_lexicon != nullptr)
-    ++m_lexicon->m_refCount;
+  ShareBody(m_lexicon);
 }
 
 CLexiconRef& CLexiconRef::operator=(const CLexiconRef& other) {
-  if (this == &other)
-    return *this;
-  // Take the reference first: releasing may destroy a lexicon that both hold.
-  CLexicon* lexicon = other.m_lexicon;
-  if (lexicon != nullptr)
-    ++lexicon->m_refCount;
-  Release();
-  m_lexicon = lexicon;
   m_error = other.m_error;
+  AssignBody(m_lexicon, other.m_lexicon);
   return *this;
 }
 
 void CLexiconRef::Release() {
-  if (m_lexicon == nullptr)
-    return;
-  if (--m_lexicon->m_refCount == 0)
-    DeleteObject(m_lexicon);
-  m_lexicon = nullptr;
+  DropBody(m_lexicon);
 }
 
 CWordRef CLexiconRef::LookupWord(const CPoolString& word, bool atSentenceStart,

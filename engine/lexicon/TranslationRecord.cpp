@@ -2,6 +2,7 @@
 
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/Errors.h"
+#include "engine/model/CountedBody.h"
 
 void CTranslationRecord::Clear() {
   m_first.Clear();
@@ -36,47 +37,22 @@ CTranslationRecord* CTranslationRecord::Clone() const {
 
 CTranslationRecordRef::CTranslationRecordRef(const CTranslationRecordRef& other)
     : m_error(other.m_error), m_record(other.m_record) {
-  if (m_record != nullptr)
-    ++m_record->m_refCount;
+  ShareBody(m_record);
 }
 
 CTranslationRecordRef& CTranslationRecordRef::operator=(const CTranslationRecordRef& other) {
   if (m_record == other.m_record)
     return *this;
-  Release();
-  m_record = other.m_record;
-  if (m_record != nullptr)
-    ++m_record->m_refCount;
   m_error = other.m_error;
+  AssignBody(m_record, other.m_record);
   return *this;
 }
 
 void CTranslationRecordRef::Release() {
-  if (m_record == nullptr)
-    return;
-  if (--m_record->m_refCount == 0)
-    DeleteObject(m_record);
-  m_record = nullptr;
+  DropBody(m_record);
 }
 
 void CTranslationRecordRef::Detach() {
-  if (m_record == nullptr) {
-    m_record = NewObject<CTranslationRecord>();
-    if (m_record == nullptr) {
-      m_error = kerr::kOutOfMemory;
-      return;
-    }
-    m_record->m_refCount = 1;
-    return;
-  }
-  if (m_record->m_refCount == 1)
-    return;
-  CTranslationRecord* copy = m_record->Clone();
-  --m_record->m_refCount;
-  m_record = copy;
-  if (copy == nullptr) {
+  if (!UnshareBody<CTranslationRecord>(m_record))
     m_error = kerr::kOutOfMemory;
-    return;
-  }
-  copy->m_refCount = 1;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/Errors.h"
+#include "engine/model/CountedBody.h"
 #include "engine/model/StringNode.h"
 
 namespace {
@@ -205,51 +206,22 @@ void CAntecedentTable::FromText(const CPoolString& text) {
 
 CAntecedentTableRef::CAntecedentTableRef(const CAntecedentTableRef& other)
     : m_error(other.m_error), m_table(other.m_table) {
-  if (m_table != nullptr)
-    ++m_table->m_refCount;
+  ShareBody(m_table);
 }
 
 CAntecedentTableRef& CAntecedentTableRef::operator=(const CAntecedentTableRef& other) {
-  if (m_table != other.m_table) {
-    CAntecedentTable* table = other.m_table;
-    if (table != nullptr)
-      ++table->m_refCount;
-    Release();
-    m_table = table;
-  }
   m_error = other.m_error;
+  AssignBody(m_table, other.m_table);
   return *this;
 }
 
 void CAntecedentTableRef::Release() {
-  CAntecedentTable* table = m_table;
-  if (table == nullptr)
-    return;
-  m_table = nullptr;
-  if (--table->m_refCount == 0)
-    DeleteObject(table);
+  DropBody(m_table);
 }
 
 void CAntecedentTableRef::Detach() {
-  if (m_table == nullptr) {
-    m_table = NewObject<CAntecedentTable>();
-    if (m_table == nullptr) {
-      m_error = kerr::kOutOfMemory;
-      return;
-    }
-    m_table->m_refCount = 1;
-    return;
-  }
-  if (m_table->m_refCount == 1)
-    return;
-  CAntecedentTable* copy = m_table->Clone();
-  Release();
-  if (copy == nullptr) {
+  if (!UnshareBody<CAntecedentTable>(m_table))
     m_error = kerr::kOutOfMemory;
-    return;
-  }
-  copy->m_refCount = 1;
-  m_table = copy;
 }
 
 bool CAntecedentTableRef::HasAntecedent(const CAgreementKey& key) const {

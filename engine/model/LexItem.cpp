@@ -1,16 +1,23 @@
 #include "engine/model/LexItem.h"
 
 #include <new>
+#include "engine/model/CountedBody.h"
 
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/Errors.h"
 
-CLexItem* CLexItem::Clone() const { return NewObject<CLexItem>(*this); }
+CLexItem* CLexItem::Clone() const {
+  return NewObject<CLexItem>(*this);
+}
 
 namespace {
 
-CPoolString Signed(int32_t n) { return CPoolString::FromLong(n, 0, 0, ' '); }
-CPoolString Unsigned(uint32_t n) { return CPoolString::FromULong(n, 0, 0, ' '); }
+CPoolString Signed(int32_t n) {
+  return CPoolString::FromLong(n, 0, 0, ' ');
+}
+CPoolString Unsigned(uint32_t n) {
+  return CPoolString::FromULong(n, 0, 0, ' ');
+}
 
 int32_t TakeSigned(CPoolString& rest) {
   int32_t n = 0;
@@ -22,11 +29,6 @@ uint32_t TakeUnsigned(CPoolString& rest) {
   uint32_t n = 0;
   (void)rest.TakeField().ToNumber(n, 0);
   return n;
-}
-
-void ReleaseItem(CLexItem* item) {
-  if (item != nullptr && --item->m_refCount == 0)
-    DeleteObject(item);
 }
 
 }  // namespace
@@ -65,37 +67,22 @@ void CLexItem::FromText(const CPoolString& text) {
 }
 
 CLexItemRef::CLexItemRef(const CLexItemRef& other) : m_error(other.m_error), m_item(other.m_item) {
-  if (m_item != nullptr)
-    ++m_item->m_refCount;
+  ShareBody(m_item);
 }
 
 CLexItemRef& CLexItemRef::operator=(const CLexItemRef& other) {
-  if (m_item != other.m_item) {
-    if (other.m_item != nullptr)
-      ++other.m_item->m_refCount;
-    ReleaseItem(m_item);
-    m_item = other.m_item;
-  }
   m_error = other.m_error;
+  AssignBody(m_item, other.m_item);
   return *this;
 }
 
 void CLexItemRef::Release() {
-  ReleaseItem(m_item);
-  m_item = nullptr;
+  DropBody(m_item);
 }
 
 void CLexItemRef::Detach() {
-  if (m_item != nullptr && m_item->m_refCount < 2)
-    return;
-  CLexItem* fresh = m_item == nullptr ? NewObject<CLexItem>() : m_item->Clone();
-  Release();
-  if (fresh == nullptr) {
+  if (!UnshareBody<CLexItem>(m_item))
     m_error = kerr::kOutOfMemory;
-    return;
-  }
-  fresh->m_refCount = 1;
-  m_item = fresh;
 }
 
 void CLexItemRef::Adopt(CLexItem* item) {
@@ -110,10 +97,18 @@ CLexItem* CLexItemRef::Writable() {
   return m_item;
 }
 
-CPoolString CLexItemRef::GetWordText() const { return m_item ? m_item->m_wordText : CPoolString(); }
-CPoolString CLexItemRef::GetText2() const { return m_item ? m_item->m_text2 : CPoolString(); }
-CPoolString CLexItemRef::GetText3() const { return m_item ? m_item->m_text3 : CPoolString(); }
-CPoolString CLexItemRef::GetText4() const { return m_item ? m_item->m_text4 : CPoolString(); }
+CPoolString CLexItemRef::GetWordText() const {
+  return m_item ? m_item->m_wordText : CPoolString();
+}
+CPoolString CLexItemRef::GetText2() const {
+  return m_item ? m_item->m_text2 : CPoolString();
+}
+CPoolString CLexItemRef::GetText3() const {
+  return m_item ? m_item->m_text3 : CPoolString();
+}
+CPoolString CLexItemRef::GetText4() const {
+  return m_item ? m_item->m_text4 : CPoolString();
+}
 
 void CLexItemRef::SetWordText(const CPoolString& text) {
   if (CLexItem* item = Writable())
@@ -135,28 +130,36 @@ void CLexItemRef::SetText4(const CPoolString& text) {
     item->m_text4 = text;
 }
 
-uint8_t CLexItemRef::GetFlag1() const { return m_item ? m_item->m_flag1 : 0; }
+uint8_t CLexItemRef::GetFlag1() const {
+  return m_item ? m_item->m_flag1 : 0;
+}
 
 void CLexItemRef::SetFlag1(uint8_t flag) {
   if (CLexItem* item = Writable())
     item->m_flag1 = flag;
 }
 
-uint8_t CLexItemRef::GetPartOfSpeech() const { return m_item ? m_item->m_partOfSpeech : 0; }
+uint8_t CLexItemRef::GetPartOfSpeech() const {
+  return m_item ? m_item->m_partOfSpeech : 0;
+}
 
 void CLexItemRef::SetPartOfSpeech(uint8_t pos) {
   if (CLexItem* item = Writable())
     item->m_partOfSpeech = pos;
 }
 
-int32_t CLexItemRef::GetWordIndex() const { return m_item ? m_item->m_wordIndex : -1; }
+int32_t CLexItemRef::GetWordIndex() const {
+  return m_item ? m_item->m_wordIndex : -1;
+}
 
 void CLexItemRef::SetWordIndex(int32_t index) {
   if (CLexItem* item = Writable())
     item->m_wordIndex = index;
 }
 
-int32_t CLexItemRef::GetSecondIndex() const { return m_item ? m_item->m_secondIndex : -1; }
+int32_t CLexItemRef::GetSecondIndex() const {
+  return m_item ? m_item->m_secondIndex : -1;
+}
 
 void CLexItemRef::SetSecondIndex(int32_t index) {
   if (CLexItem* item = Writable())
@@ -182,27 +185,43 @@ void CLexItemRef::SetCode(uint32_t n, uint32_t value, bool marked) {
     item->m_codes[n - 1] = marked ? value + kLexItemCodeMark : value;
 }
 
-uint32_t CLexItemRef::GetValue() const { return m_item ? m_item->m_value : 0; }
+uint32_t CLexItemRef::GetValue() const {
+  return m_item ? m_item->m_value : 0;
+}
 
 void CLexItemRef::SetValue(uint32_t value) {
   if (CLexItem* item = Writable())
     item->m_value = value;
 }
 
-bool CLexItemRef::GetOptionA() const { return m_item && (m_item->m_options & kLexItemOptionA); }
-bool CLexItemRef::GetOptionB() const { return m_item && (m_item->m_options & kLexItemOptionB); }
-bool CLexItemRef::IsUnknownWord() const { return m_item && (m_item->m_options & kLexItemUnknown); }
+bool CLexItemRef::GetOptionA() const {
+  return m_item && (m_item->m_options & kLexItemOptionA);
+}
+bool CLexItemRef::GetOptionB() const {
+  return m_item && (m_item->m_options & kLexItemOptionB);
+}
+bool CLexItemRef::IsUnknownWord() const {
+  return m_item && (m_item->m_options & kLexItemUnknown);
+}
 
 void CLexItemRef::SetOption(uint32_t bit, bool on) {
   if (CLexItem* item = Writable())
     item->m_options = on ? (item->m_options | bit) : (item->m_options & ~bit);
 }
 
-void CLexItemRef::SetOptionA(bool on) { SetOption(kLexItemOptionA, on); }
-void CLexItemRef::SetOptionB(bool on) { SetOption(kLexItemOptionB, on); }
-void CLexItemRef::SetUnknownWord(bool on) { SetOption(kLexItemUnknown, on); }
+void CLexItemRef::SetOptionA(bool on) {
+  SetOption(kLexItemOptionA, on);
+}
+void CLexItemRef::SetOptionB(bool on) {
+  SetOption(kLexItemOptionB, on);
+}
+void CLexItemRef::SetUnknownWord(bool on) {
+  SetOption(kLexItemUnknown, on);
+}
 
-CPoolString CLexItemRef::ToText() const { return m_item ? m_item->ToText() : CPoolString(); }
+CPoolString CLexItemRef::ToText() const {
+  return m_item ? m_item->ToText() : CPoolString();
+}
 
 void CLexItemRef::FromText(const CPoolString& text) {
   Release();

@@ -1,6 +1,7 @@
 #include "engine/model/NodePath.h"
 
 #include <cstring>
+#include "engine/model/CountedBody.h"
 
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/Errors.h"
@@ -93,49 +94,24 @@ CPoolString CPathSteps::StepsText() const {
 
 CPathStepsRef::CPathStepsRef(const CPathStepsRef& other)
     : m_error(other.m_error), m_list(other.m_list) {
-  if (m_list != nullptr)
-    ++m_list->m_refCount;
+  ShareBody(m_list);
 }
 
 CPathStepsRef& CPathStepsRef::operator=(const CPathStepsRef& other) {
   if (m_list == other.m_list)
     return *this;
-  Release();
-  m_list = other.m_list;
-  if (m_list != nullptr)
-    ++m_list->m_refCount;
   m_error = other.m_error;
+  AssignBody(m_list, other.m_list);
   return *this;
 }
 
 void CPathStepsRef::Release() {
-  if (m_list == nullptr)
-    return;
-  if (--m_list->m_refCount == 0)
-    DeleteObject(m_list);
-  m_list = nullptr;
+  DropBody(m_list);
 }
 
 void CPathStepsRef::Detach() {
-  if (m_list == nullptr) {
-    m_list = NewObject<CPathSteps>();
-    if (m_list == nullptr) {
-      m_error = kerr::kOutOfMemory;
-      return;
-    }
-    m_list->m_refCount = 1;
-    return;
-  }
-  if (m_list->m_refCount == 1)
-    return;
-  CPathSteps* copy = m_list->Clone();
-  --m_list->m_refCount;
-  m_list = copy;
-  if (copy == nullptr) {
+  if (!UnshareBody<CPathSteps>(m_list))
     m_error = kerr::kOutOfMemory;
-    return;
-  }
-  copy->m_refCount = 1;
 }
 
 bool CPathStepsRef::Equals(const CPathStepsRef& other) const {

@@ -4,6 +4,7 @@
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/Errors.h"
 #include "engine/lexicon/Lexicon.h"
+#include "engine/model/CountedBody.h"
 #include "engine/model/EntryListRef.h"
 #include "engine/model/PosTable.h"
 #include "engine/model/WordAlternatives.h"
@@ -356,49 +357,24 @@ CReadingRef::CReadingRef(CReading* reading) : m_reading(reading) {
 }
 
 CReadingRef::CReadingRef(const CReadingRef& other) : CReading(other), m_reading(other.m_reading) {
-  if (m_reading != nullptr)
-    ++m_reading->m_refCount;
+  ShareBody(m_reading);
 }
 
 CReadingRef& CReadingRef::operator=(const CReadingRef& other) {
   if (m_reading == other.m_reading)
     return *this;
-  Release();
-  m_reading = other.m_reading;
-  if (m_reading != nullptr)
-    ++m_reading->m_refCount;
   m_error = other.m_error;
+  AssignBody(m_reading, other.m_reading);
   return *this;
 }
 
 void CReadingRef::Release() {
-  if (m_reading == nullptr)
-    return;
-  if (--m_reading->m_refCount == 0)
-    DeleteObject(m_reading);
-  m_reading = nullptr;
+  DropBody(m_reading);
 }
 
 void CReadingRef::Detach() {
-  if (m_reading == nullptr) {
-    m_reading = NewObject<CPairReading>();
-    if (m_reading == nullptr) {
-      m_error = kerr::kOutOfMemory;
-      return;
-    }
-    m_reading->m_refCount = 1;
-    return;
-  }
-  if (m_reading->m_refCount == 1)
-    return;
-  CReading* copy = m_reading->Clone();
-  --m_reading->m_refCount;
-  m_reading = copy;
-  if (copy == nullptr) {
+  if (!UnshareBody<CPairReading>(m_reading))
     m_error = kerr::kOutOfMemory;
-    return;
-  }
-  copy->m_refCount = 1;
 }
 
 CReading* CReadingRef::Clone() const {

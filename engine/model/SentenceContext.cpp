@@ -2,6 +2,7 @@
 
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/Errors.h"
+#include "engine/model/CountedBody.h"
 
 namespace {
 
@@ -130,51 +131,22 @@ void CContextRecord::FromText(const CPoolString& text) {
 
 CContextRef::CContextRef(const CContextRef& other)
     : m_error(other.m_error), m_context(other.m_context) {
-  if (m_context != nullptr)
-    ++m_context->m_refCount;
+  ShareBody(m_context);
 }
 
 CContextRef& CContextRef::operator=(const CContextRef& other) {
-  if (m_context != other.m_context) {
-    CContextRecord* context = other.m_context;
-    if (context != nullptr)
-      ++context->m_refCount;
-    Release();
-    m_context = context;
-  }
   m_error = other.m_error;
+  AssignBody(m_context, other.m_context);
   return *this;
 }
 
 void CContextRef::Release() {
-  CContextRecord* context = m_context;
-  if (context == nullptr)
-    return;
-  m_context = nullptr;
-  if (--context->m_refCount == 0)
-    DeleteObject(context);
+  DropBody(m_context);
 }
 
 void CContextRef::Detach() {
-  if (m_context == nullptr) {
-    m_context = NewObject<CContextRecord>();
-    if (m_context == nullptr) {
-      m_error = kerr::kOutOfMemory;
-      return;
-    }
-    m_context->m_refCount = 1;
-    return;
-  }
-  if (m_context->m_refCount == 1)
-    return;
-  CContextRecord* copy = m_context->Clone();
-  Release();
-  if (copy == nullptr) {
+  if (!UnshareBody<CContextRecord>(m_context))
     m_error = kerr::kOutOfMemory;
-    return;
-  }
-  copy->m_refCount = 1;
-  m_context = copy;
 }
 
 CAntecedentTableRef CContextRef::GetAntecedents1() const {

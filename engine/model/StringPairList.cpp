@@ -2,65 +2,51 @@
 
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/Errors.h"
+#include "engine/model/CountedBody.h"
 
 void CStringPairList::AppendPair(const CPoolString& text, const CPoolString& data) {
   m_pairs.Append(CStringPair{text, data});
 }
 
-uint32_t CStringPairList::GetCount() const { return m_pairs.GetCount(); }
+uint32_t CStringPairList::GetCount() const {
+  return m_pairs.GetCount();
+}
 
-CPoolString CStringPairList::GetFirst(uint32_t i) const { return m_pairs.At(i).first; }
+CPoolString CStringPairList::GetFirst(uint32_t i) const {
+  return m_pairs.At(i).first;
+}
 
-CPoolString CStringPairList::GetSecond(uint32_t i) const { return m_pairs.At(i).second; }
+CPoolString CStringPairList::GetSecond(uint32_t i) const {
+  return m_pairs.At(i).second;
+}
 
 void CStringPairList::SetPair(uint32_t i, const CPoolString& text, const CPoolString& data) {
   if (i < m_pairs.GetCount())
     m_pairs.SetAt(i, CStringPair{text, data});
 }
 
-namespace {
-
-void ReleaseList(CStringPairList* list) {
-  if (list != nullptr && --list->m_refCount == 0)
-    DeleteObject(list);
+CStringPairList* CStringPairList::Clone() const {
+  return NewObject<CStringPairList>(*this);
 }
-
-}  // namespace
 
 CStringPairListRef::CStringPairListRef(const CStringPairListRef& other)
     : m_error(other.m_error), m_list(other.m_list) {
-  if (m_list != nullptr)
-    ++m_list->m_refCount;
+  ShareBody(m_list);
 }
 
 CStringPairListRef& CStringPairListRef::operator=(const CStringPairListRef& other) {
-  if (m_list != other.m_list) {
-    if (other.m_list != nullptr)
-      ++other.m_list->m_refCount;
-    ReleaseList(m_list);
-    m_list = other.m_list;
-  }
   m_error = other.m_error;
+  AssignBody(m_list, other.m_list);
   return *this;
 }
 
 void CStringPairListRef::Release() {
-  ReleaseList(m_list);
-  m_list = nullptr;
+  DropBody(m_list);
 }
 
 void CStringPairListRef::Detach() {
-  if (m_list != nullptr && m_list->m_refCount < 2)
-    return;
-  CStringPairList* fresh =
-      m_list == nullptr ? NewObject<CStringPairList>() : NewObject<CStringPairList>(*m_list);
-  Release();
-  if (fresh == nullptr) {
+  if (!UnshareBody<CStringPairList>(m_list))
     m_error = kerr::kOutOfMemory;
-    return;
-  }
-  fresh->m_refCount = 1;
-  m_list = fresh;
 }
 
 void CStringPairListRef::Adopt(CStringPairList* list) {
@@ -88,7 +74,9 @@ void CStringPairListRef::SetPair(uint32_t i, const CPoolString& text, const CPoo
     m_list->SetPair(i, text, data);
 }
 
-uint32_t CStringPairListRef::GetCount() const { return m_list == nullptr ? 0 : m_list->GetCount(); }
+uint32_t CStringPairListRef::GetCount() const {
+  return m_list == nullptr ? 0 : m_list->GetCount();
+}
 
 CPoolString CStringPairListRef::GetFirst(uint32_t i) const {
   return m_list == nullptr ? CPoolString() : m_list->GetFirst(i);

@@ -20,6 +20,8 @@ public:
   CStringPairList() = default;
   CStringPairList(const CStringPairList& other) = default;  // pairs and extra text
   CStringPairList& operator=(const CStringPairList&) = delete;
+  // A NewObject copy; null when it cannot be made.
+  CStringPairList* Clone() const;
 
   void AppendPair(const CPoolString& text, const CPoolString& data);
   uint32_t GetCount() const;

@@ -2,6 +2,7 @@
 
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/Errors.h"
+#include "engine/model/CountedBody.h"
 
 namespace {
 
@@ -654,49 +655,24 @@ CWordAlternatives* CWordAlternatives::Clone() const {
 // CWordRef
 
 CWordRef::CWordRef(const CWordRef& other) : m_error(other.m_error), m_word(other.m_word) {
-  if (m_word != nullptr)
-    ++m_word->m_refCount;
+  ShareBody(m_word);
 }
 
 CWordRef& CWordRef::operator=(const CWordRef& other) {
   if (m_word == other.m_word)
     return *this;
-  Release();
-  m_word = other.m_word;
-  if (m_word != nullptr)
-    ++m_word->m_refCount;
   m_error = other.m_error;
+  AssignBody(m_word, other.m_word);
   return *this;
 }
 
 void CWordRef::Release() {
-  if (m_word == nullptr)
-    return;
-  if (--m_word->m_refCount == 0)
-    DeleteObject(m_word);
-  m_word = nullptr;
+  DropBody(m_word);
 }
 
 void CWordRef::Detach() {
-  if (m_word == nullptr) {
-    m_word = NewObject<CWordAlternatives>();
-    if (m_word == nullptr) {
-      m_error = kerr::kOutOfMemory;
-      return;
-    }
-    m_word->m_refCount = 1;
-    return;
-  }
-  if (m_word->m_refCount == 1)
-    return;
-  CWordAlternatives* copy = m_word->Clone();
-  --m_word->m_refCount;
-  m_word = copy;
-  if (copy == nullptr) {
+  if (!UnshareBody<CWordAlternatives>(m_word))
     m_error = kerr::kOutOfMemory;
-    return;
-  }
-  copy->m_refCount = 1;
 }
 
 void CWordRef::VectorDelete(CWordRef* handles, uint32_t count) {

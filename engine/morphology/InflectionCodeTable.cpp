@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/base/EngineAlloc.h"
+#include "engine/model/CountedBody.h"
 
 int32_t CInflectionCodeTable::FindMatchingCodes(CPoolString, int32_t, CAttrBitSet,
                                                 CFormEntryArray& result) {
@@ -16,8 +17,7 @@ CInflectionCodeTableRef::CInflectionCodeTableRef(CInflectionCodeTable* table) : 
 
 CInflectionCodeTableRef::CInflectionCodeTableRef(const CInflectionCodeTableRef& other)
     : m_error(other.m_error), m_table(other.m_table) {
-  if (m_table != nullptr)
-    ++m_table->m_refCount;
+  ShareBody(m_table);
 }
 
 CInflectionCodeTableRef& CInflectionCodeTableRef::operator=(const CInflectionCodeTableRef& other) {
@@ -27,9 +27,9 @@ CInflectionCodeTableRef& CInflectionCodeTableRef::operator=(const CInflectionCod
   CInflectionCodeTable* table = other.m_table;
   if (table != nullptr)
     ++table->m_refCount;
+  m_error = other.m_error;
   Release();
   m_table = table;
-  m_error = other.m_error;
   return *this;
 }
 

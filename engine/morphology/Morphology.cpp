@@ -1,6 +1,6 @@
 #include "engine/morphology/Morphology.h"
 
-#include "engine/base/EngineAlloc.h"
+#include "engine/model/CountedBody.h"
 
 int32_t CMorphology::CountVowelGroups(const CLangString&) {
   return 0;
@@ -13,30 +13,17 @@ CMorphologyRef::CMorphologyRef(CMorphology* morphology) : m_morphology(morpholog
 
 CMorphologyRef::CMorphologyRef(const CMorphologyRef& other)
     : m_error(other.m_error), m_morphology(other.m_morphology) {
-  if (m_morphology != nullptr)
-    ++m_morphology->m_refCount;
+  ShareBody(m_morphology);
 }
 
 CMorphologyRef& CMorphologyRef::operator=(const CMorphologyRef& other) {
-  if (this == &other)
-    return *this;
-  // Take the reference first: releasing may destroy a morphology that both
-  // hold.
-  CMorphology* morphology = other.m_morphology;
-  if (morphology != nullptr)
-    ++morphology->m_refCount;
-  Release();
-  m_morphology = morphology;
   m_error = other.m_error;
+  AssignBody(m_morphology, other.m_morphology);
   return *this;
 }
 
 void CMorphologyRef::Release() {
-  if (m_morphology == nullptr)
-    return;
-  if (--m_morphology->m_refCount == 0)
-    DeleteObject(m_morphology);
-  m_morphology = nullptr;
+  DropBody(m_morphology);
 }
 
 int32_t CMorphologyRef::CountVowelGroups(const CLangString& word) const {

@@ -228,3 +228,14 @@ TEST_F(CCompoundReadingTest, CopiesOfACompoundShareTheirPartsUntilChanged) {
   EXPECT_EQ(Body(copy).GetKind(), kCompoundParts);
   EXPECT_EQ(Body(copy).GetPartCount(), 3);
 }
+
+TEST(CCompoundReading, WordHandleTakesOverAPartOfTheBodyItReleases) {
+  CWordRef word;
+  word.AddReading(Compound({Literal("car", 1, "auto"), Literal("go", 3, "sala")}));
+  // The part handle lives in the word's only body: it must outlive the
+  // assignment that frees that body.
+  word = Body(word.GetWord()->GetReading(0)).GetPart(0);
+  ASSERT_FALSE(word.IsEmpty());
+  EXPECT_EQ(word.GetWord()->m_refCount, 1);
+  EXPECT_NE(Str(word.Describe(false)).find("car"), std::string::npos) << Str(word.Describe(false));
+}
