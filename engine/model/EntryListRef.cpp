@@ -3,6 +3,7 @@
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/Errors.h"
 #include "engine/base/LanguageNumbers.h"
+#include "engine/model/CountedBody.h"
 
 namespace {
 // Answers every list operation with the interface default and changes
@@ -28,19 +29,14 @@ CLexEntryRef* CloneAs(const Handle& handle) {
 
 CLexEntryRef::CLexEntryRef(const CLexEntryRef& other)
     : m_error(other.m_error), m_list(other.m_list) {
-  if (m_list != nullptr)
-    ++m_list->m_refCount;
+  ShareBody(m_list);
 }
 
 CLexEntryRef& CLexEntryRef::operator=(const CLexEntryRef& other) {
   if (this == &other)
     return *this;
-  CLexEntryList* shared = other.m_list;
-  if (shared != nullptr)
-    ++shared->m_refCount;  // before Release, in case both hold the same list
-  Release();
-  m_list = shared;
   m_error = other.m_error;
+  AssignBody(m_list, other.m_list);
   return *this;
 }
 
@@ -53,11 +49,7 @@ bool CLexEntryRef::IsEmpty() const {
 }
 
 void CLexEntryRef::Release() {
-  if (m_list == nullptr)
-    return;
-  if (--m_list->m_refCount == 0)
-    DeleteObject(m_list);
-  m_list = nullptr;
+  DropBody(m_list);
 }
 
 void CLexEntryRef::AdoptList(CLexEntryList* list) {

@@ -3,6 +3,7 @@
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/Errors.h"
 #include "engine/base/LanguageNumbers.h"
+#include "engine/model/CountedBody.h"
 
 namespace {
 // Placeholders of the edit operations: what a caller writes into one
@@ -21,19 +22,14 @@ CLexRecord& EmptyRecord() {
 }  // namespace
 
 CEntryRef::CEntryRef(const CEntryRef& other) : m_error(other.m_error), m_record(other.m_record) {
-  if (m_record != nullptr)
-    ++m_record->m_refCount;
+  ShareBody(m_record);
 }
 
 CEntryRef& CEntryRef::operator=(const CEntryRef& other) {
   if (this == &other)
     return *this;
-  CLexRecord* shared = other.m_record;
-  if (shared != nullptr)
-    ++shared->m_refCount;  // before Release, in case both hold the same record
-  Release();
   m_error = other.m_error;
-  m_record = shared;
+  AssignBody(m_record, other.m_record);
   return *this;
 }
 
@@ -46,11 +42,7 @@ bool CEntryRef::IsEmpty() const {
 }
 
 void CEntryRef::Release() {
-  if (m_record == nullptr)
-    return;
-  if (--m_record->m_refCount == 0)
-    DeleteObject(m_record);
-  m_record = nullptr;
+  DropBody(m_record);
 }
 
 void CEntryRef::Adopt(CLexRecord* record) {
