@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 #include "engine/base/Diagnostics.h"
 #include "engine/base/EmergencyHeap.h"
 #include "engine/base/EngineAlloc.h"
 #include "platform/Process.h"
+
+static_assert(sizeof(CBlockDyn) == sizeof(SPoolBuffer*), "a block is one pointer");
 
 namespace {
 
@@ -209,28 +210,6 @@ void CBlockDyn::RaiseError(int code) {
 
 // --- Handles ---
 
-CBlockDyn::CBlockDyn(const CBlockDyn& other) noexcept
-    : m_buffer(AddPoolReference(other.m_buffer)) {}
-
-CBlockDyn::CBlockDyn(CBlockDyn&& other) noexcept
-    : m_buffer(std::exchange(other.m_buffer, nullptr)) {}
-
-CBlockDyn& CBlockDyn::operator=(const CBlockDyn& other) noexcept {
-  if (m_buffer != other.m_buffer) {
-    ReleaseBuffer(m_buffer);
-    m_buffer = AddPoolReference(other.m_buffer);
-  }
-  return *this;
-}
-
-CBlockDyn& CBlockDyn::operator=(CBlockDyn&& other) noexcept {
-  if (this != &other) {
-    ReleaseBuffer(m_buffer);
-    m_buffer = std::exchange(other.m_buffer, nullptr);
-  }
-  return *this;
-}
-
 CBlockDyn::CBlockDyn(const void* bytes, uint32_t n) {
   if (bytes == nullptr) {
     RaiseError(0);
@@ -248,15 +227,6 @@ CBlockDyn::CBlockDyn(char c, uint32_t n) {
     return;
   std::memset(m_buffer->Data(), static_cast<unsigned char>(c), n);
   m_buffer->length = n;
-}
-
-CBlockDyn::~CBlockDyn() {
-  Clear();
-}
-
-void CBlockDyn::Clear() {
-  ReleaseBuffer(m_buffer);
-  m_buffer = nullptr;
 }
 
 char* CBlockDyn::GetData() {

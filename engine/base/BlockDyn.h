@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 class CEmergencyHeap;
 
@@ -68,6 +69,44 @@ inline SPoolBuffer* AddPoolReference(SPoolBuffer* buffer) {
 }
 bool ReservePoolBuffer(SPoolKind& kind, SPoolBuffer*& buffer, uint32_t n);
 
+// The handle side of blocks and strings: one pointer to a buffer of the
+// pools, null when empty. Copies share the buffer (assignment releases the
+// own buffer first; self-assignment does nothing); a moved-from handle is
+// empty. Handle supplies its kind's allocator (Handle::ReleaseBuffer).
+template <typename Handle>
+class TPoolHandle {
+public:
+  // Releases the buffer; the handle becomes empty.
+  void Clear() {
+    Handle::ReleaseBuffer(m_buffer);
+    m_buffer = nullptr;
+  }
+  // Capacity of the buffer, 0 when empty.
+  uint32_t GetCapacity() const { return m_buffer != nullptr ? m_buffer->capacity : 0; }
+
+protected:
+  TPoolHandle() noexcept = default;
+  TPoolHandle(const TPoolHandle& other) noexcept : m_buffer(AddPoolReference(other.m_buffer)) {}
+  TPoolHandle(TPoolHandle&& other) noexcept : m_buffer(std::exchange(other.m_buffer, nullptr)) {}
+  TPoolHandle& operator=(const TPoolHandle& other) noexcept {
+    if (m_buffer != other.m_buffer) {
+      Handle::ReleaseBuffer(m_buffer);
+      m_buffer = AddPoolReference(other.m_buffer);
+    }
+    return *this;
+  }
+  TPoolHandle& operator=(TPoolHandle&& other) noexcept {
+    if (this != &other) {
+      Handle::ReleaseBuffer(m_buffer);
+      m_buffer = std::exchange(other.m_buffer, nullptr);
+    }
+    return *this;
+  }
+  ~TPoolHandle() { Clear(); }
+
+  SPoolBuffer* m_buffer = nullptr;
+};
+
 // Releases every buffer held in the two free lists to the system.
 void PurgeStringPools();
 // Number of buffers in the free list of capacity 28 or 124 (0 for any other).
@@ -77,32 +116,25 @@ uint32_t CountPooledBuffers(uint32_t capacity);
 CEmergencyHeap& GetEmergencyHeap();
 
 // A reference-counted byte block with copy-on-write sharing.
-class CBlockDyn {
+class CBlockDyn : public TPoolHandle<CBlockDyn> {
 public:
   using ErrorHandler = void (*)(int code);
 
   CBlockDyn() noexcept = default;
-  CBlockDyn(const CBlockDyn& other) noexcept;
-  CBlockDyn(CBlockDyn&& other) noexcept;
-  CBlockDyn& operator=(const CBlockDyn& other) noexcept;
-  CBlockDyn& operator=(CBlockDyn&& other) noexcept;
   // A copy of n bytes; a null `bytes` calls the error handler with code 0.
   // n = 0 gives a block with a buffer of length 0.
   CBlockDyn(const void* bytes, uint32_t n);
   // n copies of c.
   CBlockDyn(char c, uint32_t n);
-  ~CBlockDyn();
 
   // The bytes; for an empty handle a single zero byte.
   char* GetData();
   const char* GetData() const;
   uint32_t GetLength() const { return m_buffer != nullptr ? m_buffer->length : 0; }
-  uint32_t GetCapacity() const { return m_buffer != nullptr ? m_buffer->capacity : 0; }
   bool IsEmpty() const { return GetLength() == 0; }
   // Sets the number of bytes in use after the caller filled the data area
   // (clipped to the capacity; an empty handle stays empty).
   void SetLength(uint32_t length);
-  void Clear();
 
   friend CBlockDyn operator+(const CBlockDyn& a, const CBlockDyn& b);
   friend CBlockDyn operator+(const CBlockDyn& a, char c);
@@ -137,7 +169,4 @@ public:
   static ErrorHandler SetErrorHandler(ErrorHandler handler);
   // Calls the function in the error handler slot.
   static void RaiseError(int code);
-
-private:
-  SPoolBuffer* m_buffer = nullptr;
 };

@@ -8,6 +8,8 @@
 #include "engine/base/CharTables.h"
 #include "engine/base/WideString.h"
 
+static_assert(sizeof(CPoolString) == sizeof(SPoolBuffer*), "a string is one pointer");
+
 namespace {
 
 SPoolKind stringKind;
@@ -156,39 +158,8 @@ CPoolString::CPoolString(char c, uint32_t n) {
 
 CPoolString::CPoolString(char c) : CPoolString(c, 1) {}
 
-CPoolString::CPoolString(const CPoolString& other) noexcept
-    : m_buffer(AddPoolReference(other.m_buffer)) {}
-
-CPoolString::CPoolString(CPoolString&& other) noexcept
-    : m_buffer(std::exchange(other.m_buffer, nullptr)) {}
-
-CPoolString& CPoolString::operator=(const CPoolString& other) noexcept {
-  if (m_buffer != other.m_buffer) {
-    ReleaseBuffer(m_buffer);
-    m_buffer = AddPoolReference(other.m_buffer);
-  }
-  return *this;
-}
-
-CPoolString& CPoolString::operator=(CPoolString&& other) noexcept {
-  if (this != &other) {
-    ReleaseBuffer(m_buffer);
-    m_buffer = std::exchange(other.m_buffer, nullptr);
-  }
-  return *this;
-}
-
-CPoolString::~CPoolString() {
-  Clear();
-}
-
 void CPoolString::Copy(const CPoolString& other) {
   *this = other;
-}
-
-void CPoolString::Clear() {
-  ReleaseBuffer(m_buffer);
-  m_buffer = nullptr;
 }
 
 const CPoolString* CPoolString::GetEmptyPoolString() {

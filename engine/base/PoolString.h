@@ -47,7 +47,7 @@ inline constexpr uint32_t kRestOfText = 65535;
 // 255 are skipped; any other character ends the number. Null gives 0.
 int32_t ParseDecimal(const char* text);
 
-class CPoolString {
+class CPoolString : public TPoolHandle<CPoolString> {
 public:
   CPoolString() noexcept = default;
   // A copy of the text; null or "" gives the empty (null) handle.
@@ -56,22 +56,14 @@ public:
   CPoolString(char c, uint32_t n);
   // The one-character text c (NUL gives the empty handle).
   explicit CPoolString(char c);
-  CPoolString(const CPoolString& other) noexcept;
-  CPoolString(CPoolString&& other) noexcept;
-  CPoolString& operator=(const CPoolString& other) noexcept;
-  CPoolString& operator=(CPoolString&& other) noexcept;
-  ~CPoolString();
 
   // Shares the other's buffer (as assignment).
   void Copy(const CPoolString& other);
-  // Releases the buffer; the handle becomes null.
-  void Clear();
   // Address of a static empty string.
   static const CPoolString* GetEmptyPoolString();
 
   // --- Access and capacity ---
   uint32_t GetLength() const;
-  uint32_t GetCapacity() const { return m_buffer != nullptr ? m_buffer->capacity : 0; }
   bool IsEmpty() const { return GetLength() == 0; }
   // The NUL-terminated text; "" for an empty string.
   const char* GetText() const;
@@ -241,8 +233,6 @@ private:
   // string is then empty).
   char* Prepare(uint32_t n);
   void MapCharacters(const uint8_t* table);
-
-  SPoolBuffer* m_buffer = nullptr;
 };
 
 // Converts wide text through a byte string (system ANSI code page).
