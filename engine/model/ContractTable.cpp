@@ -4,9 +4,13 @@ namespace {
 
 constexpr uint32_t kMaxRedivided = 5;
 
-CPoolString Decimal(uint32_t n) { return CPoolString::FromULong(n, 0, 0, ' '); }
+CPoolString Decimal(uint32_t n) {
+  return CPoolString::FromULong(n, 0, 0, ' ');
+}
 
-uint8_t Byte(uint32_t n) { return static_cast<uint8_t>(n & 0xFF); }
+uint8_t Byte(uint32_t n) {
+  return static_cast<uint8_t>(n & 0xFF);
+}
 
 // Cut k (1 ... count - 1) of a text of the given length, kept between the
 // previous cut and the end, so that no part starts outside the text or has
@@ -19,6 +23,16 @@ uint32_t CutPoint(const uint32_t* cuts, uint32_t k, uint32_t count, uint32_t len
   const uint32_t previous = CutPoint(cuts, k - 1, count, length);
   const uint32_t cut = cuts[k - 1];
   return cut < previous ? previous : (cut > length ? length : cut);
+}
+
+// The offset and length of part k of a whole text of the given length cut
+// into `count` parts.
+CContractEntry PartEntry(const uint32_t* cuts, uint32_t k, uint32_t count, uint32_t length) {
+  const uint32_t start = CutPoint(cuts, k, count, length);
+  CContractEntry entry;
+  entry.offset = Byte(start);
+  entry.length = Byte(CutPoint(cuts, k + 1, count, length) - start);
+  return entry;
 }
 
 }  // namespace
@@ -65,14 +79,10 @@ void CContractTable::SplitWord(uint32_t pos, const CPoolString& whole, const CPo
   const uint32_t wholeIndex = AppendText(whole);
 
   for (uint32_t k = 0; k < count; ++k) {
-    const uint32_t start = CutPoint(cuts, k, count, whole.GetLength());
-    const uint32_t end = CutPoint(cuts, k + 1, count, whole.GetLength());
-    CContractEntry entry;
+    CContractEntry entry = PartEntry(cuts, k, count, whole.GetLength());
     entry.position = pos;
     entry.partText = firstPart + k;
     entry.wholeText = wholeIndex;
-    entry.offset = Byte(start);
-    entry.length = Byte(end - start);
     entries.Append(entry);
   }
 
@@ -173,7 +183,8 @@ uint32_t CContractTable::GetWordCount() const {
   return count == 0 ? 0 : m_entries.At(count - 1).position + 1;
 }
 
-CPoolString CContractTable::GetTextForPosition(uint32_t pos, const CStringPairListRef& words) const {
+CPoolString CContractTable::GetTextForPosition(uint32_t pos,
+                                               const CStringPairListRef& words) const {
   for (uint32_t i = 0; i < m_entries.GetCount(); ++i) {
     const CContractEntry& entry = m_entries.At(i);
     if (entry.position != pos)
@@ -219,14 +230,10 @@ void CContractTable::Redivide(uint32_t first, uint32_t count, const CPoolString&
   const uint32_t lowered = m_entries.At(last).position - position;
   const uint32_t wholeIndex = AppendText(text);
   for (uint32_t j = 0; j < count; ++j) {
-    const uint32_t start = CutPoint(cuts, j, count, text.GetLength());
-    const uint32_t end = CutPoint(cuts, j + 1, count, text.GetLength());
-    CContractEntry entry;
+    CContractEntry entry = PartEntry(cuts, j, count, text.GetLength());
     entry.position = position;
     entry.partText = AppendText(words.GetFirst(first + j));
     entry.wholeText = wholeIndex;
-    entry.offset = Byte(start);
-    entry.length = Byte(end - start);
     m_entries.SetAt(first + j, entry);
   }
   for (uint32_t i = last + 1; i < m_entries.GetCount(); ++i) {

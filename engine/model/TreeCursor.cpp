@@ -78,18 +78,21 @@ void CTreeCursor::Previous() {
     case kCursorPastLast:
       m_state = kCursorAtNode;
       break;
-    case kCursorAtNode: {
-      CNodeRef prev = m_current.GetPrevSibling();
-      if (prev.IsEmpty()) {
-        m_current = m_current.GetParent();
-        m_state = kCursorBeforeFirstChild;
-      } else {
-        m_current = prev;
-      }
+    case kCursorAtNode:
+      StepBack();
       break;
-    }
     default:
       break;
+  }
+}
+
+void CTreeCursor::StepBack() {
+  CNodeRef prev = m_current.GetPrevSibling();
+  if (prev.IsEmpty()) {
+    m_current = m_current.GetParent();
+    m_state = kCursorBeforeFirstChild;
+  } else {
+    m_current = prev;
   }
 }
 
@@ -122,16 +125,8 @@ CNodeRef CTreeCursor::TakeNodeAtKey(const CNodeIndexPath& key) {
   CNodeRef node = NodeAtKey(key);
   if (node.IsEmpty())
     return node;
-  if (node.IsSameNode(m_current)) {
-    CNodeRef prev = m_current.GetPrevSibling();
-    if (prev.IsEmpty()) {
-      m_current = m_current.GetParent();
-      m_state = kCursorBeforeFirstChild;
-    } else {
-      m_current = prev;
-      m_state = kCursorAtNode;
-    }
-  }
+  if (node.IsSameNode(m_current))
+    StepBack();  // the cursor is at a node: NodeAtKey found one
   node.Unlink();
   return node;
 }

@@ -58,6 +58,10 @@ public:
   int32_t m_error = 0;
 
 private:
+  // From a node to its previous sibling, or to before the first child of
+  // its parent.
+  void StepBack();
+
   CNodeRef m_current;
   CNodeRef m_start;
   int32_t m_state = kCursorAtNode;
