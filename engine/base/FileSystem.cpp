@@ -120,6 +120,15 @@ CBufferedFile* KeepIfGood(CBufferedFile* file) {
   return file;
 }
 
+// The shared buffered file on the complete path, opened; null (the file
+// deleted) when it does not open.
+CBufferedFile* OpenBufferedFile(const CPoolString& path, bool write, char mode) {
+  CBufferedFile* file = NewBufferedFile(path, write, true, mode);
+  if (file != nullptr)
+    file->Open();
+  return KeepIfGood(file);
+}
+
 }  // namespace
 
 // --- Set-up and folders ---
@@ -229,18 +238,12 @@ CNamedFile* FileCreate(FileArea area, CPoolString name, int32_t flag) {
 
 CBufferedFile* BufferedOpenRead(FileArea area, CPoolString name, char mode) {
   FileResolvePath(area, name);
-  CBufferedFile* file = NewBufferedFile(name, false, true, mode);
-  if (file != nullptr)
-    file->Open();
-  return KeepIfGood(file);
+  return OpenBufferedFile(name, false, mode);
 }
 
 CBufferedFile* BufferedOpenReadWrite(FileArea area, CPoolString name, char mode) {
   FileResolvePath(area, name);
-  CBufferedFile* file = NewBufferedFile(name, true, true, mode);
-  if (file != nullptr)
-    file->Open();
-  return KeepIfGood(file);
+  return OpenBufferedFile(name, true, mode);
 }
 
 CBufferedFile* BufferedOpenWrite(FileArea area, CPoolString name, char mode) {
