@@ -191,6 +191,43 @@ TEST_F(FileTest, ReadWriteSeekAndSize) {
   EXPECT_EQ(Get("data.bin"), "");
 }
 
+TEST_F(FileTest, ReadAndWriteRefuseBadCallsWithoutTransferring) {
+  Put("data.bin", "abc");
+  HANDLE reader = Open(u"\\data.bin", GENERIC_READ, kShareAll, OPEN_EXISTING);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  char buffer[4] = {};
+  int stale = 0;
+  struct Case {
+    HANDLE handle;
+    void* buffer;
+    DWORD count;
+    DWORD error;
+  };
+  for (auto [handle, bytes, count, error] : {
+           Case{INVALID_HANDLE_VALUE, buffer, 1, ERROR_INVALID_HANDLE},
+           {&stale, buffer, 1, ERROR_INVALID_HANDLE},
+           {reader, nullptr, 1, ERROR_INVALID_PARAMETER},
+       }) {
+    DWORD moved = 7;
+    EXPECT_FALSE(ReadFile(handle, bytes, count, &moved, nullptr));
+    EXPECT_EQ(GetLastError(), error);
+    EXPECT_EQ(moved, 0u);
+    moved = 7;
+    EXPECT_FALSE(WriteFile(handle, bytes, count, &moved, nullptr));
+    EXPECT_EQ(GetLastError(), error);
+    EXPECT_EQ(moved, 0u);
+  }
+  DWORD put = 7;
+  EXPECT_FALSE(WriteFile(reader, "x", 1, &put, nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED) << "a handle opened for reading cannot write";
+  EXPECT_EQ(put, 0u);
+  DWORD got = 7;
+  EXPECT_TRUE(ReadFile(reader, nullptr, 0, &got, nullptr)) << "no bytes need no buffer";
+  EXPECT_EQ(got, 0u);
+  CloseHandle(reader);
+  EXPECT_EQ(Get("data.bin"), "abc");
+}
+
 TEST_F(FileTest, OpenHandleLimitRefusesWithTooManyOpenFiles) {
   Put("f", "x");
   SetOpenHandleLimit(2);
