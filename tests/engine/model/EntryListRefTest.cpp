@@ -8,23 +8,9 @@
 
 #include "engine/base/Errors.h"
 #include "platform/Heap.h"
+#include "tests/engine/model/TestEntries.h"
 
 namespace {
-
-std::string Text(const CPoolString& text) {
-  return text.GetText();
-}
-CPoolString Pool(const char* text) {
-  return CPoolString(text);
-}
-
-CDictEntryRef MakeEntry(const char* text, uint8_t pos = 1, const char* label = "",
-                        const char* base = nullptr) {
-  CDictEntryRef entry;
-  entry.CreateWith(Pool(text), pos, 0, CFeatureSet(0), CAttrBitSet(),
-                   Pool(base != nullptr ? base : text), Pool(""), Pool(label));
-  return entry;
-}
 
 // What a handle's list holds, as one text.
 std::string Snapshot(const CLexEntryRef& handle) {

@@ -8,15 +8,9 @@
 #include "engine/base/Errors.h"
 #include "engine/model/EntryListRef.h"
 #include "platform/Heap.h"
+#include "tests/engine/model/TestEntries.h"
 
 namespace {
-
-std::string Text(const CPoolString& text) {
-  return text.GetText();
-}
-CPoolString Pool(const char* text) {
-  return CPoolString(text);
-}
 
 struct EntryCase {
   const char* text;
@@ -26,10 +20,8 @@ struct EntryCase {
   uint8_t mark = 0;
 };
 
-CDictEntryRef MakeEntry(const EntryCase& row) {
-  CDictEntryRef entry;
-  entry.CreateWith(Pool(row.text), row.pos, 0, CFeatureSet(0), CAttrBitSet(),
-                   Pool(row.base != nullptr ? row.base : row.text), Pool(""), Pool(row.label));
+CDictEntryRef FromCase(const EntryCase& row) {
+  CDictEntryRef entry = MakeEntry(row.text, row.pos, row.label, row.base);
   if (row.mark != 0)
     entry.SetMarkByte(row.mark);
   return entry;
@@ -37,7 +29,7 @@ CDictEntryRef MakeEntry(const EntryCase& row) {
 
 void Fill(CLexEntryList& list, std::initializer_list<EntryCase> rows) {
   for (const EntryCase& row : rows)
-    ASSERT_TRUE(list.AddEntry(MakeEntry(row)));
+    ASSERT_TRUE(list.AddEntry(FromCase(row)));
 }
 
 // The second texts of the entries, joined by blanks.
@@ -140,7 +132,7 @@ TEST(CEntryList, IndexPastTheEndAddressesEntryZero) {
   EXPECT_EQ(list.RemoveEntry(2), 2u);
   EXPECT_EQ(list.GetCount(), 2u);
 
-  EXPECT_TRUE(list.SetEntry(4, MakeEntry({"fifth"})));
+  EXPECT_TRUE(list.SetEntry(4, MakeEntry("fifth")));
   EXPECT_EQ(list.GetCount(), 5u);
   EXPECT_TRUE(list.GetEntry(3).IsEmpty());
   EXPECT_EQ(Text(list.GetEntry(4).GetSecondText()), "fifth");
@@ -251,7 +243,7 @@ TEST(CEntryList, MergeUnlessPresentComparesTextAndFirstTextItem) {
   EXPECT_TRUE(list.MergeUnlessPresent(same));
   EXPECT_EQ(Texts(list), "house");
 
-  CDictEntryRef withItem = MakeEntry({"house"});
+  CDictEntryRef withItem = MakeEntry("house");
   withItem.EditTextItems().Append(CTextItem{0, 0, 0, Pool("casa")});
   CEntryList differing(1000, 1001);
   differing.AddEntry(withItem);

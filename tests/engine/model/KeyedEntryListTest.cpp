@@ -7,15 +7,9 @@
 #include "engine/base/Errors.h"
 #include "engine/model/EntryListRef.h"
 #include "platform/Heap.h"
+#include "tests/engine/model/TestEntries.h"
 
 namespace {
-
-std::string Text(const CPoolString& text) {
-  return text.GetText();
-}
-CPoolString Pool(const char* text) {
-  return CPoolString(text);
-}
 
 struct EntryCase {
   const char* text;
@@ -24,10 +18,8 @@ struct EntryCase {
   const char* values = "";
 };
 
-CDictEntryRef MakeEntry(const EntryCase& row) {
-  CDictEntryRef entry;
-  entry.CreateWith(Pool(row.text), row.pos, 0, CFeatureSet(0), CAttrBitSet(), Pool(row.text),
-                   Pool(""), Pool(row.label));
+CDictEntryRef FromCase(const EntryCase& row) {
+  CDictEntryRef entry = MakeEntry(row.text, row.pos, row.label);
   if (*row.values != '\0')
     entry.EditValueList().FromText(Pool(row.values));
   return entry;
@@ -35,7 +27,7 @@ CDictEntryRef MakeEntry(const EntryCase& row) {
 
 void Fill(CLexEntryList& list, std::initializer_list<EntryCase> rows) {
   for (const EntryCase& row : rows)
-    ASSERT_TRUE(list.AddEntry(MakeEntry(row)));
+    ASSERT_TRUE(list.AddEntry(FromCase(row)));
 }
 
 CEntryPosition Position(int32_t first, int32_t count) {
@@ -57,7 +49,7 @@ TEST(CKeyedEntryList, PositionsAnswerZeroOnSuccessUnlikeEntries) {
   EXPECT_EQ(list.GetPosition(1).words[0], 0);  // the gap is a zero record
   EXPECT_EQ(list.GetPosition(2).words[0], 2);
   EXPECT_EQ(list.GetPosition(9).words[7], 0);
-  EXPECT_TRUE(list.AddEntry(MakeEntry({"a"})));
+  EXPECT_TRUE(list.AddEntry(MakeEntry("a")));
 
   CKeyedEntryList refused(1002, 1000);
   {
@@ -234,12 +226,12 @@ TEST(CWordEntryList, SelectByTextMatchesTheBaseTextExactly) {
 
 TEST(CWordEntryList, FromEntryListSharesEveryEntry) {
   CEntryListRef source(1002, 1000);
-  source.AddEntry(MakeEntry({"a"}));
-  source.AddEntry(MakeEntry({"b"}));
+  source.AddEntry(MakeEntry("a"));
+  source.AddEntry(MakeEntry("b"));
   source.m_error = 5;
   CLexEntryRef& handle = source;
   CWordEntryListRef words;
-  words.AddEntry(MakeEntry({"old"}));
+  words.AddEntry(MakeEntry("old"));
   CWordEntryList::FromEntryList(words, handle);
   ASSERT_NE(dynamic_cast<CWordEntryList*>(words.GetList()), nullptr);
   EXPECT_EQ(words.GetCount(), 2u);

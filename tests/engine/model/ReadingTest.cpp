@@ -217,30 +217,32 @@ TEST_F(CPairReadingDisambiguate, MarkedHeadWithTrailingWords) {
   EXPECT_EQ(Text(reading.GetLexRecord(kSource).GetFirstText()), "mock");
 }
 
-TEST_F(CPairReadingDisambiguate, MarkedWordIsTheHeadWhenItIsAnEntryOfTheSourcePartOfSpeech) {
-  CReadingRef reading = Disambiguated("stroll");
-  EXPECT_EQ(Text(reading.GetLexRecord(kTarget).GetFirstText()), "dar");
-  EXPECT_EQ(SlotText(reading, kSlotPrecedingWords), "");
-  EXPECT_EQ(SlotText(reading, kSlotTrailingWords), "un paseo*");
-  EXPECT_EQ(reading.GetSynthAttr(kTarget, kSlotHeadMarked).ToInt(), 1);
-}
-
-TEST_F(CPairReadingDisambiguate, LastWordIsTheHeadWhenNoEarlierWordQualifies) {
-  // "un" is an article, not a noun like the source word.
-  CReadingRef reading = Disambiguated("walk");
-  const CLiteralEntryRef target = reading.GetLexRecord(kTarget);
-  EXPECT_EQ(Text(target.GetFirstText()), "paseo");
-  EXPECT_EQ(SlotText(reading, kSlotPrecedingWords), "un*");
-  EXPECT_EQ(SlotText(reading, kSlotTrailingWords), "");
-  EXPECT_EQ(reading.GetSynthAttr(kTarget, kSlotHeadMarked).ToInt(), 1);
-}
-
-TEST_F(CPairReadingDisambiguate, UnmarkedPhraseHasItsFirstWordAsHead) {
-  CReadingRef reading = Disambiguated("lock");
-  EXPECT_EQ(Text(reading.GetLexRecord(kTarget).GetFirstText()), "cerrar");
-  EXPECT_EQ(SlotText(reading, kSlotTrailingWords), "con llave");
-  EXPECT_EQ(SlotText(reading, kSlotPrecedingWords), "");
-  EXPECT_EQ(reading.GetSynthAttr(kTarget, kSlotHeadMarked).ToInt(), 0);
+// The head word and the words before and after it, for the phrase forms.
+TEST_F(CPairReadingDisambiguate, PhraseHeadAndTheWordsAroundIt) {
+  struct Case {
+    const char* source;
+    const char* head;
+    const char* preceding;
+    const char* trailing;
+    int32_t headMarked;
+  };
+  const Case cases[] = {
+      // The marked word is the head when it is an entry of the source part
+      // of speech.
+      {"stroll", "dar", "", "un paseo*", 1},
+      // The last word when no earlier word qualifies: "un" is an article,
+      // not a noun like the source word.
+      {"walk", "paseo", "un*", "", 1},
+      // An unmarked phrase has its first word as head.
+      {"lock", "cerrar", "", "con llave", 0},
+  };
+  for (const Case& c : cases) {
+    CReadingRef reading = Disambiguated(c.source);
+    EXPECT_EQ(Text(reading.GetLexRecord(kTarget).GetFirstText()), c.head) << c.source;
+    EXPECT_EQ(SlotText(reading, kSlotPrecedingWords), c.preceding) << c.source;
+    EXPECT_EQ(SlotText(reading, kSlotTrailingWords), c.trailing) << c.source;
+    EXPECT_EQ(reading.GetSynthAttr(kTarget, kSlotHeadMarked).ToInt(), c.headMarked) << c.source;
+  }
 }
 
 TEST_F(CPairReadingDisambiguate, SingleWordLosesTheStarBeforeAHyphen) {
