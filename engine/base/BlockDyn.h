@@ -54,14 +54,13 @@ SPoolBuffer* AllocPoolBuffer(SPoolKind& kind, uint32_t n);
 // a free list or the system. Null is ignored.
 void ReleasePoolBuffer(SPoolKind& kind, SPoolBuffer* buffer);
 
-// The handle side that blocks and strings share (a handle is one pointer to
-// a buffer, null when empty). AddPoolReference counts one more sharer of a
-// buffer (null is ignored) and answers it. ReservePoolBuffer makes the
-// handle's buffer unshared with a capacity of at least n: an empty handle
-// gets a fresh buffer of length 0; an unshared buffer that holds n bytes
-// stays; otherwise a fresh buffer of capacity max(n, old capacity) takes
-// the old data area and length, and the old buffer is released. False, with
-// the handle unchanged, when no buffer could be had.
+// Buffer steps of the handles below. AddPoolReference counts one more
+// sharer of a buffer (null is ignored) and answers it. ReservePoolBuffer
+// makes the handle's buffer unshared with a capacity of at least n: an
+// empty handle gets a fresh buffer of length 0; an unshared buffer that
+// holds n bytes stays; otherwise a fresh buffer of capacity max(n, old
+// capacity) takes the old data area and length, and the old buffer is
+// released. False, with the handle unchanged, when no buffer could be had.
 inline SPoolBuffer* AddPoolReference(SPoolBuffer* buffer) {
   if (buffer != nullptr)
     ++buffer->refCount;
