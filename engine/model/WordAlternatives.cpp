@@ -77,6 +77,16 @@ void CWordAlternatives::SetScore(uint32_t i, int32_t score) {
     m_scores.SetAt(i, score);
 }
 
+int32_t CWordAlternatives::OpenEnd(bool last) const {
+  const uint32_t count = m_readings.GetCount();
+  for (uint32_t k = 0; k < count; ++k) {
+    const uint32_t i = last ? count - 1 - k : k;
+    if (IsOpen(i))
+      return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
 // ---------------------------------------------------------------------------
 // Tests
 
@@ -90,17 +100,10 @@ bool CWordAlternatives::IsAttr(const CNodePath& path, const CAttrArg& attr) {
   const int32_t trans = path.GetTransIndex();
   switch (trans) {
     case kTransFirst:
-      for (uint32_t i = 0; i < count; ++i) {
-        if (IsOpen(i))
-          return m_readings.ElementAt(i).IsAttr(path, attr);
-      }
-      return false;
-    case kTransLast:
-      for (uint32_t i = count; i > 0; --i) {
-        if (IsOpen(i - 1))
-          return m_readings.ElementAt(i - 1).IsAttr(path, attr);
-      }
-      return false;
+    case kTransLast: {
+      const int32_t end = OpenEnd(trans == kTransLast);
+      return end >= 0 && m_readings.ElementAt(end).IsAttr(path, attr);
+    }
     case kTransOfPos: {
       bool any = false;
       for (uint32_t i = 0; i < count; ++i) {
@@ -137,17 +140,10 @@ bool CWordAlternatives::HasAttr(const CNodePath& path, const CAttrArg& attr) {
   const int32_t trans = path.GetTransIndex();
   switch (trans) {
     case kTransFirst:
-      for (uint32_t i = 0; i < count; ++i) {
-        if (IsOpen(i))
-          return m_readings.ElementAt(i).HasAttr(path, attr);
-      }
-      return false;
-    case kTransLast:
-      for (uint32_t i = count; i > 0; --i) {
-        if (IsOpen(i - 1))
-          return m_readings.ElementAt(i - 1).HasAttr(path, attr);
-      }
-      return false;
+    case kTransLast: {
+      const int32_t end = OpenEnd(trans == kTransLast);
+      return end >= 0 && m_readings.ElementAt(end).HasAttr(path, attr);
+    }
     case kTransOfPos: {
       // The readings of the argument's part of speech, not the path's.
       const uint8_t partOfSpeech = static_cast<uint8_t>(attr.GetPartOfSpeech());
@@ -299,21 +295,12 @@ void CWordAlternatives::SubtractAttr(const CNodePath& path, const CAttrArg& attr
       }
       break;
     case kTransFirst:
-      for (uint32_t i = 0; i < count; ++i) {
-        if (IsOpen(i)) {
-          subtract(i);
-          break;
-        }
-      }
+    case kTransLast: {
+      const int32_t end = OpenEnd(trans == kTransLast);
+      if (end >= 0)
+        subtract(static_cast<uint32_t>(end));
       break;
-    case kTransLast:
-      for (uint32_t i = count; i > 0; --i) {
-        if (IsOpen(i - 1)) {
-          subtract(i - 1);
-          break;
-        }
-      }
-      break;
+    }
     default:
       if (trans > 0 && static_cast<uint32_t>(trans) <= count)
         subtract(static_cast<uint32_t>(trans - 1));
@@ -437,11 +424,8 @@ CPoolString CWordAlternatives::GetCompoundPrefix() {
     return CPoolString();
   if (IsResolved())
     return m_readings.ElementAt(m_selected).GetCompoundPrefix();
-  for (uint32_t i = 0; i < m_readings.GetCount(); ++i) {
-    if (IsOpen(i))
-      return m_readings.ElementAt(i).GetCompoundPrefix();
-  }
-  return CPoolString();
+  const int32_t first = OpenEnd(false);
+  return first >= 0 ? m_readings.ElementAt(first).GetCompoundPrefix() : CPoolString();
 }
 
 CPoolString CWordAlternatives::GetFormNames(const CNodePath& path) {
@@ -457,11 +441,8 @@ CPoolString CWordAlternatives::GetFormNames(const CNodePath& path) {
     return CPoolString();
   if (IsResolved())
     return m_readings.ElementAt(m_selected).GetFormNames(path);
-  for (uint32_t i = 0; i < m_readings.GetCount(); ++i) {
-    if (IsOpen(i))
-      return m_readings.ElementAt(i).GetFormNames(path);
-  }
-  return CPoolString();
+  const int32_t first = OpenEnd(false);
+  return first >= 0 ? m_readings.ElementAt(first).GetFormNames(path) : CPoolString();
 }
 
 // ---------------------------------------------------------------------------

@@ -84,6 +84,8 @@ public:
 
 private:
   bool IsOpen(uint32_t i) const { return i < m_readings.GetCount() && m_excluded.At(i) == 0; }
+  // The first (or the last) open reading; -1 when none is open.
+  int32_t OpenEnd(bool last) const;
   // Whether the selected reading answers for a path on a resolved word.
   bool SelectedAnswers(const CNodePath& path);
   // Whether reading i is one of the readings of the path's part of speech.
