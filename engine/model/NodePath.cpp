@@ -164,6 +164,18 @@ CPoolString CPathStepsRef::StepsText() const {
 // ---------------------------------------------------------------------------
 // CNodePath
 
+namespace {
+
+// Appends "name[index]." to the text.
+void AppendIndexed(CPoolString& text, const char* name, const CPoolString& index) {
+  text.Append(CPoolString(name));
+  text.AppendChar('[');
+  text.Append(index);
+  text.Append(CPoolString("]."));
+}
+
+}  // namespace
+
 CPoolString CNodePath::ToText() const {
   CPoolString text = m_steps.StepsText();
   if (text.GetLength() != 0)
@@ -174,29 +186,21 @@ CPoolString CNodePath::ToText() const {
   else if (m_selector == kSelectReferents)
     text.Append(CPoolString("Referents."));
 
-  if (m_pairIndex > 0) {
-    text.Append(CPoolString("CPair["));
-    text.Append(CPoolString::FromLong(m_pairIndex, 0, 0, ' '));
-    text.Append(CPoolString("]."));
-  } else if (m_pairIndex == kPairFirst) {
-    text.Append(CPoolString("CPair[First]."));
-  } else if (m_pairIndex == kPairLast) {
-    text.Append(CPoolString("CPair[Last]."));
-  }
+  if (m_pairIndex > 0)
+    AppendIndexed(text, "CPair", CPoolString::FromLong(m_pairIndex, 0, 0, ' '));
+  else if (m_pairIndex == kPairFirst)
+    AppendIndexed(text, "CPair", CPoolString("First"));
+  else if (m_pairIndex == kPairLast)
+    AppendIndexed(text, "CPair", CPoolString("Last"));
 
-  if (m_transIndex > 0) {
-    text.Append(CPoolString("Trans["));
-    text.Append(CPoolString::FromLong(m_transIndex, 0, 0, ' '));
-    text.Append(CPoolString("]."));
-  } else if (m_transIndex == kTransFirst) {
-    text.Append(CPoolString("Trans[First]."));
-  } else if (m_transIndex == kTransLast) {
-    text.Append(CPoolString("Trans[Last]."));
-  } else if (m_transIndex == kTransOfPos) {
-    text.Append(CPoolString("Trans["));
-    text.Append(PosName(m_partOfSpeech));
-    text.Append(CPoolString("]."));
-  }
+  if (m_transIndex > 0)
+    AppendIndexed(text, "Trans", CPoolString::FromLong(m_transIndex, 0, 0, ' '));
+  else if (m_transIndex == kTransFirst)
+    AppendIndexed(text, "Trans", CPoolString("First"));
+  else if (m_transIndex == kTransLast)
+    AppendIndexed(text, "Trans", CPoolString("Last"));
+  else if (m_transIndex == kTransOfPos)
+    AppendIndexed(text, "Trans", PosName(m_partOfSpeech));
 
   text.Append(CPoolString(m_side == kSideSource ? "Source." : "Target."));
   text.DropRight(1);

@@ -61,26 +61,24 @@ void CNodeRefSet::ForSelector(const CNodePath& path, Action action) {
   }
 }
 
-bool CNodeRefSet::IsAttr(const CNodePath& path, const CAttrArg& attr) {
+bool CNodeRefSet::EverySelectedAnswers(const CNodePath& path, const CAttrArg& attr,
+                                       AttrTest test) const {
   const int32_t selector = path.GetSelector();
   if (m_count == 0 || (selector != kSelectPrimary && selector != kSelectReferents))
     return false;
   const uint32_t last = selector == kSelectPrimary ? 1 : m_count;
   for (uint32_t i = 0; i < last; ++i)
-    if (!m_refs[i].IsAttr(path, attr))
+    if (!(m_refs[i].*test)(path, attr))
       return false;
   return true;
 }
 
+bool CNodeRefSet::IsAttr(const CNodePath& path, const CAttrArg& attr) {
+  return EverySelectedAnswers(path, attr, &CNodeRef::IsAttr);
+}
+
 bool CNodeRefSet::HasAttr(const CNodePath& path, const CAttrArg& attr) {
-  const int32_t selector = path.GetSelector();
-  if (m_count == 0 || (selector != kSelectPrimary && selector != kSelectReferents))
-    return false;
-  const uint32_t last = selector == kSelectPrimary ? 1 : m_count;
-  for (uint32_t i = 0; i < last; ++i)
-    if (!m_refs[i].HasAttr(path, attr))
-      return false;
-  return true;
+  return EverySelectedAnswers(path, attr, &CNodeRef::HasAttr);
 }
 
 bool CNodeRefSet::AgreesWith(const CNodeRef& other, int32_t ownCategory, int32_t otherCategory) {

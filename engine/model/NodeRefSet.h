@@ -68,6 +68,10 @@ public:
 private:
   template <typename Action>
   void ForSelector(const CNodePath& path, Action action);
+  using AttrTest = bool (CNodeRef::*)(const CNodePath&, const CAttrArg&) const;
+  // Whether the primary node (or every referent) passes the test; false for
+  // other selectors and an empty set.
+  bool EverySelectedAnswers(const CNodePath& path, const CAttrArg& attr, AttrTest test) const;
 
   CNodeRef m_refs[kMaxRefs];
   uint32_t m_count = 1;
