@@ -224,15 +224,20 @@ void CContractTable::SetEntryText(uint32_t i, const CPoolString& text) {
 void CContractTable::Redivide(uint32_t first, uint32_t count, const CPoolString& text,
                               const uint32_t* cuts, const CStringPairListRef& words) {
   const uint32_t last = first + count - 1;
-  if (last >= m_entries.GetCount())
+  if (count > kMaxRedivided || last >= m_entries.GetCount())
     return;
+  // The pairs are found before any entry changes: rewriting an earlier
+  // entry would hide the split parts that the later entries are counted by.
+  uint32_t pairs[kMaxRedivided];
+  for (uint32_t j = 0; j < count; ++j)
+    pairs[j] = WordIndexOfEntry(first + j);
   const uint32_t position = m_entries.At(first).position;
   const uint32_t lowered = m_entries.At(last).position - position;
   const uint32_t wholeIndex = AppendText(text);
   for (uint32_t j = 0; j < count; ++j) {
     CContractEntry entry = PartEntry(cuts, j, count, text.GetLength());
     entry.position = position;
-    entry.partText = AppendText(words.GetFirst(first + j));
+    entry.partText = AppendText(words.GetFirst(pairs[j]));
     entry.wholeText = wholeIndex;
     m_entries.SetAt(first + j, entry);
   }
@@ -290,7 +295,7 @@ void CContractTable::ReplaceWords(uint32_t pos, uint32_t words, const CPoolStrin
   uint64_t lengths[kMaxRedivided];
   uint64_t sum = 0;
   for (uint32_t j = 0; j < count; ++j) {
-    lengths[j] = wordList.GetFirst(first + j).GetLength();
+    lengths[j] = wordList.GetFirst(WordIndexOfEntry(first + j)).GetLength();
     sum += lengths[j];
   }
   if (sum == 0) {

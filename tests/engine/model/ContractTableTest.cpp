@@ -235,6 +235,37 @@ TEST(CContractTable, MergesOfThreeToFiveWords) {
   EXPECT_EQ(PositionTexts(table, words), (std::vector<std::string>{"abc", "d", "e", "f"}));
 }
 
+TEST(CContractTable, MergeAfterASplitTakesTheMergedPositionsWords) {
+  // After the split of "abc", "de" is entry 2 but pair 1.
+  const CStringPairListRef words = Words({"abc", "de", "f", "gh"});
+  CContractTable table;
+  table.InitFromWords(words);
+  table.SplitWord2(0, CPoolString("abc"), CPoolString("ab"), CPoolString("c"), 2);
+  table.ReplaceTwoWordText(1, CPoolString("def"), 2, words);
+  EXPECT_EQ(Entries(table), (std::vector<Entry>{{0, 0, 2, 0, 2}, {0, 1, 2, 2, 1},
+                                                {1, 4, 3, 0, 2}, {1, 5, 3, 2, 1},
+                                                {2, W, W, 0, 2}}));
+  EXPECT_EQ(Text(table.GetEntryText(2, words)), "de");
+  EXPECT_EQ(Text(table.GetEntryText(3, words)), "f");
+  EXPECT_EQ(PositionTexts(table, words), (std::vector<std::string>{"abc", "def", "gh"}));
+
+  // Three entries for two positions: the text is shared 2:1:2 by "de", "f", "gh".
+  table.ReplaceTwoWordText(1, CPoolString("0123456789"), 99, words);
+  struct Part {
+    const char* text;
+    uint32_t offset, length;
+  };
+  const Part expected[] = {{"de", 0, 4}, {"f", 4, 2}, {"gh", 6, 4}};
+  ASSERT_EQ(table.GetEntryCount(), 5u);
+  for (uint32_t j = 0; j < 3; ++j) {
+    EXPECT_EQ(Text(table.GetEntryText(2 + j, words)), expected[j].text) << j;
+    EXPECT_EQ(table.GetEntryOffset(2 + j), expected[j].offset) << j;
+    EXPECT_EQ(table.GetEntryLength(2 + j), expected[j].length) << j;
+  }
+  EXPECT_EQ(PositionTexts(table, words), (std::vector<std::string>{"abc", "0123456789"}));
+  EXPECT_EQ(table.GetErrorFlag(), 0u);
+}
+
 TEST(CContractTable, ReplacementsThatFindTooLittleSetTheFlag) {
   const CStringPairListRef words = Words({"a", "b"});
   struct Case {
