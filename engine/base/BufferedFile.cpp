@@ -129,9 +129,15 @@ uint8_t* CBufferedFile::GetWindow(int32_t position, int32_t& count) {
 
   Flush();
   uint32_t got = 0;
-  m_file->Seek(position);
-  if (m_file->GetStatus() == kFileOk)
-    m_file->ReadCount(m_buffer, kBufferedWindowSize, got);
+  // An archive member refuses a read at or past its end with a status; a
+  // buffered file over it must end there as over a disk file: nothing read,
+  // no failure, so that it can still seek back and read again.
+  const bool pastMemberEnd = !m_file->IsDiskFile() && position >= m_file->GetSize();
+  if (!pastMemberEnd) {
+    m_file->Seek(position);
+    if (m_file->GetStatus() == kFileOk)
+      m_file->ReadCount(m_buffer, kBufferedWindowSize, got);
+  }
   m_bufferCount = static_cast<int32_t>(got);
   if (count > m_bufferCount)
     count = m_bufferCount;

@@ -13,6 +13,8 @@
 // byte is written as it is. A line longer than 30000 characters comes in
 // pieces of at least 30000.
 //
+// Reading at the end of the data sets eof and leaves the status 0, over an
+// archive member as over a disk file: Seek still works and reads again.
 // While the status is not 0 nothing is read or written, and IsEof answers
 // true, so that a loop reading to the end of the file always ends.
 #pragma once

@@ -60,6 +60,16 @@ CPoolString WideToEngineName(const WCHAR* wide) {
   return CPoolString(bytes);
 }
 
+// Completes a name for the queries. An empty name names no file: completed,
+// it would be the area's folder itself, which FileDelete or FileMove must
+// never touch. Answers false for an empty name.
+bool ResolveGivenName(FileArea area, CPoolString& name) {
+  if (name.IsEmpty())
+    return false;
+  FileResolvePath(area, name);
+  return !name.IsEmpty();
+}
+
 // A disk file on the complete path, for writing, shared and for reading,
 // that `open` sets up and opens. Answers it registered in the open-file
 // list, or null (a file that did not open is deleted).
@@ -278,8 +288,7 @@ CBufferedFile* BufferedOpenOrCreate(FileArea area, CPoolString name, char mode) 
 // --- Queries and changes ---
 
 int32_t FileExists(FileArea area, CPoolString name) {
-  FileResolvePath(area, name);
-  if (name.IsEmpty())
+  if (!ResolveGivenName(area, name))
     return 0;
   if (DiskFileAccess(name, 0) == 0)
     return 1;
@@ -296,9 +305,8 @@ int32_t FileExists(FileArea area, CPoolString name) {
 }
 
 int32_t FileGetSize(FileArea area, CPoolString name) {
-  FileResolvePath(area, name);
   WCHAR path[MAX_PATH];
-  if (name.IsEmpty() || !EngineNameToWide(name, path))
+  if (!ResolveGivenName(area, name) || !EngineNameToWide(name, path))
     return -1;
   HANDLE handle = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 2 && handle == INVALID_HANDLE_VALUE; ++attempt) {
@@ -315,22 +323,20 @@ int32_t FileGetSize(FileArea area, CPoolString name) {
 }
 
 int32_t FileDelete(FileArea area, CPoolString name) {
-  FileResolvePath(area, name);
-  if (name.IsEmpty())
+  if (!ResolveGivenName(area, name))
     return 0;
   return DeleteDiskFile(name) == 0 ? 1 : 0;
 }
 
 int32_t FileMove(FileArea area, CPoolString from, CPoolString to) {
-  FileResolvePath(area, from);
-  FileResolvePath(area, to);
-  if (from.IsEmpty() || to.IsEmpty())
+  if (!ResolveGivenName(area, from) || !ResolveGivenName(area, to))
     return 0;
   return MoveDiskFile(from, to) == 0 ? 1 : 0;
 }
 
 int32_t FileIsFolder(FileArea area, CPoolString name) {
-  FileResolvePath(area, name);
+  if (!ResolveGivenName(area, name))
+    return 0;
   return DiskFileAccess(name, 0) == 0 && DiskFileAccess(name, 2) != 0 ? 1 : 0;
 }
 

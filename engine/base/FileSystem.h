@@ -107,6 +107,9 @@ CBufferedFile* BufferedOpenOrCreate(FileArea area, CPoolString name, char mode);
 
 // --- Queries and changes ---
 
+// An empty name names no file (not the area's folder): each query below
+// answers its failure value for it (0, or -1 for the size).
+//
 // 1 when the path exists on disk; in area 0 also when an archive's
 // directory holds its file name (exactly: directories are upper-case).
 int32_t FileExists(FileArea area, CPoolString name);

@@ -201,8 +201,9 @@ bool CGrowArray<T>::SetSize(uint32_t n) {
 
 template <typename T>
 void CGrowArray<T>::CopyElementsFrom(const CGrowArray& other) {
-  // An empty source needs no storage.
-  if (other.m_count != 0 && !Reserve(other.m_count - 1))
+  // Slot count is reserved, as Append would, so a copy has the capacity
+  // count + 5 of its own, even when the source is empty.
+  if (!Reserve(other.m_count))
     return;
   for (uint32_t i = 0; i < other.m_count; ++i)
     m_data[i] = other.m_data[i];

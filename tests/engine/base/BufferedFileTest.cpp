@@ -178,8 +178,7 @@ TEST_F(BufferedFileTest, MemberOfAnArchiveReadsLikeAFile) {
 }
 
 TEST_F(BufferedFileTest, ReadingToTheEndAlwaysEnds) {
-  // Reading a member up to its end fails the member's read, and that
-  // status reaches the buffered file: end of file must still be reported.
+  // A loop of GetChar until eof ends at the end of a member.
   CLexArchiveWriter writer;
   ASSERT_EQ(writer.AddMember("abc.txt", "abc", 3), kLexWriteOk);
   ASSERT_EQ(writer.WriteTo(kAreaData, "engspa.lex"), kLexWriteOk);
@@ -206,6 +205,77 @@ TEST_F(BufferedFileTest, ReadingToTheEndAlwaysEnds) {
   EXPECT_TRUE(file->IsEof());
   EXPECT_EQ(file->Seek(0), 1);
   DeleteObject(file);
+}
+
+TEST_F(BufferedFileTest, MemberEndsAndRewindsLikeADiskFile) {
+  // Longer than one window, so that the end is met by a later fetch.
+  std::string bytes;
+  for (int i = 0; i < 600; ++i)
+    bytes += "line " + std::to_string(i) + "\r\n";
+  bytes += "last";
+  ASSERT_GT(bytes.size(), static_cast<size_t>(kBufferedWindowSize));
+  PutData("disk.txt", bytes);
+  CLexArchiveWriter writer;
+  ASSERT_EQ(writer.AddMember("memb.txt", bytes.data(), static_cast<uint32_t>(bytes.size())),
+            kLexWriteOk);
+  ASSERT_EQ(writer.AddMember("next.txt", "NEXT", 4), kLexWriteOk);
+  ASSERT_EQ(writer.WriteTo(kAreaData, "engspa.lex"), kLexWriteOk);
+  ASSERT_EQ(OpenLexArchive("engspa.lex"), 1);
+
+  // What each way of reading to the end and back again gives.
+  struct Outcome {
+    LineList lines;
+    int32_t statusAtEnd = -1;
+    bool eofAtEnd = false;
+    int32_t seekAnswer = -1;
+    LineList linesAgain;
+    std::string readAgain;
+    std::string charsAgain;
+    int32_t statusAfter = -1;
+    bool operator==(const Outcome&) const = default;
+  };
+  auto readTwice = [&](const char* name) {
+    Outcome out;
+    CBufferedFile* file = BufferedOpenRead(kAreaData, name, 't');
+    EXPECT_NE(file, nullptr) << name;
+    if (file == nullptr)
+      return out;
+    out.lines = ReadLines(file);
+    out.statusAtEnd = file->GetStatus();
+    out.eofAtEnd = file->IsEof();
+    out.seekAnswer = file->Seek(0);
+    out.linesAgain = ReadLines(file);
+    file->Seek(0);
+    std::string buffer(bytes.size() + 100, '\0');
+    buffer.resize(static_cast<size_t>(file->Read(buffer.data(), static_cast<int32_t>(buffer.size()))));
+    out.readAgain = buffer;
+    file->Seek(0);
+    for (int c = file->GetChar(); c >= 0; c = file->GetChar())
+      out.charsAgain += static_cast<char>(c);
+    out.statusAfter = file->GetStatus();
+    DeleteObject(file);
+    return out;
+  };
+
+  const Outcome disk = readTwice("disk.txt");
+  const Outcome member = readTwice("memb.txt");
+  ASSERT_EQ(disk.lines.size(), 601u);
+  EXPECT_EQ(disk.lines.back(), "last");
+  EXPECT_EQ(disk.statusAtEnd, kFileOk);
+  EXPECT_TRUE(disk.eofAtEnd);
+  EXPECT_EQ(disk.seekAnswer, 0);
+  EXPECT_EQ(disk.linesAgain, disk.lines);
+  EXPECT_EQ(disk.readAgain, bytes);
+  EXPECT_EQ(disk.statusAfter, kFileOk);
+
+  EXPECT_EQ(member.statusAtEnd, disk.statusAtEnd);
+  EXPECT_EQ(member.eofAtEnd, disk.eofAtEnd);
+  EXPECT_EQ(member.seekAnswer, disk.seekAnswer);
+  EXPECT_EQ(member.lines, disk.lines);
+  EXPECT_EQ(member.linesAgain, disk.linesAgain);
+  EXPECT_EQ(member.readAgain, disk.readAgain);
+  EXPECT_EQ(member.charsAgain, disk.charsAgain);
+  EXPECT_EQ(member.statusAfter, disk.statusAfter);
 }
 
 TEST_F(BufferedFileTest, WindowWithoutMemoryGivesStatus3000) {

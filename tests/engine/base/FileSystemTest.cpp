@@ -241,6 +241,20 @@ TEST_F(FileSystemTest, SizeDeleteMoveAndFolderQueries) {
   EXPECT_EQ(DiskFileAccess("\\Program Files\\Kv\\DATA", 2), -1);
 }
 
+TEST_F(FileSystemTest, EmptyNameNamesNoFileInAnyArea) {
+  Put(std::string(kDataPosix) + "x", "x");
+  for (FileArea area : {kAreaData, kAreaDataFile, kAreaAsGiven, kAreaProgram, kAreaDataPlain}) {
+    EXPECT_EQ(FileExists(area, ""), 0) << area;
+    EXPECT_EQ(FileIsFolder(area, ""), 0) << area;
+    EXPECT_EQ(FileGetSize(area, ""), -1) << area;
+    EXPECT_EQ(FileDelete(area, ""), 0) << area;
+    EXPECT_EQ(FileMove(area, "", "moved"), 0) << area;
+    EXPECT_EQ(FileMove(area, "x", ""), 0) << area;
+  }
+  EXPECT_EQ(Get(std::string(kDataPosix) + "x"), "x");
+  EXPECT_EQ(FileIsFolder(kAreaProgram, "DATA"), 1);
+}
+
 TEST_F(FileSystemTest, OneDirectorySearchAtATime) {
   Put("Shared/b.lex", "");
   Put("Shared/A.LEX", "");

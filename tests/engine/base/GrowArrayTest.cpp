@@ -185,6 +185,27 @@ TEST(CGrowArray, AssignmentCopiesErrorWordButNotExternalWord) {
   DeleteObject(clone);
 }
 
+TEST(CGrowArray, CopiesReserveTheSourceCountPlusFive) {
+  for (const IntArray& source : {MakeInts({}), MakeInts({1}), MakeInts({1, 2, 3, 4, 5, 6, 7})}) {
+    const uint32_t capacity = source.GetCount() + 5;
+
+    const IntArray copied(source);
+    EXPECT_EQ(copied.GetCapacity(), capacity) << source.GetCount();
+    EXPECT_NE(copied.GetData(), nullptr) << source.GetCount();
+
+    IntArray assigned = MakeInts({9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9});
+    assigned = source;
+    EXPECT_EQ(assigned.GetCapacity(), capacity) << source.GetCount();
+    EXPECT_EQ(Elements(assigned), Elements(source));
+
+    IntArray* clone = source.Clone();
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->GetCapacity(), capacity) << source.GetCount();
+    EXPECT_EQ(Elements(*clone), Elements(source));
+    DeleteObject(clone);
+  }
+}
+
 TEST(CGrowArray, FailedCopyIsEmptyWithOutOfMemory) {
   int32_t targetOwner = 0;
   const IntArray source = MakeInts({1, 2, 3});
