@@ -35,8 +35,8 @@ void BM_AppendCharGrowth(benchmark::State& state) {
 BENCHMARK(BM_AppendCharGrowth)->Arg(16)->Arg(256)->Arg(4096);
 
 void BM_CompareUpperCased(benchmark::State& state) {
-  CPoolString a("Canci\xF3n de la ma\xF1ana");
-  CPoolString b("CANCI\xD3N DE LA MA\xD1ANA");
+  CPoolString a("Canci\xF3n de la ma\xF1" "ana");
+  CPoolString b("CANCI\xD3N DE LA MA\xD1" "ANA");
   for (auto _ : state)
     benchmark::DoNotOptimize(a.Compare(b, 1));
 }
