@@ -2,6 +2,7 @@
 
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/Errors.h"
+#include "engine/model/CheckedCopy.h"
 #include "engine/model/CountedBody.h"
 
 void CStringPairList::AppendPair(const CPoolString& text, const CPoolString& data) {
@@ -26,7 +27,11 @@ void CStringPairList::SetPair(uint32_t i, const CPoolString& text, const CPoolSt
 }
 
 CStringPairList* CStringPairList::Clone() const {
-  return NewObject<CStringPairList>(*this);
+  return NewCheckedCopy(*this);
+}
+
+bool CStringPairList::CopyFailed(const CStringPairList& source) const {
+  return m_pairs.GetError() != 0 && source.m_pairs.GetError() == 0;
 }
 
 CStringPairListRef::CStringPairListRef(const CStringPairListRef& other)

@@ -22,6 +22,8 @@ public:
   CStringPairList& operator=(const CStringPairList&) = delete;
   // A NewObject copy; null when it cannot be made.
   CStringPairList* Clone() const;
+  // True when this copy of source lost its pairs for want of memory.
+  bool CopyFailed(const CStringPairList& source) const;
 
   void AppendPair(const CPoolString& text, const CPoolString& data);
   uint32_t GetCount() const;

@@ -87,6 +87,16 @@ TEST(CStringPairListRef, DetachThatRunsOutOfMemoryLeavesNoList) {
   copy.ClearError();
   EXPECT_EQ(words.GetCount(), 3u);
 
+  // The copy's object is made but its pairs cannot be: still no list.
+  CStringPairListRef second(words);
+  {
+    CAllocationFailureScope refuse(1);
+    second.SetExtra(CPoolString("x"));
+  }
+  EXPECT_EQ(second.GetError(), kerr::kOutOfMemory);
+  EXPECT_TRUE(second.IsNull());
+  EXPECT_EQ(words.GetCount(), 3u);
+
   CStringPairListRef fresh;
   {
     CAllocationFailureScope refuse;
