@@ -759,18 +759,22 @@ void CIsamRecordFile::DeleteRecord() {
 
 // ---- Positioning ----
 
-bool CIsamRecordFile::SetKeyBuffer(const CPoolString& key) {
+uint32_t CIsamRecordFile::FillKeyBuffer(const CPoolString& key) {
   uint32_t length = key.GetLength();
   const char* text = key.GetText();
   while (length > 0 && text[length - 1] == ' ')
     --length;
-  if (length > kRecordKeyLength) {
+  std::memset(m_keyBuffer, ' ', kRecordKeyLength);
+  std::memcpy(m_keyBuffer, text, length < kRecordKeyLength ? length : kRecordKeyLength);
+  m_keyBuffer[kRecordKeyLength] = 0;
+  return length;
+}
+
+bool CIsamRecordFile::SetKeyBuffer(const CPoolString& key) {
+  if (FillKeyBuffer(key) > kRecordKeyLength) {
     m_error = krf::kKeyTooLong;
     return false;
   }
-  std::memset(m_keyBuffer, ' ', kRecordKeyLength);
-  std::memcpy(m_keyBuffer, text, length);
-  m_keyBuffer[kRecordKeyLength] = 0;
   return true;
 }
 
@@ -787,9 +791,9 @@ void CIsamRecordFile::Find(const CPoolString& key) {
     m_error = krf::kKeyAbsent;
     return;
   }
-  if (!SetKeyBuffer(key))
-    return;
-  uint32_t position = IsamFindKey(m_index, ISAM_EQUAL, m_keyBuffer, nullptr);
+  // No stored key is longer than the buffer, so a longer key is absent.
+  const bool fits = FillKeyBuffer(key) <= kRecordKeyLength;
+  uint32_t position = fits ? IsamFindKey(m_index, ISAM_EQUAL, m_keyBuffer, nullptr) : 0;
   if (position == 0) {
     m_position = 0;
     m_error = krf::kKeyAbsent;
@@ -807,10 +811,12 @@ void CIsamRecordFile::Seek(const CPoolString& key) {
   }
   uint8_t saved[kRecordKeyLength + 1];
   std::memcpy(saved, m_keyBuffer, sizeof saved);
-  if (!SetKeyBuffer(key))
-    return;
+  // A key longer than the buffer sorts after every stored key equal to its
+  // first 40 characters and before every greater one.
+  const bool fits = FillKeyBuffer(key) <= kRecordKeyLength;
   uint8_t found[kRecordKeyLength];
-  uint32_t position = IsamFindKey(m_index, ISAM_AT_OR_AFTER, m_keyBuffer, found);
+  uint32_t position =
+      IsamFindKey(m_index, fits ? ISAM_AT_OR_AFTER : ISAM_AFTER, m_keyBuffer, found);
   if (position == 0)
     position = IsamFindKey(m_index, ISAM_AT_OR_BEFORE, m_keyBuffer, found);
   if (position == 0) {

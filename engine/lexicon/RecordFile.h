@@ -50,7 +50,7 @@ inline constexpr int32_t kDeleteNoRecord = 42;   // DeleteRecord: no record at t
 inline constexpr int32_t kStoreFailed = 43;      // StoreRecord: writing the record failed
 inline constexpr int32_t kKeyExists = 44;        // StoreRecord: the key is there already
 inline constexpr int32_t kDeleteFailed = 47;     // DeleteRecord: removing the record failed
-inline constexpr int32_t kKeyTooLong = 48;       // a key of more than 40 characters
+inline constexpr int32_t kKeyTooLong = 48;       // StoreRecord, DeleteRecord: a key of more than 40
 inline constexpr int32_t kRecordNotBuilt =
     49;                                        // StoreRecord: the buffer could not build the record
 inline constexpr int32_t kRecordDamaged = 50;  // ReadRecord: the stored bytes do not parse
@@ -222,8 +222,11 @@ private:
   // Makes the key the store finds `how` current; else error `missing`.
   void MoveTo(IsamSeek how, int32_t missing);
   int32_t AllocateFileNumber();
-  // Key text into the key buffer; false (error 48) for more than 40
-  // characters once trailing blanks are dropped.
+  // Key text into the key buffer, padded with blanks; answers the key's
+  // length once trailing blanks are dropped. A longer key than the buffer
+  // fills it with its first 40 characters.
+  uint32_t FillKeyBuffer(const CPoolString& key);
+  // FillKeyBuffer; false (error 48) for more than 40 characters.
   bool SetKeyBuffer(const CPoolString& key);
   // Makes a found key current.
   void TakeFoundKey(uint32_t position, const uint8_t* key);

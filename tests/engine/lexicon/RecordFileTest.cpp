@@ -155,13 +155,24 @@ TEST_F(RecordFileTest, CreatedFileReopensReadOnlyAndAnswersPositioning) {
   EXPECT_EQ(file.m_error, krf::kKeyAbsent);
   EXPECT_EQ(file.GetCurrentPosition(), 0u);
 
+  // Keys longer than 40 characters: absent, and placed after their first 40.
+  const std::string longDog = "DOG" + std::string(38, 'A');
+  const std::string longHouse = "HOUSE" + std::string(35, ' ') + "X";
+  const std::string longZebra = "ZEBRA" + std::string(35, ' ') + "X";
+  file.Find(longDog.c_str());
+  EXPECT_EQ(file.m_error, krf::kKeyAbsent);
+  EXPECT_EQ(file.GetCurrentPosition(), 0u);
+
   struct Step {
     const char* op;
     const char* arg;
     int32_t error;
     const char* key;
   };
-  for (auto [op, arg, error, key] : {Step{"seek", "DOH", 0, "HOUSE"},
+  for (auto [op, arg, error, key] : {Step{"seek", longDog.c_str(), 0, "HOUSE"},
+                                     {"seek", longHouse.c_str(), 0, "ZEBRA"},
+                                     {"seek", longZebra.c_str(), 0, "ZEBRA"},
+                                     {"seek", "DOH", 0, "HOUSE"},
                                      {"next", "", 0, "ZEBRA"},
                                      {"next", "", krf::kNoKeyToMoveTo, "ZEBRA"},
                                      {"seek", "ZZZ", 0, "ZEBRA"},
@@ -327,7 +338,7 @@ TEST_F(RecordFileTest, StoreReplacesAndRefusesWhatItCannotStoreWhole) {
   Store(file, record, (forty + "    ").c_str(), "forty again");
   EXPECT_EQ(file.m_error, 0);
   file.Find((forty + "X").c_str());
-  EXPECT_EQ(file.m_error, krf::kKeyTooLong);
+  EXPECT_EQ(file.m_error, krf::kKeyAbsent);
   file.Find(forty.c_str());
   EXPECT_EQ(ReadCurrent(file, record), "forty again");
 
