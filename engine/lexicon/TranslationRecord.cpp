@@ -10,6 +10,10 @@ void CTranslationRecord::Clear() {
   m_third.Clear();
   m_fourth.Clear();
   m_fifth.Clear();
+  m_namedValues = CNamedValuesList();
+  m_byte1 = 0;
+  m_byte2 = 0;
+  m_number = 0;
   m_marker = '*';
 }
 

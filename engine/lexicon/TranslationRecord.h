@@ -16,7 +16,9 @@ public:
   CTranslationRecord(const CTranslationRecord&) = delete;
   CTranslationRecord& operator=(const CTranslationRecord&) = delete;
 
-  // Releases the texts and sets the marker back to '*'.
+  // Empties the texts and the named values, sets the part of speech, the
+  // first flag and the value to 0 and the marker to '*'; the error word
+  // stays.
   void Clear();
   // A new record with copies of every field but the reference count (texts
   // shared, named values copied); null when memory fails.
@@ -32,15 +34,15 @@ public:
   // The fields in their stored order.
   int32_t m_leading = 0;
   CPoolString m_first;
-  uint8_t m_byte1 = 0;
-  uint8_t m_byte2 = 0;
+  uint8_t m_byte1 = 0;  // the part of speech
+  uint8_t m_byte2 = 0;  // the first flag
   CNamedValuesList m_namedValues;
   CPoolString m_second;
   CPoolString m_third;
   CPoolString m_fourth;
   char m_marker = '*';
   CPoolString m_fifth;
-  int32_t m_number = 0;
+  int32_t m_number = 0;  // the item's value
   int32_t m_refCount = 0;
 };
 

@@ -63,15 +63,24 @@ TEST(CTranslationRecordRef, FailedCopyLeavesTheHandleEmptyWithErrorWord) {
   EXPECT_EQ(second.m_error, kerr::kOutOfMemory);  // Release keeps the error word
 }
 
-TEST(CTranslationRecord, ClearReleasesTheTextsAndResetsTheMarker) {
+TEST(CTranslationRecord, ClearEmptiesEveryFieldButTheErrorWord) {
   CTranslationRecord record;
+  record.m_leading = 7;
   record.m_first = CPoolString("a");
   record.m_third = CPoolString("b");
+  record.m_byte1 = 4;
+  record.m_byte2 = 1;
+  record.m_namedValues.FromText(CPoolString("Gender=f"));
+  ASSERT_EQ(record.m_namedValues.GetCount(), 1u);
   record.m_marker = 'q';
   record.m_number = 3;
   record.Clear();
   EXPECT_EQ(record.GetFirstString().GetLength(), 0u);
   EXPECT_EQ(record.GetThirdString().GetLength(), 0u);
+  EXPECT_EQ(record.m_namedValues.GetCount(), 0u);
+  EXPECT_EQ(record.m_byte1, 0);
+  EXPECT_EQ(record.m_byte2, 0);
   EXPECT_EQ(record.m_marker, '*');
-  EXPECT_EQ(record.m_number, 3);
+  EXPECT_EQ(record.m_number, 0);
+  EXPECT_EQ(record.m_leading, 7);
 }
