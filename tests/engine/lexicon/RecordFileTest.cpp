@@ -495,6 +495,21 @@ TEST_F(RecordFileTest, FailedCreateLeavesNoFileBehind) {
   CIsamRecordFile nowhere(&record, EmptyHeaderFieldList());
   EXPECT_FALSE(nowhere.Create("", "\\Missing\\X.CDD", "\\Missing\\X.CDI", 0));
   EXPECT_EQ(nowhere.m_error, krf::kCreateFailed);
+
+  // A member that cannot be made whole leaves no member either.
+  CIsamRecordFile super(&record, DictionaryFields("CT1.02", "", "", ""));
+  ASSERT_TRUE(super.Create("\\Data\\NEW.CDS", "\\Data\\NEW2.CDD", "\\Data\\NEW2.CDI", 0));
+  const int32_t superNumber = super.GetSuperfileNumber();
+  CIsamRecordFile badMember(&record, tooLong);
+  EXPECT_FALSE(
+      badMember.CreateMember(superNumber, "\\Data\\NEW.CDS!m.cid", "\\Data\\NEW.CDS!m.cii", 0));
+  CIsamRecordFile absent(superNumber, "\\Data\\NEW.CDS!m.cid", "\\Data\\NEW.CDS!m.cii", &record,
+                         EmptyHeaderFieldList());
+  EXPECT_FALSE(absent.IsOpen());
+  EXPECT_EQ(absent.m_error, krf::kFileAbsent);
+  CIsamRecordFile goodMember(&record, EmptyHeaderFieldList());
+  EXPECT_TRUE(
+      goodMember.CreateMember(superNumber, "\\Data\\NEW.CDS!m.cid", "\\Data\\NEW.CDS!m.cii", 0));
 }
 
 TEST_F(RecordFileTest, StoreResultsMapOntoErrorWords) {
