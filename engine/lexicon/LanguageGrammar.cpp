@@ -1,16 +1,22 @@
 #include "engine/lexicon/LanguageGrammar.h"
 
+#include "engine/base/LanguageNumbers.h"
 #include "engine/model/CountedBody.h"
 
 // ---------------------------------------------------------------------------
-// CLanguageGrammar: neutral answers
+// CLanguageGrammar: neutral answers, and the reflexive endings of the
+// engine's two languages
 
 void CLanguageGrammar::InflectWord(const CNodeRef&, const CNodeRef&, CLexiconRef*, CLexiconRef*) {}
 
 void CLanguageGrammar::BuildVerbGroup(const CNodeRef&, const CNodeRef&, CLexiconRef*,
                                       CLexiconRef*) {}
 
-bool CLanguageGrammar::StripReflexive(CPoolString&) {
+bool CLanguageGrammar::StripReflexive(CPoolString& headword) {
+  if (m_language == kLanguageEnglish)
+    return StripEnglishReflexive(headword);
+  if (m_language == kLanguageSpanish)
+    return StripSpanishReflexive(headword);
   return false;
 }
 

@@ -1,7 +1,8 @@
 // The grammar of one language, owned by that language's lexicon: the
 // operations through which the engine reaches the language's synthesis and
-// analysis. The base class gives every operation its neutral answer; the
-// grammars of the languages replace them.
+// analysis. The base class gives every operation its neutral answer, but
+// strips the reflexive endings of English and Spanish; the grammars of the
+// languages replace the rest.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +26,8 @@ public:
   // Builds the verb group of the node in the target tree.
   virtual void BuildVerbGroup(const CNodeRef& verb, const CNodeRef& second, CLexiconRef* target,
                               CLexiconRef* source);
-  // Removes the language's reflexive ending from a head word; true when the
-  // word was changed.
+  // Removes the language's reflexive ending from a head word (English and
+  // Spanish; other languages have none); true when the word was changed.
   virtual bool StripReflexive(CPoolString& headword);
   virtual bool IsNonFinite(CLexEntryRef& entries);
   virtual int32_t RestrictToForm(CLexEntryRef& entries, uint8_t partOfSpeech, uint8_t form);

@@ -54,7 +54,7 @@ TEST(CLanguageGrammar, BaseGrammarAnswersNeutrally) {
 }
 
 TEST(CLanguageGrammarRef, HandlesShareTheGrammar) {
-  CLanguageGrammarRef first(NewObject<CTestGrammar>(kLanguageSpanish));
+  CLanguageGrammarRef first(NewObject<CLanguageGrammar>(kLanguageSpanish));
   CLanguageGrammar* grammar = first.GetGrammar();
   ASSERT_NE(grammar, nullptr);
   EXPECT_EQ(grammar->m_refCount, 1);

@@ -1,7 +1,7 @@
 // A small lexicon for tests: a fixed list of dictionary items (head word,
 // part of speech, translation, attribute bits, named values) behind the
-// lexicon interface, with a grammar that strips the reflexive endings of its
-// language. It records the head-word look-ups and class guesses it answers.
+// lexicon interface, with the plain grammar of its language. It records the
+// head-word look-ups and class guesses it answers.
 #pragma once
 
 #include <string>
@@ -24,18 +24,6 @@ struct STestEntry {
   const char* namedValues = "";  // "+name=a,b+other"
 };
 
-class CTestGrammar : public CLanguageGrammar {
-public:
-  explicit CTestGrammar(int32_t language) : CLanguageGrammar(language) {}
-  bool StripReflexive(CPoolString& headword) override {
-    if (m_language == kLanguageEnglish)
-      return StripEnglishReflexive(headword);
-    if (m_language == kLanguageSpanish)
-      return StripSpanishReflexive(headword);
-    return false;
-  }
-};
-
 class CTestLexicon : public CLexicon {
 public:
   struct SHeadwordCall {
@@ -48,7 +36,7 @@ public:
   CTestLexicon(int32_t language, int32_t otherLanguage, std::vector<STestEntry> entries)
       : CLexicon(language, otherLanguage),
         m_entries(std::move(entries)),
-        m_grammar(NewObject<CTestGrammar>(language)) {}
+        m_grammar(NewObject<CLanguageGrammar>(language)) {}
 
   // A dictionary item as the dictionaries deliver it: headword as first and
   // base text, translation as second text.
