@@ -533,13 +533,18 @@ void CWordAlternatives::Disambiguate(const CNodePath& path, const CLexiconRef& t
   const uint8_t partOfSpeech = record.GetPartOfSpeech();
   const uint32_t mask = AttrMask(record.GetAttributes()) & DisambiguationMask(partOfSpeech);
 
+  // The best reading is the measure of the others and always stays: on a
+  // path to a compound part or to the target side its own part of speech on
+  // the source side can differ from P, and excluding it would leave the word
+  // resolved to a closed reading, or with no open reading at all.
   uint32_t counted = 0;
   for (uint32_t i = 0; i < m_readings.GetCount(); ++i) {
     if (!IsOpen(i))
       continue;
     CReadingRef& reading = m_readings.ElementAt(i);
     const bool samePos = reading.GetPartOfSpeech(CNodePath()) == partOfSpeech;
-    if (!samePos || (AttrMask(reading.GetLexRecord(path).GetAttributes()) & mask) != mask) {
+    if (i != best &&
+        (!samePos || (AttrMask(reading.GetLexRecord(path).GetAttributes()) & mask) != mask)) {
       m_excluded.SetAt(i, 1);
       continue;
     }

@@ -213,6 +213,36 @@ TEST_F(CWordAlternativesTest, DisambiguateKeepsOnlyReadingsWithTheBestReadingsPr
   EXPECT_EQ(State(word).selected, 0u);
 }
 
+TEST_F(CWordAlternativesTest, DisambiguateOnACompoundPartNeverClosesTheBestReading) {
+  // Reading 1, the best, is a compound whose first part is a noun and whose
+  // head is a verb; the path names the first part.
+  auto literal = [](const char* text, uint8_t partOfSpeech, const char* translation) {
+    CWordRef word;
+    word.SetLiteral(CPoolString(text), partOfSpeech, false, CPoolString(translation),
+                    kLanguageEnglish, kLanguageSpanish);
+    return word;
+  };
+  CReadingRef compound(NewObject<CCompoundReading>());
+  compound.AppendCompound(literal("car", 1, "auto"));
+  compound.AppendCompound(literal("go", 3, "ir"));
+  CNodePath firstPart;
+  firstPart.SetPairIndex(1);
+
+  struct Case {
+    uint8_t otherPartOfSpeech;
+    std::vector<bool> excluded;
+  };
+  for (const Case& c : {Case{1, {false, false}}, Case{3, {true, false}}}) {
+    CWordRef word = literal("car", c.otherPartOfSpeech, "auto");
+    word.AddReading(compound);
+    word.GetWord()->SetScore(1, 10);
+    word.Disambiguate(firstPart, m_target);
+    EXPECT_EQ(State(word).excluded, c.excluded) << int(c.otherPartOfSpeech);
+    if (c.excluded[0])
+      EXPECT_EQ(State(word).selected, 1u);
+  }
+}
+
 TEST_F(CWordAlternativesTest, CopiesOfAWordChangeIndependently) {
   CWordRef word = m_lexicon.LookupWord(CPoolString("light"));
   CWordRef copy(word);
