@@ -203,10 +203,10 @@ DWORD ResolveWindowsPath(LPCWSTR path, SResolvedPath& resolved) {
   std::u16string current;
   for (const WCHAR* p = path;; ++p) {
     if (*p == 0 || *p == u'\\' || *p == u'/') {
-      if (current == u"..") {
-        if (!names.empty())
-          names.pop_back();
-      } else if (!current.empty() && current != u".") {
+      // A name never climbs out of the folder it is given in.
+      if (current == u"..")
+        return ERROR_PATH_NOT_FOUND;
+      if (!current.empty() && current != u".") {
         names.push_back(current);
       }
       current.clear();

@@ -2,9 +2,9 @@
 // platform/ only).
 //
 // A path such as "\Program Files\App\DATA\x.lex" is cut at '\' (or '/')
-// into names; "." is dropped and ".." goes up one folder, never above the
-// root folder (platform/FileSystemRoot.h), under which every path lives,
-// with or without a leading '\'. Each name is looked up in its folder
+// into names; "." is dropped and a path with ".." in it names nothing, so
+// no name leaves the folder it is given in. Every path lives below the root
+// folder (platform/FileSystemRoot.h), with or without a leading '\'. Each name is looked up in its folder
 // without regard to case: an exact entry wins, otherwise the listing of the
 // folder is searched and, of several entries that differ only in case, the
 // first in byte order is taken. A name that is not there keeps the case it

@@ -138,11 +138,20 @@ TEST_F(FileTest, MissingFolderAndMissingFileAreTold) {
 }
 
 TEST_F(FileTest, PathsStayBelowTheRoot) {
-  HANDLE file = Open(u"\\..\\..\\..\\escape.txt", GENERIC_WRITE, 0, CREATE_NEW);
+  // ".." names nothing, whichever separator stands around it.
+  for (const char16_t* path :
+       {u"\\..\\..\\escape.txt", u"\\a\\..\\escape.txt", u"a/../../escape.txt", u".."}) {
+    SetLastError(0);
+    EXPECT_EQ(Open(path, GENERIC_WRITE, 0, CREATE_NEW), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+  }
+  EXPECT_FALSE(fs::exists(m_root.parent_path().parent_path() / "escape.txt"));
+  EXPECT_FALSE(fs::exists(m_root.parent_path() / "escape.txt"));
+
+  HANDLE file = Open(u"\\escape.txt", GENERIC_WRITE, 0, CREATE_NEW);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   CloseHandle(file);
   EXPECT_TRUE(fs::exists(m_root / "escape.txt"));
-  EXPECT_FALSE(fs::exists(m_root.parent_path() / "escape.txt"));
   // No leading '\' still means below the root; "." is dropped.
   EXPECT_EQ(GetFileAttributesW(u"escape.txt"), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(GetFileAttributesW(u"\\.\\ESCAPE.TXT"), FILE_ATTRIBUTE_NORMAL);

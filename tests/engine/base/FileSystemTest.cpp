@@ -119,7 +119,8 @@ TEST_F(FileSystemTest, ArchiveMembersOpenByBareName) {
        {Case{kAreaData, "RULES.TXT", 1}, Case{kAreaDataFile, "RULES.TXT", 0},
         Case{kAreaData, "rules.txt", 0}, Case{kAreaDataFile, "rules.txt", 0},
         Case{kAreaData, "engspa.lex", 1}, Case{kAreaData, "ENGSPA.LEX", 1},
-        Case{kAreaData, "MISSING", 0}, Case{kAreaAsGiven, "", 0}})
+        Case{kAreaData, "MISSING", 0}, Case{kAreaAsGiven, "", 0},
+        Case{kAreaData, "../DATA/engspa.lex", 0}})
     EXPECT_EQ(FileExists(area, name), exists) << area << " " << name;
 
   // Archives are not searched for sizes, and members are never disk files
