@@ -368,11 +368,14 @@ void FileCloseAllHandles() {
   CListNode* head = State().openFiles;
   if (head == nullptr)
     return;
-  for (CListNode* node = head->Tail(); node != nullptr && node != head; node = node->GetPrev()) {
-    auto* file = static_cast<CEngineFile*>(node);
-    if (!file->IsClosed())
-      file->Close();
-  }
+  // Files over other files first: closing one writes its window out and
+  // can open the disk file under it again.
+  for (bool disk : {false, true})
+    for (CListNode* node = head->Tail(); node != nullptr && node != head; node = node->GetPrev()) {
+      auto* file = static_cast<CEngineFile*>(node);
+      if (file->IsDiskFile() == disk && !file->IsClosed())
+        file->Close();
+    }
 }
 
 CListNode* GetOpenFileList() {

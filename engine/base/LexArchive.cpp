@@ -154,6 +154,8 @@ void CArchiveMember::Seek(int32_t position) {
 }
 
 void CArchiveMember::Read(void* buffer, uint32_t count) {
+  if (m_status != kFileOk)
+    return;  // keeps the status that tells what went wrong
   uint32_t got = 0;
   ReadCount(buffer, count, got);
   if (got != count)

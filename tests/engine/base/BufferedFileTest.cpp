@@ -320,6 +320,12 @@ TEST_F(BufferedFileTest, OpenOperationsAndTheirFailures) {
   CBufferedFile* file = BufferedOpenOrCreate(kAreaData, "present.txt", 't');
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(GetOpenFileList()->GetNext(), file);
+  // Closing every handle writes the window out and leaves no handle open.
+  file->Seek(3);
+  file->WriteLine("more");
+  FileCloseAllHandles();
+  EXPECT_EQ(GetOpenFileHandleCount(), 0u);
+  EXPECT_EQ(GetData("present.txt"), "Nldmore\r\n");
   DeleteObject(file);
   // ...a missing one is created in the mode asked for.
   file = BufferedOpenOrCreate(kAreaData, "new.bin", 'b');

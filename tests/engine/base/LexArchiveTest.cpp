@@ -187,6 +187,7 @@ TEST_F(LexArchiveTest, MemberRefusesPositionsOutsideItself) {
   char c = 0;
   member.Read(&c, 1);
   EXPECT_EQ(c, 0);
+  EXPECT_EQ(member.GetStatus(), kFileSeekFailed);  // still the cause
   EXPECT_EQ(archive->GetStatus(), kFileOk);
 
   // Members are read-only.
