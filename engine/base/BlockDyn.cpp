@@ -93,6 +93,7 @@ SPoolBuffer* AllocPoolBuffer(SPoolKind& kind, uint32_t n) {
     *list = NextListed(buffer);
     return Initialise(buffer, capacity);
   }
+  const bool systemAsked = !kind.emergency;
   if (!kind.emergency) {
     if (void* storage = EngineAllocBytes(static_cast<SIZE_T>(capacity) + kPoolHeaderSize))
       return Initialise(storage, capacity);
@@ -101,6 +102,12 @@ SPoolBuffer* AllocPoolBuffer(SPoolKind& kind, uint32_t n) {
   void* storage = nullptr;
   if (capacity <= UINT32_MAX - kPoolHeaderSize)
     storage = GetEmergencyHeap().Alloc(capacity + kPoolHeaderSize);
+  // A request the emergency heap cannot hold goes to the system once more:
+  // a kind stays in emergency mode while any of its heap buffers lives, and
+  // the system may have room again long before the last of them goes.
+  if (storage == nullptr && !systemAsked)
+    if (void* system = EngineAllocBytes(static_cast<SIZE_T>(capacity) + kPoolHeaderSize))
+      return Initialise(system, capacity);
   if (storage == nullptr) {
     // Neither the system nor the emergency heap has the room. A heap with
     // nothing in use gives this kind no reason to stay away from the system.

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,22 @@ TEST_F(CBlockDynErrors, RefusedRequestOnAnIdleHeapLeavesEmergencyMode) {
   EXPECT_FALSE(CPoolString::InEmergencyMode());
   CPoolString text(std::string(300, 'y').c_str());
   EXPECT_FALSE(GetEmergencyHeap().Contains(text.GetText()));
+}
+
+TEST_F(CBlockDynErrors, FullEmergencyHeapFallsBackOnASystemThatRecovered) {
+  std::optional<CBlockDyn> kept;
+  {
+    CAllocationFailureScope refuse;
+    kept.emplace('k', 10);
+  }
+  ASSERT_TRUE(GetEmergencyHeap().Contains(kept->GetData()));
+  // The kind is still in emergency mode, but a request larger than the heap
+  // is served by the system instead of ending the process.
+  CBlockDyn large('x', 40000);
+  EXPECT_EQ(errorCalls, 0);
+  EXPECT_EQ(large.GetLength(), 40000u);
+  EXPECT_FALSE(GetEmergencyHeap().Contains(large.GetData()));
+  kept.reset();
 }
 
 void PrintMessage(const char* text) {
