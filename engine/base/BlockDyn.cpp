@@ -245,7 +245,7 @@ const char* CBlockDyn::GetData() const {
 }
 
 void CBlockDyn::SetLength(uint32_t length) {
-  if (m_buffer != nullptr)
+  if (m_buffer != nullptr && Reserve(m_buffer->capacity))
     m_buffer->length = std::min(length, m_buffer->capacity);
 }
 

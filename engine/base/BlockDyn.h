@@ -126,13 +126,15 @@ public:
   // n copies of c.
   CBlockDyn(char c, uint32_t n);
 
-  // The bytes; for an empty handle a single zero byte.
+  // The bytes; for an empty handle a single zero byte. Write through it
+  // only after Reserve, which makes the buffer unshared.
   char* GetData();
   const char* GetData() const;
   uint32_t GetLength() const { return m_buffer != nullptr ? m_buffer->length : 0; }
   bool IsEmpty() const { return GetLength() == 0; }
   // Sets the number of bytes in use after the caller filled the data area
-  // (clipped to the capacity; an empty handle stays empty).
+  // (clipped to the capacity; an empty handle stays empty). A shared buffer
+  // is made unshared first, and nothing changes when that fails.
   void SetLength(uint32_t length);
 
   friend CBlockDyn operator+(const CBlockDyn& a, const CBlockDyn& b);

@@ -184,7 +184,7 @@ char* CPoolString::GetBuffer(uint32_t n) {
 }
 
 void CPoolString::SetLength(uint32_t characters) {
-  if (m_buffer == nullptr)
+  if (m_buffer == nullptr || !Reserve(m_buffer->capacity))
     return;
   characters = std::min(characters, m_buffer->capacity - 1);
   m_buffer->Data()[characters] = 0;

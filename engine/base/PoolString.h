@@ -73,7 +73,8 @@ public:
   // Null when no buffer could be had.
   char* GetBuffer(uint32_t n);
   // Stores the number of characters after the buffer was filled (clipped
-  // to the capacity) and writes the terminating NUL.
+  // to the capacity) and writes the terminating NUL; a shared buffer is
+  // made unshared first, and nothing changes when that fails.
   void SetLength(uint32_t characters);
   // Makes the buffer unshared with a capacity of at least n bytes.
   bool Reserve(uint32_t n);

@@ -285,6 +285,11 @@ TEST(CBlockDyn, ChangeNeverShowsThroughACopy) {
   original.InsertByte(0, '>');
   EXPECT_EQ(Bytes(other), "abc");
   EXPECT_EQ(Bytes(original), ">abc");
+
+  CBlockDyn cut(other);
+  cut.SetLength(1);
+  EXPECT_EQ(Bytes(cut), "a");
+  EXPECT_EQ(Bytes(other), "abc");
 }
 
 TEST(CBlockDyn, ConcatenatesBlocksAndBytes) {

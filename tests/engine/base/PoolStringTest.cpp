@@ -39,6 +39,9 @@ TEST(CPoolString, CopySharesBufferUntilWrite) {
   upper.MakeUpper();
   CPoolString trimmed(original);
   trimmed.Delete(0, 1);
+  CPoolString cut(original);
+  cut.SetLength(2);
+  EXPECT_EQ(Text(cut), "wo");
   EXPECT_EQ(Text(original), "word");
   EXPECT_EQ(Text(copy), "words");
   EXPECT_EQ(Text(assigned), "cord");
