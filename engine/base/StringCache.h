@@ -34,7 +34,10 @@ public:
 
   // On a hit: object = the cached object's ObjectToKeep (owned by the caller
   // when that is a copy), the slot becomes the most recently used, true.
-  // Otherwise object = null and false.
+  // Otherwise object = null and false. A key that is cached but whose
+  // ObjectToKeep fails also answers false, with the error word 3000: check
+  // the error before adding an object for the key, since Add of a cached key
+  // takes the object itself.
   bool Find(const CPoolString& key, CCachedObject*& object);
 
   // A new key stores object->ObjectToKeep(); the caller keeps object.
