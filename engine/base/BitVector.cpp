@@ -12,6 +12,18 @@ constexpr char kFullRunMark = '"';  // 64 bits of the current run
 constexpr uint8_t kRunBase = 0x40;  // 0x40 + remaining length (0 to 63)
 constexpr uint32_t kFullRun = 64;
 
+// Sets bits [begin, end) of a byte array, whole bytes at a time where it can.
+void SetRun(uint8_t* bytes, uint32_t begin, uint32_t end) {
+  for (; begin < end && begin % 8 != 0; ++begin)
+    bytes[begin / 8] |= static_cast<uint8_t>(1u << (begin % 8));
+  if (end - begin >= 8) {
+    std::memset(bytes + begin / 8, 0xFF, (end - begin) / 8);
+    begin += (end - begin) / 8 * 8;
+  }
+  for (; begin < end; ++begin)
+    bytes[begin / 8] |= static_cast<uint8_t>(1u << (begin % 8));
+}
+
 }  // namespace
 
 CBitVector::Body* CBitVector::NewBody(uint32_t bitCount) {
@@ -266,11 +278,12 @@ void CBitVector::FromText(const CPoolString& text) {
       break;  // not part of the code: the rest reads as the final run
     length += c - kRunBase;
     const uint64_t end = position + length < m_bitCount ? position + length : m_bitCount;
-    for (; position < end; ++position)
-      Set(position, runValue);
+    if (runValue)
+      SetRun(m_body->bytes, position, static_cast<uint32_t>(end));
+    position = static_cast<uint32_t>(end);
     runValue = !runValue;
     length = 0;
   }
-  for (; position < m_bitCount; ++position)
-    Set(position, runValue);
+  if (runValue)
+    SetRun(m_body->bytes, position, m_bitCount);
 }

@@ -35,6 +35,11 @@ CNamedValues::CNamedValues(const CPoolString& text) {
     return;
   }
   m_name = TrimmedPiece(text, start, equals);
+  uint32_t valueCount = 1;
+  for (uint32_t i = equals + 1; i < length; ++i)
+    valueCount += text.CharAt(i) == ',' ? 1 : 0;
+  if (!m_values.Reserve(valueCount))
+    return;
   uint32_t pieceStart = equals + 1;
   for (uint32_t i = pieceStart; i <= length; ++i) {
     if (i < length && text.CharAt(i) != ',')
@@ -76,6 +81,14 @@ bool CNamedValues::AddValueText(CRuleValueArray& values, const CPoolString& text
 
 void CNamedValuesList::FromText(const CPoolString& text) {
   const uint32_t length = text.GetLength();
+  // Room for every piece at once, as for the values of one piece: growing
+  // by a few entries per piece would copy the list over and over on a long
+  // text.
+  uint32_t pieces = 1;
+  for (uint32_t i = 0; i < length; ++i)
+    pieces += text.CharAt(i) == '+' ? 1 : 0;
+  if (!Reserve(GetCount() + pieces))
+    return;
   uint32_t pieceStart = 0;
   for (uint32_t i = 0; i <= length; ++i) {
     if (i < length && text.CharAt(i) != '+')

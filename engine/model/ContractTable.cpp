@@ -402,4 +402,15 @@ void CContractTable::FromText(const CPoolString& text) {
     }
     m_texts.Append(rest.TakeField());
   }
+  // An entry that names a text the table does not hold is no table.
+  for (uint32_t i = 0; i < m_entries.GetCount(); ++i) {
+    const CContractEntry& entry = m_entries.At(i);
+    for (uint32_t index : {entry.partText, entry.wholeText})
+      if (index != kContractWordText && index >= m_texts.GetCount()) {
+        m_entries.Clear();
+        m_texts.Clear();
+        m_errorFlag = 1;
+        return;
+      }
+  }
 }

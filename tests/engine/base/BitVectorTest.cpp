@@ -176,9 +176,25 @@ TEST(CBitVector, TextRoundTripsVariousPatterns) {
     uint32_t bitCount;
     std::vector<uint32_t> bits;
   };
+  auto range = [](uint32_t begin, uint32_t end) {
+    std::vector<uint32_t> bits;
+    for (uint32_t i = begin; i < end; ++i)
+      bits.push_back(i);
+    return bits;
+  };
   const Case cases[] = {
-      {32, {}},        {32, {31}},           {32, {0, 31}},        {8, {0, 1, 2, 3, 4, 5, 6, 7}},
-      {200, {0, 199}}, {200, {64, 65, 128}}, {130, {63, 64, 127}}, {1, {0}},
+      {32, {}},
+      {32, {31}},
+      {32, {0, 31}},
+      {8, {0, 1, 2, 3, 4, 5, 6, 7}},
+      {200, {0, 199}},
+      {200, {64, 65, 128}},
+      {130, {63, 64, 127}},
+      {1, {0}},
+      {150, range(3, 141)},
+      {40, range(0, 40)},
+      {100, range(9, 17)},
+      {300, range(5, 300)},
   };
   for (const Case& c : cases) {
     const CBitVector vector = VectorWithBits(c.bitCount, c.bits);

@@ -391,6 +391,24 @@ TEST(CContractTable, FromTextThatEndsEarlyStopsAndSetsTheFlag) {
   EXPECT_EQ(table.GetTexts().GetCount(), 1u);
 }
 
+TEST(CContractTable, FromTextRefusesEntriesThatNameMissingTexts) {
+  struct Case {
+    const char* text;
+    uint32_t flag;
+  };
+  // One entry (position, part text, whole text, offset, length), then one text.
+  for (auto [text, flag] : {Case{"~8#contract~1#1~1#0~5#65535~1#0~1#0~1#0~1#1~1#a", 0},
+                            Case{"~8#contract~1#1~1#0~1#0~1#0~1#0~1#0~1#1~1#a", 0},
+                            Case{"~8#contract~1#1~1#0~1#1~5#65535~1#0~1#0~1#1~1#a", 1},
+                            Case{"~8#contract~1#1~1#0~5#65535~5#65534~1#0~1#0~1#1~1#a", 1}}) {
+    CContractTable table;
+    table.FromText(CPoolString(text));
+    EXPECT_EQ(table.GetErrorFlag(), flag) << text;
+    EXPECT_EQ(table.GetEntryCount(), flag == 0 ? 1u : 0u) << text;
+    EXPECT_EQ(table.GetTexts().GetCount(), flag == 0 ? 1u : 0u) << text;
+  }
+}
+
 TEST(CContractTable, CopyKeepsEntriesTextsAndFlag) {
   const CStringPairListRef words = Words({"abc"});
   CContractTable table;
