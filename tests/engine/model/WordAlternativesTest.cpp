@@ -238,8 +238,9 @@ TEST_F(CWordAlternativesTest, DisambiguateOnACompoundPartNeverClosesTheBestReadi
     word.GetWord()->SetScore(1, 10);
     word.Disambiguate(firstPart, m_target);
     EXPECT_EQ(State(word).excluded, c.excluded) << int(c.otherPartOfSpeech);
-    if (c.excluded[0])
+    if (c.excluded[0]) {
       EXPECT_EQ(State(word).selected, 1u);
+    }
   }
 }
 
