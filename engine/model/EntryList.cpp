@@ -17,10 +17,10 @@ bool IsFullSet(const CAttrBitSet& set) {
   return set.GetMask() == 0xFFFFFFFFu;
 }
 
-// Shortens `entries` to those for which keep(i) holds, in their order.
-// False when the shorter block cannot be had.
+// Shortens `entries` to those for which keep(i) holds, in their order. The
+// array keeps its block, so a shorter list never needs memory it may not get.
 template <typename Keep>
-bool KeepEntries(CGrowArray<CDictEntryRef>& entries, Keep keep) {
+void KeepEntries(CGrowArray<CDictEntryRef>& entries, Keep keep) {
   const uint32_t count = entries.GetCount();
   uint32_t kept = 0;
   for (uint32_t i = 0; i < count; ++i) {
@@ -30,9 +30,8 @@ bool KeepEntries(CGrowArray<CDictEntryRef>& entries, Keep keep) {
       entries.ElementAt(kept) = entries.At(i);
     ++kept;
   }
-  if (kept == count)
-    return true;
-  return entries.SetSize(kept);
+  while (entries.GetCount() > kept)
+    entries.RemoveAt(entries.GetCount() - 1);
 }
 }  // namespace
 
@@ -304,7 +303,8 @@ bool CEntryList::IsEnglish() const {
 }
 
 bool CEntryList::RemoveMarkedEntries() {
-  return KeepEntries(m_entries, [this](uint32_t i) { return !IsMarked(i); });
+  KeepEntries(m_entries, [this](uint32_t i) { return !IsMarked(i); });
+  return true;
 }
 
 bool CEntryList::KeepPos(uint8_t partOfSpeech) {
@@ -561,7 +561,8 @@ uint32_t CDictEntryList::RemoveEntry(uint32_t i) {
   const uint32_t count = m_entries.GetCount();
   if (i >= count)
     return count;
-  return KeepEntries(m_entries, [i](uint32_t k) { return k != i; }) ? 1 : 0;
+  KeepEntries(m_entries, [i](uint32_t k) { return k != i; });
+  return 1;
 }
 
 void CDictEntryList::ResetEntry(uint32_t i) {

@@ -262,6 +262,17 @@ TEST(CEntryList, RemoveMarkedEntriesKeepsTheOthersInOrder) {
   EXPECT_EQ(Texts(list), "a c");
   EXPECT_TRUE(list.EnsureCount(1));
   EXPECT_EQ(list.GetCount(), 2u);
+
+  // Shortening needs no memory: with allocations failing the survivors stay
+  // and the list keeps taking entries.
+  Fill(list, {{"d", 1, "", nullptr, 1}});
+  {
+    CAllocationFailureScope refuse;
+    EXPECT_TRUE(list.RemoveMarkedEntries());
+  }
+  EXPECT_EQ(Texts(list), "a c");
+  Fill(list, {{"e"}});
+  EXPECT_EQ(Texts(list), "a c e");
 }
 
 TEST(CEntryList, SetSingleEntryMakesOneEntryOfTheText) {
