@@ -721,6 +721,13 @@ void CIsamRecordFile::StoreRecord() {
         break;  // 33, 48, 148, 159 and every other failure
     }
   }
+  // The key asked for becomes current whatever happened; after a failure its
+  // position is that of its old record, or none, and never the position of
+  // the key that was current before.
+  if (m_error != 0)
+    m_position = FillKeyBuffer(key) <= kRecordKeyLength
+                     ? IsamFindKey(m_index, ISAM_EQUAL, m_keyBuffer, nullptr)
+                     : 0;
   m_currentKey = Trimmed(key);
   EndUpdate();
 }

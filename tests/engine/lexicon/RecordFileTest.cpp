@@ -335,6 +335,8 @@ TEST_F(RecordFileTest, StoreReplacesAndRefusesWhatItCannotStoreWhole) {
   EXPECT_EQ(file.m_error, 0);
   Store(file, record, (forty + "X").c_str(), "forty-one");
   EXPECT_EQ(file.m_error, krf::kKeyTooLong);
+  // The refused key is current with no record, not with the one before it.
+  EXPECT_EQ(ReadCurrent(file, record), "<error 28>");
   Store(file, record, (forty + "    ").c_str(), "forty again");
   EXPECT_EQ(file.m_error, 0);
   file.Find((forty + "X").c_str());
@@ -347,6 +349,8 @@ TEST_F(RecordFileTest, StoreReplacesAndRefusesWhatItCannotStoreWhole) {
   Store(file, record, "abc", "third");
   EXPECT_EQ(file.m_error, krf::kRecordNotBuilt);
   record.refuseWrite = false;
+  EXPECT_STREQ(file.GetCurrentKey().GetText(), "abc");
+  EXPECT_EQ(ReadCurrent(file, record), "second");  // not the record of forty
   file.Find("abc");
   EXPECT_EQ(ReadCurrent(file, record), "second");
   EXPECT_EQ(file.GetCount(), 2);
