@@ -196,10 +196,15 @@ uint8_t& CEntryRef::EditPosByte() {
 }
 
 CTextItemArray& CEntryRef::EditTextItems() {
+  // Writes go to a placeholder of their own when the record keeps no text
+  // items: the record's placeholder is what readers of any handle see.
   static CTextItemArray placeholder;
   CLexRecord* record = Writable();
-  if (record)
-    return record->GetTextItems();
+  if (record) {
+    CTextItemArray& items = record->GetTextItems();
+    if (&items != &record->CLexRecord::GetTextItems())
+      return items;
+  }
   placeholder.Clear();
   placeholder.ClearError();
   return placeholder;

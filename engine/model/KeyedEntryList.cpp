@@ -174,12 +174,13 @@ void CWordEntryList::FromEntryList(CLexEntryRef& handle, const CLexEntryRef& oth
   handle.Release();
   CWordEntryList* list =
       NewObject<CWordEntryList>(source.GetLanguage(), source.GetTargetLanguage());
+  bool complete = list != nullptr;
   if (list != nullptr) {
-    for (uint32_t i = 0; i < source.GetCount(); ++i)
-      list->SetEntry(i, source.GetEntry(i));
+    for (uint32_t i = 0; i < source.GetCount() && complete; ++i)
+      complete = list->SetEntry(i, source.GetEntry(i));
   }
   handle.AdoptList(list);
-  handle.m_error = list != nullptr ? error : kerr::kOutOfMemory;
+  handle.m_error = complete ? error : kerr::kOutOfMemory;
 }
 
 // ---------------------------------------------------------------------------

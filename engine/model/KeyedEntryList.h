@@ -71,7 +71,7 @@ public:
   // Makes `handle` hold a new word list with the languages of `other`'s
   // list and handles sharing each of its entries, and gives `handle` the
   // other's error word. When the list cannot be made the handle holds no
-  // list.
+  // list; when its entries cannot all be stored the error word is 3000.
   static void FromEntryList(CLexEntryRef& handle, const CLexEntryRef& other);
 
 protected:

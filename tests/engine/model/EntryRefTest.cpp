@@ -327,6 +327,17 @@ TEST(CEntryRef, LiteralChangesThroughACopyLeaveTheFirstHandleAlone) {
   }
 }
 
+TEST(CEntryRef, TextItemsWrittenToARecordWithoutThemReachNoReader) {
+  CLiteralEntryRef reader;
+  reader.SetLiteral(Pool("word"), 1, false, 1000);
+  const CTextItemArray& seen = reader.GetTextItems();
+  CLiteralEntryRef writer;
+  writer.SetLiteral(Pool("other"), 1, false, 1000);
+  writer.EditTextItems().Append(CTextItem{1, 0, 0, Pool("x")});
+  EXPECT_EQ(seen.GetCount(), 0u);
+  EXPECT_EQ(writer.GetTextItems().GetCount(), 0u);
+}
+
 TEST(CEntryRef, ChangeOnAnEmptyHandleCreatesTheRecordOfItsKind) {
   CPlainEntryRef plain;
   plain.SetKindByte(3);  // a plain record has no kind byte, but now exists

@@ -243,6 +243,14 @@ TEST(CWordEntryList, FromEntryListSharesEveryEntry) {
   // A handle can be rebuilt from itself.
   CWordEntryList::FromEntryList(words, words);
   EXPECT_EQ(words.GetCount(), 2u);
+
+  // A list whose entries cannot all be stored says so.
+  CWordEntryListRef partial;
+  {
+    CAllocationFailureScope refuse(1);
+    CWordEntryList::FromEntryList(partial, handle);
+  }
+  EXPECT_EQ(partial.m_error, kerr::kOutOfMemory);
 }
 
 TEST(PosFromSuffixAttrs, SuffixBitsGiveTheCompoundsPartOfSpeech) {
