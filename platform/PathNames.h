@@ -4,11 +4,12 @@
 // A path such as "\Program Files\App\DATA\x.lex" is cut at '\' (or '/')
 // into names; "." is dropped and a path with ".." in it names nothing, so
 // no name leaves the folder it is given in. Every path lives below the root
-// folder (platform/FileSystemRoot.h), with or without a leading '\'. Each name is looked up in its folder
-// without regard to case: an exact entry wins, otherwise the listing of the
-// folder is searched and, of several entries that differ only in case, the
-// first in byte order is taken. A name that is not there keeps the case it
-// was given, so a new file takes the spelling of its creator.
+// folder (platform/FileSystemRoot.h), with or without a leading '\'.
+// Each name is looked up in its folder without regard to case: an exact
+// entry wins, otherwise the listing of the folder is searched and, of
+// several entries that differ only in case, the first in byte order is
+// taken. A name that is not there keeps the case it was given, so a new
+// file takes the spelling of its creator.
 //
 // Names cross the interface as UTF-16 and are stored as UTF-8. A byte of an
 // on-disk name that is not valid UTF-8 is read as the lone unit U+DC00 +
