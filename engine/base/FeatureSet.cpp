@@ -1,7 +1,7 @@
 #include "engine/base/FeatureSet.h"
 
 #include "engine/base/LanguageNumbers.h"
-#include "engine/morphology/AgreementTables.h"
+#include "engine/base/AgreementTables.h"
 
 namespace {
 

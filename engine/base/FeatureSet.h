@@ -1,7 +1,7 @@
 // Feature sets: a flag array of 25 bytes holding the forms (number, gender,
 // person, tense and the like) that a word may take. Byte k (k >= 1) is a
 // slot, each bit of it one form; the agreement tables of the morphology
-// (engine/morphology/AgreementTables.h) name the slots and masks. A short
+// (engine/base/AgreementTables.h) name the slots and masks. A short
 // variant of 16 bytes serves two fixed sets of the morphology.
 //
 // The agreement queries below ask the agreement tables of a language and

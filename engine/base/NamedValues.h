@@ -7,7 +7,7 @@
 
 #include "engine/base/GrowArray.h"
 #include "engine/base/PoolString.h"
-#include "engine/model/RuleValue.h"
+#include "engine/base/RuleValue.h"
 
 class CNamedValues {
 public:

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "engine/base/PoolString.h"
-#include "engine/model/RuleValue.h"
+#include "engine/base/RuleValue.h"
 
 inline constexpr uint32_t kValueTableSlots = 67;
 

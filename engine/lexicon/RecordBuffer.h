@@ -1,12 +1,12 @@
 // The record buffers of the dictionaries: CRecordBuffer is the root record
-// class (engine/rules/RuleRecord.h) under the name the record files and the
+// class (engine/lexicon/RuleRecord.h) under the name the record files and the
 // dictionaries use.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/base/PoolString.h"
-#include "engine/rules/RuleRecord.h"
+#include "engine/lexicon/RuleRecord.h"
 
 using CRecordBuffer = CRuleRecord;
 

@@ -17,7 +17,7 @@
 
 #include "engine/base/PoolString.h"
 #include "engine/lexicon/RecordBuffer.h"
-#include "engine/rules/HeaderField.h"
+#include "engine/lexicon/HeaderField.h"
 
 // Error words of a record file.
 namespace krf {

@@ -1,7 +1,7 @@
 #include "engine/model/GroupNode.h"
 
 #include "engine/base/EngineAlloc.h"
-#include "engine/compiler/EnumNames.h"
+#include "engine/model/EnumNames.h"
 
 CPoolString CGroupNode::Describe(bool brief) {
   CPoolString text = NodeTypeName(static_cast<uint32_t>(m_phraseType));

@@ -1,7 +1,7 @@
 #include "engine/model/LexAttrTable.h"
 
-#include "engine/api/AttrValueNames.h"
-#include "engine/api/LanguageTable.h"
+#include "engine/model/AttrValueNames.h"
+#include "engine/model/LanguageTable.h"
 #include "engine/model/PosTable.h"
 
 namespace {

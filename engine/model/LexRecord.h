@@ -19,7 +19,7 @@
 #include "engine/base/PoolString.h"
 #include "engine/base/TextItem.h"
 #include "engine/base/ValueTable.h"
-#include "engine/model/RuleValue.h"
+#include "engine/base/RuleValue.h"
 
 class CNameList;
 

@@ -7,7 +7,7 @@
 #include "engine/model/LexAttrTable.h"
 #include "engine/model/NameList.h"
 #include "engine/model/PosTable.h"
-#include "engine/morphology/AgreementTables.h"
+#include "engine/base/AgreementTables.h"
 
 namespace {
 constexpr uint32_t kProperBit = 20;  // the noun attribute "Proper"

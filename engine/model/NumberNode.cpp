@@ -3,7 +3,7 @@
 #include "engine/base/EngineAlloc.h"
 #include "engine/model/PosTable.h"
 #include "engine/model/Reading.h"
-#include "engine/morphology/AgreementTables.h"
+#include "engine/base/AgreementTables.h"
 
 namespace {
 

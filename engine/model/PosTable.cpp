@@ -1,6 +1,6 @@
 #include "engine/model/PosTable.h"
 
-#include "engine/api/AttrValueNames.h"
+#include "engine/model/AttrValueNames.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr SPosSource kPosSources[] = {
   {code, abbreviation, displayName, displayId, fullId, shortId},
 #define POS_EXTRA(code, abbreviation, displayId, fullId, shortId) \
   {code, abbreviation, nullptr, displayId, fullId, shortId},
-#include "engine/model/PartsOfSpeech.def"
+#include "engine/base/PartsOfSpeech.def"
 };
 static_assert(sizeof kPosSources / sizeof kPosSources[0] == kPosRowCount);
 

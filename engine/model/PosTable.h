@@ -1,5 +1,5 @@
 // The part-of-speech table: codes 0 to 21 with their abbreviations, display
-// names and catalog ids (engine/model/PartsOfSpeech.def). Codes are what
+// names and catalog ids (engine/base/PartsOfSpeech.def). Codes are what
 // lexical records store and compiled rules test; names and abbreviations are
 // what dictionaries and language-definition files write.
 //
@@ -13,29 +13,9 @@
 
 #include <cstdint>
 
+#include "engine/base/PartOfSpeech.h"
 #include "engine/base/PoolString.h"
 #include "engine/model/StringPairList.h"
-
-enum EPartOfSpeech : uint8_t {
-#define POS(code, Enumerator, abbreviation, displayName, displayId, fullId, shortId) \
-  kPos##Enumerator = code,
-#include "engine/model/PartsOfSpeech.def"
-};
-
-// clang-format off
-inline constexpr uint32_t kPosCodeCount = 0
-#define POS(code, Enumerator, abbreviation, displayName, displayId, fullId, shortId) +1
-#include "engine/model/PartsOfSpeech.def"
-    ;
-inline constexpr uint32_t kPosRowCount = kPosCodeCount
-#define POS_EXTRA(code, abbreviation, displayId, fullId, shortId) +1
-#include "engine/model/PartsOfSpeech.def"
-    ;
-
-// clang-format on
-static_assert(kPosCodeCount == 22, "part-of-speech codes are 0 to 21");
-static_assert(kPosRowCount == 24, "the part-of-speech table has 24 rows");
-static_assert(kPosNote == 21, "the highest part-of-speech code is 21");
 
 struct SPosRow {
   uint8_t code;

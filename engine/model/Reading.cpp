@@ -3,12 +3,12 @@
 #include "engine/base/Diagnostics.h"
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/Errors.h"
-#include "engine/lexicon/Lexicon.h"
+#include "engine/model/Lexicon.h"
 #include "engine/model/CountedBody.h"
 #include "engine/model/EntryListRef.h"
 #include "engine/model/PosTable.h"
 #include "engine/model/WordAlternatives.h"
-#include "engine/morphology/AgreementTables.h"
+#include "engine/base/AgreementTables.h"
 
 // ---------------------------------------------------------------------------
 // CReading defaults

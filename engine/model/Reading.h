@@ -15,7 +15,7 @@
 #include "engine/base/PoolString.h"
 #include "engine/model/LiteralRecord.h"
 #include "engine/model/NodePath.h"
-#include "engine/model/RuleValue.h"
+#include "engine/base/RuleValue.h"
 
 class CLexiconRef;
 class CNameList;

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "engine/base/GrowArray.h"
-#include "engine/model/RuleValue.h"
+#include "engine/base/RuleValue.h"
 #include "engine/model/TreeNode.h"
 
 class CSentenceGlobals {

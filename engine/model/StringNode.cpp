@@ -2,7 +2,7 @@
 
 #include "engine/base/Diagnostics.h"
 #include "engine/base/EngineAlloc.h"
-#include "engine/compiler/EnumNames.h"
+#include "engine/model/EnumNames.h"
 #include "engine/model/Reading.h"
 #include "engine/model/TreeCursor.h"
 

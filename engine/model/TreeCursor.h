@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "engine/compiler/NodeIndexPath.h"
+#include "engine/model/NodeIndexPath.h"
 #include "engine/model/TreeNode.h"
 
 enum ECursorState : int32_t {

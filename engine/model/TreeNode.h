@@ -22,7 +22,7 @@
 #include "engine/base/PoolString.h"
 #include "engine/model/LiteralRecord.h"
 #include "engine/model/NodePath.h"
-#include "engine/model/RuleValue.h"
+#include "engine/base/RuleValue.h"
 #include "engine/model/WordAlternatives.h"
 
 class CLexiconRef;

@@ -2,7 +2,7 @@
 
 #include "engine/base/CharTables.h"
 #include "engine/base/EngineAlloc.h"
-#include "engine/lexicon/Lexicon.h"
+#include "engine/model/Lexicon.h"
 #include "engine/model/PosTable.h"
 #include "engine/model/Reading.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/api/AttrValueNames.h"
+#include "engine/model/AttrValueNames.h"
 #include "engine/model/LexAttrTable.h"
 #include "engine/model/PosTable.h"
 #include "tests/engine/base/FileTestTree.h"

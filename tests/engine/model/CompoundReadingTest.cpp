@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/EngineAlloc.h"
-#include "engine/lexicon/Lexicon.h"
-#include "tests/engine/lexicon/TestLexicon.h"
+#include "engine/model/Lexicon.h"
+#include "tests/engine/model/TestLexicon.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include "engine/base/Diagnostics.h"
 #include "engine/base/Errors.h"
-#include "engine/lexicon/Lexicon.h"
+#include "engine/model/Lexicon.h"
 #include "engine/model/WordAlternatives.h"
 #include "platform/Heap.h"
-#include "tests/engine/lexicon/TestLexicon.h"
+#include "tests/engine/model/TestLexicon.h"
 
 namespace {
 

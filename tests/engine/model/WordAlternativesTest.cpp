@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Errors.h"
-#include "engine/lexicon/Lexicon.h"
+#include "engine/model/Lexicon.h"
 #include "engine/model/CompoundReading.h"
 #include "platform/Heap.h"
-#include "tests/engine/lexicon/TestLexicon.h"
+#include "tests/engine/model/TestLexicon.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine/lexicon/Lexicon.h"
+#include "engine/model/Lexicon.h"
 #include "engine/model/RootNode.h"
-#include "tests/engine/lexicon/TestLexicon.h"
+#include "tests/engine/model/TestLexicon.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/morphology/AgreementTables.h"
+#include "engine/base/AgreementTables.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "engine/base/FeatureSet.h"
 #include "engine/base/LanguageNumbers.h"
-#include "engine/model/PosTable.h"
+#include "engine/base/PartOfSpeech.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/api/LanguageTable.h"
+#include "engine/model/LanguageTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/api/LanguageTable.h"
+#include "engine/model/LanguageTable.h"
 
 #include "engine/base/CharTables.h"
 

@@ -1,4 +1,4 @@
-#include "engine/rules/RuleRecord.h"
+#include "engine/lexicon/RuleRecord.h"
 
 #include "engine/base/EngineAlloc.h"
 

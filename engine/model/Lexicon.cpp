@@ -1,4 +1,4 @@
-#include "engine/lexicon/Lexicon.h"
+#include "engine/model/Lexicon.h"
 
 #include "engine/model/CountedBody.h"
 #include "engine/model/EntryListRef.h"

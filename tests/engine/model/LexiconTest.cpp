@@ -1,11 +1,11 @@
-#include "engine/lexicon/Lexicon.h"
+#include "engine/model/Lexicon.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/LanguageNumbers.h"
 #include "engine/model/EntryListRef.h"
-#include "tests/engine/lexicon/TestLexicon.h"
+#include "tests/engine/model/TestLexicon.h"
 
 namespace {
 

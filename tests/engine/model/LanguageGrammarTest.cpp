@@ -1,10 +1,10 @@
-#include "engine/lexicon/LanguageGrammar.h"
+#include "engine/model/LanguageGrammar.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/base/EngineAlloc.h"
-#include "engine/lexicon/Lexicon.h"
-#include "tests/engine/lexicon/TestLexicon.h"
+#include "engine/model/Lexicon.h"
+#include "tests/engine/model/TestLexicon.h"
 
 TEST(ReflexiveEnding, EnglishLosesAFinalOneself) {
   struct Case {

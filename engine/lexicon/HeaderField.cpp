@@ -1,4 +1,4 @@
-#include "engine/rules/HeaderField.h"
+#include "engine/lexicon/HeaderField.h"
 
 void CHeaderField::Clear() {
   name.Clear();

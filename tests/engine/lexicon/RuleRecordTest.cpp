@@ -1,8 +1,8 @@
-#include "engine/rules/RuleRecord.h"
+#include "engine/lexicon/RuleRecord.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/rules/HeaderField.h"
+#include "engine/lexicon/HeaderField.h"
 #include "platform/Heap.h"
 
 namespace {

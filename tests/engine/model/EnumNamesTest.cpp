@@ -1,4 +1,4 @@
-#include "engine/compiler/EnumNames.h"
+#include "engine/model/EnumNames.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/base/EngineAlloc.h"
-#include "engine/lexicon/LanguageGrammar.h"
-#include "engine/lexicon/Lexicon.h"
+#include "engine/model/LanguageGrammar.h"
+#include "engine/model/Lexicon.h"
 #include "engine/model/DictEntryRecord.h"
 #include "engine/model/EntryListRef.h"
 #include "engine/model/LiteralRecord.h"

@@ -1,6 +1,6 @@
-#include "engine/compiler/EnumNames.h"
+#include "engine/model/EnumNames.h"
 
-#include "engine/api/AttrValueNames.h"
+#include "engine/model/AttrValueNames.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "engine/base/LanguageNumbers.h"
 #include "engine/base/PoolString.h"
-#include "engine/lexicon/LanguageGrammar.h"
+#include "engine/model/LanguageGrammar.h"
 #include "engine/model/WordAlternatives.h"
 
 class CLexEntryRef;

@@ -1,4 +1,4 @@
-#include "engine/api/AttrValueNames.h"
+#include "engine/model/AttrValueNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "engine/morphology/AgreementTables.h"
+#include "engine/base/AgreementTables.h"
 
 #include "engine/base/LanguageNumbers.h"
-#include "engine/model/PosTable.h"
+#include "engine/base/PartOfSpeech.h"
 
 namespace {
 

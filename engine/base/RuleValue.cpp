@@ -1,4 +1,4 @@
-#include "engine/model/RuleValue.h"
+#include "engine/base/RuleValue.h"
 
 namespace {
 

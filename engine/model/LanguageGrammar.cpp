@@ -1,4 +1,4 @@
-#include "engine/lexicon/LanguageGrammar.h"
+#include "engine/model/LanguageGrammar.h"
 
 #include "engine/base/LanguageNumbers.h"
 #include "engine/model/CountedBody.h"
