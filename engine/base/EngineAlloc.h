@@ -2,6 +2,7 @@
 // is an ordinary null result (and tests can refuse it on purpose).
 #pragma once
 
+#include <cstddef>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -14,6 +15,19 @@ inline void EngineFreeBytes(void* block) {
   if (block != nullptr)
     HeapFree(GetProcessHeap(), 0, block);
 }
+
+// Root of the engine's objects: `new` and `delete` of any class derived from
+// it go through the engine allocator, so a refused allocation makes `new`
+// answer null (and construct nothing), and a plain `delete` frees what
+// NewObject made. Arrays of engine objects are never made with new[].
+struct CEngineObject {
+  static void* operator new(std::size_t bytes) noexcept { return EngineAllocBytes(bytes); }
+  static void* operator new(std::size_t, void* place) noexcept { return place; }
+  static void operator delete(void* block) noexcept { EngineFreeBytes(block); }
+  static void operator delete(void*, void*) noexcept {}
+  static void* operator new[](std::size_t) = delete;
+  static void operator delete[](void*) = delete;
+};
 
 // Constructs a T in fresh storage; null when the storage is refused.
 template <typename T, typename... Args>
