@@ -9,15 +9,23 @@
 inline constexpr DWORD HEAP_ZERO_MEMORY = 0x00000008;
 
 HANDLE GetProcessHeap();
+// A private heap; the sizes are accepted and not used (it grows as needed).
 HANDLE HeapCreate(DWORD options, SIZE_T initialSize, SIZE_T maximumSize);
+// Frees every block still allocated from the private heap, then the heap.
+// FALSE for the process heap, which is never destroyed.
 BOOL HeapDestroy(HANDLE heap);
+// HEAP_ZERO_MEMORY: the block's bytes are zero.
 LPVOID HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes);
+// Moves or resizes a block of the heap (a null block: allocates one).
+// HEAP_ZERO_MEMORY: the bytes added by growing are zero. Null on failure,
+// or when the block belongs to another heap; the block is then unchanged.
 LPVOID HeapReAlloc(HANDLE heap, DWORD flags, LPVOID block, SIZE_T bytes);
+// FALSE, freeing nothing, when the block belongs to another heap.
 BOOL HeapFree(HANDLE heap, DWORD flags, LPVOID block);
 
 // Test hook: after `skip` further allocations succeed, the next `count`
 // allocations fail (count < 0: every one until cleared). Applies to
-// HeapAlloc and HeapReAlloc on every heap.
+// HeapCreate, and to HeapAlloc and HeapReAlloc on every heap.
 void SetAllocationFailure(long skip, long count);
 void ClearAllocationFailure();
 // Number of allocations refused by the hook since the last Set/Clear.

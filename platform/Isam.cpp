@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,74 +28,101 @@
 
 namespace {
 
-enum class SlotKind { Free, Superfile, Data, Index };
+// The store's SQL. Commands run as they stand and take no value; statements
+// are prepared once per connection and bind every value (?1, ?2, ...).
+// Rows are X(name, changes, SQL); `changes`: a failure of the text is a
+// failed write, not a failed read.
+#define ISAM_COMMANDS(X)                                                                       \
+  /* Setting up a connection, and the tables of a new store file. */                           \
+  X(Configure, false, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;")              \
+  X(CreateSchema, true,                                                                        \
+    "CREATE TABLE isam_meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);"                       \
+    "CREATE TABLE isam_member(id INTEGER PRIMARY KEY,"                                         \
+    " data_name TEXT NOT NULL UNIQUE COLLATE NOCASE,"                                          \
+    " index_name TEXT UNIQUE COLLATE NOCASE, key_length INTEGER, key_kind INTEGER);"           \
+    "CREATE TABLE isam_resource(member INTEGER NOT NULL, type INTEGER NOT NULL,"               \
+    " number INTEGER NOT NULL, name BLOB NOT NULL, value BLOB NOT NULL,"                       \
+    " PRIMARY KEY(member, type, number, name)) WITHOUT ROWID;"                                 \
+    "CREATE TABLE isam_record(pos INTEGER PRIMARY KEY AUTOINCREMENT, member INTEGER NOT NULL," \
+    " key BLOB NOT NULL, data BLOB NOT NULL, UNIQUE(member, key));")                           \
+  /* Transactions, and the savepoint of one change inside an open one. */                      \
+  X(Begin, true, "BEGIN IMMEDIATE")                                                            \
+  X(Commit, true, "COMMIT")                                                                    \
+  X(RollBack, true, "ROLLBACK")                                                                \
+  X(BeginChange, true, "SAVEPOINT isam_change")                                                \
+  X(ReleaseChange, true, "RELEASE isam_change")                                                \
+  X(UndoChange, true, "ROLLBACK TO isam_change")
 
-enum Stmt {
-  kFindMemberByData,
-  kFindIndexOfMember,
-  kInsertMember,
-  kSetIndex,
-  kKeyEqual,  // kKeyEqual .. kKeyLast in the order of IsamSeek
-  kKeyAtOrAfter,
-  kKeyAtOrBefore,
-  kKeyAfter,
-  kKeyBefore,
-  kKeyFirst,
-  kKeyLast,
-  kKeyCount,
-  kKeyAt,
-  kRecordLength,
-  kRecordRead,
-  kRecordOfKey,
-  kRecordKeyAt,
-  kRecordDelete,
-  kRecordInsert,
-  kResourceGet,
-  kResourceInsert,
-  kResourceUpdate,
-  kStmtCount
+#define ISAM_STATEMENTS(X)                                                                        \
+  /* The store file's kind and format. */                                                         \
+  X(HasMeta, false, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = 'isam_meta'") \
+  X(ReadMeta, false, "SELECT key, value FROM isam_meta")                                          \
+  X(WriteMeta, true, "INSERT INTO isam_meta(key, value) VALUES('format', ?1), ('kind', ?2)")      \
+  /* Data files and their indexes. */                                                             \
+  X(FindMemberByData, false, "SELECT id FROM isam_member WHERE data_name = ?1")                   \
+  X(SoleMember, false, "SELECT id FROM isam_member ORDER BY id LIMIT 1")                          \
+  X(FindIndexOfMember, false,                                                                     \
+    "SELECT key_length FROM isam_member WHERE id = ?1 AND index_name = ?2")                       \
+  X(InsertMember, true, "INSERT INTO isam_member(data_name) VALUES(?1)")                          \
+  X(SetIndex, true,                                                                               \
+    "UPDATE isam_member SET index_name = ?2, key_length = ?3, key_kind = ?4"                      \
+    " WHERE id = ?1 AND index_name IS NULL")                                                      \
+  /* Keys, ?1 = member. KeyEqual .. KeyLast in the order of IsamSeek. */                          \
+  X(KeyEqual, false, "SELECT pos, key FROM isam_record WHERE member = ?1 AND key = ?2")           \
+  X(KeyAtOrAfter, false,                                                                          \
+    "SELECT pos, key FROM isam_record WHERE member = ?1 AND key >= ?2 ORDER BY key ASC LIMIT 1")  \
+  X(KeyAtOrBefore, false,                                                                         \
+    "SELECT pos, key FROM isam_record WHERE member = ?1 AND key <= ?2 ORDER BY key DESC LIMIT 1") \
+  X(KeyAfter, false,                                                                              \
+    "SELECT pos, key FROM isam_record WHERE member = ?1 AND key > ?2 ORDER BY key ASC LIMIT 1")   \
+  X(KeyBefore, false,                                                                             \
+    "SELECT pos, key FROM isam_record WHERE member = ?1 AND key < ?2 ORDER BY key DESC LIMIT 1")  \
+  X(KeyFirst, false,                                                                              \
+    "SELECT pos, key FROM isam_record WHERE member = ?1 ORDER BY key ASC LIMIT 1")                \
+  X(KeyLast, false,                                                                               \
+    "SELECT pos, key FROM isam_record WHERE member = ?1 ORDER BY key DESC LIMIT 1")               \
+  X(KeyCount, false, "SELECT count(*) FROM isam_record WHERE member = ?1")                        \
+  X(KeyAt, false,                                                                                 \
+    "SELECT pos, key FROM isam_record WHERE member = ?1 ORDER BY key ASC LIMIT 1 OFFSET ?2")      \
+  /* Records. The record at a position: ?1 = position, ?2 = member. */                            \
+  X(RecordLength, false, "SELECT length(data) FROM isam_record WHERE pos = ?1 AND member = ?2")   \
+  X(RecordRead, false, "SELECT data FROM isam_record WHERE pos = ?1 AND member = ?2")             \
+  X(RecordKeyAt, false, "SELECT key FROM isam_record WHERE pos = ?1 AND member = ?2")             \
+  X(RecordOfKey, false, "SELECT pos FROM isam_record WHERE member = ?1 AND key = ?2")             \
+  X(RecordDelete, true, "DELETE FROM isam_record WHERE pos = ?1")                                 \
+  X(RecordInsert, true, "INSERT INTO isam_record(member, key, data) VALUES(?1, ?2, ?3)")          \
+  /* Resources, identified by ?1 = member, ?2 = type, ?3 = number, ?4 = name. */                  \
+  X(ResourceGet, false,                                                                           \
+    "SELECT value FROM isam_resource WHERE member = ?1 AND type = ?2 AND number = ?3"             \
+    " AND name = ?4")                                                                             \
+  X(ResourceInsert, true,                                                                         \
+    "INSERT INTO isam_resource(member, type, number, name, value) VALUES(?1, ?2, ?3, ?4, ?5)")    \
+  X(ResourceUpdate, true,                                                                         \
+    "UPDATE isam_resource SET value = ?5 WHERE member = ?1 AND type = ?2 AND number = ?3"         \
+    " AND name = ?4")
+
+#define ISAM_NAME(name, changes, sql) k##name,
+#define ISAM_ROW(name, changes, sql) {sql, changes},
+
+enum Command { ISAM_COMMANDS(ISAM_NAME) kCommandCount };
+enum Stmt { ISAM_STATEMENTS(ISAM_NAME) kStmtCount };
+
+struct SqlRow {
+  const char* sql;
+  bool changes;
 };
 
-const char* const kStatementText[kStmtCount] = {
-    "SELECT id FROM isam_member WHERE data_name = ?1",
-    "SELECT key_length FROM isam_member WHERE id = ?1 AND index_name = ?2",
-    "INSERT INTO isam_member(data_name) VALUES(?1)",
-    "UPDATE isam_member SET index_name = ?2, key_length = ?3, key_kind = ?4 "
-    "WHERE id = ?1 AND index_name IS NULL",
-    "SELECT pos, key FROM isam_record WHERE member = ?1 AND key = ?2",
-    "SELECT pos, key FROM isam_record WHERE member = ?1 AND key >= ?2 ORDER BY key ASC LIMIT 1",
-    "SELECT pos, key FROM isam_record WHERE member = ?1 AND key <= ?2 ORDER BY key DESC LIMIT 1",
-    "SELECT pos, key FROM isam_record WHERE member = ?1 AND key > ?2 ORDER BY key ASC LIMIT 1",
-    "SELECT pos, key FROM isam_record WHERE member = ?1 AND key < ?2 ORDER BY key DESC LIMIT 1",
-    "SELECT pos, key FROM isam_record WHERE member = ?1 ORDER BY key ASC LIMIT 1",
-    "SELECT pos, key FROM isam_record WHERE member = ?1 ORDER BY key DESC LIMIT 1",
-    "SELECT count(*) FROM isam_record WHERE member = ?1",
-    "SELECT pos, key FROM isam_record WHERE member = ?1 ORDER BY key ASC LIMIT 1 OFFSET ?2",
-    "SELECT length(data) FROM isam_record WHERE pos = ?1 AND member = ?2",
-    "SELECT data FROM isam_record WHERE pos = ?1 AND member = ?2",
-    "SELECT pos FROM isam_record WHERE member = ?1 AND key = ?2",
-    "SELECT key FROM isam_record WHERE pos = ?1 AND member = ?2",
-    "DELETE FROM isam_record WHERE pos = ?1",
-    "INSERT INTO isam_record(member, key, data) VALUES(?1, ?2, ?3)",
-    "SELECT value FROM isam_resource WHERE member = ?1 AND type = ?2 AND number = ?3 AND name = ?4",
-    "INSERT INTO isam_resource(member, type, number, name, value) VALUES(?1, ?2, ?3, ?4, ?5)",
-    "UPDATE isam_resource SET value = ?5 WHERE member = ?1 AND type = ?2 AND number = ?3 AND name "
-    "= ?4",
-};
+constexpr SqlRow kCommands[kCommandCount] = {ISAM_COMMANDS(ISAM_ROW)};
+constexpr SqlRow kStatements[kStmtCount] = {ISAM_STATEMENTS(ISAM_ROW)};
 
-const char kSchema[] =
-    "CREATE TABLE isam_meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
-    "CREATE TABLE isam_member(id INTEGER PRIMARY KEY, data_name TEXT NOT NULL UNIQUE COLLATE "
-    "NOCASE,"
-    " index_name TEXT UNIQUE COLLATE NOCASE, key_length INTEGER, key_kind INTEGER);"
-    "CREATE TABLE isam_resource(member INTEGER NOT NULL, type INTEGER NOT NULL, number INTEGER NOT "
-    "NULL,"
-    " name BLOB NOT NULL, value BLOB NOT NULL, PRIMARY KEY(member, type, number, name)) WITHOUT "
-    "ROWID;"
-    "CREATE TABLE isam_record(pos INTEGER PRIMARY KEY AUTOINCREMENT, member INTEGER NOT NULL,"
-    " key BLOB NOT NULL, data BLOB NOT NULL, UNIQUE(member, key));";
+#undef ISAM_ROW
+#undef ISAM_NAME
+#undef ISAM_STATEMENTS
+#undef ISAM_COMMANDS
 
 const char kFormat[] = "kestrelon-isam-1";
+
+enum class SlotKind { Free, Superfile, Data, Index };
 
 struct Database {
   sqlite3* handle = nullptr;
@@ -129,12 +157,6 @@ int32_t lastError = ISAM_OK;
 constexpr int kInjectedFailure = 0x7F00;
 long failSkip = -1;
 int32_t failResult = ISAM_OK;
-
-int Step(sqlite3_stmt* stmt) {
-  if (failSkip >= 0 && failSkip-- == 0)
-    return kInjectedFailure;
-  return sqlite3_step(stmt);
-}
 
 int32_t Fail(int32_t result) {
   lastError = result;
@@ -192,39 +214,147 @@ Slot* SlotOf(int32_t number, SlotKind kind) {
   return slot != nullptr && slot->kind == kind ? slot : nullptr;
 }
 
-// A prepared statement of the database, reset and ready for binding.
-sqlite3_stmt* Statement(Database* db, Stmt which) {
-  sqlite3_stmt*& stmt = db->statements[which];
-  if (stmt == nullptr) {
-    if (sqlite3_prepare_v2(db->handle, kStatementText[which], -1, &stmt, nullptr) != SQLITE_OK) {
-      stmt = nullptr;
-      return nullptr;
-    }
-  } else {
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-  }
-  return stmt;
+int32_t Exec(sqlite3* handle, Command which) {
+  int rc = sqlite3_exec(handle, kCommands[which].sql, nullptr, nullptr, nullptr);
+  return FromSqlite(rc, kCommands[which].changes);
 }
 
-// Resets a statement on leaving scope, so that no read stays open.
-class StatementScope {
-public:
-  explicit StatementScope(sqlite3_stmt* stmt) : m_stmt(stmt) {}
-  ~StatementScope() {
-    if (m_stmt != nullptr)
-      sqlite3_reset(m_stmt);
-  }
-  StatementScope(const StatementScope&) = delete;
-  StatementScope& operator=(const StatementScope&) = delete;
-
-private:
-  sqlite3_stmt* m_stmt;
+// A value for the next parameter of a statement.
+struct Bound {
+  enum class Kind { Number, Text, Bytes } kind;
+  int64_t number;
+  const void* bytes;  // Text: NUL-terminated
+  DWORD length;
 };
 
-int32_t Exec(Database* db, const char* sql, bool writing) {
-  int rc = sqlite3_exec(db->handle, sql, nullptr, nullptr, nullptr);
-  return FromSqlite(rc, writing);
+Bound Number(int64_t value) {
+  return {Bound::Kind::Number, value, nullptr, 0};
+}
+Bound Text(const char* text) {
+  return {Bound::Kind::Text, 0, text, 0};
+}
+Bound Text(const std::string& text) {
+  return Text(text.c_str());
+}
+// Bytes that are bound as a blob; no bytes make an empty blob, never null.
+Bound Bytes(const void* bytes, DWORD length) {
+  return {Bound::Kind::Bytes, 0, length != 0 ? bytes : "", length};
+}
+
+// One run of a statement of the table: prepared (once per connection of a
+// Database, or for this run alone on a bare connection), bound to its
+// values and stepped by the caller. Reset (or finalized) on leaving scope,
+// so that no read stays open.
+class Query {
+public:
+  Query(Database* db, Stmt which, std::initializer_list<Bound> values = {}) : m_which(which) {
+    sqlite3_stmt*& cached = db->statements[which];
+    if (cached == nullptr) {
+      m_rc = sqlite3_prepare_v2(db->handle, kStatements[which].sql, -1, &cached, nullptr);
+      if (m_rc != SQLITE_OK)
+        cached = nullptr;
+    } else {
+      sqlite3_reset(cached);
+      sqlite3_clear_bindings(cached);
+    }
+    m_stmt = cached;
+    Bind(values);
+  }
+
+  Query(sqlite3* handle, Stmt which, std::initializer_list<Bound> values = {})
+      : m_which(which), m_owned(true) {
+    m_rc = sqlite3_prepare_v2(handle, kStatements[which].sql, -1, &m_stmt, nullptr);
+    if (m_rc != SQLITE_OK) {
+      sqlite3_finalize(m_stmt);
+      m_stmt = nullptr;
+    }
+    Bind(values);
+  }
+
+  ~Query() {
+    if (m_stmt == nullptr)
+      return;
+    if (m_owned)
+      sqlite3_finalize(m_stmt);
+    else
+      sqlite3_reset(m_stmt);
+  }
+  Query(const Query&) = delete;
+  Query& operator=(const Query&) = delete;
+
+  // The next row: SQLITE_ROW, SQLITE_DONE or a failure. A statement that
+  // could not be prepared answers why, without counting as a step.
+  int Step() {
+    if (m_stmt == nullptr)
+      return m_rc;
+    if (failSkip >= 0 && failSkip-- == 0)
+      return kInjectedFailure;
+    return sqlite3_step(m_stmt);
+  }
+
+  // Steps to a row that should be there: ISAM_OK on it, `none` when there is
+  // no row, the store's result for a failure.
+  int32_t Row(int32_t none) {
+    int rc = Step();
+    if (rc == SQLITE_DONE)
+      return none;
+    return rc == SQLITE_ROW ? ISAM_OK : Result(rc);
+  }
+
+  bool Prepared() const { return m_stmt != nullptr; }
+
+  // The store's result for what Step answered.
+  int32_t Result(int rc) const { return FromSqlite(rc, kStatements[m_which].changes); }
+
+  // Columns of the row that Step reached.
+  int64_t NumberAt(int column) const { return sqlite3_column_int64(m_stmt, column); }
+  const char* TextAt(int column) const {
+    return reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+  }
+  const void* BytesAt(int column) const { return sqlite3_column_blob(m_stmt, column); }
+  int LengthAt(int column) const { return sqlite3_column_bytes(m_stmt, column); }
+
+private:
+  void Bind(std::initializer_list<Bound> values) {
+    if (m_stmt == nullptr)
+      return;
+    int parameter = 1;
+    for (const Bound& value : values) {
+      switch (value.kind) {
+        case Bound::Kind::Number:
+          sqlite3_bind_int64(m_stmt, parameter, value.number);
+          break;
+        case Bound::Kind::Text:
+          sqlite3_bind_text(m_stmt, parameter, static_cast<const char*>(value.bytes), -1,
+                            SQLITE_TRANSIENT);
+          break;
+        case Bound::Kind::Bytes:
+          sqlite3_bind_blob(m_stmt, parameter, value.bytes, static_cast<int>(value.length),
+                            SQLITE_TRANSIENT);
+          break;
+      }
+      ++parameter;
+    }
+  }
+
+  Stmt m_which;
+  bool m_owned = false;
+  sqlite3_stmt* m_stmt = nullptr;
+  int m_rc = SQLITE_OK;
+};
+
+// Runs a statement that changes the file: ISAM_OK when it ran to its end;
+// `refused` when a constraint refused the change (ISAM_OK: no such answer,
+// the refusal is a failure like any other).
+int32_t Run(Database* db, Stmt which, std::initializer_list<Bound> values,
+            int32_t refused = ISAM_OK) {
+  Query query(db, which, values);
+  int rc = query.Step();
+  if (rc == SQLITE_DONE)
+    return ISAM_OK;
+  if (refused != ISAM_OK && (rc & 0xFF) == SQLITE_CONSTRAINT)
+    return refused;
+  return query.Result(rc);
 }
 
 // One change: its own transaction, or a savepoint inside the open one, so
@@ -232,7 +362,7 @@ int32_t Exec(Database* db, const char* sql, bool writing) {
 class ChangeScope {
 public:
   explicit ChangeScope(Database* db) : m_db(db) {
-    m_result = Exec(db, db->inTransaction ? "SAVEPOINT isam_change" : "BEGIN IMMEDIATE", true);
+    m_result = Exec(db->handle, db->inTransaction ? kBeginChange : kBegin);
     m_open = m_result == ISAM_OK;
   }
   ~ChangeScope() {
@@ -246,11 +376,11 @@ public:
 
   int32_t Commit() {
     m_open = false;
-    int32_t result = Exec(m_db, m_db->inTransaction ? "RELEASE isam_change" : "COMMIT", true);
+    int32_t result = Exec(m_db->handle, m_db->inTransaction ? kReleaseChange : kCommit);
     if (result != ISAM_OK) {
       // A commit that failed leaves the transaction to be rolled back.
       if (!sqlite3_get_autocommit(m_db->handle) && !m_db->inTransaction)
-        Exec(m_db, "ROLLBACK", true);
+        Exec(m_db->handle, kRollBack);
     }
     return result;
   }
@@ -258,10 +388,10 @@ public:
 private:
   void Undo() {
     if (m_db->inTransaction) {
-      Exec(m_db, "ROLLBACK TO isam_change", true);
-      Exec(m_db, "RELEASE isam_change", true);
+      Exec(m_db->handle, kUndoChange);
+      Exec(m_db->handle, kReleaseChange);
     } else if (!sqlite3_get_autocommit(m_db->handle)) {
-      Exec(m_db, "ROLLBACK", true);
+      Exec(m_db->handle, kRollBack);
     }
   }
 
@@ -314,7 +444,7 @@ void RemoveFiles(const std::string& path) {
 }
 
 int32_t BeginTransaction(Database* db, int32_t creator) {
-  int32_t result = Exec(db, "BEGIN IMMEDIATE", true);
+  int32_t result = Exec(db->handle, kBegin);
   if (result == ISAM_OK) {
     db->inTransaction = true;
     db->creator = creator;
@@ -328,7 +458,7 @@ void EndTransaction(Database* db) {
 }
 
 int32_t RollBack(Database* db) {
-  int32_t result = Exec(db, "ROLLBACK", true);
+  int32_t result = Exec(db->handle, kRollBack);
   EndTransaction(db);
   return result;
 }
@@ -344,7 +474,7 @@ void ReleaseDatabase(Database* db) {
     return;
   FinalizeStatements(db);
   if (db->inTransaction)
-    Exec(db, "ROLLBACK", true);
+    Exec(db->handle, kRollBack);
   sqlite3_close_v2(db->handle);
   db->handle = nullptr;
   if (db->newFile && !db->committed)
@@ -362,26 +492,20 @@ void ReleaseDatabase(Database* db) {
 // file holds no committed store file.
 int32_t ReadKind(sqlite3* handle, std::string& kind) {
   kind.clear();
-  sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(
-      handle, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = 'isam_meta'", -1,
-      &stmt, nullptr);
-  if (rc != SQLITE_OK)
-    return FromSqlite(rc, false);
-  rc = Step(stmt);
-  sqlite3_finalize(stmt);
-  if (rc == SQLITE_DONE)
-    return ISAM_OK;
-  if (rc != SQLITE_ROW)
-    return FromSqlite(rc, false);
-
-  rc = sqlite3_prepare_v2(handle, "SELECT key, value FROM isam_meta", -1, &stmt, nullptr);
-  if (rc != SQLITE_OK)
-    return FromSqlite(rc, false);
+  {
+    Query probe(handle, kHasMeta);
+    int rc = probe.Step();
+    if (rc == SQLITE_DONE)
+      return ISAM_OK;
+    if (rc != SQLITE_ROW)
+      return probe.Result(rc);
+  }
+  Query meta(handle, kReadMeta);
   bool formatSeen = false;
-  while ((rc = Step(stmt)) == SQLITE_ROW) {
-    const char* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    const char* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+  int rc;
+  while ((rc = meta.Step()) == SQLITE_ROW) {
+    const char* key = meta.TextAt(0);
+    const char* value = meta.TextAt(1);
     if (key == nullptr || value == nullptr)
       continue;
     if (std::strcmp(key, "format") == 0)
@@ -389,9 +513,8 @@ int32_t ReadKind(sqlite3* handle, std::string& kind) {
     else if (std::strcmp(key, "kind") == 0)
       kind = value;
   }
-  sqlite3_finalize(stmt);
   if (rc != SQLITE_DONE)
-    return FromSqlite(rc, false);
+    return meta.Result(rc);
   if (!formatSeen || (kind != "file" && kind != "superfile"))
     return ISAM_BAD_FILE;
   return ISAM_OK;
@@ -400,9 +523,7 @@ int32_t ReadKind(sqlite3* handle, std::string& kind) {
 int32_t Configure(sqlite3* handle) {
   sqlite3_busy_timeout(handle, 2000);
   sqlite3_extended_result_codes(handle, 0);
-  int rc = sqlite3_exec(handle, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;", nullptr,
-                        nullptr, nullptr);
-  return FromSqlite(rc, false);
+  return Exec(handle, kConfigure);
 }
 
 // Takes a connection into the list of open store files; null when memory
@@ -532,20 +653,9 @@ int32_t CreateDatabase(const std::string& name, bool superfile, int32_t creator,
   if (result == ISAM_OK)
     result = BeginTransaction(db, creator);
   if (result == ISAM_OK)
-    result = Exec(db, kSchema, true);
-  if (result == ISAM_OK) {
-    sqlite3_stmt* stmt = nullptr;
-    rc = sqlite3_prepare_v2(handle,
-                            "INSERT INTO isam_meta(key, value) VALUES('format', ?1), ('kind', ?2)",
-                            -1, &stmt, nullptr);
-    if (rc == SQLITE_OK) {
-      sqlite3_bind_text(stmt, 1, kFormat, -1, SQLITE_STATIC);
-      sqlite3_bind_text(stmt, 2, superfile ? "superfile" : "file", -1, SQLITE_STATIC);
-      rc = Step(stmt);
-    }
-    sqlite3_finalize(stmt);
-    result = FromSqlite(rc, true);
-  }
+    result = Exec(handle, kCreateSchema);
+  if (result == ISAM_OK)
+    result = Run(db, kWriteMeta, {Text(kFormat), Text(superfile ? "superfile" : "file")});
   if (result != ISAM_OK) {
     ReleaseDatabase(db);
     return result == ISAM_NO_MEMORY ? result : ISAM_CANNOT_CREATE;
@@ -589,49 +699,27 @@ Database* SuperfileOf(const std::string& name, std::string& member) {
 }
 
 int32_t FindMember(Database* db, const std::string& dataName, int64_t& member) {
-  sqlite3_stmt* stmt = Statement(db, kFindMemberByData);
-  if (stmt == nullptr)
-    return FromSqlite(sqlite3_errcode(db->handle), false);
-  StatementScope scope(stmt);
-  sqlite3_bind_text(stmt, 1, dataName.c_str(), -1, SQLITE_TRANSIENT);
-  int rc = Step(stmt);
-  if (rc == SQLITE_DONE)
-    return ISAM_NO_FILE;
-  if (rc != SQLITE_ROW)
-    return FromSqlite(rc, false);
-  member = sqlite3_column_int64(stmt, 0);
-  return ISAM_OK;
+  Query query(db, kFindMemberByData, {Text(dataName)});
+  int32_t result = query.Row(ISAM_NO_FILE);
+  if (result == ISAM_OK)
+    member = query.NumberAt(0);
+  return result;
 }
 
 // The one data file of a store file that stands alone.
 int32_t SoleMember(Database* db, int64_t& member) {
-  sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db->handle, "SELECT id FROM isam_member ORDER BY id LIMIT 1", -1,
-                              &stmt, nullptr);
-  if (rc == SQLITE_OK)
-    rc = Step(stmt);
-  int32_t result = rc == SQLITE_ROW    ? ISAM_OK
-                   : rc == SQLITE_DONE ? ISAM_NO_FILE
-                                       : FromSqlite(rc, false);
-  if (rc == SQLITE_ROW)
-    member = sqlite3_column_int64(stmt, 0);
-  sqlite3_finalize(stmt);
+  Query query(db, kSoleMember);
+  int32_t result = query.Row(ISAM_NO_FILE);
+  if (result == ISAM_OK)
+    member = query.NumberAt(0);
   return result;
 }
 
 int32_t InsertMember(Database* db, const std::string& dataName, int64_t& member) {
-  sqlite3_stmt* stmt = Statement(db, kInsertMember);
-  if (stmt == nullptr)
-    return FromSqlite(sqlite3_errcode(db->handle), true);
-  StatementScope scope(stmt);
-  sqlite3_bind_text(stmt, 1, dataName.c_str(), -1, SQLITE_TRANSIENT);
-  int rc = Step(stmt);
-  if ((rc & 0xFF) == SQLITE_CONSTRAINT)
-    return ISAM_FILE_EXISTS;
-  if (rc != SQLITE_DONE)
-    return FromSqlite(rc, true);
-  member = sqlite3_last_insert_rowid(db->handle);
-  return ISAM_OK;
+  int32_t result = Run(db, kInsertMember, {Text(dataName)}, ISAM_FILE_EXISTS);
+  if (result == ISAM_OK)
+    member = sqlite3_last_insert_rowid(db->handle);
+  return result;
 }
 
 bool Writable(const Slot& slot) {
@@ -667,15 +755,6 @@ bool ParseResource(const BYTE* bytes, DWORD length, bool withValue, uint32_t& ty
   return true;
 }
 
-void BindResourceId(sqlite3_stmt* stmt, int64_t member, uint32_t type, uint32_t number,
-                    const BYTE* name, DWORD nameLength) {
-  sqlite3_bind_int64(stmt, 1, member);
-  sqlite3_bind_int64(stmt, 2, type);
-  sqlite3_bind_int64(stmt, 3, number);
-  sqlite3_bind_blob(stmt, 4, nameLength ? name : reinterpret_cast<const BYTE*>(""),
-                    static_cast<int>(nameLength), SQLITE_TRANSIENT);
-}
-
 int32_t PutResource(int32_t data, LPCVOID bytes, DWORD length, bool add) {
   Slot* slot = SlotOf(data, SlotKind::Data);
   if (slot == nullptr)
@@ -692,24 +771,15 @@ int32_t PutResource(int32_t data, LPCVOID bytes, DWORD length, bool add) {
   ChangeScope change(db);
   if (change.Result() != ISAM_OK)
     return Fail(change.Result());
-  sqlite3_stmt* stmt = Statement(db, add ? kResourceInsert : kResourceUpdate);
-  if (stmt == nullptr)
-    return Fail(FromSqlite(sqlite3_errcode(db->handle), true));
-  int rc;
-  {
-    StatementScope scope(stmt);
-    BindResourceId(stmt, slot->member, type, number, name, nameLength);
-    sqlite3_bind_blob(stmt, 5, valueLength ? value : reinterpret_cast<const BYTE*>(""),
-                      static_cast<int>(valueLength), SQLITE_TRANSIENT);
-    rc = Step(stmt);
-  }
-  if (add && (rc & 0xFF) == SQLITE_CONSTRAINT)
-    return Fail(ISAM_RESOURCE_EXISTS);
-  if (rc != SQLITE_DONE)
-    return Fail(FromSqlite(rc, true));
+  int32_t result = Run(db, add ? kResourceInsert : kResourceUpdate,
+                       {Number(slot->member), Number(type), Number(number), Bytes(name, nameLength),
+                        Bytes(value, valueLength)},
+                       add ? ISAM_RESOURCE_EXISTS : ISAM_OK);
+  if (result != ISAM_OK)
+    return Fail(result);
   if (!add && sqlite3_changes(db->handle) == 0)
     return Fail(ISAM_NO_RESOURCE);
-  int32_t result = change.Commit();
+  result = change.Commit();
   return result == ISAM_OK ? ISAM_OK : Fail(result);
 }
 
@@ -724,29 +794,8 @@ int32_t RecordPair(int32_t data, int32_t index, Slot*& dataSlot, Slot*& indexSlo
   return ISAM_OK;
 }
 
-// Runs a statement that selects the record at a position of the slot's data
-// file (bound as ?1 = position, ?2 = member). ISAM_OK leaves the statement on
-// the record's row; ISAM_NO_RECORD when there is none.
-int32_t SelectRecord(const Slot& slot, Stmt which, DWORD position, sqlite3_stmt*& stmt) {
-  stmt = Statement(slot.db, which);
-  if (stmt == nullptr)
-    return FromSqlite(sqlite3_errcode(slot.db->handle), false);
-  sqlite3_bind_int64(stmt, 1, position);
-  sqlite3_bind_int64(stmt, 2, slot.member);
-  int rc = Step(stmt);
-  if (rc == SQLITE_DONE)
-    return ISAM_NO_RECORD;
-  return rc == SQLITE_ROW ? ISAM_OK : FromSqlite(rc, false);
-}
-
 int32_t DeleteRecordRow(Database* db, int64_t position) {
-  sqlite3_stmt* stmt = Statement(db, kRecordDelete);
-  if (stmt == nullptr)
-    return FromSqlite(sqlite3_errcode(db->handle), true);
-  StatementScope scope(stmt);
-  sqlite3_bind_int64(stmt, 1, position);
-  int rc = Step(stmt);
-  return rc == SQLITE_DONE ? ISAM_OK : FromSqlite(rc, true);
+  return Run(db, kRecordDelete, {Number(position)});
 }
 
 // Whether a data file number other than `data` holds the lock of the record.
@@ -888,19 +937,12 @@ int32_t IsamOpenIndexFile(int32_t number, int32_t dataNumber, LPCSTR name) {
   if (name == nullptr)
     return Fail(ISAM_BAD_ARGUMENT);
   Database* db = data->db;
-  sqlite3_stmt* stmt = Statement(db, kFindIndexOfMember);
-  if (stmt == nullptr)
-    return Fail(FromSqlite(sqlite3_errcode(db->handle), false));
-  StatementScope scope(stmt);
   std::string leaf = LeafName(name);
-  sqlite3_bind_int64(stmt, 1, data->member);
-  sqlite3_bind_text(stmt, 2, leaf.c_str(), -1, SQLITE_TRANSIENT);
-  int rc = Step(stmt);
-  if (rc == SQLITE_DONE)
-    return Fail(ISAM_NO_FILE);
-  if (rc != SQLITE_ROW)
-    return Fail(FromSqlite(rc, false));
-  int64_t keyLength = sqlite3_column_int64(stmt, 0);
+  Query query(db, kFindIndexOfMember, {Number(data->member), Text(leaf)});
+  int32_t result = query.Row(ISAM_NO_FILE);
+  if (result != ISAM_OK)
+    return Fail(result);
+  int64_t keyLength = query.NumberAt(0);
   if (keyLength < 1 || keyLength > static_cast<int64_t>(ISAM_MAX_KEY_LENGTH))
     return Fail(ISAM_BAD_FILE);
   ++db->references;
@@ -925,25 +967,14 @@ int32_t IsamCreateIndexFile(int32_t number, int32_t dataNumber, LPCSTR name, DWO
   ChangeScope change(db);
   if (change.Result() != ISAM_OK)
     return Fail(change.Result());
-  sqlite3_stmt* stmt = Statement(db, kSetIndex);
-  if (stmt == nullptr)
-    return Fail(FromSqlite(sqlite3_errcode(db->handle), true));
-  int rc;
-  {
-    StatementScope scope(stmt);
-    sqlite3_bind_int64(stmt, 1, data->member);
-    sqlite3_bind_text(stmt, 2, leaf.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int64(stmt, 3, keyLength);
-    sqlite3_bind_int64(stmt, 4, keyKind);
-    rc = Step(stmt);
-  }
-  if ((rc & 0xFF) == SQLITE_CONSTRAINT)
-    return Fail(ISAM_FILE_EXISTS);
-  if (rc != SQLITE_DONE)
-    return Fail(FromSqlite(rc, true));
+  int32_t result =
+      Run(db, kSetIndex, {Number(data->member), Text(leaf), Number(keyLength), Number(keyKind)},
+          ISAM_FILE_EXISTS);
+  if (result != ISAM_OK)
+    return Fail(result);
   if (sqlite3_changes(db->handle) == 0)
     return Fail(ISAM_FILE_EXISTS);
-  int32_t result = change.Commit();
+  result = change.Commit();
   if (result != ISAM_OK)
     return Fail(result);
   ++db->references;
@@ -987,9 +1018,9 @@ int32_t IsamCommitTransaction(int32_t number) {
   Database* db = slot->db;
   if (!db->inTransaction)
     return Fail(ISAM_IN_TRANSACTION);
-  int32_t result = Exec(db, "COMMIT", true);
+  int32_t result = Exec(db->handle, kCommit);
   if (result != ISAM_OK && !sqlite3_get_autocommit(db->handle))
-    Exec(db, "ROLLBACK", true);
+    Exec(db->handle, kRollBack);
   EndTransaction(db);
   if (result != ISAM_OK)
     return Fail(result);
@@ -1029,19 +1060,13 @@ int32_t IsamGetResource(int32_t data, LPCVOID request, DWORD requestLength, LPVO
   if (!ParseResource(static_cast<const BYTE*>(request), requestLength, false, type, number, name,
                      nameLength, value, valueLength))
     return Fail(ISAM_BAD_RESOURCE);
-  Database* db = slot->db;
-  sqlite3_stmt* stmt = Statement(db, kResourceGet);
-  if (stmt == nullptr)
-    return Fail(FromSqlite(sqlite3_errcode(db->handle), false));
-  StatementScope scope(stmt);
-  BindResourceId(stmt, slot->member, type, number, name, nameLength);
-  int rc = Step(stmt);
-  if (rc == SQLITE_DONE)
-    return Fail(ISAM_NO_RESOURCE);
-  if (rc != SQLITE_ROW)
-    return Fail(FromSqlite(rc, false));
-  const void* stored = sqlite3_column_blob(stmt, 0);
-  DWORD storedLength = static_cast<DWORD>(sqlite3_column_bytes(stmt, 0));
+  Query query(slot->db, kResourceGet,
+              {Number(slot->member), Number(type), Number(number), Bytes(name, nameLength)});
+  int32_t found = query.Row(ISAM_NO_RESOURCE);
+  if (found != ISAM_OK)
+    return Fail(found);
+  const void* stored = query.BytesAt(0);
+  DWORD storedLength = static_cast<DWORD>(query.LengthAt(0));
   uint64_t total = 8ull + nameLength + 1 + storedLength + 1;
   if (total > size)
     return Fail(ISAM_BUFFER_TOO_SMALL);
@@ -1072,25 +1097,19 @@ DWORD IsamFindKey(int32_t index, IsamSeek how, const BYTE* target, BYTE* keyOut)
     Fail(ISAM_BAD_ARGUMENT);
     return 0;
   }
-  sqlite3_stmt* stmt = Statement(slot->db, which);
-  if (stmt == nullptr) {
-    Fail(FromSqlite(sqlite3_errcode(slot->db->handle), false));
-    return 0;
-  }
-  StatementScope scope(stmt);
-  sqlite3_bind_int64(stmt, 1, slot->member);
-  if (needsTarget)
-    sqlite3_bind_blob(stmt, 2, target, static_cast<int>(slot->keyLength), SQLITE_TRANSIENT);
-  int rc = Step(stmt);
+  Query query = needsTarget
+                    ? Query(slot->db, which, {Number(slot->member), Bytes(target, slot->keyLength)})
+                    : Query(slot->db, which, {Number(slot->member)});
+  int rc = query.Step();
   if (rc == SQLITE_DONE)
     return 0;
   if (rc != SQLITE_ROW) {
-    Fail(FromSqlite(rc, false));
+    Fail(query.Result(rc));
     return 0;
   }
-  int64_t position = sqlite3_column_int64(stmt, 0);
-  const void* key = sqlite3_column_blob(stmt, 1);
-  int keyBytes = sqlite3_column_bytes(stmt, 1);
+  int64_t position = query.NumberAt(0);
+  const void* key = query.BytesAt(1);
+  int keyBytes = query.LengthAt(1);
   if (position <= 0 || position > 0xFFFFFFFF || keyBytes != static_cast<int>(slot->keyLength)) {
     Fail(ISAM_BAD_FILE);
     return 0;
@@ -1106,15 +1125,11 @@ int32_t IsamKeyCount(int32_t index, DWORD* count) {
     return Fail(ISAM_NOT_OPEN);
   if (count == nullptr)
     return Fail(ISAM_BAD_ARGUMENT);
-  sqlite3_stmt* stmt = Statement(slot->db, kKeyCount);
-  if (stmt == nullptr)
-    return Fail(FromSqlite(sqlite3_errcode(slot->db->handle), false));
-  StatementScope scope(stmt);
-  sqlite3_bind_int64(stmt, 1, slot->member);
-  int rc = Step(stmt);
+  Query query(slot->db, kKeyCount, {Number(slot->member)});
+  int rc = query.Step();
   if (rc != SQLITE_ROW)
-    return Fail(FromSqlite(rc, false));
-  *count = static_cast<DWORD>(sqlite3_column_int64(stmt, 0));
+    return Fail(query.Result(rc));
+  *count = static_cast<DWORD>(query.NumberAt(0));
   return ISAM_OK;
 }
 
@@ -1122,23 +1137,16 @@ int32_t IsamKeyAt(int32_t index, DWORD n, BYTE* keyOut, DWORD* position) {
   Slot* slot = SlotOf(index, SlotKind::Index);
   if (slot == nullptr)
     return Fail(ISAM_NOT_OPEN);
-  sqlite3_stmt* stmt = Statement(slot->db, kKeyAt);
-  if (stmt == nullptr)
-    return Fail(FromSqlite(sqlite3_errcode(slot->db->handle), false));
-  StatementScope scope(stmt);
-  sqlite3_bind_int64(stmt, 1, slot->member);
-  sqlite3_bind_int64(stmt, 2, n);
-  int rc = Step(stmt);
-  if (rc == SQLITE_DONE)
-    return Fail(ISAM_NO_KEY);
-  if (rc != SQLITE_ROW)
-    return Fail(FromSqlite(rc, false));
-  if (sqlite3_column_bytes(stmt, 1) != static_cast<int>(slot->keyLength))
+  Query query(slot->db, kKeyAt, {Number(slot->member), Number(n)});
+  int32_t result = query.Row(ISAM_NO_KEY);
+  if (result != ISAM_OK)
+    return Fail(result);
+  if (query.LengthAt(1) != static_cast<int>(slot->keyLength))
     return Fail(ISAM_BAD_FILE);
   if (keyOut != nullptr)
-    std::memcpy(keyOut, sqlite3_column_blob(stmt, 1), slot->keyLength);
+    std::memcpy(keyOut, query.BytesAt(1), slot->keyLength);
   if (position != nullptr)
-    *position = static_cast<DWORD>(sqlite3_column_int64(stmt, 0));
+    *position = static_cast<DWORD>(query.NumberAt(0));
   return ISAM_OK;
 }
 
@@ -1158,12 +1166,11 @@ int32_t IsamRecordLength(int32_t data, DWORD position, DWORD* length) {
     return Fail(ISAM_NOT_OPEN);
   if (length == nullptr)
     return Fail(ISAM_BAD_ARGUMENT);
-  sqlite3_stmt* stmt = nullptr;
-  int32_t result = SelectRecord(*slot, kRecordLength, position, stmt);
-  StatementScope scope(stmt);
+  Query query(slot->db, kRecordLength, {Number(position), Number(slot->member)});
+  int32_t result = query.Row(ISAM_NO_RECORD);
   if (result != ISAM_OK)
     return Fail(result);
-  *length = static_cast<DWORD>(sqlite3_column_int64(stmt, 0));
+  *length = static_cast<DWORD>(query.NumberAt(0));
   return ISAM_OK;
 }
 
@@ -1173,13 +1180,12 @@ int32_t IsamReadRecord(int32_t data, DWORD position, LPVOID buffer, DWORD size) 
     return Fail(ISAM_NOT_OPEN);
   if (buffer == nullptr && size != 0)
     return Fail(ISAM_BAD_ARGUMENT);
-  sqlite3_stmt* stmt = nullptr;
-  int32_t result = SelectRecord(*slot, kRecordRead, position, stmt);
-  StatementScope scope(stmt);
+  Query query(slot->db, kRecordRead, {Number(position), Number(slot->member)});
+  int32_t result = query.Row(ISAM_NO_RECORD);
   if (result != ISAM_OK)
     return Fail(result);
-  const void* bytes = sqlite3_column_blob(stmt, 0);
-  DWORD length = static_cast<DWORD>(sqlite3_column_bytes(stmt, 0));
+  const void* bytes = query.BytesAt(0);
+  DWORD length = static_cast<DWORD>(query.LengthAt(0));
   if (length > size)
     return Fail(ISAM_BUFFER_TOO_SMALL);
   if (length != 0)
@@ -1203,20 +1209,18 @@ int32_t IsamWriteRecord(int32_t data, int32_t index, const BYTE* key, LPCVOID by
     return Fail(change.Result());
 
   int64_t old = 0;
-  sqlite3_stmt* stmt = Statement(db, kRecordOfKey);
-  if (stmt == nullptr)
-    return Fail(FromSqlite(sqlite3_errcode(db->handle), true));
-  int rc;
   {
-    StatementScope scope(stmt);
-    sqlite3_bind_int64(stmt, 1, dataSlot->member);
-    sqlite3_bind_blob(stmt, 2, key, static_cast<int>(indexSlot->keyLength), SQLITE_TRANSIENT);
-    rc = Step(stmt);
+    Query lookup(db, kRecordOfKey, {Number(dataSlot->member), Bytes(key, indexSlot->keyLength)});
+    // A look-up that cannot be prepared fails the write; one that fails
+    // while it reads is a failed read.
+    if (!lookup.Prepared())
+      return Fail(FromSqlite(lookup.Step(), true));
+    int rc = lookup.Step();
     if (rc == SQLITE_ROW)
-      old = sqlite3_column_int64(stmt, 0);
+      old = lookup.NumberAt(0);
+    else if (rc != SQLITE_DONE)
+      return Fail(lookup.Result(rc));
   }
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-    return Fail(FromSqlite(rc, false));
   if (old != 0) {
     if (LockedElsewhere(db, static_cast<DWORD>(old), data))
       return Fail(ISAM_LOCKED);
@@ -1224,21 +1228,11 @@ int32_t IsamWriteRecord(int32_t data, int32_t index, const BYTE* key, LPCVOID by
     if (result != ISAM_OK)
       return Fail(result);
   }
-  stmt = Statement(db, kRecordInsert);
-  if (stmt == nullptr)
-    return Fail(FromSqlite(sqlite3_errcode(db->handle), true));
-  {
-    StatementScope scope(stmt);
-    sqlite3_bind_int64(stmt, 1, dataSlot->member);
-    sqlite3_bind_blob(stmt, 2, key, static_cast<int>(indexSlot->keyLength), SQLITE_TRANSIENT);
-    sqlite3_bind_blob(stmt, 3, length ? bytes : reinterpret_cast<const BYTE*>(""),
-                      static_cast<int>(length), SQLITE_TRANSIENT);
-    rc = Step(stmt);
-  }
-  if ((rc & 0xFF) == SQLITE_CONSTRAINT)
-    return Fail(ISAM_KEY_EXISTS);
-  if (rc != SQLITE_DONE)
-    return Fail(FromSqlite(rc, true));
+  result = Run(db, kRecordInsert,
+               {Number(dataSlot->member), Bytes(key, indexSlot->keyLength), Bytes(bytes, length)},
+               ISAM_KEY_EXISTS);
+  if (result != ISAM_OK)
+    return Fail(result);
   int64_t fresh = sqlite3_last_insert_rowid(db->handle);
   if (fresh <= 0 || fresh > 0xFFFFFFFF)
     return Fail(ISAM_STORE_FULL);
@@ -1269,12 +1263,11 @@ int32_t IsamDeleteRecord(int32_t data, int32_t index, const BYTE* key, DWORD pos
     return Fail(change.Result());
   bool sameKey = false;
   {
-    sqlite3_stmt* stmt = nullptr;
-    result = SelectRecord(*dataSlot, kRecordKeyAt, position, stmt);
-    StatementScope scope(stmt);
+    Query query(db, kRecordKeyAt, {Number(position), Number(dataSlot->member)});
+    result = query.Row(ISAM_NO_RECORD);
     if (result == ISAM_OK)
-      sameKey = sqlite3_column_bytes(stmt, 0) == static_cast<int>(indexSlot->keyLength) &&
-                std::memcmp(sqlite3_column_blob(stmt, 0), key, indexSlot->keyLength) == 0;
+      sameKey = query.LengthAt(0) == static_cast<int>(indexSlot->keyLength) &&
+                std::memcmp(query.BytesAt(0), key, indexSlot->keyLength) == 0;
   }
   if (result != ISAM_OK)
     return Fail(result);

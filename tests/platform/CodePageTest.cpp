@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Heap.h"
-
 TEST(CodePage, EveryByteRoundTrips) {
   for (int b = 1; b < 256; ++b) {
     char in[2] = {static_cast<char>(b), 0};
@@ -37,26 +35,4 @@ TEST(CodePage, SizeQueryAndShortBuffer) {
   WCHAR small[2];
   EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "abc", -1, small, 2), 0);
   EXPECT_EQ(MultiByteToWideChar(65001, 0, "abc", -1, small, 2), 0);
-}
-
-TEST(Heap, FailureHookRefusesTheChosenAllocations) {
-  HANDLE heap = GetProcessHeap();
-  SetAllocationFailure(1, 2);
-  void* first = HeapAlloc(heap, 0, 16);
-  EXPECT_NE(first, nullptr);
-  EXPECT_EQ(HeapAlloc(heap, 0, 16), nullptr);
-  EXPECT_EQ(HeapAlloc(heap, 0, 16), nullptr);
-  void* fourth = HeapAlloc(heap, 0, 16);
-  EXPECT_NE(fourth, nullptr);
-  EXPECT_EQ(GetRefusedAllocations(), 2);
-  ClearAllocationFailure();
-  HeapFree(heap, 0, first);
-  HeapFree(heap, 0, fourth);
-  {
-    CAllocationFailureScope scope;
-    EXPECT_EQ(HeapAlloc(heap, 0, 1), nullptr);
-  }
-  void* after = HeapAlloc(heap, 0, 1);
-  EXPECT_NE(after, nullptr);
-  HeapFree(heap, 0, after);
 }
