@@ -14,8 +14,10 @@ using Row = SAgreementRow;
 using RowList = CAgreementTables::RowList;
 
 // The row lists, kEnglishNoun to kPerson.
+// clang-format off
 #define AGREEMENT_LIST(List) constexpr Row k##List[] = {
 #define END_AGREEMENT_LIST() };
+// clang-format on
 #define FORMS(value, slot, mask) {kForm##value, slot, mask},
 #define WHOLE_SLOT(value, slot) {kForm##value, slot, CAgreementTables::kEveryForm},
 #define ALWAYS(value) {kForm##value, CAgreementTables::kAlways, CAgreementTables::kAlways},

@@ -35,8 +35,7 @@ inline constexpr uint32_t kFormFeatureCount = 0
 #include "engine/base/FormFeatures.def"
     ;
 // clang-format on
-static_assert(kFormFeatureCount == 72 && kFormDiminutive == 71,
-              "form features are 0 to 71");
+static_assert(kFormFeatureCount == 72 && kFormDiminutive == 71, "form features are 0 to 71");
 
 struct SAgreementRow {
   uint8_t value;

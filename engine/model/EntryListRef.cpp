@@ -91,7 +91,7 @@ CLexEntryList& CLexEntryRef::Write() {
 
 #define ENTRY_LIST_OTHER CLexEntryRef
 #define ENTRY_LIST_OP(result, Name, params, args, kind, fallback) \
-  result CLexEntryRef::Name params ENTRY_LIST_CONST(kind) {      \
+  result CLexEntryRef::Name params ENTRY_LIST_CONST(kind) {       \
     return ENTRY_LIST_ACCESS(kind)().Name args;                   \
   }
 #define ENTRY_LIST_OP_REQUIRED(result, Name, params, args, kind) \

@@ -32,6 +32,12 @@ public:
   virtual void Release();
   virtual void Detach();
 
+  // The list itself, or null.
+  CLexEntryList* GetList() const { return m_list; }
+  // Releases the own list and holds `list` (made with NewObject; its count
+  // becomes 1), or none when it is null.
+  void AdoptList(CLexEntryList* list);
+
   // The list operations (EntryListOps.def). Those that change the list
   // detach first.
 #define ENTRY_LIST_OTHER CLexEntryRef
@@ -40,12 +46,6 @@ public:
 #define ENTRY_LIST_OP_REQUIRED(result, Name, params, args, kind) \
   virtual result Name params ENTRY_LIST_CONST(kind);
 #include "engine/model/EntryListOps.def"
-
-  // The list itself, or null.
-  CLexEntryList* GetList() const { return m_list; }
-  // Releases the own list and holds `list` (made with NewObject; its count
-  // becomes 1), or none when it is null.
-  void AdoptList(CLexEntryList* list);
 
   int32_t m_error = 0;
 

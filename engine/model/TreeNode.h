@@ -33,8 +33,7 @@ class CTreeNode;
 // Node type codes (engine/model/NodeTypes.def), shared with the compiled
 // rules: kNode* for the node classes, kPhrase* for the phrase types that
 // group nodes carry as their node type.
-#define NODE_TYPE(code, Enumerator, printedName) \
-  inline constexpr int32_t kNode##Enumerator = code;
+#define NODE_TYPE(code, Enumerator, printedName) inline constexpr int32_t kNode##Enumerator = code;
 #define PHRASE_TYPE(code, Name) inline constexpr int32_t kPhrase##Name = code;
 #include "engine/model/NodeTypes.def"
 
