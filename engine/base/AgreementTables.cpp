@@ -13,151 +13,52 @@ bool IsRomanceLanguage(int32_t language) {
 using Row = SAgreementRow;
 using RowList = CAgreementTables::RowList;
 
+// The row lists, kEnglishNoun to kPerson.
 // clang-format off
-// English.
-constexpr Row kEnglishNoun[] = {{2, 1, 5},     {1, 1, 10},    {3, 1, 12},    {16, 0, 5}, {19, 0, 10},
-                                {0, 254, 254}, {4, 254, 254}, {5, 254, 254}, {6, 1, 12}};
-constexpr Row kEnglishVerb[] = {
-    {23, 1, 1},    {14, 2, 1},    {14, 3, 1},    {17, 2, 8},    {17, 3, 8},    {15, 2, 2},
-    {15, 3, 2},    {18, 2, 16},   {18, 3, 16},   {16, 2, 4},    {16, 3, 4},    {19, 2, 32},
-    {19, 3, 32},   {27, 3, 255},  {20, 1, 2},    {21, 1, 4},    {28, 2, 255},  {22, 1, 4},
-    {1, 254, 254}, {2, 254, 254}, {0, 254, 254}, {4, 254, 254}, {5, 254, 254}};
-constexpr Row kEnglishAdjective[] = {{34, 1, 1},     {35, 1, 2},     {36, 1, 4},
-                                     {1, 254, 254},  {2, 254, 254},  {0, 254, 254},
-                                     {4, 254, 254},  {5, 254, 254},  {6, 254, 254},
-                                     {16, 254, 254}, {19, 254, 254}};
-constexpr Row kEnglishAdverb[] = {{34, 1, 1}, {35, 1, 2}, {36, 1, 4}};
-constexpr Row kEnglishDemonstrative[] = {{2, 1, 1},     {1, 1, 2},  {0, 254, 254}, {4, 254, 254},
-                                         {5, 254, 254}, {16, 1, 1}, {19, 1, 2}};
-constexpr Row kEnglishArticle[] = {{2, 1, 1},     {1, 1, 2},     {16, 0, 1},   {19, 0, 2},
-                                   {0, 254, 254}, {4, 254, 254}, {5, 254, 254}};
-constexpr Row kEnglishPPro[] = {{0, 1, 1},      {8, 1, 1},      {9, 1, 2},      {13, 1, 8},
-                                {0, 1, 1},      {4, 1, 2},      {5, 1, 8},      {14, 254, 254},
-                                {15, 254, 254}, {16, 254, 254}, {14, 254, 254}, {17, 254, 254},
-                                {18, 254, 254}, {19, 254, 254}};
-constexpr Row kEnglishQuantifier[] = {{2, 1, 1},     {1, 1, 2},     {40, 1, 4}, {0, 254, 254},
-                                      {4, 254, 254}, {5, 254, 254}, {16, 1, 1}, {19, 1, 2}};
-
-// Spanish.
-constexpr Row kSpanishNoun[] = {{2, 1, 3},     {2, 2, 3},     {1, 1, 12},   {1, 2, 12},
-                                {38, 1, 5},    {39, 1, 10},   {38, 2, 5},   {39, 2, 10},
-                                {16, 1, 3},    {16, 2, 3},    {19, 1, 12},  {19, 2, 12},
-                                {71, 2, 255},  {0, 254, 254}, {4, 254, 254}, {5, 254, 254}};
-// One list for pronouns and demonstratives.
-constexpr Row kSpanishPronoun[] = {{1, 1, 12},  {2, 1, 3},     {38, 1, 5},    {39, 1, 10},
-                                   {16, 1, 3},  {16, 2, 3},    {19, 1, 12},   {19, 2, 12},
-                                   {0, 254, 254}, {4, 254, 254}, {5, 254, 254}};
-constexpr Row kSpanishVerb[] = {
-    {20, 1, 30},  {21, 1, 1},   {22, 1, 1},   {23, 1, 32},
-    // person rows, grouped by value
-    {14, 2, 1},   {14, 3, 1},   {14, 4, 1},   {14, 5, 1},   {14, 6, 1},   {14, 7, 1},   {14, 8, 1},
-    {17, 2, 8},   {17, 3, 8},   {17, 4, 8},   {17, 5, 8},   {17, 6, 8},   {17, 7, 8},   {17, 8, 8},
-    {17, 9, 8},
-    {15, 2, 2},   {15, 3, 2},   {15, 4, 2},   {15, 5, 2},   {15, 6, 2},   {15, 7, 2},   {15, 8, 2},
-    {15, 9, 3},
-    {18, 2, 16},  {18, 3, 16},  {18, 4, 16},  {18, 5, 16},  {18, 6, 16},  {18, 7, 16},  {18, 8, 16},
-    {18, 9, 16},
-    {16, 2, 4},   {16, 3, 4},   {16, 4, 4},   {16, 5, 4},   {16, 6, 4},   {16, 7, 4},   {16, 8, 4},
-    {19, 2, 32},  {19, 3, 32},  {19, 4, 32},  {19, 5, 32},  {19, 6, 32},  {19, 7, 32},  {19, 8, 32},
-    {33, 2, 255}, {33, 3, 255}, {33, 4, 255}, {33, 5, 255}, {33, 6, 255}, {33, 7, 255}, {33, 8, 255},
-    // tenses
-    {28, 2, 255}, {27, 3, 255}, {26, 4, 255}, {26, 8, 255}, {24, 5, 255}};
-constexpr Row kSpanishAdjective[] = {{1, 1, 12},   {1, 2, 12},    {2, 1, 3},     {2, 2, 3},
-                                     {38, 1, 5},   {39, 1, 10},   {38, 2, 5},    {39, 2, 10},
-                                     {16, 1, 3},   {16, 2, 3},    {19, 1, 12},   {19, 2, 12},
-                                     {36, 2, 255}, {0, 254, 254}, {4, 254, 254}, {5, 254, 254}};
-constexpr Row kSpanishArticle[] = {{2, 1, 19},   {1, 1, 12},    {38, 1, 21},   {39, 1, 10},
-                                   {2, 2, 19},   {1, 2, 12},    {38, 2, 21},   {39, 2, 10},
-                                   {16, 1, 19},  {16, 2, 19},   {19, 1, 12},   {19, 2, 12},
-                                   {0, 254, 254}, {4, 254, 254}, {5, 254, 254}};
-constexpr Row kSpanishPPro[] = {{8, 1, 1},      {0, 1, 1},      {12, 1, 18},    {12, 2, 18},
-                                {41, 1, 4},     {41, 2, 4},     {9, 1, 22},     {9, 2, 22},
-                                {13, 1, 32},    {11, 1, 8},     {4, 1, 18},     {4, 2, 18},
-                                {5, 1, 4},      {5, 2, 4},      {14, 254, 254}, {15, 254, 254},
-                                {16, 254, 254}, {14, 254, 254}, {17, 254, 254}, {18, 254, 254}};
-constexpr Row kSpanishQuantifier[] = {{2, 1, 3},   {1, 1, 12},    {38, 1, 5},    {39, 1, 10},
-                                      {16, 1, 3},  {16, 2, 3},    {19, 1, 12},   {19, 2, 12},
-                                      {0, 254, 254}, {4, 254, 254}, {5, 254, 254}};
-
-constexpr Row kEnglishNumberGender[] = {{2, 1, 1}, {1, 1, 2}};
-// Shared by Spanish, French, Italian and Portuguese.
-constexpr Row kRomanceNumberGender[] = {{2, 1, 3}, {1, 1, 12}, {38, 1, 5}, {39, 1, 10}};
-constexpr Row kPersonRows[] = {{14, 1, 1},  {17, 1, 8},  {15, 1, 2},
-                               {18, 1, 16}, {16, 1, 4},  {19, 1, 32}};
-
-constexpr SFormName kFormNames[] = {
-    {kLanguageEnglish, kPosNoun, 2, "Singular"},
-    {kLanguageEnglish, kPosNoun, 1, "Plural"},
-    {kLanguageEnglish, kPosNoun, 3, "Possessive"},
-    {kLanguageEnglish, kPosArticle, 2, "Singular"},
-    {kLanguageEnglish, kPosArticle, 1, "Plural"},
-    {kLanguageEnglish, kPosAdverb, 35, "Comparative"},
-    {kLanguageEnglish, kPosAdverb, 36, "Superlative"},
-    {kLanguageEnglish, kPosAdjective, 35, "Comparative"},
-    {kLanguageEnglish, kPosAdjective, 36, "Superlative"},
-    {kLanguageEnglish, kPosQuantifier, 2, "Singular"},
-    {kLanguageEnglish, kPosQuantifier, 1, "Plural"},
-    {kLanguageEnglish, kPosDemonstrative, 2, "Singular"},
-    {kLanguageEnglish, kPosDemonstrative, 1, "Plural"},
-    {kLanguageEnglish, kPosDemonstrative, 1, "Plural"},
-    {kLanguageEnglish, kPosVerb, 28, "Present"},
-    {kLanguageEnglish, kPosVerb, 27, "Preterite"},
-    {kLanguageEnglish, kPosVerb, 20, "Past Participle"},
-    {kLanguageEnglish, kPosVerb, 21, "Gerund"},
-    {kLanguageEnglish, kPosVerb, 23, "Infinitive"},
-#define SPANISH_NOMINAL_FORMS(pos)              \
-  {kLanguageSpanish, pos, 2, "Singular"},               \
-  {kLanguageSpanish, pos, 1, "Plural"},                 \
-  {kLanguageSpanish, pos, 38, "Masculine"},             \
-  {kLanguageSpanish, pos, 39, "Feminine"}
-    SPANISH_NOMINAL_FORMS(kPosNoun),
-    SPANISH_NOMINAL_FORMS(kPosArticle),
-    SPANISH_NOMINAL_FORMS(kPosAdjective),
-    SPANISH_NOMINAL_FORMS(kPosQuantifier),
-    SPANISH_NOMINAL_FORMS(kPosDemonstrative),
-#undef SPANISH_NOMINAL_FORMS
-    {kLanguageSpanish, kPosVerb, 28, "Present"},
-    {kLanguageSpanish, kPosVerb, 27, "Preterite"},
-    {kLanguageSpanish, kPosVerb, 26, "Imperfect"},
-    {kLanguageSpanish, kPosVerb, 24, "Future"},
-    {kLanguageSpanish, kPosVerb, 25, "Conditional"},
-    {kLanguageSpanish, kPosVerb, 30, "Present Subjunctive"},
-    {kLanguageSpanish, kPosVerb, 31, "Past Subjunctive"},
-    {kLanguageSpanish, kPosVerb, 29, "Imperative"},
-    {kLanguageSpanish, kPosVerb, 20, "Past Participle"},
-    {kLanguageSpanish, kPosVerb, 22, "Gerund"},
-    {kLanguageSpanish, kPosVerb, 23, "Infinitive"},
-};
+#define AGREEMENT_LIST(List) constexpr Row k##List[] = {
+#define END_AGREEMENT_LIST() };
 // clang-format on
+#define FORMS(value, slot, mask) {kForm##value, slot, mask},
+#define WHOLE_SLOT(value, slot) {kForm##value, slot, CAgreementTables::kEveryForm},
+#define ALWAYS(value) {kForm##value, CAgreementTables::kAlways, CAgreementTables::kAlways},
+#include "engine/base/AgreementRows.def"
 
-// The row lists of one language by part of speech; parts of speech not
-// named have no rows.
-struct PosRows {
+// The list of a language's part of speech.
+struct SPosRows {
+  int32_t language;
   uint8_t partOfSpeech;
   RowList rows;
 };
 
-constexpr PosRows kEnglishLists[] = {{kPosNoun, kEnglishNoun},
-                                     {kPosVerb, kEnglishVerb},
-                                     {kPosAdjective, kEnglishAdjective},
-                                     {kPosAdverb, kEnglishAdverb},
-                                     {kPosDemonstrative, kEnglishDemonstrative},
-                                     {kPosArticle, kEnglishArticle},
-                                     {kPosPPro, kEnglishPPro},
-                                     {kPosQuantifier, kEnglishQuantifier}};
-constexpr PosRows kSpanishLists[] = {{kPosNoun, kSpanishNoun},
-                                     {kPosPronoun, kSpanishPronoun},
-                                     {kPosDemonstrative, kSpanishPronoun},
-                                     {kPosVerb, kSpanishVerb},
-                                     {kPosAdjective, kSpanishAdjective},
-                                     {kPosArticle, kSpanishArticle},
-                                     {kPosPPro, kSpanishPPro},
-                                     {kPosQuantifier, kSpanishQuantifier}};
+constexpr SPosRows kPosLists[] = {
+#define AGREEMENT_POS(Language, PartOfSpeech, List) \
+  {kLanguage##Language, kPos##PartOfSpeech, k##List},
+#include "engine/base/AgreementRows.def"
+};
 
-CAgreementTables MakeTables(int32_t language, std::span<const PosRows> lists) {
+constexpr SFormName kFormNames[] = {
+#define FORM_NAME(Language, PartOfSpeech, value, name) \
+  {kLanguage##Language, kPos##PartOfSpeech, kForm##value, name},
+#include "engine/base/AgreementRows.def"
+};
+
+struct SBeForm {
+  const char* word;
+  uint8_t slot;
+  uint8_t bits;
+};
+
+constexpr SBeForm kBeForms[] = {
+#define BE_FORM(word, slot, bits) {word, slot, bits},
+#include "engine/base/AgreementRows.def"
+};
+
+CAgreementTables MakeTables(int32_t language) {
   RowList byPos[CAgreementTables::kPosListCount] = {};
-  for (const PosRows& entry : lists)
-    byPos[entry.partOfSpeech] = entry.rows;
+  for (const SPosRows& entry : kPosLists) {
+    if (entry.language == language)
+      byPos[entry.partOfSpeech] = entry.rows;
+  }
   return CAgreementTables(language, byPos);
 }
 
@@ -241,7 +142,7 @@ bool CAgreementTables::AllowsNumberGender(int value, const CFeatureSet& set) con
 }
 
 bool CAgreementTables::AllowsPerson(int value, const CFeatureSet& set) const {
-  return Allows(kPersonRows, value, set);
+  return Allows(kPerson, value, set);
 }
 
 bool CAgreementTables::RemoveValue(int partOfSpeech, int value, CFeatureSet& set) const {
@@ -257,7 +158,7 @@ void CAgreementTables::RemoveNumberGender(int value, CFeatureSet& set) const {
 }
 
 void CAgreementTables::RemovePerson(int value, CFeatureSet& set) const {
-  Remove(kPersonRows, value, set);
+  Remove(kPerson, value, set);
 }
 
 void CAgreementTables::NumberGenderForms(int partOfSpeech, const CAttrBitSet& attributes,
@@ -445,15 +346,7 @@ void CAgreementTables::MatchBeForm(CFeatureSet& set, const CPoolString& lemma,
   const CFeatureSet incoming = set;
   EmptySet(set);
   if (lemma.Compare("be") == kCompareEqual) {
-    struct BeForm {
-      const char* word;
-      uint8_t slot;
-      uint8_t bits;
-    };
-    static constexpr BeForm kBeForms[] = {{"be", 1, 1},     {"am", 2, 1},  {"is", 2, 4},
-                                          {"are", 2, 0x3A}, {"was", 3, 5}, {"were", 3, 0x3A},
-                                          {"being", 1, 4},  {"been", 1, 2}};
-    for (const BeForm& form : kBeForms) {
+    for (const SBeForm& form : kBeForms) {
       if (word.Compare(form.word) == kCompareEqual) {
         set.OrMask(form.slot, form.bits);
         return;
@@ -492,9 +385,9 @@ void CAgreementTables::DescribeForms(CPoolString& result, int partOfSpeech,
 }
 
 const CAgreementTables& GetAgreementTables(int32_t language) {
-  static const CAgreementTables english = MakeTables(kLanguageEnglish, kEnglishLists);
-  static const CAgreementTables spanish = MakeTables(kLanguageSpanish, kSpanishLists);
-  static const CAgreementTables none = MakeTables(kLanguageNone, {});
+  static const CAgreementTables english = MakeTables(kLanguageEnglish);
+  static const CAgreementTables spanish = MakeTables(kLanguageSpanish);
+  static const CAgreementTables none = MakeTables(kLanguageNone);
   if (language == kLanguageEnglish)
     return english;
   if (language == kLanguageSpanish)

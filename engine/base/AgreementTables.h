@@ -6,12 +6,11 @@
 // first, second, third singular; 8, 16, 32 the same in the plural); for
 // nouns and adjectives slot 1 holds number and gender bits.
 //
-// A row {value, slot, mask} says where the forms of a value lie: slot 255
-// means any slot from 1 on; (254, 254) means the value is always allowed.
-// Feature values are the morphology feature codes of the rule language
-// (1 Plural, 2 Singular, 14 to 19 the six persons, 20 to 31 verb forms, 35
-// and 36 Comparative and Superlative, 38 and 39 MasculineMorph and
-// FeminineMorph, ...).
+// A row {value, slot, mask} says where the forms of a value lie: slot
+// kAnySlot means any slot from 1 on; slot and mask kAlways mean the value is
+// always allowed. Values are the form features of the rules
+// (FormFeatures.def: kFormPlural, kFormFirstSingular, ...). The rows are
+// data (AgreementRows.def).
 //
 // Three instances exist, constant after load: English (1000), Spanish
 // (1001) and a default one (999) without rows.
@@ -23,6 +22,20 @@
 #include "engine/base/AttrBitSet.h"
 #include "engine/base/FeatureSet.h"
 #include "engine/base/PoolString.h"
+
+// The form features of the rules (morphology feature codes 0 to 71).
+enum EFormFeature : uint8_t {
+#define FORM_FEATURE(code, Name) kForm##Name = code,
+#include "engine/base/FormFeatures.def"
+};
+
+// clang-format off
+inline constexpr uint32_t kFormFeatureCount = 0
+#define FORM_FEATURE(code, Name) +1
+#include "engine/base/FormFeatures.def"
+    ;
+// clang-format on
+static_assert(kFormFeatureCount == 72 && kFormDiminutive == 71, "form features are 0 to 71");
 
 struct SAgreementRow {
   uint8_t value;
@@ -43,6 +56,8 @@ public:
   static constexpr uint32_t kPosListCount = 32;
   static constexpr uint8_t kAnySlot = 255;
   static constexpr uint8_t kAlways = 254;
+  // The mask of a row that stands for every form of its slot.
+  static constexpr uint8_t kEveryForm = 255;
 
   using RowList = std::span<const SAgreementRow>;
 
@@ -64,7 +79,7 @@ public:
   bool AllowsPerson(int value, const CFeatureSet& set) const;
 
   // Clears the mask bits of every row of the value (every slot from 1 on for
-  // slot 255; rows that always allow are skipped). True when the set is left
+  // slot kAnySlot; rows that always allow are skipped). True when the set is left
   // without any bit; false and no change when the part of speech has no rows.
   bool RemoveValue(int partOfSpeech, int value, CFeatureSet& set) const;
   void RemoveNumberGender(int value, CFeatureSet& set) const;

@@ -8,6 +8,7 @@
 #include "engine/base/LangString.h"
 #include "engine/base/LanguageNumbers.h"
 #include "engine/base/NamedValues.h"
+#include "engine/base/PartOfSpeech.h"
 #include "engine/model/DictEntryRecord.h"
 #include "engine/model/LexAttrTable.h"
 
@@ -15,7 +16,6 @@ namespace {
 
 constexpr uint32_t kKeyChars = 40;
 constexpr uint32_t kKeyField = kKeyChars + 1;  // length byte + 40 characters
-constexpr uint8_t kPosNonGrammatical = 17;     // part of speech of the entry of an empty record
 constexpr uint32_t kMaxText8 = 255;
 constexpr uint32_t kMaxText16 = 65535;
 

@@ -1,5 +1,6 @@
 #include "engine/model/CompoundReading.h"
 
+#include "engine/base/PartOfSpeech.h"
 #include "engine/model/CheckedCopy.h"
 
 CReading* CCompoundReading::Clone() const {
@@ -174,7 +175,9 @@ void CCompoundReading::Disambiguate(const CLexiconRef& target) {
 }
 
 uint8_t CCompoundReading::GetPartOfSpeech(const CNodePath& path) {
-  return HeadAnswers() ? Head().GetLexRecord(path).GetPartOfSpeech() : 1;
+  if (!HeadAnswers())
+    return kPosNoun;
+  return Head().GetLexRecord(path).GetPartOfSpeech();
 }
 
 CFeatureSet CCompoundReading::GetFeatureSetA(const CNodePath& path) {

@@ -12,6 +12,10 @@ bool SameText(const CPoolString& a, const CPoolString& b) {
   return a.Compare(b, 0) == 3;
 }
 
+// The defaults do not look at their arguments.
+template <typename... Arguments>
+void IgnoreArguments(const Arguments&...) {}
+
 // An attribute set with every bit set matches any entry.
 bool IsFullSet(const CAttrBitSet& set) {
   return set.GetMask() == 0xFFFFFFFFu;
@@ -42,183 +46,14 @@ CLexEntryList::~CLexEntryList() = default;
 CLexEntryList* CLexEntryList::Clone() const {
   return nullptr;
 }
-uint32_t CLexEntryList::ResetBadIndex(uint32_t&) const {
-  return 0;
-}
-void CLexEntryList::ClampIndex(uint32_t&) const {}
-void CLexEntryList::Reset() {}
-bool CLexEntryList::HasLinkEntry() const {
-  return false;
-}
-bool CLexEntryList::IsLinkEntry(uint32_t) const {
-  return false;
-}
-bool CLexEntryList::HasEntryOfPos(uint8_t) const {
-  return false;
-}
-bool CLexEntryList::IsEnglish() const {
-  return false;
-}
-int32_t CLexEntryList::GetLanguage() const {
-  return kLanguageNone;
-}
-int32_t CLexEntryList::GetTargetLanguage() const {
-  return kLanguageNone;
-}
-bool CLexEntryList::RemoveMarkedEntries() {
-  return false;
-}
-bool CLexEntryList::KeepPos(uint8_t) {
-  return false;
-}
-bool CLexEntryList::KeepPosWithAttrs(uint8_t, const CAttrBitSet&) {
-  return false;
-}
-bool CLexEntryList::MergeFrom(const CLexEntryList&) {
-  return false;
-}
-bool CLexEntryList::MergeUnlessPresent(const CLexEntryList&) {
-  return false;
-}
-void CLexEntryList::SetSingleEntry(const CPoolString&) {}
-bool CLexEntryList::AddEntry(const CDictEntryRef&) {
-  return false;
-}
-bool CLexEntryList::SetEntry(uint32_t, const CDictEntryRef&) {
-  return false;
-}
-bool CLexEntryList::SetEntryFrom(uint32_t, const CLexEntryList&, uint32_t) {
-  return false;
-}
-bool CLexEntryList::EnsureCount(uint32_t) {
-  return false;
-}
-uint32_t CLexEntryList::GetCount() const {
-  return 0;
-}
-CPoolString CLexEntryList::GetFirstEntryText() const {
-  return CPoolString();
-}
-CPoolString CLexEntryList::GetFirstEntryKey() const {
-  return CPoolString();
-}
-CPoolString CLexEntryList::GetWordText() const {
-  return CPoolString();
-}
-CPoolString CLexEntryList::GetEntryText(uint32_t, bool) const {
-  return CPoolString();
-}
-uint32_t CLexEntryList::FindPos(uint8_t) const {
-  return 0;
-}
-uint32_t CLexEntryList::FindFirstNonPhrase() const {
-  return 0;
-}
-const CDictEntryRef& CLexEntryList::GetEntry(uint32_t) const {
-  return GetEmptyDictEntry();
-}
-CPoolString CLexEntryList::GetEntryKeyText(uint32_t) const {
-  return CPoolString();
-}
-void CLexEntryList::SetEntryText(uint32_t, const CPoolString&) {}
-void CLexEntryList::SetEntryPos(uint32_t, uint8_t) {}
-void CLexEntryList::SetEntryFlag(uint32_t, uint8_t) {}
-void CLexEntryList::SetEntryFeatures(uint32_t, const CFeatureSet&) {}
-void CLexEntryList::SetEntryFeature(uint32_t, uint32_t, uint8_t) {}
-void CLexEntryList::SetEntryAttributes(uint32_t, const CAttrBitSet&) {}
-void CLexEntryList::SetEntryBaseText(uint32_t, const CPoolString&) {}
-void CLexEntryList::SetEntryMark(uint32_t, uint8_t) {}
-uint8_t CLexEntryList::GetEntryPos(uint32_t, bool) const {
-  return 0;
-}
-uint8_t CLexEntryList::GetEntryFlag(uint32_t) const {
-  return 0;
-}
-CFeatureSet CLexEntryList::GetEntryFeatures(uint32_t) const {
-  return CFeatureSet(0);
-}
-uint8_t CLexEntryList::GetEntryFeature(uint32_t, uint32_t) const {
-  return 0;
-}
-CAttrBitSet CLexEntryList::GetEntryAttributes(uint32_t) const {
-  return CAttrBitSet();
-}
-CPoolString CLexEntryList::GetEntryBaseText(uint32_t) const {
-  return CPoolString();
-}
-uint8_t CLexEntryList::GetEntryMark(uint32_t) const {
-  return 0;
-}
-bool CLexEntryList::IsPhraseEntry(uint32_t) const {
-  return false;
-}
-bool CLexEntryList::EntryHasAnyAttr(uint32_t, const CAttrBitSet&) const {
-  return false;
-}
-uint8_t CLexEntryList::GetWordPos() const {
-  return 0;
-}
-CAttrBitSet CLexEntryList::GetWordAttributes() const {
-  return CAttrBitSet();
-}
-CPoolString CLexEntryList::GetWordBaseText() const {
-  return CPoolString();
-}
-bool CLexEntryList::OthersUnclassified() const {
-  return false;
-}
-void CLexEntryList::SetKeyText(const CPoolString&) {}
-CPoolString CLexEntryList::GetKeyText() const {
-  return CPoolString();
-}
-void CLexEntryList::SetSecondKeyText(const CPoolString&) {}
-bool CLexEntryList::HasSecondKeyText() const {
-  return false;
-}
-CPoolString CLexEntryList::GetSecondKeyText() const {
-  return CPoolString();
-}
-uint32_t CLexEntryList::GetPositionCount() const {
-  return 0;
-}
-CEntryPosition CLexEntryList::GetPosition(uint32_t) const {
-  return CEntryPosition();
-}
-bool CLexEntryList::SetPosition(uint32_t, const CEntryPosition&) {
-  return false;
-}
-bool CLexEntryList::AddPosition(const CEntryPosition&) {
-  return false;
-}
-bool CLexEntryList::SelectByPos(uint8_t) {
-  return false;
-}
-void CLexEntryList::SelectEntry(uint32_t) {}
-bool CLexEntryList::SelectByText(const CPoolString&) {
-  return false;
-}
-bool CLexEntryList::SelectByPosAndText(const CPoolString&, uint8_t) {
-  return false;
-}
-CDictEntryRef CLexEntryList::GetWordRecord() const {
-  return CDictEntryRef();
-}
-bool CLexEntryList::HasWordRecord() const {
-  return false;
-}
-int32_t CLexEntryList::ExtraQuery1() const {
-  return 0;
-}
-void CLexEntryList::ClearEntries() {}
-void CLexEntryList::CopyEntriesFrom(const CLexEntryList&) {}
-void CLexEntryList::CopyEntriesTo(CLexEntryList&) const {}
-uint32_t CLexEntryList::RemoveEntry(uint32_t) {
-  return 0;
-}
-void CLexEntryList::ResetEntry(uint32_t) {}
-int32_t CLexEntryList::ExtraQuery2() const {
-  return 0;
-}
+
+#define ENTRY_LIST_OTHER CLexEntryList
+#define ENTRY_LIST_OP(result, Name, params, args, kind, fallback) \
+  result CLexEntryList::Name params ENTRY_LIST_CONST(kind) {      \
+    IgnoreArguments args;                                         \
+    return fallback;                                              \
+  }
+#include "engine/model/EntryListOps.def"
 
 // ---------------------------------------------------------------------------
 // CEntryList

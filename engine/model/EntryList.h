@@ -41,85 +41,31 @@ public:
   CLexEntryList(const CLexEntryList& other) : m_error(other.m_error) {}
   CLexEntryList& operator=(const CLexEntryList&) = delete;
 
-  // The operations in the order of the interface.
   virtual ~CLexEntryList();
   virtual CLexEntryList* Clone() const;  // none by default; null when memory fails
-  virtual void Prepare() const = 0;
-  virtual uint32_t ResetBadIndex(uint32_t& index) const;
-  virtual void ClampIndex(uint32_t& index) const;
-  virtual void Reset();
-  virtual bool HasLinkEntry() const;
-  virtual bool IsLinkEntry(uint32_t i) const;
-  virtual bool HasEntryOfPos(uint8_t partOfSpeech) const;
-  virtual bool IsEnglish() const;
-  virtual int32_t GetLanguage() const;
-  virtual int32_t GetTargetLanguage() const;
-  virtual bool RemoveMarkedEntries();
-  virtual bool KeepPos(uint8_t partOfSpeech);
-  virtual bool KeepPosWithAttrs(uint8_t partOfSpeech, const CAttrBitSet& attributes);
-  virtual bool MergeFrom(const CLexEntryList& other);
-  virtual bool MergeUnlessPresent(const CLexEntryList& other);
-  virtual void SetSingleEntry(const CPoolString& text);
-  virtual bool AddEntry(const CDictEntryRef& entry);
-  virtual bool SetEntry(uint32_t i, const CDictEntryRef& entry);
-  virtual bool SetEntryFrom(uint32_t i, const CLexEntryList& other, uint32_t j);
-  virtual bool EnsureCount(uint32_t n);
-  virtual uint32_t GetCount() const;
-  virtual CPoolString GetFirstEntryText() const;
-  virtual CPoolString GetFirstEntryKey() const;
-  virtual CPoolString GetWordText() const;
-  virtual CPoolString GetEntryText(uint32_t i, bool flag) const;
-  virtual uint32_t FindPos(uint8_t partOfSpeech) const;
-  virtual uint32_t FindFirstNonPhrase() const;
-  virtual const CDictEntryRef& GetEntry(uint32_t i) const;
-  virtual CPoolString GetEntryKeyText(uint32_t i) const;
-  virtual void SetEntryText(uint32_t i, const CPoolString& text);
-  virtual void SetEntryPos(uint32_t i, uint8_t partOfSpeech);
-  virtual void SetEntryFlag(uint32_t i, uint8_t flag);
-  virtual void SetEntryFeatures(uint32_t i, const CFeatureSet& features);
-  virtual void SetEntryFeature(uint32_t i, uint32_t k, uint8_t value);
-  virtual void SetEntryAttributes(uint32_t i, const CAttrBitSet& attributes);
-  virtual void SetEntryBaseText(uint32_t i, const CPoolString& text);
-  virtual void SetEntryMark(uint32_t i, uint8_t mark);
-  virtual uint8_t GetEntryPos(uint32_t i, bool phraseAware) const;
-  virtual uint8_t GetEntryFlag(uint32_t i) const;
-  virtual CFeatureSet GetEntryFeatures(uint32_t i) const;
-  virtual uint8_t GetEntryFeature(uint32_t i, uint32_t k) const;
-  virtual CAttrBitSet GetEntryAttributes(uint32_t i) const;
-  virtual CPoolString GetEntryBaseText(uint32_t i) const;
-  virtual uint8_t GetEntryMark(uint32_t i) const;
-  virtual bool IsPhraseEntry(uint32_t i) const;
-  virtual bool EntryHasAnyAttr(uint32_t i, const CAttrBitSet& attributes) const;
-  virtual uint8_t GetWordPos() const;
-  virtual CAttrBitSet GetWordAttributes() const;
-  virtual CPoolString GetWordBaseText() const;
-  virtual bool OthersUnclassified() const;
-  virtual void SetKeyText(const CPoolString& text);
-  virtual CPoolString GetKeyText() const;
-  virtual void SetSecondKeyText(const CPoolString& text);
-  virtual bool HasSecondKeyText() const;
-  virtual CPoolString GetSecondKeyText() const;
-  virtual uint32_t GetPositionCount() const;
-  virtual CEntryPosition GetPosition(uint32_t i) const;
-  virtual bool SetPosition(uint32_t i, const CEntryPosition& position);
-  virtual bool AddPosition(const CEntryPosition& position);
-  virtual bool SelectByPos(uint8_t partOfSpeech);
-  virtual void SelectEntry(uint32_t i);
-  virtual bool SelectByText(const CPoolString& text);
-  virtual bool SelectByPosAndText(const CPoolString& text, uint8_t partOfSpeech);
-  virtual CDictEntryRef GetWordRecord() const;
-  virtual bool HasWordRecord() const;
-  virtual int32_t ExtraQuery1() const;
-  virtual void ClearEntries();
-  virtual void CopyEntriesFrom(const CLexEntryList& other);
-  virtual void CopyEntriesTo(CLexEntryList& other) const;
-  virtual uint32_t RemoveEntry(uint32_t i);
-  virtual void ResetEntry(uint32_t i);
-  virtual int32_t ExtraQuery2() const;
+
+  // The operations of the interface (EntryListOps.def), each with its
+  // default.
+#define ENTRY_LIST_OTHER CLexEntryList
+#define ENTRY_LIST_OP(result, Name, params, args, kind, fallback) \
+  virtual result Name params ENTRY_LIST_CONST(kind);
+#define ENTRY_LIST_OP_REQUIRED(result, Name, params, args, kind) \
+  virtual result Name params ENTRY_LIST_CONST(kind) = 0;
+#include "engine/model/EntryListOps.def"
 
   int32_t m_error = 0;
   int32_t m_refCount = 1;
 };
+
+// clang-format off
+inline constexpr uint32_t kEntryListOpCount = 0
+#define ENTRY_LIST_OTHER CLexEntryList
+#define ENTRY_LIST_OP(result, Name, params, args, kind, fallback) +1
+#define ENTRY_LIST_OP_REQUIRED(result, Name, params, args, kind) +1
+#include "engine/model/EntryListOps.def"
+    ;
+// clang-format on
+static_assert(kEntryListOpCount == 72, "the entry-list interface has 72 operations");
 
 class CEntryList : public CLexEntryList {
 public:

@@ -1,6 +1,7 @@
 #include "engine/model/EnumNames.h"
 
 #include "engine/model/AttrValueNames.h"
+#include "engine/model/TreeNode.h"
 
 namespace {
 
@@ -15,68 +16,52 @@ struct SStateMessage {
   int32_t message;
 };
 
-// clang-format off
+// Every node type in code order; rows without name print as "Unknown".
 constexpr SCodeName kNodeTypeNames[] = {
-    {50, "WordNode"},
-    {52, "PunctNode"},
-    {53, "Start"},
-    {54, "End"},
-    {55, "Root"},
-    {100, "NounPhrase"},
-    {101, "Determiner"},
-    {102, "NounBar"},
-    {103, "NounTheta"},
-    {104, "AdjectivePhrase"},
-    {105, "AdjectiveBar"},
-    {106, "DeterminerBar"},
-    {107, "Statement"},
-    {108, "VerbBar"},
-    {109, "VerbPhrase"},
-    {110, "Object"},
-    {111, "Subject"},
-    {112, "DirectObject"},
-    {113, "IndirectObject"},
-    {114, "PrepositionPhrase"},
-    {115, "AdverbPhrase"},
-    {116, "CardinalTheta"},
-    {117, "RelativeBar"},
-    {118, "PredicateNominative"},
-    {119, "PredicateAdjective"},
-    {120, "RelativeClause"},
-    {121, "SubordinateClause"},
-    {122, "VerbPrepPhrase"},
-    {123, "EmbeddedClause"},
-    {124, "StatementAdverb"},
-    {125, "ComparativeAdjective"},
-    {126, "ComparativeAdverb"},
-    {127, "ComparativeNoun"},
-    {128, "EquativeAdjective"},
-    {129, "EquativeAdverb"},
-    {130, "EquativeNoun"},
-    {131, "NounComplex"},
-    {132, "Reserve1"},
-    {133, "Reserve2"},
-    {134, "Reserve3"},
-    {135, "Reserve4"},
-    {136, "Reserve5"},
-    {137, "Reserve6"},
-    {138, "Reserve7"},
-    {139, "Reserve8"},
-    {140, "Reserve9"},
-    {141, "Particle"},
-    {142, "DeterminerPhrase"},
-    {144, "QuantifierPhrase"},
-    {145, "QuantifierBar"},
-    {146, "GerundPhrase"},
-    {147, "ParticiplePhrase"},
-    {148, "InfinitivePhrase"},
-    {149, "AdverbGroup"},
-    {150, "PrepositionBar"},
-    {151, "SubordinateBar"},
-    {152, "InterrogativeBar"},
-    {153, "IntensifierBar"},
+#define NODE_TYPE(code, Enumerator, printedName) {code, printedName},
+#define PHRASE_TYPE(code, Name) {code, #Name},
+#include "engine/model/NodeTypes.def"
 };
 
+constexpr uint32_t kPhraseTypeCount = 0
+#define PHRASE_TYPE(code, Name) +1
+#include "engine/model/NodeTypes.def"
+    ;
+
+template <size_t N>
+constexpr uint32_t CountNamed(const SCodeName (&table)[N]) {
+  uint32_t named = 0;
+  for (const SCodeName& row : table)
+    named += row.name != nullptr ? 1 : 0;
+  return named;
+}
+
+template <size_t N>
+constexpr bool InCodeOrder(const SCodeName (&table)[N]) {
+  for (size_t i = 1; i < N; ++i) {
+    if (table[i - 1].code >= table[i].code)
+      return false;
+  }
+  return true;
+}
+
+template <size_t N>
+constexpr bool HasCode(const SCodeName (&table)[N], uint32_t code) {
+  for (const SCodeName& row : table) {
+    if (row.code == code)
+      return true;
+  }
+  return false;
+}
+
+static_assert(CountNamed(kNodeTypeNames) == 58, "58 node types have a printed name");
+static_assert(InCodeOrder(kNodeTypeNames), "node types are listed once each, in code order");
+// In code order, 53 phrase types from 100 to 153 leave out only 143.
+static_assert(kPhraseTypeCount == 53 && kPhraseNounPhrase == 100 && kPhraseIntensifierBar == 153 &&
+                  !HasCode(kNodeTypeNames, 143),
+              "phrase types are 100 to 142 and 144 to 153");
+
+// clang-format off
 // Indexed by code; null where a code has no name.
 constexpr const char* kAttributeNames[] = {
     "Word",  // 0
@@ -387,7 +372,6 @@ constexpr SStateMessage kParserStateMessages[] = {
 };
 // clang-format on
 
-static_assert(sizeof kNodeTypeNames / sizeof kNodeTypeNames[0] == 58);
 static_assert(sizeof kAttributeNames / sizeof kAttributeNames[0] == 67);
 static_assert(sizeof kAttributeValueNames / sizeof kAttributeValueNames[0] == 99);
 

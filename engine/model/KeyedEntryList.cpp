@@ -39,7 +39,7 @@ void CKeyedEntryList::Reset() {
 
 bool CKeyedEntryList::OthersUnclassified() const {
   for (uint32_t i = 1; i < m_entries.GetCount(); ++i)
-    if (PhraseAwarePos(i) != 0)
+    if (PhraseAwarePos(i) != kPosUnknown)
       return false;
   return true;
 }

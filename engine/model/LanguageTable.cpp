@@ -1,6 +1,7 @@
 #include "engine/model/LanguageTable.h"
 
 #include "engine/base/CharTables.h"
+#include "engine/base/PartOfSpeech.h"
 
 namespace {
 
@@ -212,7 +213,7 @@ int32_t LangIdByLetter(char letter) {
 }
 
 bool IsGermanNounCode(int32_t languageId, int partOfSpeech) {
-  return languageId == kLanguageGerman && partOfSpeech == 1;
+  return languageId == kLanguageGerman && partOfSpeech == kPosNoun;
 }
 
 bool IsFeminineEnding(int32_t languageId, const CPoolString& word) {

@@ -26,7 +26,7 @@ static_assert(sizeof kLexAttrSources / sizeof kLexAttrSources[0] == kLexAttrRowC
 
 constexpr bool LastRowIsEmpty() {
   const SLexAttrSource& last = kLexAttrSources[kLexAttrRowCount - 1];
-  return last.bit < 0 && last.name[0] == '\0' && last.partOfSpeech == 0;
+  return last.bit < 0 && last.name[0] == '\0' && last.partOfSpeech == kPosUnknown;
 }
 static_assert(LastRowIsEmpty(), "the last row is the empty row");
 
@@ -90,7 +90,7 @@ uint32_t AttrMaskFromName(const CPoolString& name, int partOfSpeech) {
   const SLexAttrTable& table = LexAttrTable();
   for (uint32_t i = 1; i < kLexAttrRowCount; ++i) {
     const SLexAttrRow& row = table.rows[i];
-    if ((pos == 0 || row.partOfSpeech == pos) && name.Compare(row.name) == kCompareEqual)
+    if ((pos == kPosUnknown || row.partOfSpeech == pos) && name.Compare(row.name) == kCompareEqual)
       return row.mask;
   }
   return 0;

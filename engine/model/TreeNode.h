@@ -30,16 +30,16 @@ class CNameList;
 class CNodeRef;
 class CTreeNode;
 
-// Node type codes, shared with the compiled rules. Group nodes carry their
-// phrase type (100 to 142 and 144 to 153) as their node type.
-inline constexpr int32_t kNodeAbstract = 0;
-inline constexpr int32_t kNodeWord = 50;  // also the number node
-inline constexpr int32_t kNodePunct = 52;
-inline constexpr int32_t kNodeStart = 53;
-inline constexpr int32_t kNodeEnd = 54;
-inline constexpr int32_t kNodeRoot = 55;
-inline constexpr int32_t kNodeString = 56;
-inline constexpr int32_t kNodeAux = 57;
+// Node type codes (engine/model/NodeTypes.def), shared with the compiled
+// rules: kNode* for the node classes, kPhrase* for the phrase types that
+// group nodes carry as their node type.
+#define NODE_TYPE(code, Enumerator, printedName) inline constexpr int32_t kNode##Enumerator = code;
+#define PHRASE_TYPE(code, Name) inline constexpr int32_t kPhrase##Name = code;
+#include "engine/model/NodeTypes.def"
+
+static_assert(kNodeAbstract == 0 && kNodeWord == 50 && kNodePunct == 52 && kNodeStart == 53 &&
+                  kNodeEnd == 54 && kNodeRoot == 55 && kNodeString == 56 && kNodeAux == 57,
+              "node type codes are shared with compiled rules");
 
 // Class ids, by which a stored node is made again with the right class.
 inline constexpr int32_t kClassTreeNode = 0;

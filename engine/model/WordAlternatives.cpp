@@ -2,6 +2,7 @@
 
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/Errors.h"
+#include "engine/base/PartOfSpeech.h"
 #include "engine/model/CountedBody.h"
 
 namespace {
@@ -21,14 +22,14 @@ uint32_t AttrMask(const CAttrBitSet& attributes) {
 // must share with it.
 uint32_t DisambiguationMask(uint8_t partOfSpeech) {
   switch (partOfSpeech) {
-    case 1:
+    case kPosNoun:
       return 1u << 20;  // Proper
-    case 3:
-    case 9:
+    case kPosVerb:
+    case kPosArticle:
       return 0x3;
-    case 4:
+    case kPosAdjective:
       return 1u << 10;
-    case 7:
+    case kPosConjunction:
       return 0x7;
     default:
       return 0;
