@@ -13,7 +13,7 @@
 #include "engine/model/NodeIndexPath.h"
 
 enum EOpcodeKind : uint8_t {
-  kOpKindTest = 1,    // pushes a truth value
+  kOpKindTest = 1,  // pushes a truth value
   kOpKindJump = 2,
   kOpKindAction = 3,
 };
@@ -57,6 +57,8 @@ struct SOpcodeRow {
 };
 
 inline constexpr uint32_t kOpcodeRowCount = 256;
+// The most operands any instruction has (GuessAttr's five words).
+inline constexpr uint32_t kMaxOperands = 5;
 // Bytes the machine dispatches by code; every other byte ends a run.
 inline constexpr uint8_t kFirstDispatchedOpcode = 17;
 inline constexpr uint8_t kLastDispatchedOpcode = 218;
@@ -72,9 +74,9 @@ constexpr std::array<SOpcodeRow, kOpcodeRowCount> BuildTable() {
   for (SOpcodeRow& row : rows)
     row = SOpcodeRow{"Unknown", kOpKindTest, 0, 0, 0, 0, 0, 0, 0, 0, "", 0, 0};
 #define OPCODE(code, id, name, kind, neg, opp, path, npath, first, value, second, extra, operands, \
-               runs)                                                                             \
-  rows[code] = SOpcodeRow{name,  KindOf(#kind), neg,   opp,      path, npath,                    \
-                          first, value,         second, extra,   operands, runs, 1};
+               runs)                                                                               \
+  rows[code] = SOpcodeRow{name,  KindOf(#kind), neg,   opp,      path, npath, first,               \
+                          value, second,        extra, operands, runs, 1};
 #include "engine/rules/Opcodes.def"
 #undef OPCODE
   return rows;
@@ -88,21 +90,40 @@ constexpr uint32_t CountNamedRows() {
   return count;
 }
 
+constexpr bool LayoutsFit(const std::array<SOpcodeRow, kOpcodeRowCount>& rows) {
+  for (const SOpcodeRow& row : rows) {
+    uint32_t length = 0;
+    for (const char* form = row.operands; *form != '\0'; ++form) {
+      if (*form != 'P' && *form != 'W' && *form != 'B')
+        return false;
+      ++length;
+    }
+    if (length > kMaxOperands)
+      return false;
+  }
+  return true;
+}
+
 }  // namespace opcode_detail
 
 // The 256 rows; constant.
 inline constexpr std::array<SOpcodeRow, kOpcodeRowCount> OpcodeTable = opcode_detail::BuildTable();
 
 static_assert(opcode_detail::CountNamedRows() == 85, "85 opcode bytes have names");
+static_assert(opcode_detail::LayoutsFit(OpcodeTable), "operand layouts of P, W and B, at most 5");
 static_assert(OpcodeTable[kOpHasAttr].opposite == kOpNotHasAttr &&
               OpcodeTable[kOpNotHasAttr].opposite == kOpHasAttr);
 static_assert(OpcodeTable[kOpCompareNotEqual].kind == kOpKindAction && kOpCompareNotEqual == 218);
 static_assert(OpcodeTable[0].kind == kOpKindTest && OpcodeTable[255].opposite == 0);
 
-inline const SOpcodeRow& OpcodeRow(uint8_t code) { return OpcodeTable[code]; }
+inline const SOpcodeRow& OpcodeRow(uint8_t code) {
+  return OpcodeTable[code];
+}
 
 // The test with the opposite result, or 0 when the opcode has none.
-inline uint8_t NegateTest(uint8_t code) { return OpcodeTable[code].opposite; }
+inline uint8_t NegateTest(uint8_t code) {
+  return OpcodeTable[code].opposite;
+}
 
 // Whether the instruction examines a node named by its leading child-index
 // path: a test with an opposite other than the global comparisons, or
@@ -117,8 +138,6 @@ struct SInstructionOperand {
 };
 
 struct SInstruction {
-  static constexpr uint32_t kMaxOperands = 5;
-
   uint8_t opcode = 0;
   uint32_t length = 0;  // opcode byte and operands
   uint32_t operandCount = 0;

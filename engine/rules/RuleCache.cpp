@@ -40,7 +40,9 @@ bool StoreRecord(CStringSetBody& index, Records& records, const CPoolString& key
 // ---------------------------------------------------------------------------
 // CRulesetCache
 
-CRulesetCache::CRulesetCache() { m_index.Create(); }
+CRulesetCache::CRulesetCache() {
+  m_index.Create();
+}
 
 void CRulesetCache::Clear() {
   m_records.Clear();
@@ -65,8 +67,8 @@ CRuleProcedureRef CRulesetCache::Get(const CPoolString& name, int32_t source,
   return number != kNone16 ? m_records.At(number).procedure : CRuleProcedureRef();
 }
 
-bool CRulesetCache::Add(const CPoolString& name, const CRuleProcedureRef& procedure,
-                        int32_t source, int32_t target, uint32_t g) {
+bool CRulesetCache::Add(const CPoolString& name, const CRuleProcedureRef& procedure, int32_t source,
+                        int32_t target, uint32_t g) {
   if (procedure.IsEmpty() || procedure->GetError() != 0)
     return false;
   if (m_records.GetCount() != 0 && m_generation < g)
@@ -90,7 +92,9 @@ struct CKeyedRuleCache::SListBody : CEngineObject {
   CKeyedRuleList list;
 };
 
-CKeyedRuleCache::CListShare::CListShare(SListBody* body) : m_body(body) { ShareBody(m_body); }
+CKeyedRuleCache::CListShare::CListShare(SListBody* body) : m_body(body) {
+  ShareBody(m_body);
+}
 
 CKeyedRuleCache::CListShare::CListShare(const CListShare& other) : m_body(other.m_body) {
   ShareBody(m_body);
@@ -101,13 +105,17 @@ CKeyedRuleCache::CListShare& CKeyedRuleCache::CListShare::operator=(const CListS
   return *this;
 }
 
-CKeyedRuleCache::CListShare::~CListShare() { DropBody(m_body); }
+CKeyedRuleCache::CListShare::~CListShare() {
+  DropBody(m_body);
+}
 
 const CKeyedRuleList* CKeyedRuleCache::CListShare::List() const {
   return m_body != nullptr ? &m_body->list : nullptr;
 }
 
-CKeyedRuleCache::CKeyedRuleCache() { m_index.Create(); }
+CKeyedRuleCache::CKeyedRuleCache() {
+  m_index.Create();
+}
 
 void CKeyedRuleCache::Clear() {
   m_records.Clear();
@@ -126,8 +134,7 @@ bool CKeyedRuleCache::Contains(const CPoolString& key, int32_t source, int32_t t
   return FindRecord(m_index, m_records, RuleCacheKey(key, source, target)) != kNone16;
 }
 
-CKeyedRuleList CKeyedRuleCache::Get(const CPoolString& key, int32_t source,
-                                    int32_t target) const {
+CKeyedRuleList CKeyedRuleCache::Get(const CPoolString& key, int32_t source, int32_t target) const {
   const uint32_t number = FindRecord(m_index, m_records, RuleCacheKey(key, source, target));
   const CKeyedRuleList* list = number != kNone16 ? m_records.At(number).list.List() : nullptr;
   return list != nullptr ? *list : CKeyedRuleList();

@@ -12,7 +12,9 @@ namespace {
 
 constexpr uint32_t kCodeSlack = 128;
 
-uint32_t ReadWord(const uint8_t* at) { return uint32_t{at[0]} | uint32_t{at[1]} << 8; }
+uint32_t ReadWord(const uint8_t* at) {
+  return uint32_t{at[0]} | uint32_t{at[1]} << 8;
+}
 
 void PutWord(uint8_t*& at, uint32_t w) {
   *at++ = static_cast<uint8_t>(w & 0xFF);
@@ -67,7 +69,9 @@ CPoolString IndexPathText(const CNodeIndexPath& path) {
 // ---------------------------------------------------------------------------
 // CRuleProcedure
 
-CRuleProcedure::~CRuleProcedure() { FreeCode(); }
+CRuleProcedure::~CRuleProcedure() {
+  FreeCode();
+}
 
 void CRuleProcedure::FreeCode() {
   EngineFreeBytes(m_code);
@@ -228,7 +232,7 @@ void CRuleProcedure::ReadPathOperand(uint32_t& position, CNodeIndexPath& path,
     path.Append(ReadByteOperand(position));
 }
 
-CPoolString CRuleProcedure::FormatInstruction(uint32_t offset) {
+CPoolString CRuleProcedure::FormatInstruction(uint32_t offset) const {
   if (offset >= m_codeLength)
     return CPoolString();
   const uint8_t code = m_code[offset];

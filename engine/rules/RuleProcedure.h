@@ -96,7 +96,7 @@ public:
   // The printed form of the instruction at the offset, e.g.
   // "1.Source.GroupNode(Statement)" or "PushConstant(1051(SX_Direct))";
   // empty past the end of the code.
-  CPoolString FormatInstruction(uint32_t offset);
+  CPoolString FormatInstruction(uint32_t offset) const;
 
   int32_t GetError() const { return m_error; }
   void SetError(int32_t error) { m_error = error; }

@@ -11,8 +11,7 @@ TEST(OpcodeTable, BytesWithoutAnInstructionReadUnknown) {
   struct Range {
     unsigned first, last;
   };
-  for (auto [first, last] :
-       {Range{0, 16}, {32, 48}, {51, 53}, {62, 95}, {113, 175}, {219, 255}}) {
+  for (auto [first, last] : {Range{0, 16}, {32, 48}, {51, 53}, {62, 95}, {113, 175}, {219, 255}}) {
     for (unsigned code = first; code <= last; ++code) {
       const SOpcodeRow& row = OpcodeTable[code];
       EXPECT_STREQ(row.name, "Unknown") << code;
@@ -48,8 +47,16 @@ TEST(OpcodeTable, TestsNegateThroughTheirOpposites) {
   struct Pair {
     uint8_t positive, negative;
   };
-  for (auto [positive, negative] : {Pair{17, 49}, {18, 50}, {22, 54}, {23, 55}, {24, 56},
-                                    {25, 57}, {26, 58}, {27, 59}, {28, 60}, {29, 61}}) {
+  for (auto [positive, negative] : {Pair{17, 49},
+                                    {18, 50},
+                                    {22, 54},
+                                    {23, 55},
+                                    {24, 56},
+                                    {25, 57},
+                                    {26, 58},
+                                    {27, 59},
+                                    {28, 60},
+                                    {29, 61}}) {
     EXPECT_EQ(NegateTest(positive), negative);
     EXPECT_EQ(NegateTest(negative), positive);
     EXPECT_EQ(OpcodeTable[positive].negated, 0) << int{positive};
@@ -90,11 +97,11 @@ TEST(DecodeInstruction, WalksCompiledCodeInstructionByInstruction) {
     uint8_t opcode;
     uint32_t length;
   };
-  const std::vector<Step> steps = {{0, kOpBeginRule, 3},        {3, kOpHasAttr, 11},
-                                   {14, kOpJumpIfFalse, 3},     {17, kOpPushRuleAllowed, 3},
-                                   {20, kOpJumpIfFalse, 3},     {23, kOpJump, 3},
-                                   {26, kOpJump, 3},            {29, kOpSetNodeRack, 4},
-                                   {33, kOpRuleSucceed, 1},     {34, kOpReturn, 1}};
+  const std::vector<Step> steps = {{0, kOpBeginRule, 3},    {3, kOpHasAttr, 11},
+                                   {14, kOpJumpIfFalse, 3}, {17, kOpPushRuleAllowed, 3},
+                                   {20, kOpJumpIfFalse, 3}, {23, kOpJump, 3},
+                                   {26, kOpJump, 3},        {29, kOpSetNodeRack, 4},
+                                   {33, kOpRuleSucceed, 1}, {34, kOpReturn, 1}};
   uint32_t offset = 0;
   for (const Step& step : steps) {
     SInstruction instruction;
@@ -144,9 +151,9 @@ TEST(DecodeInstruction, RefusesWhatItCannotMeasure) {
   };
   for (const Case& c : cases) {
     SInstruction instruction;
-    EXPECT_EQ(DecodeInstruction(c.code.data(), static_cast<uint32_t>(c.code.size()), 0,
-                                instruction),
-              c.result)
+    EXPECT_EQ(
+        DecodeInstruction(c.code.data(), static_cast<uint32_t>(c.code.size()), 0, instruction),
+        c.result)
         << int{c.code[0]};
   }
   SInstruction past;

@@ -14,7 +14,9 @@ namespace {
 constexpr int32_t kEnglish = 1000;
 constexpr int32_t kSpanish = 1001;
 
-std::string Text(const CPoolString& text) { return text.GetText(); }
+std::string Text(const CPoolString& text) {
+  return text.GetText();
+}
 
 // A loaded procedure of one Return.
 CRuleProcedureRef LoadedProcedure() {
@@ -111,8 +113,8 @@ TEST(CRulesetCache, AddingAKeyAgainReplacesItsProcedure) {
 TEST(CRulesetCache, RefusesProceduresThatFailedToLoad) {
   CRulesetCache cache;
   CRuleProcedureRef damaged = CRuleProcedureRef::Create();
-  EXPECT_FALSE(damaged->LoadImage(Block({0x11, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00,
-                                         0x00, 0x01, 0x00, 0xC1, 0xC1})));
+  EXPECT_FALSE(damaged->LoadImage(
+      Block({0x11, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0xC1, 0xC1})));
   ASSERT_EQ(damaged->GetError(), kerr::kDamagedImage);
   EXPECT_FALSE(cache.Add(CPoolString("np"), damaged, kEnglish, kSpanish, 1));
   EXPECT_FALSE(cache.Add(CPoolString("np"), CRuleProcedureRef(), kEnglish, kSpanish, 1));
