@@ -171,6 +171,36 @@ TEST(CRuleProcedure, DamagedImagesGiveErrorOneAndNoCode) {
   }
 }
 
+TEST(CRuleProcedure, EveryCutOfAnImageIsDamaged) {
+  for (size_t length = 0; length < kPatternImage.size(); ++length) {
+    CRuleProcedure procedure;
+    const Bytes cut(kPatternImage.begin(), kPatternImage.begin() + length);
+    EXPECT_FALSE(procedure.LoadImage(Block(cut))) << length;
+    EXPECT_EQ(procedure.GetError(), kerr::kDamagedImage) << length;
+  }
+}
+
+TEST(CRuleProcedure, ChangedBytesLoadSoundlyOrAreDamaged) {
+  // Every value of every byte outside the code: the load either fails with
+  // error 1 or gives a procedure whose image loads again to the same bytes.
+  const size_t codeStart = kPatternImage.size() - kPatternCode.size();
+  for (size_t at = 0; at < codeStart; ++at) {
+    for (unsigned value = 0; value < 256; ++value) {
+      Bytes changed = kPatternImage;
+      changed[at] = static_cast<uint8_t>(value);
+      CRuleProcedure procedure;
+      if (!procedure.LoadImage(Block(changed))) {
+        EXPECT_EQ(procedure.GetError(), kerr::kDamagedImage) << at << " " << value;
+        continue;
+      }
+      const CBlockDyn saved = procedure.SaveImage();
+      CRuleProcedure again;
+      ASSERT_TRUE(again.LoadImage(saved)) << at << " " << value;
+      EXPECT_EQ(BytesOf(again.SaveImage()), BytesOf(saved)) << at << " " << value;
+    }
+  }
+}
+
 TEST(CRuleProcedure, DamagedImageKeepsWhatWasReadBeforeTheDamage) {
   CRuleProcedure procedure;
   EXPECT_FALSE(procedure.LoadImage(Block(Concat({kPatternImage, {0x00}}))));
