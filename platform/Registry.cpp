@@ -408,10 +408,13 @@ std::string ValueLine(int root, const std::u16string& key, const std::u16string&
 struct SStore {
   std::string path;
   bool present = false;
+  // The store is there but could not be read whole: it answers nothing,
+  // and it is never written over, which would lose what it holds.
+  bool unreadable = false;
   std::vector<SLine> lines;
 };
 
-// Reads the whole store. A store that cannot be opened reads as empty.
+// Reads the whole store. A store that is not there reads as empty.
 SStore ReadStore() {
   SStore store;
   std::string folder = StoreFolder();
@@ -419,20 +422,26 @@ SStore ReadStore() {
     return store;
   store.path = folder + "/" + kStoreName;
   int fd = open(store.path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
+  if (fd < 0) {
+    store.unreadable = errno != ENOENT && errno != ENOTDIR;
     return store;
+  }
+  store.present = true;
   std::string bytes;
   char buffer[65536];
   for (;;) {
     ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR)
       continue;
+    if (n < 0)
+      store.unreadable = true;
     if (n <= 0)
       break;
     bytes.append(buffer, static_cast<size_t>(n));
   }
   close(fd);
-  store.present = true;
+  if (store.unreadable)
+    return store;
   size_t start = 0;
   while (start < bytes.size()) {
     size_t end = bytes.find('\n', start);
@@ -474,7 +483,7 @@ bool MakeFolders(const std::string& folder) {
 
 // Writes the lines to a temporary file that then replaces the store.
 bool WriteStore(const SStore& store) {
-  if (store.path.empty())
+  if (store.path.empty() || store.unreadable)
     return false;
   std::string folder = store.path.substr(0, store.path.rfind('/'));
   if (!MakeFolders(folder))
@@ -490,7 +499,10 @@ bool WriteStore(const SStore& store) {
   int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0)
     return false;
-  bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
+  // The new store keeps the permissions of the old one.
+  struct stat old {};
+  bool written = (stat(store.path.c_str(), &old) != 0 || fchmod(fd, old.st_mode & 07777) == 0) &&
+                 WriteAll(fd, bytes) && fsync(fd) == 0;
   written = close(fd) == 0 && written;
   if (!written || rename(temporary.c_str(), store.path.c_str()) != 0) {
     unlink(temporary.c_str());

@@ -27,7 +27,9 @@
 // Reading never creates anything. A missing store answers "not found"; a
 // line that cannot be read (a damaged field, an unknown root or type, a
 // number out of range, bytes that are not UTF-8) answers "not found" for
-// its value and stays in the file as it is. A write reads the store,
+// its value and stays in the file as it is. A store that is there but
+// cannot be read (no permission, a read error) answers "not found" for
+// everything and is never written over. A write reads the store,
 // changes it and writes the whole of it to a temporary file in the same
 // folder that is then renamed over the store, so a crash leaves either the
 // old store or the new one, whole. Writes of two processes at once are not

@@ -297,6 +297,36 @@ TEST_F(RegistryTest, AStoreThatCannotBeWrittenStaysAsItWas) {
   EXPECT_EQ(GetText(HKEY_CURRENT_USER, u"Kept"), u"old");
 }
 
+TEST_F(RegistryTest, AStoreThatCannotBeReadIsNeverWrittenOver) {
+  // A folder where the store should be.
+  std::filesystem::create_directories(StorePath());
+  EXPECT_TRUE(Absent(HKEY_CURRENT_USER, u"Kept"));
+  EXPECT_EQ(SetText(HKEY_CURRENT_USER, u"Other", u"new"), ERROR_WRITE_FAULT);
+  EXPECT_TRUE(std::filesystem::is_directory(StorePath()));
+  std::filesystem::remove(StorePath());
+
+  EXPECT_EQ(SetText(HKEY_CURRENT_USER, u"Kept", u"old"), ERROR_SUCCESS);
+  std::filesystem::permissions(StorePath(), std::filesystem::perms::owner_write);
+  // Root reads the store all the same.
+  if (!std::ifstream(StorePath()).good()) {
+    EXPECT_TRUE(Absent(HKEY_CURRENT_USER, u"Kept"));
+    EXPECT_EQ(SetText(HKEY_CURRENT_USER, u"Other", u"new"), ERROR_WRITE_FAULT);
+  }
+  std::filesystem::permissions(StorePath(), std::filesystem::perms::owner_read |
+                                                std::filesystem::perms::owner_write);
+  EXPECT_EQ(GetText(HKEY_CURRENT_USER, u"Kept"), u"old");
+}
+
+TEST_F(RegistryTest, AWriteKeepsThePermissionsOfTheStore) {
+  EXPECT_EQ(SetText(HKEY_CURRENT_USER, u"First", u"1"), ERROR_SUCCESS);
+  using std::filesystem::perms;
+  EXPECT_EQ(std::filesystem::status(StorePath()).permissions(), perms::owner_read | perms::owner_write);
+  std::filesystem::permissions(StorePath(), perms::owner_read | perms::owner_write | perms::group_read);
+  EXPECT_EQ(SetText(HKEY_CURRENT_USER, u"Second", u"2"), ERROR_SUCCESS);
+  EXPECT_EQ(std::filesystem::status(StorePath()).permissions(),
+            perms::owner_read | perms::owner_write | perms::group_read);
+}
+
 TEST_F(RegistryTest, TheStoreLivesInTheUsersConfigFolder) {
   SetRegistryFolder(nullptr);
   std::string savedConfig = getenv("XDG_CONFIG_HOME") ? getenv("XDG_CONFIG_HOME") : "";
