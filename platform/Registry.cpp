@@ -127,7 +127,8 @@ std::string EscapeField(const std::u16string& text) {
       AppendEscape(out, 0, unit, 2);
     } else if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
                text[i + 1] <= 0xDFFF) {
-      AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+      AppendUtf8(out,
+                 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
       ++i;
     } else if (IsSurrogate(unit)) {
       AppendEscape(out, 'u', unit, 4);
@@ -389,7 +390,8 @@ std::string ValueLine(int root, const std::u16string& key, const std::u16string&
     line += "REG_SZ\t";
     line += EscapeField(text);
   } else if (type == REG_DWORD) {
-    uint32_t value = data[0] | (data[1] << 8) | (data[2] << 16) | (static_cast<uint32_t>(data[3]) << 24);
+    uint32_t value =
+        data[0] | (data[1] << 8) | (data[2] << 16) | (static_cast<uint32_t>(data[3]) << 24);
     line += "REG_DWORD\t";
     line += std::to_string(value);
   } else {
@@ -619,8 +621,8 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD, LPDWORD type, LPBYTE data
 }
 
 LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data, DWORD size) {
-  bool sizeFits = (type == REG_SZ && size % 2 == 0) || (type == REG_DWORD && size == 4) ||
-                  type == REG_BINARY;
+  bool sizeFits =
+      (type == REG_SZ && size % 2 == 0) || (type == REG_DWORD && size == 4) || type == REG_BINARY;
   if (!sizeFits || (data == nullptr && size > 0))
     return ERROR_INVALID_PARAMETER;
   std::lock_guard<std::mutex> guard(StoreLock());

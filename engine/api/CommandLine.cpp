@@ -30,8 +30,8 @@ bool ReadHostProgramPath(CPoolString& path) {
       BOOL usedDefault = FALSE;
       if (bytes != nullptr &&
           WideCharToMultiByte(CP_ACP, 0, wide, static_cast<int>(length), bytes,
-                              static_cast<int>(length), nullptr, &usedDefault) ==
-              static_cast<int>(length) &&
+                              static_cast<int>(length), nullptr,
+                              &usedDefault) == static_cast<int>(length) &&
           !usedDefault) {
         path.SetLength(length);
         converted = true;

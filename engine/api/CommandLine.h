@@ -78,7 +78,9 @@ public:
   int32_t SetUpFolders(int32_t wordCount, const char* const* words, const char* firstWord);
 
   bool IsSwitchSet(uint32_t index) const;
-  bool IsSwitchSet(CommandLineSwitch which) const { return IsSwitchSet(static_cast<uint32_t>(which)); }
+  bool IsSwitchSet(CommandLineSwitch which) const {
+    return IsSwitchSet(static_cast<uint32_t>(which));
+  }
   // "T" or the empty text at the index (the list grows as needed).
   void SetSwitch(uint32_t index, bool on);
   void SetSwitch(CommandLineSwitch which, bool on) { SetSwitch(static_cast<uint32_t>(which), on); }

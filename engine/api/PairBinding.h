@@ -17,8 +17,8 @@ class CPairBinding {
 public:
   // All fields none, no option file.
   CPairBinding() = default;
-  CPairBinding(CLexiconRef* sourceLexicon, CLexiconRef* targetLexicon,
-               const CStringSet* sourceSet, const CStringSet* targetSet, CRulesPass* translator,
+  CPairBinding(CLexiconRef* sourceLexicon, CLexiconRef* targetLexicon, const CStringSet* sourceSet,
+               const CStringSet* targetSet, CRulesPass* translator,
                const COptionFileRef& optionFile);
 
   CLexiconRef* GetSourceLexicon() const { return m_sourceLexicon; }

@@ -41,7 +41,7 @@ public:
 class CLocalizedText {
 public:
   CLocalizedText() = default;
-  CLocalizedText(const CLocalizedText& other);  // shares the body; error word 0
+  CLocalizedText(const CLocalizedText& other);             // shares the body; error word 0
   CLocalizedText& operator=(const CLocalizedText& other);  // shares; keeps its error word
   ~CLocalizedText();
 

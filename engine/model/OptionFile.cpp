@@ -234,8 +234,7 @@ uint32_t COptionFile::GetValueCount(uint32_t index) const {
   return m_options.At(index).GetValueCount();
 }
 
-CPoolString COptionFile::GetValueName(uint32_t index, uint32_t valueIndex,
-                                      int32_t language) const {
+CPoolString COptionFile::GetValueName(uint32_t index, uint32_t valueIndex, int32_t language) const {
   return m_options.At(index).GetValueName(valueIndex, language);
 }
 
@@ -414,8 +413,7 @@ uint32_t COptionFileRef::GetValueCountByName(const CPoolString& name, int32_t la
 
 CPoolString COptionFileRef::GetValueNameByName(const CPoolString& name, uint32_t valueIndex,
                                                int32_t language) const {
-  return m_body != nullptr ? m_body->GetValueNameByName(name, valueIndex, language)
-                           : CPoolString();
+  return m_body != nullptr ? m_body->GetValueNameByName(name, valueIndex, language) : CPoolString();
 }
 
 int32_t COptionFileRef::FindValueIndex(const CPoolString& name, const CPoolString& valueText,

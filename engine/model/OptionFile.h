@@ -58,7 +58,7 @@ public:
 class COptionValueList {
 public:
   COptionValueList() = default;
-  COptionValueList(const COptionValueList& other);  // shares; error word 0
+  COptionValueList(const COptionValueList& other);             // shares; error word 0
   COptionValueList& operator=(const COptionValueList& other);  // shares; keeps its error word
   ~COptionValueList();
 
@@ -182,7 +182,7 @@ public:
   // also after a failure and reports the error. 3000 and no body when the
   // body cannot be made.
   explicit COptionFileRef(const CPoolString& name);
-  COptionFileRef(const COptionFileRef& other);  // shares; error word 0
+  COptionFileRef(const COptionFileRef& other);             // shares; error word 0
   COptionFileRef& operator=(const COptionFileRef& other);  // shares; keeps its error word
   ~COptionFileRef();
 

@@ -109,21 +109,22 @@ TEST_F(RegistryTest, ValuesOfTheThreeTypesAreStoredAsReadableLines) {
   EXPECT_EQ(RegSetValueExW(key, u"LastRun", 0, REG_BINARY, time, 8), ERROR_SUCCESS);
   EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
 
-  EXPECT_EQ(ValueLines(), (std::vector<std::string>{
-                              "HKEY_CURRENT_USER\tSoftware\\Wendrel",
-                              "HKEY_CURRENT_USER\tSoftware\\Wendrel\tInterfaceLang\tREG_SZ\t"
-                              "Espa\xC3\xB1ol%09dos%25",
-                              "HKEY_CURRENT_USER\tSoftware\\Wendrel\tDirection\tREG_DWORD\t4000000000",
-                              "HKEY_CURRENT_USER\tSoftware\\Wendrel\tLastRun\tREG_BINARY\t"
-                              "00 1a ff 7f 80 01 02 c3"}));
+  EXPECT_EQ(ValueLines(),
+            (std::vector<std::string>{
+                "HKEY_CURRENT_USER\tSoftware\\Wendrel",
+                "HKEY_CURRENT_USER\tSoftware\\Wendrel\tInterfaceLang\tREG_SZ\t"
+                "Espa\xC3\xB1ol%09dos%25",
+                "HKEY_CURRENT_USER\tSoftware\\Wendrel\tDirection\tREG_DWORD\t4000000000",
+                "HKEY_CURRENT_USER\tSoftware\\Wendrel\tLastRun\tREG_BINARY\t"
+                "00 1a ff 7f 80 01 02 c3"}));
 
   ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"software\\WENDREL", 0, KEY_READ, &key),
             ERROR_SUCCESS);
   EXPECT_EQ(GetText(key, u"interfacelang"), u"Espa\u00F1ol\tdos%");
   DWORD type = 0, read = 0, size = 4;
-  EXPECT_EQ(RegQueryValueExW(key, u"Direction", nullptr, &type, reinterpret_cast<BYTE*>(&read),
-                             &size),
-            ERROR_SUCCESS);
+  EXPECT_EQ(
+      RegQueryValueExW(key, u"Direction", nullptr, &type, reinterpret_cast<BYTE*>(&read), &size),
+      ERROR_SUCCESS);
   EXPECT_EQ(type, REG_DWORD);
   EXPECT_EQ(read, 4000000000u);
   BYTE back[8] = {};
@@ -171,8 +172,9 @@ TEST_F(RegistryTest, AHandWrittenStoreIsRead) {
   EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
   // Escapes give the units they name; the escaped bytes of a UTF-8
   // sequence are units of their own.
-  EXPECT_EQ(GetText(HKEY_CLASSES_ROOT, u"mtapi\\servers\\/program files/tool/kestrelon\\sharedpath"),
-            std::u16string(u"\\Storage Card\\Kv \u00F0\u009F\u0098\u0080\U0001F600") + u'\xD800');
+  EXPECT_EQ(
+      GetText(HKEY_CLASSES_ROOT, u"mtapi\\servers\\/program files/tool/kestrelon\\sharedpath"),
+      std::u16string(u"\\Storage Card\\Kv \u00F0\u009F\u0098\u0080\U0001F600") + u'\xD800');
 }
 
 TEST_F(RegistryTest, DamagedLinesAnswerNotFoundAndAreKept) {
@@ -192,27 +194,29 @@ TEST_F(RegistryTest, DamagedLinesAnswerNotFoundAndAreKept) {
   PutStore(damaged + "HKEY_CURRENT_USER\tSoftware\\Tool\tHalf\tREG_SZ\tcut o");
   HKEY key = nullptr;
   ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Tool", 0, KEY_READ, &key), ERROR_SUCCESS);
-  for (const char16_t* name : {u"Root", u"Multi", u"Big", u"Minus", u"Odd", u"Escape", u"Latin",
-                               u"Long", u"Cut"})
-    EXPECT_TRUE(Absent(key, name)) << std::string(name, name + std::char_traits<char16_t>::length(name));
+  for (const char16_t* name :
+       {u"Root", u"Multi", u"Big", u"Minus", u"Odd", u"Escape", u"Latin", u"Long", u"Cut"})
+    EXPECT_TRUE(Absent(key, name))
+        << std::string(name, name + std::char_traits<char16_t>::length(name));
   EXPECT_EQ(GetText(key, u"Good"), u"yes");
   EXPECT_EQ(GetText(key, u"Half"), u"cut o") << "a last line without its line end is whole";
 
   EXPECT_EQ(SetText(key, u"Good", u"again"), ERROR_SUCCESS);
   EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
-  EXPECT_EQ(GetStore(), "HKEY_CURRENT_USER\tSoftware\\Tool\tRoot\tREG_SZ\n"
-                        "HKEY_NOWHERE\tSoftware\\Tool\tRoot\tREG_SZ\tx\n"
-                        "HKEY_CURRENT_USER\tSoftware\\Tool\tMulti\tREG_MULTI_SZ\tx\n"
-                        "HKEY_CURRENT_USER\tSoftware\\Tool\tBig\tREG_DWORD\t4294967296\n"
-                        "HKEY_CURRENT_USER\tSoftware\\Tool\tMinus\tREG_DWORD\t-1\n"
-                        "HKEY_CURRENT_USER\tSoftware\\Tool\tOdd\tREG_BINARY\t0a0\n"
-                        "HKEY_CURRENT_USER\tSoftware\\Tool\tEscape\tREG_SZ\t50%G1\n"
-                        "HKEY_CURRENT_USER\tSoftware\\Tool\tLatin\tREG_SZ\tEspa\xF1ol\n"
-                        "HKEY_CURRENT_USER\tSoftware\\Tool\tLong\tREG_SZ\t\xC0\xAF\n"
-                        "HKEY_CURRENT_USER\tSoftware\\Tool\tCut\tREG_SZ\t\xE2\x82\n"
-                        "HKEY_CURRENT_USER\tSoftware\\Tool\tGood\tREG_SZ\tagain\n"
-                        "\x01\x02garbage\n"
-                        "HKEY_CURRENT_USER\tSoftware\\Tool\tHalf\tREG_SZ\tcut o\n");
+  EXPECT_EQ(GetStore(),
+            "HKEY_CURRENT_USER\tSoftware\\Tool\tRoot\tREG_SZ\n"
+            "HKEY_NOWHERE\tSoftware\\Tool\tRoot\tREG_SZ\tx\n"
+            "HKEY_CURRENT_USER\tSoftware\\Tool\tMulti\tREG_MULTI_SZ\tx\n"
+            "HKEY_CURRENT_USER\tSoftware\\Tool\tBig\tREG_DWORD\t4294967296\n"
+            "HKEY_CURRENT_USER\tSoftware\\Tool\tMinus\tREG_DWORD\t-1\n"
+            "HKEY_CURRENT_USER\tSoftware\\Tool\tOdd\tREG_BINARY\t0a0\n"
+            "HKEY_CURRENT_USER\tSoftware\\Tool\tEscape\tREG_SZ\t50%G1\n"
+            "HKEY_CURRENT_USER\tSoftware\\Tool\tLatin\tREG_SZ\tEspa\xF1ol\n"
+            "HKEY_CURRENT_USER\tSoftware\\Tool\tLong\tREG_SZ\t\xC0\xAF\n"
+            "HKEY_CURRENT_USER\tSoftware\\Tool\tCut\tREG_SZ\t\xE2\x82\n"
+            "HKEY_CURRENT_USER\tSoftware\\Tool\tGood\tREG_SZ\tagain\n"
+            "\x01\x02garbage\n"
+            "HKEY_CURRENT_USER\tSoftware\\Tool\tHalf\tREG_SZ\tcut o\n");
 }
 
 TEST_F(RegistryTest, AValueNameWithBackslashesIsOneNameUnderTheRoot) {
@@ -223,9 +227,9 @@ TEST_F(RegistryTest, AValueNameWithBackslashesIsOneNameUnderTheRoot) {
   EXPECT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, u"MTAPI\\Servers", 0, KEY_READ, &key),
             ERROR_FILE_NOT_FOUND);
   EXPECT_TRUE(Absent(HKEY_CLASSES_ROOT, u"SharedPath"));
-  EXPECT_EQ(ValueLines(), (std::vector<std::string>{
-                              "HKEY_CLASSES_ROOT\t\tMTAPI\\Servers\\/Program Files/Tool/"
-                              "kestrelon\\SharedPath\tREG_SZ\t\\Storage Card\\Shared"}));
+  EXPECT_EQ(ValueLines(),
+            (std::vector<std::string>{"HKEY_CLASSES_ROOT\t\tMTAPI\\Servers\\/Program Files/Tool/"
+                                      "kestrelon\\SharedPath\tREG_SZ\t\\Storage Card\\Shared"}));
   // Setting it again under another spelling keeps one line.
   EXPECT_EQ(SetText(HKEY_CLASSES_ROOT, u"mtapi\\servers\\/program files/tool/kestrelon\\sharedpath",
                     u"x"),
@@ -269,7 +273,8 @@ TEST_F(RegistryTest, WritesOfOtherShapesAndBadHandlesAreRefused) {
     DWORD type, size;
   };
   for (auto [type, size] : {Case{REG_SZ, 3}, {REG_DWORD, 3}, {REG_DWORD, 5}, {7, 4}, {REG_NONE, 0}})
-    EXPECT_EQ(RegSetValueExW(HKEY_CURRENT_USER, u"x", 0, type, bytes, size), ERROR_INVALID_PARAMETER)
+    EXPECT_EQ(RegSetValueExW(HKEY_CURRENT_USER, u"x", 0, type, bytes, size),
+              ERROR_INVALID_PARAMETER)
         << type << " " << size;
   EXPECT_FALSE(std::filesystem::exists(StorePath()));
 
@@ -312,16 +317,18 @@ TEST_F(RegistryTest, AStoreThatCannotBeReadIsNeverWrittenOver) {
     EXPECT_TRUE(Absent(HKEY_CURRENT_USER, u"Kept"));
     EXPECT_EQ(SetText(HKEY_CURRENT_USER, u"Other", u"new"), ERROR_WRITE_FAULT);
   }
-  std::filesystem::permissions(StorePath(), std::filesystem::perms::owner_read |
-                                                std::filesystem::perms::owner_write);
+  std::filesystem::permissions(
+      StorePath(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   EXPECT_EQ(GetText(HKEY_CURRENT_USER, u"Kept"), u"old");
 }
 
 TEST_F(RegistryTest, AWriteKeepsThePermissionsOfTheStore) {
   EXPECT_EQ(SetText(HKEY_CURRENT_USER, u"First", u"1"), ERROR_SUCCESS);
   using std::filesystem::perms;
-  EXPECT_EQ(std::filesystem::status(StorePath()).permissions(), perms::owner_read | perms::owner_write);
-  std::filesystem::permissions(StorePath(), perms::owner_read | perms::owner_write | perms::group_read);
+  EXPECT_EQ(std::filesystem::status(StorePath()).permissions(),
+            perms::owner_read | perms::owner_write);
+  std::filesystem::permissions(StorePath(),
+                               perms::owner_read | perms::owner_write | perms::group_read);
   EXPECT_EQ(SetText(HKEY_CURRENT_USER, u"Second", u"2"), ERROR_SUCCESS);
   EXPECT_EQ(std::filesystem::status(StorePath()).permissions(),
             perms::owner_read | perms::owner_write | perms::group_read);

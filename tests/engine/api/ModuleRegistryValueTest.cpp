@@ -31,8 +31,8 @@ protected:
   }
 
   static LONG Store(const std::u16string& name, DWORD type, const void* data, size_t size) {
-    return RegSetValueExW(HKEY_CLASSES_ROOT, name.c_str(), 0, type,
-                          static_cast<const BYTE*>(data), static_cast<DWORD>(size));
+    return RegSetValueExW(HKEY_CLASSES_ROOT, name.c_str(), 0, type, static_cast<const BYTE*>(data),
+                          static_cast<DWORD>(size));
   }
   static LONG StoreText(const std::u16string& name, const std::u16string& text) {
     return Store(name, REG_SZ, text.c_str(), (text.size() + 1) * 2);
@@ -51,9 +51,9 @@ TEST_F(ModuleRegistryValueTest, TheNameCarriesTheModulePath) {
 }
 
 TEST_F(ModuleRegistryValueTest, AStoredValueIsWhatItAnswers) {
-  ASSERT_EQ(StoreText(Wide(ModuleRegistryValueName(kModule, u"SharedPath")),
-                      u"\\Storage Card\\Shared"),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      StoreText(Wide(ModuleRegistryValueName(kModule, u"SharedPath")), u"\\Storage Card\\Shared"),
+      ERROR_SUCCESS);
   ASSERT_EQ(StoreText(Wide(ModuleRegistryValueName(kModule, u"DictionaryOrder")), u"USER;MAIN"),
             ERROR_SUCCESS);
   EXPECT_EQ(Wide(ModuleRegistryValue(kModule, u"SharedPath")), u"\\Storage Card\\Shared");

@@ -55,18 +55,18 @@ TEST_F(OptionFileTest, TheMinimalFileLoadsAndSavesByteForByte) {
 }
 
 TEST_F(OptionFileTest, ThreeOptionsInTwoLanguagesReadBackEqualAfterAWrite) {
-  const std::string source = File(
-      {Option(Block({{"Address", "1000"}, {"Tratamiento", "1001"}}),
-              {Block({{"Formal", "1000"}, {"Formal", "1001"}}),
-               Block({{"Familiar", "1000"}, {"Familiar", "1001"}})},
-              "1,0"),
-       Option(Block({{"Author Gender", "1000"}, {"G\xE9nero del autor", "1001"}}),
-              {Block({{"Masculine", "1000"}, {"Masculino", "1001"}}),
-               Block({{"Feminine", "1000"}, {"Femenino", "1001"}})},
-              "-1"),
-       Option(Block({{"Audience", "1001"}, {"Audience", "1000"}}), {English("Direct Audience")},
-              "  0 ,  9 ")},
-      "7", "4000000000");
+  const std::string source =
+      File({Option(Block({{"Address", "1000"}, {"Tratamiento", "1001"}}),
+                   {Block({{"Formal", "1000"}, {"Formal", "1001"}}),
+                    Block({{"Familiar", "1000"}, {"Familiar", "1001"}})},
+                   "1,0"),
+            Option(Block({{"Author Gender", "1000"}, {"G\xE9nero del autor", "1001"}}),
+                   {Block({{"Masculine", "1000"}, {"Masculino", "1001"}}),
+                    Block({{"Feminine", "1000"}, {"Femenino", "1001"}})},
+                   "-1"),
+            Option(Block({{"Audience", "1001"}, {"Audience", "1000"}}),
+                   {English("Direct Audience")}, "  0 ,  9 ")},
+           "7", "4000000000");
   COptionFileRef file = Load(source);
   ASSERT_EQ(file.GetError(), 0);
   const std::string expected =
@@ -77,18 +77,18 @@ TEST_F(OptionFileTest, ThreeOptionsInTwoLanguagesReadBackEqualAfterAWrite) {
   EXPECT_EQ(Describe(file), expected);
 
   // The writer's own form of the same file.
-  const std::string written = File(
-      {Option(Block({{"Address", "1000"}, {"Tratamiento", "1001"}}),
-              {Block({{"Formal", "1000"}, {"Formal", "1001"}}),
-               Block({{"Familiar", "1000"}, {"Familiar", "1001"}})},
-              "1, 0"),
-       Option(Block({{"Author Gender", "1000"}, {"G\xE9nero del autor", "1001"}}),
-              {Block({{"Masculine", "1000"}, {"Masculino", "1001"}}),
-               Block({{"Feminine", "1000"}, {"Femenino", "1001"}})},
-              "4294967295, 1"),
-       Option(Block({{"Audience", "1001"}, {"Audience", "1000"}}), {English("Direct Audience")},
-              "0, 1")},
-      "7", "4000000000");
+  const std::string written =
+      File({Option(Block({{"Address", "1000"}, {"Tratamiento", "1001"}}),
+                   {Block({{"Formal", "1000"}, {"Formal", "1001"}}),
+                    Block({{"Familiar", "1000"}, {"Familiar", "1001"}})},
+                   "1, 0"),
+            Option(Block({{"Author Gender", "1000"}, {"G\xE9nero del autor", "1001"}}),
+                   {Block({{"Masculine", "1000"}, {"Masculino", "1001"}}),
+                    Block({{"Feminine", "1000"}, {"Femenino", "1001"}})},
+                   "4294967295, 1"),
+            Option(Block({{"Audience", "1001"}, {"Audience", "1000"}}),
+                   {English("Direct Audience")}, "0, 1")},
+           "7", "4000000000");
   ASSERT_EQ(Save(file), written);
   COptionFileRef again = Load(written, "again.bop");
   ASSERT_EQ(again.GetError(), 0);
@@ -124,26 +124,30 @@ TEST_F(OptionFileTest, EdgeCasesOfTheFormat) {
       {"no values", File({Option(two, {}, "0")}), 0, 1, 0, 1},
       {"499 entries", File({Option(block499, values, "0")}), 0, 1, 0, 1},
       {"500 entries", File({Option(block500, values, "0")}), 1, 0, 0, 0},
-      {"blanks around the keyword", File({Option(two, values, "1", "   optionName:  ")}), 0, 1, 1, 1},
+      {"blanks around the keyword", File({Option(two, values, "1", "   optionName:  ")}), 0, 1, 1,
+       1},
       {"a tab before the keyword", File({Option(two, values, "1", "\toptionName:")}), 1, 0, 0, 0},
       {"a capital keyword", File({Option(two, values, "1", "OptionName:")}), 1, 0, 0, 0},
       {"no final end", File({Option(two, values, "1")}, "1", "0", false), 1, 1, 1, 1},
       {"end within the last line", minimalCut + "end", 0, 1, 0, 1},
-      {"data ends after a language", "OptionFile\r\n1\r\n0\r\noptionDescription:\r\noptionName:\r\n"
-                                      "{\r\nName\r\n1000",
+      {"data ends after a language",
+       "OptionFile\r\n1\r\n0\r\noptionDescription:\r\noptionName:\r\n"
+       "{\r\nName\r\n1000",
        1, 0, 0, 0},
       {"data ends after {", "OptionFile\r\n1\r\n0\r\noptionDescription:\r\noptionName:\r\n{", 1, 0,
        0, 0},
-      {"data ends after a text", "OptionFile\r\n1\r\n0\r\noptionDescription:\r\noptionName:\r\n"
-                                  "{\r\nName\r\n",
+      {"data ends after a text",
+       "OptionFile\r\n1\r\n0\r\noptionDescription:\r\noptionName:\r\n"
+       "{\r\nName\r\n",
        1, 0, 0, 0},
-      {"a value without group", "OptionFile\r\n1\r\n0\r\noptionDescription:\r\noptionName:\r\n" +
-                                     two + "optionValues:\r\n" + English("None") + "end\r\n",
+      {"a value without group",
+       "OptionFile\r\n1\r\n0\r\noptionDescription:\r\noptionName:\r\n" + two + "optionValues:\r\n" +
+           English("None") + "end\r\n",
        1, 0, 0, 0},
       {"not an option file", "OptionsFile\r\n1\r\n0\r\nend\r\n", 1, 0, 0, 0},
       {"an empty file", "", 1, 0, 0, 0},
-      {"the second option breaks", File({Option(two, values, "1"), "optionDescription:\r\nend\r\n"}),
-       1, 1, 1, 1},
+      {"the second option breaks",
+       File({Option(two, values, "1"), "optionDescription:\r\nend\r\n"}), 1, 1, 1, 1},
   };
   for (const Case& c : cases) {
     COptionFileRef file = Load(c.text);
@@ -184,12 +188,11 @@ TEST_F(OptionFileTest, WithoutASharedFolderOnlyTheDataFolderIsSearched) {
 }
 
 TEST_F(OptionFileTest, LookUpsFallBackToEnglishAndPastTheEndReadEmpty) {
-  COptionFileRef file = Load(
-      File({Option(Block({{"Nombre", "1001"}, {"Name", "1000"}, {"Otro", "1001"}}),
-                   {English("One"), Block({{"Dos", "1001"}}), Block({{"Zwei", "1002"}})}, "0, 0"),
-            Option(English("Unfound Word Marker"), {English("None"), English("*"), English("[]")},
-                   "2"),
-            Option(Block({{"Erste", "1002"}}), {}, "0")}));
+  COptionFileRef file = Load(File(
+      {Option(Block({{"Nombre", "1001"}, {"Name", "1000"}, {"Otro", "1001"}}),
+              {English("One"), Block({{"Dos", "1001"}}), Block({{"Zwei", "1002"}})}, "0, 0"),
+       Option(English("Unfound Word Marker"), {English("None"), English("*"), English("[]")}, "2"),
+       Option(Block({{"Erste", "1002"}}), {}, "0")}));
   ASSERT_EQ(file.GetError(), 0);
   EXPECT_EQ(Text(file.GetOptionName(0, 1001)), "Nombre") << "the first of two entries";
   EXPECT_EQ(Text(file.GetOptionName(0, 1000)), "Name");
@@ -336,9 +339,18 @@ TEST_F(OptionFileTest, AnyBytesLoadToAnErrorOrASoundFile) {
       c = static_cast<char>(random());
     (void)check(bytes, "random");
     // Lines of the format's own words in any order.
-    static const char* kWords[] = {"OptionFile", "optionDescription:", "optionName:", "{", "}",
-                                   "1000", "optionValues:", "group", "end", "defaultIndex:",
-                                   "0, 1", "x"};
+    static const char* kWords[] = {"OptionFile",
+                                   "optionDescription:",
+                                   "optionName:",
+                                   "{",
+                                   "}",
+                                   "1000",
+                                   "optionValues:",
+                                   "group",
+                                   "end",
+                                   "defaultIndex:",
+                                   "0, 1",
+                                   "x"};
     std::string lines = "OptionFile\r\n1\r\n0\r\n";
     for (int n = random() % 60; n > 0; --n)
       lines += std::string(kWords[random() % 12]) + "\r\n";

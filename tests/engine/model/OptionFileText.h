@@ -33,7 +33,8 @@ inline std::string English(const std::string& name) {
 inline std::string Option(const std::string& nameBlock, const std::vector<std::string>& valueBlocks,
                           const std::string& defaultLine,
                           const std::string& nameKeyword = "optionName:") {
-  std::string text = "optionDescription:\r\n" + nameKeyword + "\r\n" + nameBlock + "optionValues:\r\n";
+  std::string text =
+      "optionDescription:\r\n" + nameKeyword + "\r\n" + nameBlock + "optionValues:\r\n";
   for (const std::string& value : valueBlocks)
     text += "group\r\n" + value;
   return text + "end\r\ndefaultIndex:\r\n" + defaultLine + "\r\n";

@@ -72,8 +72,7 @@ TEST_F(OptionSetTest, GetValueTextAnswersInEnglishWhateverTheInterfaceLanguage) 
 }
 
 TEST_F(OptionSetTest, SettingValuesByText) {
-  COptionFileRef english =
-      Load(kMinimal, "english.bop");
+  COptionFileRef english = Load(kMinimal, "english.bop");
   struct Case {
     int32_t language;
     const char* option;
@@ -90,7 +89,8 @@ TEST_F(OptionSetTest, SettingValuesByText) {
   for (const Case& c : englishOnly) {
     COptionSet set(english, c.language);
     set.SetValueByText(c.option, c.value);
-    EXPECT_EQ(set.GetCurrentIndex(0), c.expected) << c.language << " " << c.option << " " << c.value;
+    EXPECT_EQ(set.GetCurrentIndex(0), c.expected)
+        << c.language << " " << c.option << " " << c.value;
   }
 
   COptionFileRef file = Bilingual();
@@ -104,7 +104,8 @@ TEST_F(OptionSetTest, SettingValuesByText) {
   for (const Case& c : bilingual) {
     COptionSet set(file, c.language);
     set.SetValueByText(c.option, c.value);
-    EXPECT_EQ(set.GetCurrentIndex(1), c.expected) << c.language << " " << c.option << " " << c.value;
+    EXPECT_EQ(set.GetCurrentIndex(1), c.expected)
+        << c.language << " " << c.option << " " << c.value;
   }
 }
 
