@@ -1,0 +1,11 @@
+// Error words of the engine interface, besides the engine's generic ones
+// (engine/base/Errors.h).
+#pragma once
+
+#include <cstdint>
+
+namespace kerr {
+// The folders could not be set up: the host program's path could not be had
+// whole, or the engine file system did not start on the data folder.
+inline constexpr int32_t kFolderSetUp = 1;
+}  // namespace kerr
