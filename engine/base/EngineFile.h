@@ -16,6 +16,7 @@
 
 #include <cstdint>
 
+#include "engine/base/EngineAlloc.h"
 #include "engine/base/PoolString.h"
 #include "platform/Types.h"
 
@@ -30,7 +31,7 @@ inline constexpr int32_t kFileNoMemory = 5;     // no memory for a ".lex" direct
 // nodes: its head has no predecessor, its tail no successor. Destroying a
 // node takes it out of its list. Nodes are made with NewObject, so that
 // DeleteAll can destroy them with DeleteObject.
-class CListNode {
+class CListNode : public CEngineObject {
 public:
   CListNode() = default;
   CListNode(const CListNode&) = delete;

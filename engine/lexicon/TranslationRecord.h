@@ -6,10 +6,11 @@
 
 #include <cstdint>
 
+#include "engine/base/EngineAlloc.h"
 #include "engine/base/NamedValues.h"
 #include "engine/base/PoolString.h"
 
-class CTranslationRecord {
+class CTranslationRecord : public CEngineObject {
 public:
   // An empty record; the reference count is set by whoever holds it.
   CTranslationRecord() = default;

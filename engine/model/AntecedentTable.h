@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "engine/base/EngineAlloc.h"
 #include "engine/base/PoolString.h"
 #include "engine/model/TreeNode.h"
 
@@ -63,7 +64,7 @@ struct SKeyIndexes {
   uint32_t humanness;
 };
 
-class CAntecedentTable {
+class CAntecedentTable : public CEngineObject {
 public:
   static constexpr uint32_t kSlotCount = 36;
 

@@ -12,10 +12,11 @@
 
 #include <cstdint>
 
+#include "engine/base/EngineAlloc.h"
 #include "engine/model/EntryList.h"
 #include "engine/model/KeyedEntryList.h"
 
-class CLexEntryRef {
+class CLexEntryRef : public CEngineObject {
 public:
   CLexEntryRef() = default;
   CLexEntryRef(const CLexEntryRef& other);  // shares the list, copies the error word

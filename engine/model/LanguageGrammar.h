@@ -7,13 +7,14 @@
 
 #include <cstdint>
 
+#include "engine/base/EngineAlloc.h"
 #include "engine/base/PoolString.h"
 
 class CLexEntryRef;
 class CLexiconRef;
 class CNodeRef;
 
-class CLanguageGrammar {
+class CLanguageGrammar : public CEngineObject {
 public:
   explicit CLanguageGrammar(int32_t language) : m_language(language) {}
   virtual ~CLanguageGrammar() = default;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "engine/base/EngineAlloc.h"
 #include "engine/base/PoolString.h"
 
 inline constexpr uint32_t kLexItemCodes = 12;
@@ -19,7 +20,7 @@ enum ELexItemOption : uint32_t {
   kLexItemUnknown = 4,  // no dictionary knows the word
 };
 
-class CLexItem {
+class CLexItem : public CEngineObject {
 public:
   CLexItem() = default;
   CLexItem(const CLexItem& other) = default;

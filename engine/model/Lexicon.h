@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "engine/base/EngineAlloc.h"
 #include "engine/base/LanguageNumbers.h"
 #include "engine/base/PoolString.h"
 #include "engine/model/LanguageGrammar.h"
@@ -20,7 +21,7 @@ class CLexiconRef;
 class CDefEntryListRef;
 class CNodeRef;
 
-class CLexicon {
+class CLexicon : public CEngineObject {
 public:
   CLexicon(int32_t language, int32_t otherLanguage)
       : m_language(language), m_otherLanguage(otherLanguage) {}

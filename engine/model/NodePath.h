@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "engine/base/EngineAlloc.h"
 #include "engine/base/PoolString.h"
 
 // How a step moves through the tree.
@@ -56,7 +57,7 @@ struct SPathStep {
 };
 
 // The shared step list.
-class CPathSteps {
+class CPathSteps : public CEngineObject {
 public:
   static constexpr uint32_t kMaxSteps = 50;
 

@@ -9,12 +9,13 @@
 
 #include <cstdint>
 
+#include "engine/base/EngineAlloc.h"
 #include "engine/base/PoolString.h"
 #include "engine/model/AntecedentTable.h"
 #include "engine/model/ContractTable.h"
 #include "engine/model/LexItem.h"
 
-class CContextRecord {
+class CContextRecord : public CEngineObject {
 public:
   CContextRecord() = default;
   CContextRecord(const CContextRecord&) = delete;

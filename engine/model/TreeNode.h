@@ -19,6 +19,7 @@
 
 #include <cstdint>
 
+#include "engine/base/EngineAlloc.h"
 #include "engine/base/PoolString.h"
 #include "engine/model/LiteralRecord.h"
 #include "engine/model/NodePath.h"
@@ -188,7 +189,7 @@ private:
   CTreeNode* m_node = nullptr;
 };
 
-class CTreeNode {
+class CTreeNode : public CEngineObject {
 public:
   CTreeNode();
   CTreeNode(const CTreeNode&) = delete;

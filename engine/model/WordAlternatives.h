@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "engine/base/EngineAlloc.h"
 #include "engine/base/FeatureSet.h"
 #include "engine/base/GrowArray.h"
 #include "engine/base/PoolString.h"
@@ -25,7 +26,7 @@ inline constexpr uint32_t kUndecided = 65535;
 // Lowest score that counts when the best reading is chosen.
 inline constexpr int32_t kScoreFloor = -32000;
 
-class CWordAlternatives {
+class CWordAlternatives : public CEngineObject {
 public:
   CWordAlternatives() = default;
   CWordAlternatives(const CWordAlternatives&) = delete;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/base/AttrBitSet.h"
+#include "engine/base/EngineAlloc.h"
 #include "engine/base/GrowArray.h"
 #include "engine/base/PoolString.h"
 
@@ -19,7 +20,7 @@ struct CFormEntry {
 
 using CFormEntryArray = CGrowArray<CFormEntry>;
 
-class CInflectionCodeTable {
+class CInflectionCodeTable : public CEngineObject {
 public:
   CInflectionCodeTable() = default;
   virtual ~CInflectionCodeTable() = default;

@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
+#include "engine/base/EngineAlloc.h"
 #include "engine/base/LangString.h"
 
-class CMorphology {
+class CMorphology : public CEngineObject {
 public:
   CMorphology() = default;
   virtual ~CMorphology() = default;
