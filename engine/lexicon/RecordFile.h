@@ -8,8 +8,8 @@
 // reads hand the stored bytes to the buffer's Read, stores write the bytes
 // the buffer's Write builds, under the buffer's GetKey.
 //
-// The error word is public: callers read it after each operation and reset
-// it themselves. A record file is usable when, after construction, its error
+// Callers read the error word (GetError) after each operation and clear it
+// themselves. A record file is usable when, after construction, its error
 // word is 0 and it is open (IsOpen).
 #pragma once
 
@@ -123,9 +123,12 @@ public:
   int32_t GetLastStoreResult() const { return m_lastResult; }
   const CHeaderFieldList& GetHeaderFields() const { return m_fields; }
 
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
 
 protected:
+  int32_t m_error = 0;
   uint32_t m_position = 0;
   CPoolString m_currentKey;
   CRecordBuffer* m_buffer;

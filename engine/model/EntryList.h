@@ -118,8 +118,13 @@ public:
   virtual void ResetEntry(uint32_t i);
   virtual int32_t ExtraQuery2() const;
 
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
   int32_t m_refCount = 1;
+
+protected:
+  int32_t m_error = 0;
 };
 
 class CEntryList : public CLexEntryList {

@@ -115,9 +115,12 @@ public:
   // becomes 1), or none when it is null.
   void AdoptList(CLexEntryList* list);
 
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
 
 protected:
+  int32_t m_error = 0;
   // The held list, or the empty list that answers every default.
   const CLexEntryList& Read() const;
   // Detaches; the held list, or the empty list when the detach made none.

@@ -87,8 +87,13 @@ public:
   virtual CPoolString GetFormNames();
 
   // Read and written directly by the handles.
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
   int32_t m_refCount = 1;
+
+protected:
+  int32_t m_error = 0;
 };
 
 // The concrete record on which all others are built.

@@ -55,10 +55,15 @@ public:
   static bool LookupHeadword(const CLexiconRef& lexicon, const CPoolString& word,
                              CLexEntryRef& entries, bool formsAllowed);
 
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
   int32_t m_refCount = 0;
   int32_t m_language;
   int32_t m_otherLanguage;
+
+protected:
+  int32_t m_error = 0;
 };
 
 // Counted handle of a lexicon. Copies share the lexicon; the last release
@@ -99,9 +104,12 @@ public:
   // The grammar's reflexive stripping; false without lexicon or grammar.
   bool StripReflexive(CPoolString& headword) const { return GetGrammar().StripReflexive(headword); }
 
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
 
 private:
+  int32_t m_error = 0;
   CLexicon* m_lexicon = nullptr;
 };
 

@@ -119,9 +119,12 @@ public:
     return m_list != nullptr && m_list == other.m_list;
   }
 
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
 
 private:
+  int32_t m_error = 0;
   CPathSteps* m_list = nullptr;
 };
 

@@ -91,8 +91,13 @@ public:
   virtual CPoolString GetFormNames(const CNodePath& path) = 0;
   virtual bool IsKnown(const CNodePath& path);
 
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
   int32_t m_refCount = 0;
+
+protected:
+  int32_t m_error = 0;
 };
 
 class CPairReading : public CReading {

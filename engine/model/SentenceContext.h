@@ -49,7 +49,9 @@ public:
   // Also reads a text without contraction tables.
   void FromText(const CPoolString& text);
 
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
   int32_t m_refCount = 0;
   CAntecedentTableRef m_antecedents1;
   CAntecedentTableRef m_antecedents2;
@@ -57,6 +59,7 @@ public:
   CContractTable m_targetContractions;
 
 private:
+  int32_t m_error = 0;
   void DropItems();
 
   CLexItemRef* m_items = nullptr;
@@ -94,8 +97,11 @@ public:
   // Releases the context; a non-empty text makes a new one and reads it.
   void FromText(const CPoolString& text);
 
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
 
 private:
+  int32_t m_error = 0;
   CContextRecord* m_context = nullptr;
 };

@@ -176,9 +176,12 @@ public:
   CWordRef GetWord() const;
   CPoolString ToFieldText() const;
 
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
 
 private:
+  int32_t m_error = 0;
   friend class CTreeNode;
 
   void InsertBeside(const CNodeRef& node, bool after) const;

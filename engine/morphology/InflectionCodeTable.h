@@ -36,8 +36,13 @@ public:
   // itself is freed.
   virtual void FreeRecords() {}
 
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
   int32_t m_refCount = 0;
+
+protected:
+  int32_t m_error = 0;
 };
 
 // Counted handle of a code table. Copies always share the table.
@@ -60,8 +65,11 @@ public:
   int32_t FindMatchingCodes(CPoolString word, int32_t value, CAttrBitSet attributes,
                             CFormEntryArray& result) const;
 
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
 
 private:
+  int32_t m_error = 0;
   CInflectionCodeTable* m_table = nullptr;
 };
