@@ -17,15 +17,9 @@
 #include <cstdint>
 
 #include "engine/base/EngineAlloc.h"
+#include "engine/base/Errors.h"
 #include "engine/base/PoolString.h"
 #include "platform/Types.h"
-
-inline constexpr int32_t kFileOk = 0;
-inline constexpr int32_t kFileReadFailed = 1;   // read failed or nothing left to read
-inline constexpr int32_t kFileWriteFailed = 2;  // write failed
-inline constexpr int32_t kFileOpenFailed = 3;   // open failed (also: not a ".lex" archive)
-inline constexpr int32_t kFileSeekFailed = 4;   // seek failed
-inline constexpr int32_t kFileNoMemory = 5;     // no memory for a ".lex" directory
 
 // A node of an intrusive doubly linked list. A list is known by any of its
 // nodes: its head has no predecessor, its tail no successor. Destroying a

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/base/Errors.h"
+
 // Error words of a record file.
 namespace krf {
 inline constexpr int32_t kNoKeyToMoveTo = 2;       // Seek (also: not open), Next
@@ -17,7 +19,7 @@ inline constexpr int32_t kHeaderBadResource = 20;  // header fields: bad resourc
 inline constexpr int32_t kHeaderRefused = 21;  // writing header fields: refused (exists, too long)
 inline constexpr int32_t kHeaderMissing = 23;  // updating a field the file does not have
 inline constexpr int32_t kOpenWrongKind = 24;  // opening: a file of another kind
-inline constexpr int32_t kFileAbsent = 25;     // opening: the file is absent
+inline constexpr int32_t kFileAbsent = kerr::kFileAbsent;  // opening: the file is absent
 inline constexpr int32_t kOpenBadFile = 26;    // opening: not a record file, or damaged
 inline constexpr int32_t kOpenDenied = 27;     // opening: no write access; also: no record space
 inline constexpr int32_t kReadNoRecord = 28;   // ReadRecord: no record at the position
