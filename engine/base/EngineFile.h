@@ -197,7 +197,7 @@ private:
   bool AcquireHandle(bool create);
   // The prologue of the data operations: false while the status is not 0,
   // else opens the file and answers whether that left the status at 0.
-  bool OpenForAccess();
+  [[nodiscard]] bool OpenForAccess();
   void CloseSystemHandle();
 
   HANDLE m_handle = nullptr;

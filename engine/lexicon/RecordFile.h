@@ -37,13 +37,13 @@ public:
   virtual int32_t GetCount() = 0;
   virtual void SetName(const CPoolString& name) = 0;
   virtual CPoolString GetName() = 0;
-  virtual bool BeginUpdate() = 0;
+  [[nodiscard]] virtual bool BeginUpdate() = 0;
   virtual void EndUpdate() = 0;
   // Creates and opens data and index file (inside the superfile when its
   // name is not empty) and writes the header fields. A failed Create leaves
   // no file behind.
-  virtual bool Create(const CPoolString& superfile, const CPoolString& dataName,
-                      const CPoolString& indexName, uint8_t keyKindFlag) = 0;
+  [[nodiscard]] virtual bool Create(const CPoolString& superfile, const CPoolString& dataName,
+                                    const CPoolString& indexName, uint8_t keyKindFlag) = 0;
   virtual void ReadRecord() = 0;  // the current record into the buffer
   virtual void LockRecord() = 0;  // ReadRecord, then lock the record
   virtual void UnlockRecord() = 0;
@@ -67,7 +67,7 @@ public:
   virtual bool IsReadOnly();
   // Rewrites one header field in the file; the list held here keeps the
   // value read at open.
-  virtual bool UpdateHeaderField(CHeaderField field);
+  [[nodiscard]] virtual bool UpdateHeaderField(CHeaderField field);
 
   // The value of the first field of the list with this id (the stored value
   // when the open read it, else the preset); empty when there is none.
@@ -123,10 +123,10 @@ public:
   int32_t GetCount() override;
   void SetName(const CPoolString& name) override;
   CPoolString GetName() override;
-  bool BeginUpdate() override;
+  [[nodiscard]] bool BeginUpdate() override;
   void EndUpdate() override;
-  bool Create(const CPoolString& superfile, const CPoolString& dataName,
-              const CPoolString& indexName, uint8_t keyKindFlag) override;
+  [[nodiscard]] bool Create(const CPoolString& superfile, const CPoolString& dataName,
+                            const CPoolString& indexName, uint8_t keyKindFlag) override;
   void ReadRecord() override;
   void LockRecord() override;
   void UnlockRecord() override;
@@ -142,12 +142,12 @@ public:
   void Last() override;
   int32_t GetPosition() override;
   void GetKeyAt(CPoolString& key, int32_t n) override;
-  bool UpdateHeaderField(CHeaderField field) override;
+  [[nodiscard]] bool UpdateHeaderField(CHeaderField field) override;
 
   // Creates two members ("super!member") in a superfile that is open, opens
   // them and writes the header fields; on failure nothing of them is left.
-  bool CreateMember(int32_t superfileNumber, const CPoolString& dataMember,
-                    const CPoolString& indexMember, uint8_t keyKindFlag);
+  [[nodiscard]] bool CreateMember(int32_t superfileNumber, const CPoolString& dataMember,
+                                  const CPoolString& indexMember, uint8_t keyKindFlag);
 
   // The value of the header field "version" as read from the file.
   const CPoolString& GetVersionText() const { return m_version; }
@@ -157,8 +157,8 @@ public:
   uint32_t GetLockedPosition() const { return m_locked; }
 
   // Store results to error words.
-  static int32_t MapOpenError(int32_t result);
-  static int32_t MapCreateError(int32_t result);
+  [[nodiscard]] static int32_t MapOpenError(int32_t result);
+  [[nodiscard]] static int32_t MapCreateError(int32_t result);
 
 private:
   void OpenByNames(const CPoolString& superfile, const CPoolString& dataName,
@@ -167,22 +167,23 @@ private:
   // Opens the file under the number with the store's open function:
   // read-write unless this record file is read-only already, else read-only
   // (and then it is).
-  bool OpenWritableElseReadOnly(int32_t (*open)(int32_t, const char*, uint32_t), int32_t number,
-                                const CPoolString& name);
-  bool OpenIndexAndHeaders(const CPoolString& indexName);
+  [[nodiscard]] bool OpenWritableElseReadOnly(int32_t (*open)(int32_t, const char*, uint32_t),
+                                              int32_t number, const CPoolString& name);
+  [[nodiscard]] bool OpenIndexAndHeaders(const CPoolString& indexName);
   uint32_t LongestFieldName() const;
-  bool ReadHeaderFields();
-  bool WriteHeaderFields();
+  [[nodiscard]] bool ReadHeaderFields();
+  [[nodiscard]] bool WriteHeaderFields();
   // Adds (or, `updating`, rewrites) the resource of one header field.
-  bool WriteHeaderResource(const CHeaderField& field, bool updating);
+  [[nodiscard]] bool WriteHeaderResource(const CHeaderField& field, bool updating);
   // Checks that this record file holds no file and resets it for a creation.
-  bool BeginCreate(const CPoolString& name);
+  [[nodiscard]] bool BeginCreate(const CPoolString& name);
   // Creates data and index file, writes the header fields and commits; any
   // failure closes everything this record file opened.
-  bool CreatePair(const CPoolString& dataPath, const CPoolString& indexPath, uint8_t keyKindFlag);
+  [[nodiscard]] bool CreatePair(const CPoolString& dataPath, const CPoolString& indexPath,
+                                uint8_t keyKindFlag);
   bool FailCreate(int32_t result);
   // The common start of StoreRecord and DeleteRecord.
-  bool BeginRecordChange();
+  [[nodiscard]] bool BeginRecordChange();
   // Makes the key the store finds `how` current; else error `missing`.
   void MoveTo(IsamSeek how, int32_t missing);
   int32_t AllocateFileNumber();
@@ -191,7 +192,7 @@ private:
   // fills it with its first 40 characters.
   uint32_t FillKeyBuffer(const CPoolString& key);
   // FillKeyBuffer; false (error 48) for more than 40 characters.
-  bool SetKeyBuffer(const CPoolString& key);
+  [[nodiscard]] bool SetKeyBuffer(const CPoolString& key);
   // Makes a found key current.
   void TakeFoundKey(uint32_t position, const uint8_t* key);
   void CloseAll();

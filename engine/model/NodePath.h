@@ -144,7 +144,7 @@ public:
   // leaving the path unchanged, when the text is not such a form. A
   // Trans[name] piece takes the part of speech by display name, else by
   // abbreviation.
-  bool FromText(const CPoolString& text);
+  [[nodiscard]] bool FromText(const CPoolString& text);
   // Same steps (a path without list equals one with an empty list) and the
   // same selector, side, part index, reading index and part of speech.
   bool Equals(const CNodePath& other) const;
