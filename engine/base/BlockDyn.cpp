@@ -6,7 +6,6 @@
 #include "engine/base/Diagnostics.h"
 #include "engine/base/EmergencyHeap.h"
 #include "engine/base/EngineAlloc.h"
-#include "platform/Process.h"
 
 static_assert(sizeof(CBlockDyn) == sizeof(SPoolBuffer*), "a block is one pointer");
 
@@ -197,11 +196,9 @@ bool CBlockDyn::InEmergencyMode() {
 
 void CBlockDyn::ReportError(int code) {
   ReportMessage("ERROR in CBlockDyn object: ");
-  if (code == 0)
-    ReportMessage("memory allocation failure");
-  else if (code == 1)
-    ReportMessage("exceeded character limit");
-  ExitProcess(1);
+  FatalExit(code == 0   ? "memory allocation failure"
+            : code == 1 ? "exceeded character limit"
+                        : nullptr);
 }
 
 CBlockDyn::ErrorHandler CBlockDyn::SetErrorHandler(ErrorHandler handler) {

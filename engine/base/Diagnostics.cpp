@@ -1,5 +1,7 @@
 #include "engine/base/Diagnostics.h"
 
+#include "platform/Process.h"
+
 namespace {
 MessageHandler messageHandler = nullptr;
 }  // namespace
@@ -21,6 +23,12 @@ void ReportLowMemory() {
 
 void ReportOutOfMemory() {
   ReportMessage("Not enough memory to complete operation");
+}
+
+void FatalExit(const char* message) {
+  if (message != nullptr)
+    ReportMessage(message);
+  ExitProcess(1);
 }
 
 void DebugHook() {}

@@ -18,5 +18,10 @@ void ReportLowMemory();
 // "Not enough memory to complete operation"
 void ReportOutOfMemory();
 
+// The engine's one fatal exit: reports the message (none when null) and
+// ends the process with exit code 1. Used only where the engine cannot go
+// on at all.
+[[noreturn]] void FatalExit(const char* message);
+
 // A place for a breakpoint on error paths; does nothing.
 void DebugHook();

@@ -29,24 +29,18 @@ struct CEngineObject {
   static void operator delete[](void*) = delete;
 };
 
-// Constructs a T in fresh storage; null when the storage is refused.
+// Constructs a T in fresh storage; null when the storage is refused (the
+// constructor then does not run). Only engine objects are made this way.
 template <typename T, typename... Args>
 T* NewObject(Args&&... args) {
-  void* storage = EngineAllocBytes(sizeof(T));
-  if (storage == nullptr)
-    return nullptr;
-  return new (storage) T(std::forward<Args>(args)...);
+  static_assert(std::is_base_of_v<CEngineObject, T>, "NewObject makes engine objects only");
+  return new T(std::forward<Args>(args)...);
 }
 
-// Destroys an object made by NewObject. Through a base pointer the base
-// needs a virtual destructor; the storage of the complete object is freed.
+// Destroys an object made by NewObject; the same as a plain `delete`.
+// Through a base pointer the base needs a virtual destructor.
 template <typename T>
 void DeleteObject(T* object) {
-  if (object == nullptr)
-    return;
-  void* whole = object;
-  if constexpr (std::is_polymorphic_v<T>)
-    whole = dynamic_cast<void*>(object);
-  object->~T();
-  EngineFreeBytes(whole);
+  static_assert(std::is_base_of_v<CEngineObject, T>, "DeleteObject frees engine objects only");
+  delete object;
 }

@@ -16,21 +16,16 @@
 
 #include <cstdint>
 
+#include "engine/base/EngineAlloc.h"
+#include "engine/base/Errors.h"
 #include "engine/base/PoolString.h"
 #include "platform/Types.h"
-
-inline constexpr int32_t kFileOk = 0;
-inline constexpr int32_t kFileReadFailed = 1;   // read failed or nothing left to read
-inline constexpr int32_t kFileWriteFailed = 2;  // write failed
-inline constexpr int32_t kFileOpenFailed = 3;   // open failed (also: not a ".lex" archive)
-inline constexpr int32_t kFileSeekFailed = 4;   // seek failed
-inline constexpr int32_t kFileNoMemory = 5;     // no memory for a ".lex" directory
 
 // A node of an intrusive doubly linked list. A list is known by any of its
 // nodes: its head has no predecessor, its tail no successor. Destroying a
 // node takes it out of its list. Nodes are made with NewObject, so that
 // DeleteAll can destroy them with DeleteObject.
-class CListNode {
+class CListNode : public CEngineObject {
 public:
   CListNode() = default;
   CListNode(const CListNode&) = delete;
@@ -202,7 +197,7 @@ private:
   bool AcquireHandle(bool create);
   // The prologue of the data operations: false while the status is not 0,
   // else opens the file and answers whether that left the status at 0.
-  bool OpenForAccess();
+  [[nodiscard]] bool OpenForAccess();
   void CloseSystemHandle();
 
   HANDLE m_handle = nullptr;

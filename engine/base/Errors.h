@@ -30,6 +30,15 @@ void TakeErrorOf(int32_t& word, Part& part) {
 }
 }  // namespace kerr
 
+// Status words of the engine's files (GetStatus): the first failure since
+// the status was last cleared.
+inline constexpr int32_t kFileOk = 0;
+inline constexpr int32_t kFileReadFailed = 1;   // read failed or nothing left to read
+inline constexpr int32_t kFileWriteFailed = 2;  // write failed
+inline constexpr int32_t kFileOpenFailed = 3;   // open failed (also: not a ".lex" archive)
+inline constexpr int32_t kFileSeekFailed = 4;   // seek failed
+inline constexpr int32_t kFileNoMemory = 5;     // no memory for a ".lex" directory
+
 // Largest number of elements an engine list may hold.
 inline constexpr uint32_t kListLimit = 32000;
 

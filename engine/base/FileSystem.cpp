@@ -9,7 +9,6 @@
 #include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/Module.h"
-#include "platform/Process.h"
 
 namespace {
 
@@ -152,10 +151,8 @@ int32_t FileSystemStart(const CPoolString& folder) {
   state.folders[kAreaSwitchD].Clear();
   if (state.openFiles == nullptr) {
     state.openFiles = NewObject<CListNode>();
-    if (state.openFiles == nullptr) {
-      ReportMessage("Out of memory!!!");
-      ExitProcess(1);
-    }
+    if (state.openFiles == nullptr)
+      FatalExit("Out of memory!!!");
   }
   return 1;
 }

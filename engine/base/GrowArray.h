@@ -25,7 +25,7 @@
 // T needs a default constructor (its "empty" state), copy construction,
 // assignment and a destructor, none of which may fail.
 template <typename T>
-class CGrowArray {
+class CGrowArray : public CEngineObject {
 public:
   // An all-zero header: no storage, no error, no external error word.
   CGrowArray() = default;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "engine/base/EngineAlloc.h"
 #include "engine/base/GrowArray.h"
 #include "engine/base/PoolString.h"
 #include "engine/base/StringSet.h"
@@ -10,7 +11,7 @@
 
 // An object the cache can hold. Objects are made with NewObject and the cache
 // destroys the ones it holds with DeleteObject.
-class CCachedObject {
+class CCachedObject : public CEngineObject {
 public:
   virtual ~CCachedObject() = default;
   // The object to keep: what the cache stores for a new key, and what it hands

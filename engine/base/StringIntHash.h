@@ -14,11 +14,12 @@
 
 #include <cstdint>
 
+#include "engine/base/EngineAlloc.h"
 #include "engine/base/GrowArray.h"
 #include "engine/base/PoolString.h"
 #include "engine/base/TextItem.h"
 
-class CStringIntHash {
+class CStringIntHash : public CEngineObject {
 public:
   explicit CStringIntHash(uint32_t buckets);
   CStringIntHash(const CStringIntHash&) = delete;

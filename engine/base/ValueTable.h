@@ -8,12 +8,13 @@
 
 #include <cstdint>
 
+#include "engine/base/EngineAlloc.h"
 #include "engine/base/PoolString.h"
 #include "engine/base/RuleValue.h"
 
 inline constexpr uint32_t kValueTableSlots = 67;
 
-class CValueTable {
+class CValueTable : public CEngineObject {
 public:
   CValueTable();                                // 67 x INT 0, count 0
   CValueTable(const CValueTable& other);        // copies the values and the first word

@@ -194,7 +194,7 @@ bool ReadItemHead(CFieldReader& in, CDictEntryRef& entry, int32_t& error) {
   values.FromText(valueText);
   entry.CreateFull(headword, partOfSpeech, morphology, CFeatureSet(),
                    AttributesOf(values, partOfSpeech), translation, comment, extraA);
-  if (entry.m_error != 0 || entry.IsEmpty() || values.GetError() != 0) {
+  if (entry.GetError() != 0 || entry.IsEmpty() || values.GetError() != 0) {
     error = kRecordNoMemory;
     return false;
   }
@@ -208,7 +208,7 @@ bool AddPlaceholderEntry(CLexEntryRef& entries, const CPoolString& headword, int
   CDictEntryRef entry;
   entry.CreateFull(headword, kPosNonGrammatical, 0, CFeatureSet(), CAttrBitSet(), " ",
                    CPoolString(), CPoolString());
-  if (entry.m_error != 0 || entry.IsEmpty() || !entries.AddEntry(entry)) {
+  if (entry.GetError() != 0 || entry.IsEmpty() || !entries.AddEntry(entry)) {
     error = kRecordNoMemory;
     return false;
   }
@@ -227,7 +227,7 @@ bool TrimmedIsStar(const CPoolString& text) {
 
 CEntryRecord::CEntryRecord(int32_t language, int32_t kind)
     : m_entries(kind, language, kLanguageNone) {
-  if (m_entries.m_error != 0)
+  if (m_entries.GetError() != 0)
     m_error = kRecordNoMemory;
 }
 

@@ -1,12 +1,14 @@
 #include "engine/lexicon/RecordFile.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "engine/base/EngineAlloc.h"
+#include "engine/base/Errors.h"
 #include "platform/Isam.h"
 
 int32_t StartIsamInstance() {
-  return IsamStartInstance(30, 1000, 4) == ISAM_OK ? 0 : 9;
+  return IsamStartInstance(30, 1000, 4) == ISAM_OK ? 0 : krf::kStoreNotStarted;
 }
 
 int32_t IsamInstanceStatus = StartIsamInstance();
@@ -88,23 +90,110 @@ uint8_t* BuildResource(const CHeaderField& field, uint32_t& length) {
   return bytes;
 }
 
+// ---- Store results to error words ----
+//
+// One table per operation, of the results platform/Isam.h gives; a result
+// that a table does not list becomes the operation's fallback word, which
+// for most operations is the result + krf::kStoreResultBase.
+
+struct SResultWord {
+  int32_t result;
+  int32_t word;
+};
+
+template <std::size_t N>
+int32_t WordOf(const SResultWord (&table)[N], int32_t result, int32_t fallback) {
+  for (const SResultWord& row : table)
+    if (row.result == result)
+      return row.word;
+  return fallback;
+}
+
+int32_t Unlisted(int32_t result) {
+  return krf::kStoreResultBase + result;
+}
+
+constexpr SResultWord kOpenWords[] = {
+    {ISAM_OK, kerr::kNone},
+    {ISAM_NO_FILE, krf::kFileAbsent},
+    {ISAM_BAD_FILE, krf::kOpenBadFile},
+    {ISAM_ACCESS_DENIED, krf::kOpenDenied},
+    {ISAM_WRONG_KIND, krf::kOpenWrongKind},
+    {ISAM_NUMBER_IN_USE, krf::kOpenWrongKind},
+};
+
+constexpr SResultWord kCreateWords[] = {
+    {ISAM_OK, kerr::kNone},
+    {ISAM_CANNOT_CREATE, krf::kCreateFailed},
+    {ISAM_FILE_EXISTS, krf::kCreateExists},
+    {ISAM_WRONG_KIND, krf::kCreateWrongKind},
+    {ISAM_NUMBER_IN_USE, krf::kCreateWrongKind},
+};
+
+// Writing a header field; an update of a field the file lacks is listed
+// apart.
+constexpr SResultWord kHeaderWriteWords[] = {
+    {ISAM_BAD_RESOURCE, krf::kHeaderBadResource},
+    {ISAM_WRITE_FAILED, krf::kWriteFailed},
+    {ISAM_STORE_FULL, krf::kOpenDenied},
+    {ISAM_RESOURCE_EXISTS, krf::kHeaderRefused},
+};
+
+// Reading a header field, after success and an absent field.
+constexpr SResultWord kHeaderReadWords[] = {
+    {ISAM_BAD_RESOURCE, krf::kHeaderBadResource},
+    {ISAM_NOT_OPEN, krf::kHeaderBadResource},
+    {ISAM_LOCKED, krf::kHeaderMissing},
+};
+
+constexpr SResultWord kRecordLengthWords[] = {
+    {ISAM_NO_RECORD, krf::kReadNoRecord},
+    {ISAM_NOT_OPEN, krf::kReadNoRecord},
+};
+
+constexpr SResultWord kReadWords[] = {
+    {ISAM_NO_RECORD, krf::kReadNoRecord},
+    {ISAM_BUFFER_TOO_SMALL, krf::kReadNoRecord},
+    {ISAM_READ_FAILED, krf::kReadFailed},
+    {ISAM_NOT_OPEN, krf::kReadBadFile},
+};
+
+constexpr SResultWord kLockWords[] = {
+    {ISAM_NOT_LOCKED, krf::kLocked},
+    {ISAM_LOCKED, krf::kLocked},
+    {ISAM_NOT_OPEN, krf::kLockBusy},
+    {ISAM_BUSY, krf::kLockBusy},
+};
+
+constexpr SResultWord kUnlockWords[] = {
+    {ISAM_NOT_LOCKED, krf::kNotLocked},
+    {ISAM_LOCKED, krf::kNotLocked},
+    {ISAM_NOT_OPEN, krf::kLockBusy},
+    {ISAM_BUSY, krf::kLockBusy},
+};
+
+// Storing a record; any other failure is krf::kStoreFailed.
+constexpr SResultWord kStoreWords[] = {
+    {ISAM_LOCKED, krf::kLocked},
+    {ISAM_NOT_LOCKED, krf::kLocked},
+    {ISAM_KEY_EXISTS, krf::kKeyExists},
+    {ISAM_STORE_FULL, krf::kOpenDenied},
+    {ISAM_WRITE_FAILED, krf::kWriteFailed},
+};
+
+// Deleting a record; any other failure is krf::kDeleteFailed.
+constexpr SResultWord kDeleteWords[] = {
+    {ISAM_LOCKED, krf::kLocked},      {ISAM_NOT_LOCKED, krf::kLocked},
+    {ISAM_BUSY, krf::kLockBusy},      {ISAM_NO_RECORD, krf::kDeleteNoRecord},
+    {ISAM_NO_KEY, krf::kDeleteNoKey},
+};
+
 // Error words of writing a header field; `updating` for an update of an
 // existing one.
 int32_t MapHeaderWriteError(int32_t result, bool updating) {
-  switch (result) {
-    case ISAM_BAD_RESOURCE:
-      return krf::kHeaderBadResource;
-    case ISAM_WRITE_FAILED:
-      return krf::kWriteFailed;
-    case ISAM_STORE_FULL:
-      return krf::kOpenDenied;
-    case ISAM_RESOURCE_EXISTS:
-      return krf::kHeaderRefused;
-    case ISAM_NO_RESOURCE:
-      return updating ? krf::kHeaderMissing : krf::kStoreResultBase + result;
-    default:
-      return krf::kStoreResultBase + result;
-  }
+  if (updating && result == ISAM_NO_RESOURCE)
+    return krf::kHeaderMissing;
+  return WordOf(kHeaderWriteWords, result, Unlisted(result));
 }
 
 }  // namespace
@@ -199,50 +288,11 @@ void CIsamRecordFile::CloseAll() {
 }
 
 int32_t CIsamRecordFile::MapOpenError(int32_t result) {
-  switch (result) {
-    case 0:
-      return 0;
-    case ISAM_NO_FILE:
-      return krf::kFileAbsent;
-    case ISAM_BAD_FILE:
-      return krf::kOpenBadFile;
-    case ISAM_ACCESS_DENIED:
-      return krf::kOpenDenied;
-    case 20:
-    case 22:
-    case 40:
-    case 43:
-    case 45:
-    case 46:
-      return krf::kOpenWrongKind;
-    default:
-      return krf::kStoreResultBase + result;
-  }
+  return WordOf(kOpenWords, result, Unlisted(result));
 }
 
 int32_t CIsamRecordFile::MapCreateError(int32_t result) {
-  switch (result) {
-    case 0:
-      return 0;
-    case 16:
-    case 17:
-      return krf::kCreateFailed;
-    case 18:
-    case 19:
-      return krf::kCreateExists;
-    case 20:
-    case 21:
-    case 22:
-    case 23:
-    case 45:
-    case 46:
-      return krf::kCreateWrongKind;
-    case 413:
-    case 414:
-      return 39;
-    default:
-      return krf::kStoreResultBase + result;
-  }
+  return WordOf(kCreateWords, result, Unlisted(result));
 }
 
 int32_t CIsamRecordFile::SetOpenResult(int32_t result) {
@@ -379,25 +429,9 @@ bool CIsamRecordFile::ReadHeaderFields() {
         if (field.required != 0)
           ok = false;
         break;
-      case ISAM_BAD_RESOURCE:
-      case ISAM_NOT_OPEN:
-        m_error = krf::kHeaderBadResource;
-        ok = false;
-        break;
-      case 403:
-      case 404:
-      case 406:
-      case 407:
-        m_error = krf::kHeaderBad;
-        ok = false;
-        break;
-      case ISAM_LOCKED:
-        m_error = krf::kHeaderMissing;
-        ok = false;
-        break;
       default:
         // A field that cannot be read is not silently left at its preset.
-        m_error = krf::kStoreResultBase + r;
+        m_error = WordOf(kHeaderReadWords, r, Unlisted(r));
         ok = false;
         break;
     }
@@ -564,9 +598,7 @@ void CIsamRecordFile::ReadRecord() {
   int32_t r = IsamRecordLength(m_data, m_position, &length);
   m_lastResult = r;
   if (r != ISAM_OK) {
-    m_error = r == ISAM_NO_RECORD || r == ISAM_NOT_OPEN ? krf::kReadNoRecord
-              : r == 158                                ? 40
-                                                        : krf::kStoreResultBase + r;
+    m_error = WordOf(kRecordLengthWords, r, Unlisted(r));
     return;
   }
   uint8_t* bytes = length < UINT32_MAX - 2 ? m_buffer->Reserve(length + 2) : nullptr;
@@ -576,38 +608,20 @@ void CIsamRecordFile::ReadRecord() {
   }
   r = IsamReadRecord(m_data, m_position, bytes, length + 1);
   m_lastResult = r;
-  switch (r) {
-    case ISAM_OK:
-      m_buffer->ClearError();
-      m_buffer->SetStoredLength(length);
-      m_buffer->Read();
-      if (m_buffer->GetError() != 0) {
-        // A record whose counts run past its bytes is not taken as read.
-        m_buffer->Clear();
-        m_error = m_buffer->GetError() == kRecordNoMemory ? krf::kNoMemory : krf::kRecordDamaged;
-        return;
-      }
-      m_currentKey = Trimmed(m_buffer->GetKey());
-      return;
-    case ISAM_NO_RECORD:
-    case 33:
-    case ISAM_BUFFER_TOO_SMALL:
-      m_error = krf::kReadNoRecord;
-      return;
-    case 35:
-    case ISAM_READ_FAILED:
-      m_error = krf::kReadFailed;
-      return;
-    case ISAM_NOT_OPEN:
-    case 123:
-    case 154:
-    case 158:
-      m_error = krf::kReadBadFile;
-      return;
-    default:
-      m_error = krf::kStoreResultBase + r;
-      return;
+  if (r != ISAM_OK) {
+    m_error = WordOf(kReadWords, r, Unlisted(r));
+    return;
   }
+  m_buffer->ClearError();
+  m_buffer->SetStoredLength(length);
+  m_buffer->Read();
+  if (m_buffer->GetError() != 0) {
+    // A record whose counts run past its bytes is not taken as read.
+    m_buffer->Clear();
+    m_error = m_buffer->GetError() == kRecordNoMemory ? krf::kNoMemory : krf::kRecordDamaged;
+    return;
+  }
+  m_currentKey = Trimmed(m_buffer->GetKey());
 }
 
 void CIsamRecordFile::LockRecord() {
@@ -616,22 +630,10 @@ void CIsamRecordFile::LockRecord() {
     return;
   int32_t r = IsamLock(m_data, ISAM_LOCK, m_position);
   m_lastResult = r;
-  switch (r) {
-    case ISAM_OK:
-      m_locked = m_position;
-      return;
-    case ISAM_NOT_LOCKED:
-    case ISAM_LOCKED:
-      m_error = krf::kLocked;
-      return;
-    case ISAM_NOT_OPEN:
-    case ISAM_BUSY:
-      m_error = krf::kLockBusy;
-      return;
-    default:
-      m_error = krf::kStoreResultBase + r;
-      return;
-  }
+  if (r == ISAM_OK)
+    m_locked = m_position;
+  else
+    m_error = WordOf(kLockWords, r, Unlisted(r));
 }
 
 void CIsamRecordFile::UnlockRecord() {
@@ -646,19 +648,7 @@ void CIsamRecordFile::UnlockRecord() {
       return;
     }
   }
-  switch (r) {
-    case ISAM_NOT_OPEN:
-    case ISAM_BUSY:
-      m_error = krf::kLockBusy;
-      break;
-    case ISAM_NOT_LOCKED:
-    case ISAM_LOCKED:
-      m_error = krf::kNotLocked;
-      break;
-    default:
-      m_error = krf::kStoreResultBase + r;
-      break;
-  }
+  m_error = WordOf(kUnlockWords, r, Unlisted(r));
   IsamLock(m_data, ISAM_UNLOCK_ALL, 0);
   m_locked = 0;
 }
@@ -696,29 +686,12 @@ void CIsamRecordFile::StoreRecord() {
                     ? ISAM_BAD_ARGUMENT
                     : IsamWriteRecord(m_data, m_index, m_keyBuffer, bytes, length, &position);
     m_lastResult = r;
-    switch (r) {
-      case ISAM_OK:
-        m_position = position;
-        if (old != 0 && m_locked == old)
-          m_locked = 0;
-        break;
-      case ISAM_LOCKED:
-      case ISAM_NOT_LOCKED:
-        m_error = krf::kLocked;
-        break;
-      case ISAM_KEY_EXISTS:
-        m_error = krf::kKeyExists;
-        break;
-      case ISAM_STORE_FULL:
-        m_error = krf::kOpenDenied;
-        break;
-      case 35:
-      case ISAM_WRITE_FAILED:
-        m_error = krf::kWriteFailed;
-        break;
-      default:
-        m_error = krf::kStoreFailed;
-        break;  // 33, 48, 148, 159 and every other failure
+    if (r == ISAM_OK) {
+      m_position = position;
+      if (old != 0 && m_locked == old)
+        m_locked = 0;
+    } else {
+      m_error = WordOf(kStoreWords, r, krf::kStoreFailed);
     }
   }
   // The key asked for becomes current whatever happened; after a failure its
@@ -738,27 +711,11 @@ void CIsamRecordFile::DeleteRecord() {
   if (SetKeyBuffer(m_buffer->GetKey())) {
     int32_t r = IsamDeleteRecord(m_data, m_index, m_keyBuffer, m_position);
     m_lastResult = r;
-    switch (r) {
-      case ISAM_OK:
-        if (m_locked == m_position)
-          m_locked = 0;
-        break;
-      case ISAM_LOCKED:
-      case ISAM_NOT_LOCKED:
-        m_error = krf::kLocked;
-        break;
-      case ISAM_BUSY:
-        m_error = krf::kLockBusy;
-        break;
-      case ISAM_NO_RECORD:
-        m_error = krf::kDeleteNoRecord;
-        break;
-      case ISAM_NO_KEY:
-        m_error = krf::kDeleteNoKey;
-        break;
-      default:
-        m_error = krf::kDeleteFailed;
-        break;  // 48, 159 and every other failure
+    if (r == ISAM_OK) {
+      if (m_locked == m_position)
+        m_locked = 0;
+    } else {
+      m_error = WordOf(kDeleteWords, r, krf::kDeleteFailed);
     }
   }
   EndUpdate();

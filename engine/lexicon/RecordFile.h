@@ -8,56 +8,17 @@
 // reads hand the stored bytes to the buffer's Read, stores write the bytes
 // the buffer's Write builds, under the buffer's GetKey.
 //
-// The error word is public: callers read it after each operation and reset
-// it themselves. A record file is usable when, after construction, its error
+// Callers read the error word (GetError) after each operation and clear it
+// themselves. A record file is usable when, after construction, its error
 // word is 0 and it is open (IsOpen).
 #pragma once
 
 #include <cstdint>
 
 #include "engine/base/PoolString.h"
-#include "engine/lexicon/RecordBuffer.h"
 #include "engine/lexicon/HeaderField.h"
-
-// Error words of a record file.
-namespace krf {
-inline constexpr int32_t kNoKeyToMoveTo = 2;       // Seek (also: not open), Next
-inline constexpr int32_t kKeyAbsent = 3;           // Find (also: not open), First, Last, GetKeyAt
-inline constexpr int32_t kNoKeyBefore = 4;         // Previous
-inline constexpr int32_t kNoMemory = 15;           // the record buffer could not grow
-inline constexpr int32_t kFileTableFull = 17;      // no free file number: the table is full
-inline constexpr int32_t kNoFileNumber = 18;       // no free file number
-inline constexpr int32_t kHeaderBadResource = 20;  // header fields: bad resource or file number
-inline constexpr int32_t kHeaderRefused = 21;  // writing header fields: refused (exists, too long)
-inline constexpr int32_t kHeaderBad = 22;      // header fields: other store refusal
-inline constexpr int32_t kHeaderMissing = 23;  // updating a field the file does not have
-inline constexpr int32_t kOpenWrongKind = 24;  // opening: a file of another kind
-inline constexpr int32_t kFileAbsent = 25;     // opening: the file is absent
-inline constexpr int32_t kOpenBadFile = 26;    // opening: not a record file, or damaged
-inline constexpr int32_t kOpenDenied = 27;     // opening: no write access; also: no record space
-inline constexpr int32_t kReadNoRecord = 28;   // ReadRecord: no record at the position
-inline constexpr int32_t kWriteFailed = 29;    // writing a record or header field failed
-inline constexpr int32_t kReadFailed = 30;     // ReadRecord: the store could not read
-inline constexpr int32_t kReadBadFile = 32;    // ReadRecord: bad file number or damaged file
-inline constexpr int32_t kLockBusy = 33;       // locks: bad file number, or the file is busy
-inline constexpr int32_t kNotLocked = 34;      // UnlockRecord: nothing to unlock
-inline constexpr int32_t kLocked = 35;  // LockRecord, DeleteRecord, StoreRecord: locked elsewhere
-inline constexpr int32_t kCreateFailed = 36;     // creating: the file cannot be made
-inline constexpr int32_t kCreateExists = 37;     // creating: the file exists already
-inline constexpr int32_t kCreateWrongKind = 38;  // creating: bad name or kind
-inline constexpr int32_t kDeleteNoKey = 41;      // DeleteRecord: the key is not the record's
-inline constexpr int32_t kDeleteNoRecord = 42;   // DeleteRecord: no record at the position
-inline constexpr int32_t kStoreFailed = 43;      // StoreRecord: writing the record failed
-inline constexpr int32_t kKeyExists = 44;        // StoreRecord: the key is there already
-inline constexpr int32_t kDeleteFailed = 47;     // DeleteRecord: removing the record failed
-inline constexpr int32_t kKeyTooLong = 48;       // StoreRecord, DeleteRecord: a key of more than 40
-inline constexpr int32_t kRecordNotBuilt =
-    49;                                        // StoreRecord: the buffer could not build the record
-inline constexpr int32_t kRecordDamaged = 50;  // ReadRecord: the stored bytes do not parse
-// Any other store result r of opening, creating or a record operation is
-// reported as r + 100.
-inline constexpr int32_t kStoreResultBase = 100;
-}  // namespace krf
+#include "engine/lexicon/LexiconErrors.h"
+#include "engine/lexicon/RecordBuffer.h"
 
 enum IsamSeek : int;
 
@@ -76,13 +37,13 @@ public:
   virtual int32_t GetCount() = 0;
   virtual void SetName(const CPoolString& name) = 0;
   virtual CPoolString GetName() = 0;
-  virtual bool BeginUpdate() = 0;
+  [[nodiscard]] virtual bool BeginUpdate() = 0;
   virtual void EndUpdate() = 0;
   // Creates and opens data and index file (inside the superfile when its
   // name is not empty) and writes the header fields. A failed Create leaves
   // no file behind.
-  virtual bool Create(const CPoolString& superfile, const CPoolString& dataName,
-                      const CPoolString& indexName, uint8_t keyKindFlag) = 0;
+  [[nodiscard]] virtual bool Create(const CPoolString& superfile, const CPoolString& dataName,
+                                    const CPoolString& indexName, uint8_t keyKindFlag) = 0;
   virtual void ReadRecord() = 0;  // the current record into the buffer
   virtual void LockRecord() = 0;  // ReadRecord, then lock the record
   virtual void UnlockRecord() = 0;
@@ -106,7 +67,7 @@ public:
   virtual bool IsReadOnly();
   // Rewrites one header field in the file; the list held here keeps the
   // value read at open.
-  virtual bool UpdateHeaderField(CHeaderField field);
+  [[nodiscard]] virtual bool UpdateHeaderField(CHeaderField field);
 
   // The value of the first field of the list with this id (the stored value
   // when the open read it, else the preset); empty when there is none.
@@ -123,9 +84,12 @@ public:
   int32_t GetLastStoreResult() const { return m_lastResult; }
   const CHeaderFieldList& GetHeaderFields() const { return m_fields; }
 
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
 
 protected:
+  int32_t m_error = 0;
   uint32_t m_position = 0;
   CPoolString m_currentKey;
   CRecordBuffer* m_buffer;
@@ -159,10 +123,10 @@ public:
   int32_t GetCount() override;
   void SetName(const CPoolString& name) override;
   CPoolString GetName() override;
-  bool BeginUpdate() override;
+  [[nodiscard]] bool BeginUpdate() override;
   void EndUpdate() override;
-  bool Create(const CPoolString& superfile, const CPoolString& dataName,
-              const CPoolString& indexName, uint8_t keyKindFlag) override;
+  [[nodiscard]] bool Create(const CPoolString& superfile, const CPoolString& dataName,
+                            const CPoolString& indexName, uint8_t keyKindFlag) override;
   void ReadRecord() override;
   void LockRecord() override;
   void UnlockRecord() override;
@@ -178,12 +142,12 @@ public:
   void Last() override;
   int32_t GetPosition() override;
   void GetKeyAt(CPoolString& key, int32_t n) override;
-  bool UpdateHeaderField(CHeaderField field) override;
+  [[nodiscard]] bool UpdateHeaderField(CHeaderField field) override;
 
   // Creates two members ("super!member") in a superfile that is open, opens
   // them and writes the header fields; on failure nothing of them is left.
-  bool CreateMember(int32_t superfileNumber, const CPoolString& dataMember,
-                    const CPoolString& indexMember, uint8_t keyKindFlag);
+  [[nodiscard]] bool CreateMember(int32_t superfileNumber, const CPoolString& dataMember,
+                                  const CPoolString& indexMember, uint8_t keyKindFlag);
 
   // The value of the header field "version" as read from the file.
   const CPoolString& GetVersionText() const { return m_version; }
@@ -193,8 +157,8 @@ public:
   uint32_t GetLockedPosition() const { return m_locked; }
 
   // Store results to error words.
-  static int32_t MapOpenError(int32_t result);
-  static int32_t MapCreateError(int32_t result);
+  [[nodiscard]] static int32_t MapOpenError(int32_t result);
+  [[nodiscard]] static int32_t MapCreateError(int32_t result);
 
 private:
   void OpenByNames(const CPoolString& superfile, const CPoolString& dataName,
@@ -203,22 +167,23 @@ private:
   // Opens the file under the number with the store's open function:
   // read-write unless this record file is read-only already, else read-only
   // (and then it is).
-  bool OpenWritableElseReadOnly(int32_t (*open)(int32_t, const char*, uint32_t), int32_t number,
-                                const CPoolString& name);
-  bool OpenIndexAndHeaders(const CPoolString& indexName);
+  [[nodiscard]] bool OpenWritableElseReadOnly(int32_t (*open)(int32_t, const char*, uint32_t),
+                                              int32_t number, const CPoolString& name);
+  [[nodiscard]] bool OpenIndexAndHeaders(const CPoolString& indexName);
   uint32_t LongestFieldName() const;
-  bool ReadHeaderFields();
-  bool WriteHeaderFields();
+  [[nodiscard]] bool ReadHeaderFields();
+  [[nodiscard]] bool WriteHeaderFields();
   // Adds (or, `updating`, rewrites) the resource of one header field.
-  bool WriteHeaderResource(const CHeaderField& field, bool updating);
+  [[nodiscard]] bool WriteHeaderResource(const CHeaderField& field, bool updating);
   // Checks that this record file holds no file and resets it for a creation.
-  bool BeginCreate(const CPoolString& name);
+  [[nodiscard]] bool BeginCreate(const CPoolString& name);
   // Creates data and index file, writes the header fields and commits; any
   // failure closes everything this record file opened.
-  bool CreatePair(const CPoolString& dataPath, const CPoolString& indexPath, uint8_t keyKindFlag);
+  [[nodiscard]] bool CreatePair(const CPoolString& dataPath, const CPoolString& indexPath,
+                                uint8_t keyKindFlag);
   bool FailCreate(int32_t result);
   // The common start of StoreRecord and DeleteRecord.
-  bool BeginRecordChange();
+  [[nodiscard]] bool BeginRecordChange();
   // Makes the key the store finds `how` current; else error `missing`.
   void MoveTo(IsamSeek how, int32_t missing);
   int32_t AllocateFileNumber();
@@ -227,7 +192,7 @@ private:
   // fills it with its first 40 characters.
   uint32_t FillKeyBuffer(const CPoolString& key);
   // FillKeyBuffer; false (error 48) for more than 40 characters.
-  bool SetKeyBuffer(const CPoolString& key);
+  [[nodiscard]] bool SetKeyBuffer(const CPoolString& key);
   // Makes a found key current.
   void TakeFoundKey(uint32_t position, const uint8_t* key);
   void CloseAll();
@@ -243,6 +208,6 @@ private:
 };
 
 // The store instance of the library: started while the library loads.
-// 0 when the start succeeded, 9 when it failed.
+// 0 when the start succeeded, krf::kStoreNotStarted when it failed.
 extern int32_t IsamInstanceStatus;
 int32_t StartIsamInstance();

@@ -14,14 +14,9 @@
 #include <cstdint>
 
 #include "engine/base/PoolString.h"
+#include "engine/lexicon/LexiconErrors.h"
 
 class CLexEntryRef;
-
-// Error words of a record buffer.
-inline constexpr int32_t kRecordNoMemory = 15;  // the byte block could not grow
-inline constexpr int32_t kRecordTooLong = 16;   // Write: a text or count does not fit its field
-inline constexpr int32_t kRecordMalformed =
-    17;  // Read: counts or lengths run past the stored bytes
 
 class CRuleRecord {
 public:

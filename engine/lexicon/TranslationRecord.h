@@ -6,10 +6,11 @@
 
 #include <cstdint>
 
+#include "engine/base/EngineAlloc.h"
 #include "engine/base/NamedValues.h"
 #include "engine/base/PoolString.h"
 
-class CTranslationRecord {
+class CTranslationRecord : public CEngineObject {
 public:
   // An empty record; the reference count is set by whoever holds it.
   CTranslationRecord() = default;
@@ -65,8 +66,11 @@ public:
   bool IsEmpty() const { return m_record == nullptr; }
   CTranslationRecord* GetRecord() const { return m_record; }
 
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
 
 private:
+  int32_t m_error = 0;
   CTranslationRecord* m_record = nullptr;
 };

@@ -168,7 +168,7 @@ CAntecedentTable* CAntecedentTable::Clone() const {
     copy->m_stamps[i] = m_stamps[i];
   }
   copy->m_counter = m_counter;
-  copy->m_error = m_error;
+  copy->SetError(m_error);
   return copy;
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "engine/base/EngineAlloc.h"
 #include "engine/base/PoolString.h"
 #include "engine/model/TreeNode.h"
 
@@ -63,7 +64,7 @@ struct SKeyIndexes {
   uint32_t humanness;
 };
 
-class CAntecedentTable {
+class CAntecedentTable : public CEngineObject {
 public:
   static constexpr uint32_t kSlotCount = 36;
 
@@ -100,10 +101,13 @@ public:
   uint32_t GetStamp(uint32_t i) const { return i < kSlotCount ? m_stamps[i] : 0; }
   uint32_t GetCounter() const { return m_counter; }
 
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
   int32_t m_refCount = 0;
 
 private:
+  int32_t m_error = 0;
   CNodeRef m_slots[kSlotCount];
   uint32_t m_stamps[kSlotCount] = {};
   uint32_t m_counter = 0;
@@ -134,9 +138,12 @@ public:
   // Releases the table; a non-empty text makes a new one and reads it.
   void FromText(const CPoolString& text);
 
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
 
 private:
+  int32_t m_error = 0;
   CAntecedentTable* m_table = nullptr;
 };
 

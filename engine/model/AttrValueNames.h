@@ -25,7 +25,7 @@ public:
   // Opens the menu file in the data folder (else the shared folder) and
   // reads its directory. True when the directory's terminating record was
   // read; the entries read before a failure stay.
-  bool Load(const CPoolString& fileName);
+  [[nodiscard]] bool Load(const CPoolString& fileName);
   // The text of (index, section), or "***" when there is none.
   CPoolString Lookup(int32_t index, int32_t section);
   // Closes the file and forgets everything (the state of an unloaded
@@ -46,7 +46,7 @@ private:
     CPoolString text;
   };
 
-  bool LoadSectionOffsets(uint8_t section, uint16_t sectionOffset);
+  [[nodiscard]] bool LoadSectionOffsets(uint8_t section, uint16_t sectionOffset);
   bool ReadAt(uint32_t position, void* bytes, uint32_t count, uint32_t* read);
 
   CNamedFile* m_file = nullptr;

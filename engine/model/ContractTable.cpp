@@ -65,7 +65,7 @@ void CContractTable::SplitWord(uint32_t pos, const CPoolString& whole, const CPo
   while (first < total && m_entries.At(first).position != pos)
     ++first;
   if (first + 1 < total && m_entries.At(first + 1).position == pos) {
-    m_errorFlag = 1;  // already split
+    m_error = kmodel::kContractMismatch;  // already split
     return;
   }
 
@@ -253,7 +253,7 @@ void CContractTable::ReplaceWordText(uint32_t pos, const CPoolString& text,
   const uint32_t count = CountEntriesForPosition(pos);
   const int32_t found = FindEntry(pos, 0, 0);
   if (found < 0) {
-    m_errorFlag = 1;
+    m_error = kmodel::kContractMismatch;
     return;
   }
   const uint32_t first = static_cast<uint32_t>(found);
@@ -265,7 +265,7 @@ void CContractTable::ReplaceWordText(uint32_t pos, const CPoolString& text,
     return;
   const uint32_t oldLength = GetTextForPosition(pos, words).GetLength();
   if (oldLength == 0) {
-    m_errorFlag = 1;  // nothing to scale the parts by
+    m_error = kmodel::kContractMismatch;  // nothing to scale the parts by
     return;
   }
   const uint64_t newLength = text.GetLength();
@@ -282,7 +282,7 @@ void CContractTable::ReplaceWords(uint32_t pos, uint32_t words, const CPoolStrin
     count += CountEntriesForPosition(pos + k);
   const int32_t found = FindEntry(pos, 0, 0);
   if (found < 0 || count < words || (words == kMaxRedivided && count > kMaxRedivided)) {
-    m_errorFlag = 1;
+    m_error = kmodel::kContractMismatch;
     return;
   }
   const uint32_t first = static_cast<uint32_t>(found);
@@ -299,7 +299,7 @@ void CContractTable::ReplaceWords(uint32_t pos, uint32_t words, const CPoolStrin
     sum += lengths[j];
   }
   if (sum == 0) {
-    m_errorFlag = 1;  // nothing to share the text by
+    m_error = kmodel::kContractMismatch;  // nothing to share the text by
     return;
   }
   uint32_t shared[kMaxRedivided - 1];
@@ -373,31 +373,31 @@ void CContractTable::FromText(const CPoolString& text) {
   m_texts.Clear();
   CPoolString rest(text);
   if (!rest.HasField() || rest.TakeField().Compare(CPoolString("contract"), 0) != 3) {
-    m_errorFlag = 1;
+    m_error = kmodel::kContractMismatch;
     return;
   }
   uint32_t entryCount = 0;
   if (!TakeNumber(rest, entryCount)) {
-    m_errorFlag = 1;
+    m_error = kmodel::kContractMismatch;
     return;
   }
   for (uint32_t i = 0; i < entryCount; ++i) {
     uint32_t position = 0, partText = 0, wholeText = 0, offset = 0, length = 0;
     if (!TakeNumber(rest, position) || !TakeNumber(rest, partText) ||
         !TakeNumber(rest, wholeText) || !TakeNumber(rest, offset) || !TakeNumber(rest, length)) {
-      m_errorFlag = 1;
+      m_error = kmodel::kContractMismatch;
       return;
     }
     m_entries.Append(CContractEntry{position, partText, wholeText, Byte(offset), Byte(length)});
   }
   uint32_t textCount = 0;
   if (!TakeNumber(rest, textCount)) {
-    m_errorFlag = 1;
+    m_error = kmodel::kContractMismatch;
     return;
   }
   for (uint32_t i = 0; i < textCount; ++i) {
     if (!rest.HasField()) {
-      m_errorFlag = 1;
+      m_error = kmodel::kContractMismatch;
       return;
     }
     m_texts.Append(rest.TakeField());
@@ -409,7 +409,7 @@ void CContractTable::FromText(const CPoolString& text) {
       if (index != kContractWordText && index >= m_texts.GetCount()) {
         m_entries.Clear();
         m_texts.Clear();
-        m_errorFlag = 1;
+        m_error = kmodel::kContractMismatch;
         return;
       }
   }

@@ -13,6 +13,7 @@
 
 #include "engine/base/GrowArray.h"
 #include "engine/base/PoolString.h"
+#include "engine/model/ModelErrors.h"
 #include "engine/model/StringPairList.h"
 
 inline constexpr uint32_t kContractWordText = 65535;  // text index: the word list's text
@@ -43,7 +44,7 @@ public:
   // Replaces the entry of pos by one entry per part; the parts lie at
   // offsets 0, cut1, ... of the whole text. A position without entry gets
   // its parts at the end. A position that already has two or more entries
-  // is not split again: the error flag is set and the table kept.
+  // is not split again: the error word is set and the table kept.
   void SplitWord2(uint32_t pos, const CPoolString& whole, const CPoolString& part1,
                   const CPoolString& part2, uint32_t cut);
   void SplitWord3(uint32_t pos, const CPoolString& whole, const CPoolString& part1,
@@ -91,12 +92,14 @@ public:
   // Fields: "contract", the entry count, five numbers per entry, the text
   // count, the texts.
   CPoolString ToText() const;
-  // Empties the table and reads a text of ToText; sets the error flag when
+  // Empties the table and reads a text of ToText; sets the error word when
   // the text does not begin with the field "contract" or ends early.
   void FromText(const CPoolString& text);
 
-  uint32_t GetErrorFlag() const { return m_errorFlag; }
-  void SetErrorFlag(uint32_t flag) { m_errorFlag = flag; }
+  // kmodel::kContractMismatch after a refused change or a bad text.
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
   const CContractEntryArray& GetEntries() const { return m_entries; }
   CContractEntryArray& GetEntries() { return m_entries; }
   const CPoolStringArray& GetTexts() const { return m_texts; }
@@ -112,7 +115,7 @@ private:
   uint32_t WordIndexOfEntry(uint32_t i) const;
   uint32_t AppendText(const CPoolString& text);
 
-  uint32_t m_errorFlag = 0;
+  int32_t m_error = 0;
   CContractEntryArray m_entries;
   CPoolStringArray m_texts;
 };

@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "engine/base/AttrBitSet.h"
+#include "engine/base/EngineAlloc.h"
 #include "engine/base/FeatureSet.h"
 #include "engine/base/GrowArray.h"
 #include "engine/base/LanguageNumbers.h"
@@ -35,7 +36,7 @@ static_assert(sizeof(CEntryPosition) == 32);
 inline constexpr uint8_t kPhrasePos = kPosPhrase;
 inline constexpr uint32_t kNoEntry = 255;  // FindPos, FindFirstNonPhrase: none
 
-class CLexEntryList {
+class CLexEntryList : public CEngineObject {
 public:
   CLexEntryList() = default;
   CLexEntryList(const CLexEntryList& other) : m_error(other.m_error) {}
@@ -53,8 +54,13 @@ public:
   virtual result Name params ENTRY_LIST_CONST(kind) = 0;
 #include "engine/model/EntryListOps.def"
 
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
   int32_t m_refCount = 1;
+
+protected:
+  int32_t m_error = 0;
 };
 
 // clang-format off

@@ -12,10 +12,11 @@
 
 #include <cstdint>
 
+#include "engine/base/EngineAlloc.h"
 #include "engine/model/EntryList.h"
 #include "engine/model/KeyedEntryList.h"
 
-class CLexEntryRef {
+class CLexEntryRef : public CEngineObject {
 public:
   CLexEntryRef() = default;
   CLexEntryRef(const CLexEntryRef& other);  // shares the list, copies the error word
@@ -47,9 +48,12 @@ public:
   virtual result Name params ENTRY_LIST_CONST(kind);
 #include "engine/model/EntryListOps.def"
 
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
 
 protected:
+  int32_t m_error = 0;
   // The held list, or the empty list that answers every default.
   const CLexEntryList& Read() const;
   // Detaches; the held list, or the empty list when the detach made none.

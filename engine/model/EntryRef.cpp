@@ -21,7 +21,7 @@ CLexRecord& EmptyRecord() {
 }
 }  // namespace
 
-CEntryRef::CEntryRef(const CEntryRef& other) : m_error(other.m_error), m_record(other.m_record) {
+CEntryRef::CEntryRef(const CEntryRef& other) : m_record(other.m_record), m_error(other.m_error) {
   ShareBody(m_record);
 }
 

@@ -89,7 +89,10 @@ public:
   // The record itself, or null; for the record classes' own operations.
   CLexRecord* GetRecord() const { return m_record; }
 
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
+
   CLexRecord* m_record = nullptr;
 
 protected:
@@ -97,6 +100,8 @@ protected:
   void Adopt(CLexRecord* record);
   // Detaches and answers the record, or null when the detach made none.
   CLexRecord* Writable();
+
+  int32_t m_error = 0;
 };
 
 // Handle whose change on an empty handle creates a CPlainRecord.

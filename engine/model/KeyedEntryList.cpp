@@ -170,7 +170,7 @@ void CWordEntryList::FromEntryList(CLexEntryRef& handle, const CLexEntryRef& oth
   // Hold the other's list: the two handles may be one.
   CEntryListRef source;
   static_cast<CLexEntryRef&>(source) = other;
-  const int32_t error = other.m_error;
+  const int32_t error = other.GetError();
   handle.Release();
   CWordEntryList* list =
       NewObject<CWordEntryList>(source.GetLanguage(), source.GetTargetLanguage());
@@ -180,7 +180,7 @@ void CWordEntryList::FromEntryList(CLexEntryRef& handle, const CLexEntryRef& oth
       complete = list->SetEntry(i, source.GetEntry(i));
   }
   handle.AdoptList(list);
-  handle.m_error = complete ? error : kerr::kOutOfMemory;
+  handle.SetError(complete ? error : kerr::kOutOfMemory);
 }
 
 // ---------------------------------------------------------------------------

@@ -7,13 +7,14 @@
 
 #include <cstdint>
 
+#include "engine/base/EngineAlloc.h"
 #include "engine/base/PoolString.h"
 
 class CLexEntryRef;
 class CLexiconRef;
 class CNodeRef;
 
-class CLanguageGrammar {
+class CLanguageGrammar : public CEngineObject {
 public:
   explicit CLanguageGrammar(int32_t language) : m_language(language) {}
   virtual ~CLanguageGrammar() = default;
@@ -38,10 +39,13 @@ public:
 
   int32_t GetLanguage() const { return m_language; }
 
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
   int32_t m_refCount = 0;
 
 protected:
+  int32_t m_error = 0;
   int32_t m_language;
 };
 
@@ -73,9 +77,12 @@ public:
   // The handle that stands in where a lexicon has no grammar.
   static const CLanguageGrammarRef& Empty();
 
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
 
 private:
+  int32_t m_error = 0;
   CLanguageGrammar* m_grammar = nullptr;
 };
 

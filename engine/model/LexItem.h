@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "engine/base/EngineAlloc.h"
 #include "engine/base/PoolString.h"
 
 inline constexpr uint32_t kLexItemCodes = 12;
@@ -19,7 +20,7 @@ enum ELexItemOption : uint32_t {
   kLexItemUnknown = 4,  // no dictionary knows the word
 };
 
-class CLexItem {
+class CLexItem : public CEngineObject {
 public:
   CLexItem() = default;
   CLexItem(const CLexItem& other) = default;
@@ -32,7 +33,9 @@ public:
   CPoolString ToText() const;
   void FromText(const CPoolString& text);
 
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
   int32_t m_refCount = 0;
   CPoolString m_wordText;
   CPoolString m_text2;
@@ -45,6 +48,9 @@ public:
   uint32_t m_codes[kLexItemCodes] = {};
   uint32_t m_value = 0;
   uint32_t m_options = 0;
+
+private:
+  int32_t m_error = 0;
 };
 
 class CLexItemRef {

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/base/AttrBitSet.h"
+#include "engine/base/EngineAlloc.h"
 #include "engine/base/FeatureSet.h"
 #include "engine/base/GrowArray.h"
 #include "engine/base/LangString.h"
@@ -26,7 +27,7 @@ class CNameList;
 // 32-bit numbers of a dictionary item.
 using CUIntArray = CGrowArray<uint32_t>;
 
-class CLexRecord {
+class CLexRecord : public CEngineObject {
 public:
   CLexRecord() = default;
   // A copy keeps the error word and starts with one reference of its own.
@@ -86,8 +87,13 @@ public:
   virtual CPoolString GetFormNames();
 
   // Read and written directly by the handles.
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
   int32_t m_refCount = 1;
+
+protected:
+  int32_t m_error = 0;
 };
 
 // The concrete record on which all others are built.

@@ -57,11 +57,11 @@ const CLanguageGrammarRef& CLexicon::GetGrammar() const {
 
 bool CLexicon::LookupHeadword(const CLexiconRef& lexicon, const CPoolString& word,
                               CLexEntryRef& entries, bool formsAllowed) {
-  entries.m_error = 0;
+  entries.ClearError();
   CLexicon* body = lexicon.GetLexicon();
   if (body == nullptr)
     return false;
-  body->m_error = 0;
+  body->ClearError();
   return body->LookupHeadwordEntries(word, entries, formsAllowed);
 }
 
@@ -92,7 +92,7 @@ CWordRef CLexiconRef::LookupWord(const CPoolString& word, bool atSentenceStart,
                                  CDefEntryListRef* definitions) const {
   if (m_lexicon == nullptr)
     return CWordRef();
-  m_lexicon->m_error = 0;
+  m_lexicon->ClearError();
   CLookupActiveScope active;
   return m_lexicon->LookupWord(word, atSentenceStart, definitions);
 }
@@ -101,7 +101,7 @@ bool CLexiconRef::FindEntries(const CPoolString& word, bool atSentenceStart,
                               uint8_t partOfSpeech) const {
   if (m_lexicon == nullptr)
     return false;
-  m_lexicon->m_error = 0;
+  m_lexicon->ClearError();
   return m_lexicon->LookupEntries(word, atSentenceStart, partOfSpeech);
 }
 
@@ -119,6 +119,6 @@ uint8_t GuessWordClass(const CLexiconRef& lexicon, const CPoolString& word, uint
   CLexicon* body = lexicon.GetLexicon();
   if (body == nullptr)
     return 0;
-  body->m_error = 0;
+  body->ClearError();
   return body->GuessClass(word, partOfSpeech, genderKind);
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "engine/base/EngineAlloc.h"
 #include "engine/base/LanguageNumbers.h"
 #include "engine/base/PoolString.h"
 #include "engine/model/LanguageGrammar.h"
@@ -20,7 +21,7 @@ class CLexiconRef;
 class CDefEntryListRef;
 class CNodeRef;
 
-class CLexicon {
+class CLexicon : public CEngineObject {
 public:
   CLexicon(int32_t language, int32_t otherLanguage)
       : m_language(language), m_otherLanguage(otherLanguage) {}
@@ -54,10 +55,15 @@ public:
   static bool LookupHeadword(const CLexiconRef& lexicon, const CPoolString& word,
                              CLexEntryRef& entries, bool formsAllowed);
 
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
   int32_t m_refCount = 0;
   int32_t m_language;
   int32_t m_otherLanguage;
+
+protected:
+  int32_t m_error = 0;
 };
 
 // Counted handle of a lexicon. Copies share the lexicon; the last release
@@ -98,9 +104,12 @@ public:
   // The grammar's reflexive stripping; false without lexicon or grammar.
   bool StripReflexive(CPoolString& headword) const { return GetGrammar().StripReflexive(headword); }
 
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
 
 private:
+  int32_t m_error = 0;
   CLexicon* m_lexicon = nullptr;
 };
 

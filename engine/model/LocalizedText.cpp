@@ -33,7 +33,7 @@ CPoolString ReadOptionLine(CBufferedFile* reader) {
 
 bool CheckOptionFile(CBufferedFile* file, int32_t& error) {
   if (file == nullptr) {
-    error = kerr::kBadOptionFile;
+    error = kmodel::kBadOptionFile;
     return false;
   }
   if (file->GetStatus() != 0) {
@@ -130,7 +130,7 @@ bool CLocalizedText::Read(CBufferedFile* reader) {
   body.m_languages.ClearError();
 
   if (ReadOptionLine(reader).Compare("{") != kCompareEqual || reader->IsEof()) {
-    body.m_error = kerr::kBadOptionFile;
+    body.m_error = kmodel::kBadOptionFile;
   } else {
     bool closed = false;
     while (body.m_error == kerr::kNone && body.m_texts.GetCount() < kLocalizedTextLimit) {
@@ -143,10 +143,10 @@ bool CLocalizedText::Read(CBufferedFile* reader) {
       if (!AppendEntry(body, text, language))
         break;
       if (reader->IsEof())
-        body.m_error = kerr::kBadOptionFile;
+        body.m_error = kmodel::kBadOptionFile;
     }
     if (!closed && body.m_error == kerr::kNone)
-      body.m_error = kerr::kBadOptionFile;  // 500 entries
+      body.m_error = kmodel::kBadOptionFile;  // 500 entries
   }
   const bool read = body.m_error == kerr::kNone;
   kerr::TakeErrorOf(m_error, body);

@@ -1,13 +1,16 @@
-// Error words of the data model, besides the engine's generic ones
-// (engine/base/Errors.h).
+// Error words of the sentence model, besides the engine's generic ones
+// (kerr, engine/base/Errors.h).
 #pragma once
 
 #include <cstdint>
 
-namespace kerr {
+namespace kmodel {
+// A contraction table was changed at a position without fitting entries, or
+// read from a text that is not one (CContractTable).
+inline constexpr int32_t kContractMismatch = 1;
 // An option file out of its format, or an option reader or writer not given.
 inline constexpr int32_t kBadOptionFile = 1;
 // An option file found in neither the data folder nor the shared folder
 // (the number of kOutOfMemory, which option objects also report).
 inline constexpr int32_t kOptionFileAbsent = 3000;
-}  // namespace kerr
+}  // namespace kmodel

@@ -33,7 +33,7 @@ public:
   // Adds every non-empty line, trimmed of blanks, of a text file of the data
   // folder (else of the shared folder). False when no file opens or the file
   // reports an error.
-  bool LoadFromFile(const CPoolString& fileName);
+  [[nodiscard]] bool LoadFromFile(const CPoolString& fileName);
 
   bool IsUnique() const { return m_unique != 0; }
   int32_t GetError() const { return m_error; }

@@ -300,7 +300,7 @@ bool CNodePath::FromText(const CPoolString& text) {
   if (reader.Take("CurNode")) {
     if (!ReadSteps(reader, path.m_steps))
       return false;
-    if (path.m_steps.m_error != 0)
+    if (path.m_steps.GetError() != 0)
       return false;
   }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "engine/base/EngineAlloc.h"
 #include "engine/base/PoolString.h"
 
 // How a step moves through the tree.
@@ -56,7 +57,7 @@ struct SPathStep {
 };
 
 // The shared step list.
-class CPathSteps {
+class CPathSteps : public CEngineObject {
 public:
   static constexpr uint32_t kMaxSteps = 50;
 
@@ -118,9 +119,12 @@ public:
     return m_list != nullptr && m_list == other.m_list;
   }
 
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
 
 private:
+  int32_t m_error = 0;
   CPathSteps* m_list = nullptr;
 };
 
@@ -140,7 +144,7 @@ public:
   // leaving the path unchanged, when the text is not such a form. A
   // Trans[name] piece takes the part of speech by display name, else by
   // abbreviation.
-  bool FromText(const CPoolString& text);
+  [[nodiscard]] bool FromText(const CPoolString& text);
   // Same steps (a path without list equals one with an empty list) and the
   // same selector, side, part index, reading index and part of speech.
   bool Equals(const CNodePath& other) const;

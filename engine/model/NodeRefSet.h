@@ -63,9 +63,12 @@ public:
     return side == kSideSource ? m_sourceMask : m_targetMask;
   }
 
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
 
 private:
+  int32_t m_error = 0;
   template <typename Action>
   void ForSelector(const CNodePath& path, Action action);
   using AttrTest = bool (CNodeRef::*)(const CNodePath&, const CAttrArg&) const;

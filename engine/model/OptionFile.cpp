@@ -70,7 +70,7 @@ bool COptionValueList::Read(CBufferedFile* reader) {
     if (IsLine(line, "end"))
       return true;
     if (!IsLine(line, "group")) {
-      m_error = kerr::kBadOptionFile;
+      m_error = kmodel::kBadOptionFile;
       return false;
     }
     CLocalizedText value;
@@ -127,7 +127,7 @@ bool COptionRecord::Read(CBufferedFile* reader) {
   if (m_error != kerr::kNone || !CheckOptionFile(reader, m_error))
     return false;
   if (!IsLine(ReadOptionLine(reader), "optionName:")) {
-    m_error = kerr::kBadOptionFile;
+    m_error = kmodel::kBadOptionFile;
     return false;
   }
   if (!m_name.Read(reader)) {
@@ -135,7 +135,7 @@ bool COptionRecord::Read(CBufferedFile* reader) {
     return false;
   }
   if (!IsLine(ReadOptionLine(reader), "optionValues:")) {
-    m_error = kerr::kBadOptionFile;
+    m_error = kmodel::kBadOptionFile;
     return false;
   }
   if (!m_values.Read(reader)) {
@@ -143,7 +143,7 @@ bool COptionRecord::Read(CBufferedFile* reader) {
     return false;
   }
   if (!IsLine(ReadOptionLine(reader), "defaultIndex:")) {
-    m_error = kerr::kBadOptionFile;
+    m_error = kmodel::kBadOptionFile;
     return false;
   }
   CPoolString line = ReadOptionLine(reader);
@@ -198,7 +198,7 @@ void COptionFile::Load(const CPoolString& name) {
   if (file == nullptr && !GetSharedFolder().IsEmpty())
     file = BufferedOpenRead(kAreaShared, name, 't');
   if (file == nullptr) {
-    m_error = kerr::kOptionFileAbsent;
+    m_error = kmodel::kOptionFileAbsent;
     return;
   }
   if (file->GetStatus() != 0) {
@@ -299,7 +299,7 @@ bool COptionFile::Read(CBufferedFile* reader) {
   if (!CheckOptionFile(reader, m_error) || m_error != kerr::kNone)
     return false;
   if (!IsLine(ReadOptionLine(reader), "OptionFile")) {
-    m_error = kerr::kBadOptionFile;
+    m_error = kmodel::kBadOptionFile;
     return false;
   }
   m_firstHeader = static_cast<uint32_t>(ParseDecimal(ReadOptionLine(reader).GetText()));
@@ -313,7 +313,7 @@ bool COptionFile::Read(CBufferedFile* reader) {
     if (IsLine(line, "end"))
       return m_error == kerr::kNone;
     if (!IsLine(line, "optionDescription:")) {
-      m_error = kerr::kBadOptionFile;
+      m_error = kmodel::kBadOptionFile;
       return false;
     }
     COptionRecord option;
@@ -423,7 +423,7 @@ int32_t COptionFileRef::FindValueIndex(const CPoolString& name, const CPoolStrin
 
 bool COptionFileRef::Save(CBufferedFile* writer) {
   if (m_body == nullptr) {
-    m_error = kerr::kBadOptionFile;
+    m_error = kmodel::kBadOptionFile;
     return false;
   }
   if (m_body->Write(writer))

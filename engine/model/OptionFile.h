@@ -29,9 +29,9 @@
 // these lines, each with CR LF, and the default line always as the index,
 // ", " and "0" or "1".
 //
-// Every object keeps an error word: 0; 1 (kerr::kBadOptionFile) for a file
+// Every object keeps an error word: 0; 1 (kmodel::kBadOptionFile) for a file
 // out of format, cut short, or no reader or writer; 3000 out of memory or
-// (kerr::kOptionFileAbsent) the file in neither folder; or the status of a
+// (kmodel::kOptionFileAbsent) the file in neither folder; or the status of a
 // file object that failed, taken over (and cleared there). The handles are
 // copy-on-write: copies share the body, a handle detaches before a change,
 // and a failure in a body moves its error word into the handle.

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "engine/base/EngineAlloc.h"
 #include "engine/base/FeatureSet.h"
 #include "engine/base/PoolString.h"
 #include "engine/model/LiteralRecord.h"
@@ -44,7 +45,7 @@ inline constexpr uint32_t kSlotPrecedingWords = 57;
 inline constexpr int32_t kRuleTrue = 1008;
 inline constexpr int32_t kRuleFalse = 1009;
 
-class CReading {
+class CReading : public CEngineObject {
 public:
   CReading() = default;
   CReading(const CReading& other) : m_error(other.m_error) {}
@@ -90,8 +91,13 @@ public:
   virtual CPoolString GetFormNames(const CNodePath& path) = 0;
   virtual bool IsKnown(const CNodePath& path);
 
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
   int32_t m_refCount = 0;
+
+protected:
+  int32_t m_error = 0;
 };
 
 class CPairReading : public CReading {

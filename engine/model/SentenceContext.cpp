@@ -79,8 +79,8 @@ CContextRecord* CContextRecord::Clone() const {
   }
   // A failed reserve of the copy leaves its 3000; otherwise the word is
   // this context's.
-  if (copy->m_error == 0)
-    copy->m_error = m_error;
+  if (copy->GetError() == 0)
+    copy->SetError(m_error);
   return copy;
 }
 

@@ -9,12 +9,13 @@
 
 #include <cstdint>
 
+#include "engine/base/EngineAlloc.h"
 #include "engine/base/PoolString.h"
 #include "engine/model/AntecedentTable.h"
 #include "engine/model/ContractTable.h"
 #include "engine/model/LexItem.h"
 
-class CContextRecord {
+class CContextRecord : public CEngineObject {
 public:
   CContextRecord() = default;
   CContextRecord(const CContextRecord&) = delete;
@@ -48,7 +49,9 @@ public:
   // Also reads a text without contraction tables.
   void FromText(const CPoolString& text);
 
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
   int32_t m_refCount = 0;
   CAntecedentTableRef m_antecedents1;
   CAntecedentTableRef m_antecedents2;
@@ -56,6 +59,7 @@ public:
   CContractTable m_targetContractions;
 
 private:
+  int32_t m_error = 0;
   void DropItems();
 
   CLexItemRef* m_items = nullptr;
@@ -93,8 +97,11 @@ public:
   // Releases the context; a non-empty text makes a new one and reads it.
   void FromText(const CPoolString& text);
 
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
 
 private:
+  int32_t m_error = 0;
   CContextRecord* m_context = nullptr;
 };

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/base/EngineAlloc.h"
 #include "engine/base/GrowArray.h"
 #include "engine/base/PoolString.h"
 
@@ -15,7 +16,7 @@ struct CStringPair {
 
 using CStringPairArray = CGrowArray<CStringPair>;
 
-class CStringPairList {
+class CStringPairList : public CEngineObject {
 public:
   CStringPairList() = default;
   CStringPairList(const CStringPairList& other) = default;  // pairs and extra text

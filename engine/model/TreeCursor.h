@@ -55,9 +55,12 @@ public:
   // before its children; false at the end.
   bool NextInTree();
 
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
 
 private:
+  int32_t m_error = 0;
   // From a node to its previous sibling, or to before the first child of
   // its parent.
   void StepBack();

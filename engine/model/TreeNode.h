@@ -19,6 +19,7 @@
 
 #include <cstdint>
 
+#include "engine/base/EngineAlloc.h"
 #include "engine/base/PoolString.h"
 #include "engine/model/LiteralRecord.h"
 #include "engine/model/NodePath.h"
@@ -175,9 +176,12 @@ public:
   CWordRef GetWord() const;
   CPoolString ToFieldText() const;
 
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
 
 private:
+  int32_t m_error = 0;
   friend class CTreeNode;
 
   void InsertBeside(const CNodeRef& node, bool after) const;
@@ -188,7 +192,7 @@ private:
   CTreeNode* m_node = nullptr;
 };
 
-class CTreeNode {
+class CTreeNode : public CEngineObject {
 public:
   CTreeNode();
   CTreeNode(const CTreeNode&) = delete;

@@ -634,7 +634,7 @@ CWordAlternatives* CWordAlternatives::Clone() const {
   }
   copy->m_selected = m_selected;
   copy->m_disambiguated = m_disambiguated;
-  copy->m_error = m_error;
+  copy->SetError(m_error);
   return copy;
 }
 

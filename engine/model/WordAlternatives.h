@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "engine/base/EngineAlloc.h"
 #include "engine/base/FeatureSet.h"
 #include "engine/base/GrowArray.h"
 #include "engine/base/PoolString.h"
@@ -25,7 +26,7 @@ inline constexpr uint32_t kUndecided = 65535;
 // Lowest score that counts when the best reading is chosen.
 inline constexpr int32_t kScoreFloor = -32000;
 
-class CWordAlternatives {
+class CWordAlternatives : public CEngineObject {
 public:
   CWordAlternatives() = default;
   CWordAlternatives(const CWordAlternatives&) = delete;
@@ -79,10 +80,13 @@ public:
   bool IsResolved() const { return m_selected != kUndecided; }
   bool IsDisambiguated() const { return m_disambiguated != 0; }
 
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
   int32_t m_refCount = 0;
 
 private:
+  int32_t m_error = 0;
   bool IsOpen(uint32_t i) const { return i < m_readings.GetCount() && m_excluded.At(i) == 0; }
   // The first (or the last) open reading; -1 when none is open.
   int32_t OpenEnd(bool last) const;
@@ -152,8 +156,11 @@ public:
   // "Word(" + the word's description + ")".
   CPoolString Describe(bool verbose) const;
 
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
 
 private:
+  int32_t m_error = 0;
   CWordAlternatives* m_word = nullptr;
 };

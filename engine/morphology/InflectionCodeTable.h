@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/base/AttrBitSet.h"
+#include "engine/base/EngineAlloc.h"
 #include "engine/base/GrowArray.h"
 #include "engine/base/PoolString.h"
 
@@ -19,7 +20,7 @@ struct CFormEntry {
 
 using CFormEntryArray = CGrowArray<CFormEntry>;
 
-class CInflectionCodeTable {
+class CInflectionCodeTable : public CEngineObject {
 public:
   CInflectionCodeTable() = default;
   virtual ~CInflectionCodeTable() = default;
@@ -35,8 +36,13 @@ public:
   // itself is freed.
   virtual void FreeRecords() {}
 
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
   int32_t m_refCount = 0;
+
+protected:
+  int32_t m_error = 0;
 };
 
 // Counted handle of a code table. Copies always share the table.
@@ -59,8 +65,11 @@ public:
   int32_t FindMatchingCodes(CPoolString word, int32_t value, CAttrBitSet attributes,
                             CFormEntryArray& result) const;
 
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
 
 private:
+  int32_t m_error = 0;
   CInflectionCodeTable* m_table = nullptr;
 };

@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
+#include "engine/base/EngineAlloc.h"
 #include "engine/base/LangString.h"
 
-class CMorphology {
+class CMorphology : public CEngineObject {
 public:
   CMorphology() = default;
   virtual ~CMorphology() = default;
@@ -18,8 +19,13 @@ public:
   virtual int32_t CountVowelGroups(const CLangString& word);
 
   int32_t m_leading = 0;
-  int32_t m_error = 0;
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
   int32_t m_refCount = 0;
+
+protected:
+  int32_t m_error = 0;
 };
 
 // Counted handle of a morphology. Copies always share the morphology.
@@ -43,6 +49,11 @@ public:
   // The morphology's count; 0 without morphology.
   virtual int32_t CountVowelGroups(const CLangString& word) const;
 
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
+
+protected:
   int32_t m_error = 0;
 
 private:

@@ -198,7 +198,7 @@ EEntryResult ReadPath(const uint8_t* bytes, uint32_t length, CNodePath& path) {
         if (left < 3 || path.Steps().GetCount() >= CPathSteps::kMaxSteps)
           return kEntryDamaged;
         path.Steps().AppendStep(bytes[at], bytes[at + 1], bytes[at + 2]);
-        if (path.Steps().m_error != 0)
+        if (path.Steps().GetError() != 0)
           return kEntryOutOfMemory;
         at += 3;
         break;

@@ -351,11 +351,11 @@ TEST(CEntryRecord, StoredInARecordFileReadsBackWhole) {
     fields.Append(CHeaderField(kHeaderVersion, "version", "Dravenlok Dictionary Ver. CT1.01", 1));
     CEntryRecord record(kLanguageSpanish, 1);
     CIsamRecordFile file(&record, fields);
-    ASSERT_TRUE(file.Create("\\ESEN.CDS", "\\ESEN.CDD", "\\ESEN.CDI", 0)) << file.m_error;
+    ASSERT_TRUE(file.Create("\\ESEN.CDS", "\\ESEN.CDD", "\\ESEN.CDI", 0)) << file.GetError();
     record.SetVersion(file.GetVersionText());
     SetEntries(record, kLanguageSpanish, {kCasa, {"Casa", 1, 0, "House"}});
     file.StoreRecord();
-    ASSERT_EQ(file.m_error, 0);
+    ASSERT_EQ(file.GetError(), 0);
   }
   CEntryRecord record(kLanguageSpanish, 1);
   CIsamRecordFile file("\\ESEN.CDS", "\\ESEN.CDD", "\\ESEN.CDI", &record, []() {
@@ -367,7 +367,7 @@ TEST(CEntryRecord, StoredInARecordFileReadsBackWhole) {
   record.SetVersion(file.GetVersionText());
   file.Find("CASA");
   file.ReadRecord();
-  ASSERT_EQ(file.m_error, 0);
+  ASSERT_EQ(file.GetError(), 0);
   EXPECT_EQ(Headwords(record), (std::vector<std::string>{"casa", "Casa"}));
   EXPECT_STREQ(file.GetCurrentKey().GetText(), "CASA");
   SetFileSystemRoot(nullptr);

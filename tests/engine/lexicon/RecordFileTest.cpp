@@ -103,12 +103,12 @@ protected:
             std::initializer_list<std::pair<const char*, const char*>> records) {
     CTextRecord record;
     CIsamRecordFile file(&record, fields);
-    ASSERT_TRUE(file.Create(superfile, data, index, 0)) << file.m_error;
+    ASSERT_TRUE(file.Create(superfile, data, index, 0)) << file.GetError();
     for (auto [key, text] : records) {
       record.key = key;
       record.text = text;
       file.StoreRecord();
-      ASSERT_EQ(file.m_error, 0) << key;
+      ASSERT_EQ(file.GetError(), 0) << key;
     }
   }
   void Store(CRecordFile& file, CTextRecord& record, const char* key, const char* text) {
@@ -118,7 +118,7 @@ protected:
   }
   std::string ReadCurrent(CRecordFile& file, CTextRecord& record) {
     file.ReadRecord();
-    return file.m_error == 0 ? record.text : "<error " + std::to_string(file.m_error) + ">";
+    return file.GetError() == 0 ? record.text : "<error " + std::to_string(file.GetError()) + ">";
   }
 
   fs::path m_root;
@@ -135,7 +135,7 @@ TEST_F(RecordFileTest, CreatedFileReopensReadOnlyAndAnswersPositioning) {
   CTextRecord record;
   CIsamRecordFile file("", "\\Data\\ensp.CDD", "\\Data\\ensp.CDI", &record,
                        DictionaryFields("", "preset", "preset", "preset"));
-  ASSERT_EQ(file.m_error, 0);
+  ASSERT_EQ(file.GetError(), 0);
   ASSERT_TRUE(file.IsOpen());
   EXPECT_TRUE(file.IsReadOnly());
   EXPECT_EQ(file.GetName().Compare("ENSP.CDD"), kCompareEqual);
@@ -149,10 +149,10 @@ TEST_F(RecordFileTest, CreatedFileReopensReadOnlyAndAnswersPositioning) {
   EXPECT_EQ(file.GetCount(), 4);
 
   file.Find("HOUSE");
-  ASSERT_EQ(file.m_error, 0);
+  ASSERT_EQ(file.GetError(), 0);
   EXPECT_EQ(ReadCurrent(file, record), "casa");
   file.Find("HOUS");
-  EXPECT_EQ(file.m_error, krf::kKeyAbsent);
+  EXPECT_EQ(file.GetError(), krf::kKeyAbsent);
   EXPECT_EQ(file.GetCurrentPosition(), 0u);
 
   // Keys longer than 40 characters: absent, and placed after their first 40.
@@ -160,7 +160,7 @@ TEST_F(RecordFileTest, CreatedFileReopensReadOnlyAndAnswersPositioning) {
   const std::string longHouse = "HOUSE" + std::string(35, ' ') + "X";
   const std::string longZebra = "ZEBRA" + std::string(35, ' ') + "X";
   file.Find(longDog.c_str());
-  EXPECT_EQ(file.m_error, krf::kKeyAbsent);
+  EXPECT_EQ(file.GetError(), krf::kKeyAbsent);
   EXPECT_EQ(file.GetCurrentPosition(), 0u);
 
   struct Step {
@@ -193,7 +193,7 @@ TEST_F(RecordFileTest, CreatedFileReopensReadOnlyAndAnswersPositioning) {
       file.First();
     else
       file.Last();
-    EXPECT_EQ(file.m_error, error) << op << " " << arg;
+    EXPECT_EQ(file.GetError(), error) << op << " " << arg;
     EXPECT_STREQ(file.GetCurrentKey().GetText(), key) << op << " " << arg;
   }
   file.Seek("HOUSE");
@@ -202,15 +202,15 @@ TEST_F(RecordFileTest, CreatedFileReopensReadOnlyAndAnswersPositioning) {
 
   CPoolString key;
   file.GetKeyAt(key, 1);
-  EXPECT_EQ(file.m_error, 0);
+  EXPECT_EQ(file.GetError(), 0);
   EXPECT_STREQ(key.GetText(), ("DOG" + std::string(37, ' ')).c_str());
   file.GetKeyAt(key, 4);
-  EXPECT_EQ(file.m_error, krf::kKeyAbsent);
+  EXPECT_EQ(file.GetError(), krf::kKeyAbsent);
   EXPECT_TRUE(key.IsEmpty());
 
   // Deleting through a read-only file fails and changes nothing.
   file.DeleteRecord();
-  EXPECT_EQ(file.m_error, krf::kDeleteFailed);
+  EXPECT_EQ(file.GetError(), krf::kDeleteFailed);
   EXPECT_EQ(file.GetCount(), 4);
 }
 
@@ -224,10 +224,10 @@ TEST_F(RecordFileTest, DeleteRemovesTheRecordAndItsKey) {
   file.Find("B");
   ASSERT_EQ(ReadCurrent(file, record), "2");
   file.DeleteRecord();
-  EXPECT_EQ(file.m_error, 0);
+  EXPECT_EQ(file.GetError(), 0);
   EXPECT_EQ(file.GetCount(), 2);
   file.Find("B");
-  EXPECT_EQ(file.m_error, krf::kKeyAbsent);
+  EXPECT_EQ(file.GetError(), krf::kKeyAbsent);
   file.First();
   file.Next();
   EXPECT_STREQ(file.GetCurrentKey().GetText(), "C");
@@ -235,7 +235,7 @@ TEST_F(RecordFileTest, DeleteRemovesTheRecordAndItsKey) {
   // The key must be the record's: the buffer's key decides what is deleted.
   record.key = "A";
   file.DeleteRecord();
-  EXPECT_EQ(file.m_error, krf::kDeleteNoKey);
+  EXPECT_EQ(file.GetError(), krf::kDeleteNoKey);
   EXPECT_EQ(file.GetCount(), 2);
 }
 
@@ -243,21 +243,21 @@ TEST_F(RecordFileTest, MissingFileGivesError25) {
   CTextRecord record;
   CIsamRecordFile alone("", "\\Data\\NONE.CDD", "\\Data\\NONE.CDI", &record,
                         EmptyHeaderFieldList());
-  EXPECT_EQ(alone.m_error, krf::kFileAbsent);
+  EXPECT_EQ(alone.GetError(), krf::kFileAbsent);
   EXPECT_FALSE(alone.IsOpen());
   CIsamRecordFile member("\\Data\\NONE.CDS", "\\Data\\NONE.CDD", "\\Data\\NONE.CDI", &record,
                          EmptyHeaderFieldList());
-  EXPECT_EQ(member.m_error, krf::kFileAbsent);
+  EXPECT_EQ(member.GetError(), krf::kFileAbsent);
   EXPECT_FALSE(member.IsOpen());
   // Operations on a closed file fail instead of doing anything.
   alone.Find("A");
-  EXPECT_EQ(alone.m_error, krf::kKeyAbsent);
+  EXPECT_EQ(alone.GetError(), krf::kKeyAbsent);
   alone.Seek("A");
-  EXPECT_EQ(alone.m_error, krf::kNoKeyToMoveTo);
+  EXPECT_EQ(alone.GetError(), krf::kNoKeyToMoveTo);
   alone.ReadRecord();
-  EXPECT_EQ(alone.m_error, krf::kReadNoRecord);
+  EXPECT_EQ(alone.GetError(), krf::kReadNoRecord);
   Store(alone, record, "A", "x");
-  EXPECT_NE(alone.m_error, 0);
+  EXPECT_NE(alone.GetError(), 0);
 }
 
 TEST_F(RecordFileTest, HeaderFieldsRequiredOptionalAndUpdated) {
@@ -271,7 +271,7 @@ TEST_F(RecordFileTest, HeaderFieldsRequiredOptionalAndUpdated) {
     CIsamRecordFile file("", "\\Data\\R.RGD", "\\Data\\R.RGI", &record,
                          DictionaryFields("v", "", "", ""));
     EXPECT_FALSE(file.IsOpen());
-    EXPECT_EQ(file.m_error, 0);
+    EXPECT_EQ(file.GetError(), 0);
   }
   CHeaderFieldList ruleFields;
   ruleFields.Append(CHeaderField(kHeaderVersion, "version", "preset version", 0));
@@ -286,12 +286,12 @@ TEST_F(RecordFileTest, HeaderFieldsRequiredOptionalAndUpdated) {
     EXPECT_TRUE(file.UpdateHeaderField(CHeaderField(kHeaderModifiable, "modifiable", "0", 0)));
     EXPECT_TRUE(file.GetHeaderField(kHeaderModifiable).IsEmpty());
     EXPECT_FALSE(file.UpdateHeaderField(CHeaderField(kHeaderVersion, "version", "x", 0)));
-    EXPECT_EQ(file.m_error, krf::kHeaderMissing);
-    file.m_error = 0;
+    EXPECT_EQ(file.GetError(), krf::kHeaderMissing);
+    file.ClearError();
     EXPECT_TRUE(file.UpdateHeaderField(CHeaderField(kHeaderVersion, "", "x", 0)));
     EXPECT_FALSE(file.UpdateHeaderField(
         CHeaderField(kHeaderModifiable, "modifiable", std::string(4000, 'x').c_str(), 0)));
-    EXPECT_EQ(file.m_error, krf::kHeaderRefused);
+    EXPECT_EQ(file.GetError(), krf::kHeaderRefused);
   }
   CIsamRecordFile file("", "\\Data\\R.RGD", "\\Data\\R.RGI", &record, ruleFields);
   EXPECT_STREQ(file.GetHeaderField(kHeaderModifiable).GetText(), "0");
@@ -324,7 +324,7 @@ TEST_F(RecordFileTest, StoreReplacesAndRefusesWhatItCannotStoreWhole) {
 
   Store(file, record, "abc", "first");
   Store(file, record, "abc   ", "second");
-  EXPECT_EQ(file.m_error, 0);
+  EXPECT_EQ(file.GetError(), 0);
   EXPECT_EQ(file.GetCount(), 1);
   file.Find("abc");
   EXPECT_EQ(ReadCurrent(file, record), "second");
@@ -332,22 +332,22 @@ TEST_F(RecordFileTest, StoreReplacesAndRefusesWhatItCannotStoreWhole) {
   // A key of 41 characters is refused, not cut to its first 40.
   std::string forty(40, 'K');
   Store(file, record, forty.c_str(), "forty");
-  EXPECT_EQ(file.m_error, 0);
+  EXPECT_EQ(file.GetError(), 0);
   Store(file, record, (forty + "X").c_str(), "forty-one");
-  EXPECT_EQ(file.m_error, krf::kKeyTooLong);
+  EXPECT_EQ(file.GetError(), krf::kKeyTooLong);
   // The refused key is current with no record, not with the one before it.
   EXPECT_EQ(ReadCurrent(file, record), "<error 28>");
   Store(file, record, (forty + "    ").c_str(), "forty again");
-  EXPECT_EQ(file.m_error, 0);
+  EXPECT_EQ(file.GetError(), 0);
   file.Find((forty + "X").c_str());
-  EXPECT_EQ(file.m_error, krf::kKeyAbsent);
+  EXPECT_EQ(file.GetError(), krf::kKeyAbsent);
   file.Find(forty.c_str());
   EXPECT_EQ(ReadCurrent(file, record), "forty again");
 
   // A record the buffer cannot build leaves the old one.
   record.refuseWrite = true;
   Store(file, record, "abc", "third");
-  EXPECT_EQ(file.m_error, krf::kRecordNotBuilt);
+  EXPECT_EQ(file.GetError(), krf::kRecordNotBuilt);
   record.refuseWrite = false;
   EXPECT_STREQ(file.GetCurrentKey().GetText(), "abc");
   EXPECT_EQ(ReadCurrent(file, record), "second");  // not the record of forty
@@ -372,7 +372,7 @@ TEST_F(RecordFileTest, RecordWhoseLengthsRunPastItsBytesIsAnError) {
       "abc",
       5);  // claims 16 characters, holds 3
   file.StoreRecord();
-  ASSERT_EQ(file.m_error, 0);
+  ASSERT_EQ(file.GetError(), 0);
 
   CTextRecord reader;
   CIsamRecordFile readFile("", "\\Data\\T.CDD", "\\Data\\T.CDI", &reader, EmptyHeaderFieldList());
@@ -380,7 +380,7 @@ TEST_F(RecordFileTest, RecordWhoseLengthsRunPastItsBytesIsAnError) {
   reader.Reserve(1000);
   readFile.Find("BAD");
   readFile.ReadRecord();
-  EXPECT_EQ(readFile.m_error, krf::kRecordDamaged);
+  EXPECT_EQ(readFile.GetError(), krf::kRecordDamaged);
   EXPECT_TRUE(reader.text.empty());
 }
 
@@ -390,36 +390,36 @@ TEST_F(RecordFileTest, LocksGuardRecordsAgainstOtherRecordFiles) {
   CIsamRecordFile fa("", "\\Data\\T.CDD", "\\Data\\T.CDI", &a, EmptyHeaderFieldList());
   CIsamRecordFile fb("", "\\Data\\T.CDD", "\\Data\\T.CDI", &b, EmptyHeaderFieldList());
   fa.UnlockRecord();
-  EXPECT_EQ(fa.m_error, krf::kNotLocked);  // no current position
+  EXPECT_EQ(fa.GetError(), krf::kNotLocked);  // no current position
 
   fa.Find("K");
   fa.LockRecord();
-  ASSERT_EQ(fa.m_error, 0);
+  ASSERT_EQ(fa.GetError(), 0);
   EXPECT_EQ(a.text, "one");
   EXPECT_EQ(fa.GetLockedPosition(), fa.GetCurrentPosition());
   fb.Find("K");
   fb.LockRecord();
-  EXPECT_EQ(fb.m_error, krf::kLocked);
+  EXPECT_EQ(fb.GetError(), krf::kLocked);
   Store(fb, b, "K", "two");
-  EXPECT_EQ(fb.m_error, krf::kLocked);
+  EXPECT_EQ(fb.GetError(), krf::kLocked);
   fb.Find("K");
   EXPECT_EQ(ReadCurrent(fb, b), "one");
   fb.DeleteRecord();
-  EXPECT_EQ(fb.m_error, krf::kLocked);
+  EXPECT_EQ(fb.GetError(), krf::kLocked);
 
   // The lock holder may replace its record; the lock goes with the old one.
   Store(fa, a, "K", "three");
-  EXPECT_EQ(fa.m_error, 0);
+  EXPECT_EQ(fa.GetError(), 0);
   EXPECT_EQ(fa.GetLockedPosition(), 0u);
   fb.Find("K");
   EXPECT_EQ(ReadCurrent(fb, b), "three");
   fa.ReadRecord();
-  EXPECT_EQ(fa.m_error, 0);  // the current position is the new record's
+  EXPECT_EQ(fa.GetError(), 0);  // the current position is the new record's
   fa.LockRecord();
   fa.UnlockRecord();
-  EXPECT_EQ(fa.m_error, 0);
+  EXPECT_EQ(fa.GetError(), 0);
   fb.LockRecord();
-  EXPECT_EQ(fb.m_error, 0);
+  EXPECT_EQ(fb.GetError(), 0);
 }
 
 TEST_F(RecordFileTest, SuperfileMembersOpenByNameAndByNumberAndCloseInAnyOrder) {
@@ -432,7 +432,7 @@ TEST_F(RecordFileTest, SuperfileMembersOpenByNameAndByNumberAndCloseInAnyOrder) 
     CTextRecord record, memberRecord;
     auto* main = new CIsamRecordFile("\\Data\\User.CDS", "\\Data\\user.cdd", "\\Data\\user.cdi",
                                      &record, fields);
-    ASSERT_TRUE(main->IsOpen()) << main->m_error;
+    ASSERT_TRUE(main->IsOpen()) << main->GetError();
     EXPECT_GE(main->GetSuperfileNumber(), 0);
     EXPECT_STREQ(main->GetHeaderField(kHeaderDesc).GetText(), "Users");
     main->Find("A");
@@ -450,11 +450,11 @@ TEST_F(RecordFileTest, SuperfileMembersOpenByNameAndByNumberAndCloseInAnyOrder) 
     member =
         new CIsamRecordFile(main->GetSuperfileNumber(), "\\Data\\User.CDS!user.cid",
                             "\\Data\\User.CDS!user.cii", &memberRecord, EmptyHeaderFieldList());
-    ASSERT_TRUE(member->IsOpen()) << member->m_error;
+    ASSERT_TRUE(member->IsOpen()) << member->GetError();
     EXPECT_STREQ(member->GetName().GetText(), "\\DATA\\USER.CDS!USER.CID");
     if (mainFirst)
       Store(*member, memberRecord, "WORD", "index entry");
-    EXPECT_EQ(member->m_error, 0);
+    EXPECT_EQ(member->GetError(), 0);
 
     if (mainFirst) {
       delete main;  // the member keeps working
@@ -483,7 +483,7 @@ TEST_F(RecordFileTest, FailedCreateLeavesNoFileBehind) {
   {
     CIsamRecordFile file(&record, tooLong);
     EXPECT_FALSE(file.Create("", "\\Data\\NEW.CDD", "\\Data\\NEW.CDI", 0));
-    EXPECT_EQ(file.m_error, krf::kHeaderRefused);
+    EXPECT_EQ(file.GetError(), krf::kHeaderRefused);
     EXPECT_FALSE(file.IsOpen());
     CIsamRecordFile super(&record, tooLong);
     EXPECT_FALSE(super.Create("\\Data\\NEW.CDS", "\\Data\\NEW.CDD", "\\Data\\NEW.CDI", 0));
@@ -495,10 +495,10 @@ TEST_F(RecordFileTest, FailedCreateLeavesNoFileBehind) {
   EXPECT_TRUE(file.Create("", "\\Data\\NEW.CDD", "\\Data\\NEW.CDI", 0));
   CIsamRecordFile again(&record, DictionaryFields("CT1.02", "", "", ""));
   EXPECT_FALSE(again.Create("", "\\Data\\new.cdd", "\\Data\\new.cdi", 0));
-  EXPECT_EQ(again.m_error, krf::kCreateExists);
+  EXPECT_EQ(again.GetError(), krf::kCreateExists);
   CIsamRecordFile nowhere(&record, EmptyHeaderFieldList());
   EXPECT_FALSE(nowhere.Create("", "\\Missing\\X.CDD", "\\Missing\\X.CDI", 0));
-  EXPECT_EQ(nowhere.m_error, krf::kCreateFailed);
+  EXPECT_EQ(nowhere.GetError(), krf::kCreateFailed);
 
   // A member that cannot be made whole leaves no member either.
   CIsamRecordFile super(&record, DictionaryFields("CT1.02", "", "", ""));
@@ -510,7 +510,7 @@ TEST_F(RecordFileTest, FailedCreateLeavesNoFileBehind) {
   CIsamRecordFile absent(superNumber, "\\Data\\NEW.CDS!m.cid", "\\Data\\NEW.CDS!m.cii", &record,
                          EmptyHeaderFieldList());
   EXPECT_FALSE(absent.IsOpen());
-  EXPECT_EQ(absent.m_error, krf::kFileAbsent);
+  EXPECT_EQ(absent.GetError(), krf::kFileAbsent);
   CIsamRecordFile goodMember(&record, EmptyHeaderFieldList());
   EXPECT_TRUE(
       goodMember.CreateMember(superNumber, "\\Data\\NEW.CDS!m.cid", "\\Data\\NEW.CDS!m.cii", 0));
@@ -543,18 +543,18 @@ TEST_F(RecordFileTest, EveryFailedStoreResultIsAnError) {
   // ReadRecord: record length, then the read itself fails.
   IsamSetStepFailure(1, ISAM_BUSY);
   file.ReadRecord();
-  EXPECT_EQ(file.m_error, krf::kStoreResultBase + ISAM_BUSY);
+  EXPECT_EQ(file.GetError(), krf::kStoreResultBase + ISAM_BUSY);
   // LockRecord: the read succeeds, taking the lock fails.
   IsamSetStepFailure(2, ISAM_READ_FAILED);
   file.LockRecord();
-  EXPECT_EQ(file.m_error, krf::kStoreResultBase + ISAM_READ_FAILED);
+  EXPECT_EQ(file.GetError(), krf::kStoreResultBase + ISAM_READ_FAILED);
   EXPECT_EQ(file.GetLockedPosition(), 0u);
   // StoreRecord (no lock held: the key's record is looked up, taken out,
   // then the new one is written): the new record fails after the old one was
   // taken out; the old one stays.
   IsamSetStepFailure(2, ISAM_WRITE_FAILED);
   Store(file, record, "K", "new");
-  EXPECT_EQ(file.m_error, krf::kWriteFailed);
+  EXPECT_EQ(file.GetError(), krf::kWriteFailed);
   IsamSetStepFailure(-1, ISAM_OK);
   file.Find("K");
   EXPECT_EQ(ReadCurrent(file, record), "old");
@@ -571,7 +571,7 @@ TEST_F(RecordFileTest, IndexOfAnotherKeyLengthDoesNotOpen) {
   CTextRecord record;
   CIsamRecordFile file("", "\\Data\\W.CDD", "\\Data\\W.CDI", &record, EmptyHeaderFieldList());
   EXPECT_FALSE(file.IsOpen());
-  EXPECT_EQ(file.m_error, krf::kOpenWrongKind);
+  EXPECT_EQ(file.GetError(), krf::kOpenWrongKind);
 }
 
 // What StoreRecord and DeleteRecord wrote is on disk when they return: a
@@ -586,7 +586,7 @@ TEST_F(RecordFileTest, ChangesAreCommittedWhenTheOperationReturns) {
         file.Find("OLD");
         record.key = "OLD";
         file.DeleteRecord();
-        if (file.m_error != 0)
+        if (file.GetError() != 0)
           _exit(1);
         ready();
         pause();
@@ -598,7 +598,7 @@ TEST_F(RecordFileTest, ChangesAreCommittedWhenTheOperationReturns) {
   file.Find("NEW");
   EXPECT_EQ(ReadCurrent(file, record), "stored");
   file.Find("OLD");
-  EXPECT_EQ(file.m_error, krf::kKeyAbsent);
+  EXPECT_EQ(file.GetError(), krf::kKeyAbsent);
 }
 
 // A writer that is killed while it replaces a record leaves the old record
@@ -621,7 +621,7 @@ TEST_F(RecordFileTest, KilledStoreLeavesTheOldRecordOrTheNewOne) {
             _exit(2);
           for (int n = 0;; ++n) {
             Store(file, record, "WORD", n % 2 ? small.c_str() : large.c_str());
-            if (file.m_error != 0)
+            if (file.GetError() != 0)
               _exit(3);
             ready();
           }
@@ -631,7 +631,7 @@ TEST_F(RecordFileTest, KilledStoreLeavesTheOldRecordOrTheNewOne) {
     CTextRecord record;
     CIsamRecordFile file("\\Data\\K.CDS", "\\Data\\K.CDD", "\\Data\\K.CDI", &record,
                          EmptyHeaderFieldList());
-    ASSERT_TRUE(file.IsOpen()) << file.m_error;
+    ASSERT_TRUE(file.IsOpen()) << file.GetError();
     EXPECT_EQ(file.GetCount(), 1);
     file.Find("WORD");
     std::string text = ReadCurrent(file, record);

@@ -54,13 +54,13 @@ TEST(CTranslationRecordRef, FailedCopyLeavesTheHandleEmptyWithErrorWord) {
     second.Detach();
   }
   EXPECT_TRUE(second.IsEmpty());
-  EXPECT_EQ(second.m_error, kerr::kOutOfMemory);
+  EXPECT_EQ(second.GetError(), kerr::kOutOfMemory);
   EXPECT_EQ(first.GetRecord()->m_refCount, 1);
   const CTranslationRecordRef copy(second);
-  EXPECT_EQ(copy.m_error, kerr::kOutOfMemory);
+  EXPECT_EQ(copy.GetError(), kerr::kOutOfMemory);
 
   second.Release();
-  EXPECT_EQ(second.m_error, kerr::kOutOfMemory);  // Release keeps the error word
+  EXPECT_EQ(second.GetError(), kerr::kOutOfMemory);  // Release keeps the error word
 }
 
 TEST(CTranslationRecord, ClearEmptiesEveryFieldButTheErrorWord) {

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/Errors.h"
+#include "engine/model/ModelErrors.h"
+
 namespace {
 
 std::string Text(const CPoolString& text) { return text.GetText(); }
@@ -54,7 +57,7 @@ TEST(CContractTable, InitFromWordsMakesOneEntryPerPair) {
   table.InitFromWords(words);
   EXPECT_EQ(Entries(table), (std::vector<Entry>{{0, W, W, 0, 3}, {1, W, W, 0, 5}}));
   EXPECT_EQ(table.GetWordCount(), 2u);
-  EXPECT_EQ(table.GetErrorFlag(), 0u);
+  EXPECT_EQ(table.GetError(), kerr::kNone);
 
   table.AddWords(Words({"x"}));
   EXPECT_EQ(Entries(table).back(), (Entry{0, W, W, 0, 1})) << "positions start again at 0";
@@ -136,7 +139,7 @@ TEST(CContractTable, SplitOfAPositionWithoutEntryAppendsItsParts) {
   table.SplitWord2(4, CPoolString("xy"), CPoolString("x"), CPoolString("y"), 1);
   EXPECT_EQ(Entries(table), (std::vector<Entry>{{0, W, W, 0, 1}, {4, 0, 2, 0, 1}, {4, 1, 2, 1, 1}}));
   EXPECT_EQ(table.GetWordCount(), 5u);
-  EXPECT_EQ(table.GetErrorFlag(), 0u);
+  EXPECT_EQ(table.GetError(), kerr::kNone);
 }
 
 TEST(CContractTable, SplitOfASplitPositionSetsTheFlagAndKeepsTheTable) {
@@ -146,7 +149,7 @@ TEST(CContractTable, SplitOfASplitPositionSetsTheFlagAndKeepsTheTable) {
   table.SplitWord2(0, CPoolString("abc"), CPoolString("ab"), CPoolString("c"), 2);
   const CPoolString before = table.ToText();
   table.SplitWord2(0, CPoolString("abc"), CPoolString("a"), CPoolString("bc"), 1);
-  EXPECT_EQ(table.GetErrorFlag(), 1u);
+  EXPECT_EQ(table.GetError(), kmodel::kContractMismatch);
   EXPECT_EQ(Text(table.ToText()), Text(before));
 }
 
@@ -163,7 +166,7 @@ TEST(CContractTable, ReplaceWordTextOfOneEntryReplacesItsWholeText) {
   EXPECT_EQ(table.GetEntryLength(1), 2u);
   table.ReplaceWordText(0, CPoolString(), words);
   EXPECT_EQ(table.GetEntryLength(0), 0u);
-  EXPECT_EQ(table.GetErrorFlag(), 0u);
+  EXPECT_EQ(table.GetError(), kerr::kNone);
 }
 
 TEST(CContractTable, ReplaceWordTextOfASplitWordScalesThePartOffsets) {
@@ -197,7 +200,7 @@ TEST(CContractTable, ReplaceTwoWordTextMergesTwoPositions) {
 
   table.ReplaceTwoWordText(1, CPoolString("libro rojo"), 6, words);
   EXPECT_EQ(PositionTexts(table, words), (std::vector<std::string>{"del", "libro rojo"}));
-  EXPECT_EQ(table.GetErrorFlag(), 0u);
+  EXPECT_EQ(table.GetError(), kerr::kNone);
 }
 
 TEST(CContractTable, MergeOfAMergedPositionSharesTheTextByWordLengths) {
@@ -231,7 +234,7 @@ TEST(CContractTable, MergesOfThreeToFiveWords) {
   table.InitFromWords(words);
   table.ReplaceThreeWordText(0, CPoolString("abc"), 1, 2, words);
   table.ReplaceFourWordText(1, CPoolString("d-e-f"), 2, 3, 4, words);
-  EXPECT_EQ(table.GetErrorFlag(), 1u) << "only three positions are left after the first";
+  EXPECT_EQ(table.GetError(), kmodel::kContractMismatch) << "only three positions are left after the first";
   EXPECT_EQ(PositionTexts(table, words), (std::vector<std::string>{"abc", "d", "e", "f"}));
 }
 
@@ -263,7 +266,7 @@ TEST(CContractTable, MergeAfterASplitTakesTheMergedPositionsWords) {
     EXPECT_EQ(table.GetEntryLength(2 + j), expected[j].length) << j;
   }
   EXPECT_EQ(PositionTexts(table, words), (std::vector<std::string>{"abc", "0123456789"}));
-  EXPECT_EQ(table.GetErrorFlag(), 0u);
+  EXPECT_EQ(table.GetError(), kerr::kNone);
 }
 
 TEST(CContractTable, ReplacementsThatFindTooLittleSetTheFlag) {
@@ -289,7 +292,7 @@ TEST(CContractTable, ReplacementsThatFindTooLittleSetTheFlag) {
     table.InitFromWords(words);
     const CPoolString before = table.ToText();
     c.replace(table, words);
-    EXPECT_EQ(table.GetErrorFlag(), 1u) << c.note;
+    EXPECT_EQ(table.GetError(), kmodel::kContractMismatch) << c.note;
     EXPECT_EQ(Text(table.ToText()), Text(before)) << c.note;
   }
 
@@ -298,7 +301,7 @@ TEST(CContractTable, ReplacementsThatFindTooLittleSetTheFlag) {
   table.InitFromWords(six);
   table.ReplaceTwoWordText(0, CPoolString("ab"), 1, six);
   table.ReplaceFiveWordText(0, CPoolString("abcdef"), 1, 2, 3, 4, six);  // six entries
-  EXPECT_EQ(table.GetErrorFlag(), 1u);
+  EXPECT_EQ(table.GetError(), kmodel::kContractMismatch);
   EXPECT_EQ(table.GetWordCount(), 5u);
 }
 
@@ -308,16 +311,16 @@ TEST(CContractTable, ReplacementThatWouldDivideByZeroLeavesTheTable) {
   CContractTable table;
   table.InitFromWords(empties);
   table.ReplaceTwoWordText(0, CPoolString(), 0, empties);
-  ASSERT_EQ(table.GetErrorFlag(), 0u);
+  ASSERT_EQ(table.GetError(), kerr::kNone);
   CPoolString before = table.ToText();
   table.ReplaceWordText(0, CPoolString("abc"), empties);
-  EXPECT_EQ(table.GetErrorFlag(), 1u);
+  EXPECT_EQ(table.GetError(), kmodel::kContractMismatch);
   EXPECT_EQ(Text(table.ToText()), Text(before));
 
   // The words of a proportional merge have no length at all.
-  table.SetErrorFlag(0);
+  table.ClearError();
   table.ReplaceTwoWordText(0, CPoolString("xy"), 1, empties);
-  EXPECT_EQ(table.GetErrorFlag(), 1u);
+  EXPECT_EQ(table.GetError(), kmodel::kContractMismatch);
   EXPECT_EQ(Text(table.ToText()), Text(before));
 }
 
@@ -360,7 +363,7 @@ TEST(CContractTable, TextReadsBackToAnEqualTable) {
 
   CContractTable read;
   read.FromText(table.ToText());
-  EXPECT_EQ(read.GetErrorFlag(), 0u);
+  EXPECT_EQ(read.GetError(), kerr::kNone);
   EXPECT_EQ(Entries(read), Entries(table));
   ASSERT_EQ(read.GetTexts().GetCount(), table.GetTexts().GetCount());
   for (uint32_t i = 0; i < table.GetTexts().GetCount(); ++i)
@@ -373,7 +376,7 @@ TEST(CContractTable, FromTextWithoutTheContractFieldLeavesAnEmptyFlaggedTable) {
     CContractTable table;
     table.InitFromWords(Words({"a"}));
     table.FromText(CPoolString(text));
-    EXPECT_EQ(table.GetErrorFlag(), 1u) << text;
+    EXPECT_EQ(table.GetError(), kmodel::kContractMismatch) << text;
     EXPECT_EQ(table.GetEntryCount(), 0u) << text;
     EXPECT_EQ(table.GetTexts().GetCount(), 0u) << text;
   }
@@ -382,30 +385,32 @@ TEST(CContractTable, FromTextWithoutTheContractFieldLeavesAnEmptyFlaggedTable) {
 TEST(CContractTable, FromTextThatEndsEarlyStopsAndSetsTheFlag) {
   CContractTable table;
   table.FromText(CPoolString("~8#contract~10#4000000000~1#0"));
-  EXPECT_EQ(table.GetErrorFlag(), 1u);
+  EXPECT_EQ(table.GetError(), kmodel::kContractMismatch);
   EXPECT_EQ(table.GetEntryCount(), 0u);
 
-  table.SetErrorFlag(0);
+  table.ClearError();
   table.FromText(CPoolString("~8#contract~1#0~1#5~2#ab"));
-  EXPECT_EQ(table.GetErrorFlag(), 1u);
+  EXPECT_EQ(table.GetError(), kmodel::kContractMismatch);
   EXPECT_EQ(table.GetTexts().GetCount(), 1u);
 }
 
 TEST(CContractTable, FromTextRefusesEntriesThatNameMissingTexts) {
   struct Case {
     const char* text;
-    uint32_t flag;
+    int32_t error;
   };
   // One entry (position, part text, whole text, offset, length), then one text.
-  for (auto [text, flag] : {Case{"~8#contract~1#1~1#0~5#65535~1#0~1#0~1#0~1#1~1#a", 0},
-                            Case{"~8#contract~1#1~1#0~1#0~1#0~1#0~1#0~1#1~1#a", 0},
-                            Case{"~8#contract~1#1~1#0~1#1~5#65535~1#0~1#0~1#1~1#a", 1},
-                            Case{"~8#contract~1#1~1#0~5#65535~5#65534~1#0~1#0~1#1~1#a", 1}}) {
+  constexpr int32_t kMismatch = kmodel::kContractMismatch;
+  for (auto [text, error] :
+       {Case{"~8#contract~1#1~1#0~5#65535~1#0~1#0~1#0~1#1~1#a", kerr::kNone},
+        Case{"~8#contract~1#1~1#0~1#0~1#0~1#0~1#0~1#1~1#a", kerr::kNone},
+        Case{"~8#contract~1#1~1#0~1#1~5#65535~1#0~1#0~1#1~1#a", kMismatch},
+        Case{"~8#contract~1#1~1#0~5#65535~5#65534~1#0~1#0~1#1~1#a", kMismatch}}) {
     CContractTable table;
     table.FromText(CPoolString(text));
-    EXPECT_EQ(table.GetErrorFlag(), flag) << text;
-    EXPECT_EQ(table.GetEntryCount(), flag == 0 ? 1u : 0u) << text;
-    EXPECT_EQ(table.GetTexts().GetCount(), flag == 0 ? 1u : 0u) << text;
+    EXPECT_EQ(table.GetError(), error) << text;
+    EXPECT_EQ(table.GetEntryCount(), error == kerr::kNone ? 1u : 0u) << text;
+    EXPECT_EQ(table.GetTexts().GetCount(), error == kerr::kNone ? 1u : 0u) << text;
   }
 }
 
@@ -414,10 +419,10 @@ TEST(CContractTable, CopyKeepsEntriesTextsAndFlag) {
   CContractTable table;
   table.InitFromWords(words);
   table.SplitWord2(0, CPoolString("abc"), CPoolString("a"), CPoolString("bc"), 1);
-  table.SetErrorFlag(1);
+  table.SetError(kmodel::kContractMismatch);
   CContractTable copy(table);
   table.ReplaceWordText(0, CPoolString("xyz"), words);
-  EXPECT_EQ(copy.GetErrorFlag(), 1u);
+  EXPECT_EQ(copy.GetError(), kmodel::kContractMismatch);
   EXPECT_EQ(Text(copy.GetTextForPosition(0, words)), "abc");
   EXPECT_EQ(Text(copy.GetEntryText(1, words)), "bc");
 }

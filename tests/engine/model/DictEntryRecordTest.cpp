@@ -121,7 +121,7 @@ TEST(CDictEntryRef, CreateFullMakesASenseRecordAndCreateWithAnEntryRecord) {
                        Pool(""));
   }
   EXPECT_TRUE(refused.IsEmpty());
-  EXPECT_EQ(refused.m_error, kerr::kOutOfMemory);
+  EXPECT_EQ(refused.GetError(), kerr::kOutOfMemory);
 }
 
 // Named values, mark byte, number list, text items and source index take
@@ -208,14 +208,14 @@ TEST(CDictEntryRef, EqualsReadsARecordOfAnotherClassThroughTheInterface) {
 TEST(CDictEntryRef, AssignmentOfTheSameRecordKeepsTheErrorWord) {
   CDictEntryRef first = MakeEntry();
   CDictEntryRef second(first);
-  second.m_error = 0;
-  first.m_error = 3000;
+  second.ClearError();
+  first.SetError(3000);
   second = first;
-  EXPECT_EQ(second.m_error, 0);
+  EXPECT_EQ(second.GetError(), 0);
   CDictEntryRef other = MakeEntry();
-  other.m_error = 12;
+  other.SetError(12);
   second = other;
-  EXPECT_EQ(second.m_error, 12);
+  EXPECT_EQ(second.GetError(), 12);
   EXPECT_EQ(second.GetRecord(), other.GetRecord());
 }
 

@@ -228,7 +228,7 @@ TEST(CLexEntryRef, FailedDetachLeavesTheHandleWithoutList) {
     EXPECT_FALSE(second.AddEntry(MakeEntry("b")));
   }
   EXPECT_TRUE(second.IsEmpty());
-  EXPECT_EQ(second.m_error, kerr::kOutOfMemory);
+  EXPECT_EQ(second.GetError(), kerr::kOutOfMemory);
   EXPECT_EQ(first.GetList()->m_refCount, 1);
   EXPECT_EQ(first.GetCount(), 1u);
 
@@ -236,7 +236,7 @@ TEST(CLexEntryRef, FailedDetachLeavesTheHandleWithoutList) {
     CAllocationFailureScope refuse;
     CWordEntryListRef made(1000, 1001);
     EXPECT_TRUE(made.IsEmpty());
-    EXPECT_EQ(made.m_error, kerr::kOutOfMemory);
+    EXPECT_EQ(made.GetError(), kerr::kOutOfMemory);
   }
 }
 
@@ -245,10 +245,10 @@ TEST(CLexEntryRef, AssignmentSharesAndReleases) {
   CEntryListRef second(1001, 1000);
   CLexEntryList* old = second.GetList();
   ASSERT_NE(old, nullptr);
-  first.m_error = 9;
+  first.SetError(9);
   second = first;
   EXPECT_EQ(second.GetList(), first.GetList());
-  EXPECT_EQ(second.m_error, 9);
+  EXPECT_EQ(second.GetError(), 9);
   EXPECT_EQ(first.GetList()->m_refCount, 2);
   second = second;
   EXPECT_EQ(first.GetList()->m_refCount, 2);
@@ -353,7 +353,7 @@ TEST(CLexEntryRef, CloneThatCannotCopyItsEntriesFails) {
       second.SetKeyText(Pool("k"));
     }
     EXPECT_TRUE(second.IsEmpty()) << skip;
-    EXPECT_EQ(second.m_error, kerr::kOutOfMemory) << skip;
+    EXPECT_EQ(second.GetError(), kerr::kOutOfMemory) << skip;
     EXPECT_EQ(first.GetList()->m_refCount, 1) << skip;
     EXPECT_EQ(first.GetCount(), 1u) << skip;
     EXPECT_EQ(first.GetPositionCount(), 1u) << skip;

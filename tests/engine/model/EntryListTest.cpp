@@ -327,11 +327,11 @@ TEST(CEntryList, FirstEntryKeyIsFoldedAndUpperCased) {
 TEST(CEntryList, CloneSharesTheRecords) {
   CDictEntryList list(1000, 1001);
   Fill(list, {{"a"}, {"b"}});
-  list.m_error = 4;
+  list.SetError(4);
   CLexEntryList* clone = list.Clone();
   ASSERT_NE(clone, nullptr);
   ASSERT_NE(dynamic_cast<CDictEntryList*>(clone), nullptr);
-  EXPECT_EQ(clone->m_error, 4);
+  EXPECT_EQ(clone->GetError(), 4);
   EXPECT_EQ(clone->GetLanguage(), 1000);
   EXPECT_EQ(clone->GetTargetLanguage(), 1001);
   EXPECT_EQ(Texts(*clone), "a b");

@@ -166,7 +166,7 @@ TEST(CLexRecord, DefaultsAreNeutralAndPlaceholdersKeepNothing) {
 TEST(CPlainRecord, NewRecordIsEmptyAndDescribesItselfByItsFirstText) {
   CPlainRecord record;
   EXPECT_EQ(record.m_refCount, 1);
-  EXPECT_EQ(record.m_error, 0);
+  EXPECT_EQ(record.GetError(), 0);
   EXPECT_EQ(record.GetLanguage(), 999);
   EXPECT_EQ(record.GetSourceIndex(), -1);
   EXPECT_EQ(record.GetFlagByte(), 0);
@@ -178,7 +178,7 @@ TEST(CPlainRecord, NewRecordIsEmptyAndDescribesItselfByItsFirstText) {
 
 TEST(CPlainRecord, CloneCopiesEveryFieldWithCountOne) {
   CPlainRecord record;
-  record.m_error = 5;
+  record.SetError(5);
   record.m_refCount = 3;
   record.GetFirstText() = Pool("cat");
   record.GetSecondText() = Pool("gato");
@@ -194,7 +194,7 @@ TEST(CPlainRecord, CloneCopiesEveryFieldWithCountOne) {
   CLexRecord* clone = record.Clone();
   ASSERT_NE(clone, nullptr);
   EXPECT_EQ(clone->m_refCount, 1);
-  EXPECT_EQ(clone->m_error, 5);
+  EXPECT_EQ(clone->GetError(), 5);
   EXPECT_EQ(Text(clone->GetFirstText()), "cat");
   EXPECT_EQ(Text(clone->GetSecondText()), "gato");
   EXPECT_EQ(clone->GetFlagByte(), 9);
@@ -377,7 +377,7 @@ TEST(CEntryRef, FailedDetachLeavesTheHandleEmptyWithOutOfMemory) {
     second.SetMarkByte(1);
   }
   EXPECT_TRUE(second.IsEmpty());
-  EXPECT_EQ(second.m_error, kerr::kOutOfMemory);
+  EXPECT_EQ(second.GetError(), kerr::kOutOfMemory);
   EXPECT_EQ(first.GetRecord()->m_refCount, 1);
   EXPECT_EQ(first.GetMarkByte(), 0);
   EXPECT_EQ(first.GetKindByte(), 2);
@@ -391,10 +391,10 @@ TEST(CEntryRef, FailedDetachLeavesTheHandleEmptyWithOutOfMemory) {
     literal.EditValueTable().Set(0, CRuleValue::FromInt(1));
   }
   EXPECT_TRUE(literal.IsEmpty());
-  EXPECT_EQ(literal.m_error, kerr::kOutOfMemory);
+  EXPECT_EQ(literal.GetError(), kerr::kOutOfMemory);
   EXPECT_EQ(Text(literal.GetFirstText()), "");
   EXPECT_EQ(Text(literal.GetDescription()), "NULL");
-  literal.m_error = 0;
+  literal.ClearError();
   EXPECT_EQ(Text(literal.EditText()), "");
   EXPECT_FALSE(literal.IsEmpty());
 }
@@ -404,7 +404,7 @@ TEST(CEntryRef, DeepAssignTakesARecordOfItsOwn) {
   source.CreateFull(Pool("tree"), 1, 0, CFeatureSet(0), CAttrBitSet(), Pool("tree"), Pool(""),
                     Pool(""));
   source.SetSenseChar1('a');
-  source.m_error = 7;
+  source.SetError(7);
   CDictEntryRef copy;
   copy.DeepAssign(source);
   ASSERT_FALSE(copy.IsEmpty());
@@ -412,7 +412,7 @@ TEST(CEntryRef, DeepAssignTakesARecordOfItsOwn) {
   EXPECT_EQ(copy.GetRecord()->m_refCount, 1);
   EXPECT_EQ(source.GetRecord()->m_refCount, 1);
   EXPECT_EQ(copy.GetSenseChar1(), 'a');
-  EXPECT_EQ(copy.m_error, 7);
+  EXPECT_EQ(copy.GetError(), 7);
 
   CDictEntryRef empty;
   copy.DeepAssign(empty);
@@ -443,7 +443,7 @@ TEST(CEntryRef, CloneThatCannotCopyItsArraysFails) {
       second.SetKindByte(1);
     }
     if (second.IsEmpty()) {
-      EXPECT_EQ(second.m_error, kerr::kOutOfMemory) << skip;
+      EXPECT_EQ(second.GetError(), kerr::kOutOfMemory) << skip;
     } else {
       EXPECT_EQ(second.GetNamedValues().GetCount(), 2u) << skip;
       EXPECT_EQ(second.GetNamedValues().FindValues(Pool("a")).GetCount(), 1u) << skip;

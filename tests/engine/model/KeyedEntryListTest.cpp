@@ -228,7 +228,7 @@ TEST(CWordEntryList, FromEntryListSharesEveryEntry) {
   CEntryListRef source(1002, 1000);
   source.AddEntry(MakeEntry("a"));
   source.AddEntry(MakeEntry("b"));
-  source.m_error = 5;
+  source.SetError(5);
   CLexEntryRef& handle = source;
   CWordEntryListRef words;
   words.AddEntry(MakeEntry("old"));
@@ -238,7 +238,7 @@ TEST(CWordEntryList, FromEntryListSharesEveryEntry) {
   EXPECT_EQ(words.GetLanguage(), 1002);
   EXPECT_EQ(words.GetTargetLanguage(), 1000);
   EXPECT_EQ(words.GetEntry(1).GetRecord(), source.GetEntry(1).GetRecord());
-  EXPECT_EQ(words.m_error, 5);
+  EXPECT_EQ(words.GetError(), 5);
 
   // A handle can be rebuilt from itself.
   CWordEntryList::FromEntryList(words, words);
@@ -250,7 +250,7 @@ TEST(CWordEntryList, FromEntryListSharesEveryEntry) {
     CAllocationFailureScope refuse(1);
     CWordEntryList::FromEntryList(partial, handle);
   }
-  EXPECT_EQ(partial.m_error, kerr::kOutOfMemory);
+  EXPECT_EQ(partial.GetError(), kerr::kOutOfMemory);
 }
 
 TEST(PosFromSuffixAttrs, SuffixBitsGiveTheCompoundsPartOfSpeech) {

@@ -61,10 +61,10 @@ TEST(CLanguageGrammarRef, HandlesShareTheGrammar) {
   {
     CLanguageGrammarRef second(first);
     EXPECT_EQ(grammar->m_refCount, 2);
-    second.m_error = 77;
+    second.SetError(77);
     // Assigning a handle of the same grammar keeps the error word.
     second = first;
-    EXPECT_EQ(second.m_error, 77);
+    EXPECT_EQ(second.GetError(), 77);
     CPoolString word("lavarse");
     EXPECT_TRUE(second.StripReflexive(word));
     EXPECT_STREQ(word.GetText(), "lavar");
@@ -72,9 +72,9 @@ TEST(CLanguageGrammarRef, HandlesShareTheGrammar) {
   EXPECT_EQ(grammar->m_refCount, 1);
 
   CLanguageGrammarRef other;
-  other.m_error = 5;
+  other.SetError(5);
   other = first;
-  EXPECT_EQ(other.m_error, 0);
+  EXPECT_EQ(other.GetError(), 0);
   EXPECT_EQ(grammar->m_refCount, 2);
   other.Release();
   EXPECT_TRUE(other.IsEmpty());

@@ -51,15 +51,15 @@ TEST(CLexiconRef, EmptyHandleAnswersAsForAnUnknownWord) {
   EXPECT_EQ(GuessWordClass(empty, CPoolString("gato"), 1, 0), 0);
 
   CWordEntryListRef entries;
-  entries.m_error = 3000;
+  entries.SetError(3000);
   EXPECT_FALSE(CLexicon::LookupHeadword(empty, CPoolString("gato"), entries, false));
-  EXPECT_EQ(entries.m_error, 0);
+  EXPECT_EQ(entries.GetError(), 0);
 }
 
 TEST(CLexiconRef, LookupClearsTheErrorWordAndRaisesTheActiveFlag) {
   CWatchingLexicon* lexicon = NewObject<CWatchingLexicon>();
   const CLexiconRef handle(lexicon);
-  lexicon->m_error = 3000;
+  lexicon->SetError(3000);
   EXPECT_FALSE(IsLookupActive());
   const CWordRef word = handle.LookupWord(CPoolString("cat"));
   EXPECT_FALSE(IsLookupActive());
@@ -67,7 +67,7 @@ TEST(CLexiconRef, LookupClearsTheErrorWordAndRaisesTheActiveFlag) {
   EXPECT_EQ(lexicon->m_errorDuringLookup, 0);
   EXPECT_FALSE(lexicon->m_atSentenceStart);
   EXPECT_STREQ(word.Describe(false).GetText(), "Word(Unknown((cat, cat), 0))");
-  EXPECT_EQ(lexicon->m_error, 25);  // the lexicon's own word stays for its owner
+  EXPECT_EQ(lexicon->GetError(), 25);  // the lexicon's own word stays for its owner
 
   EXPECT_TRUE(handle.FindEntries(CPoolString("run"), false, 3));
   EXPECT_EQ(lexicon->m_errorDuringLookup, 0);
@@ -79,9 +79,9 @@ TEST(CLexiconRef, LastHandleDestroysTheLexicon) {
   CWatchingLexicon* lexicon = NewObject<CWatchingLexicon>();
   CLexiconRef first(lexicon);
   CLexiconRef second;
-  second.m_error = 9;
+  second.SetError(9);
   second = first;
-  EXPECT_EQ(second.m_error, 0);
+  EXPECT_EQ(second.GetError(), 0);
   EXPECT_EQ(lexicon->m_refCount, 2);
   second = second;
   EXPECT_EQ(lexicon->m_refCount, 2);
@@ -110,9 +110,9 @@ TEST(CLexicon, HeadwordLookupFillsTheEntryList) {
   CLexiconRef lexicon = MakeTestLexicon(kLanguageSpanish, kLanguageEnglish,
                                         {{"banco", 1, "bank"}, {"banco", 1, "bench"}}, &body);
   CWordEntryListRef entries(kLanguageSpanish, kLanguageEnglish);
-  entries.m_error = 3000;
+  entries.SetError(3000);
   EXPECT_TRUE(CLexicon::LookupHeadword(lexicon, CPoolString("banco"), entries, true));
-  EXPECT_EQ(entries.m_error, 0);
+  EXPECT_EQ(entries.GetError(), 0);
   ASSERT_EQ(entries.GetCount(), 2u);
   EXPECT_STREQ(entries.GetEntryText(1, false).GetText(), "bench");
   ASSERT_EQ(body->m_headwordCalls.size(), 1u);

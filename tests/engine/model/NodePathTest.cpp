@@ -184,7 +184,7 @@ TEST(CPathStepsRef, FailedDetachLeavesNoStepsAndErrorWord) {
     CAllocationFailureScope refuse;
     steps.AppendStep(kStepChild, 0, 1);
   }
-  EXPECT_EQ(steps.m_error, kerr::kOutOfMemory);
+  EXPECT_EQ(steps.GetError(), kerr::kOutOfMemory);
   EXPECT_FALSE(steps.HoldsList());
 
   CPathStepsRef shared;
@@ -194,7 +194,7 @@ TEST(CPathStepsRef, FailedDetachLeavesNoStepsAndErrorWord) {
     CAllocationFailureScope refuse;
     copy.AppendStep(kStepParent, 0, 0);
   }
-  EXPECT_EQ(copy.m_error, kerr::kOutOfMemory);
+  EXPECT_EQ(copy.GetError(), kerr::kOutOfMemory);
   EXPECT_FALSE(copy.HoldsList());
   EXPECT_EQ(shared.GetCount(), 1u);  // the list it shared lost one reference only
   shared.AppendStep(kStepParent, 0, 0);

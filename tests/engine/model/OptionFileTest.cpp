@@ -175,7 +175,7 @@ TEST_F(OptionFileTest, TheDataFolderWinsOverTheSharedFolder) {
   EXPECT_EQ(Text(shared.GetOptionName(0, 1000)), "Only shared");
 
   COptionFileRef neither(CPoolString("neither.bop"));
-  EXPECT_EQ(neither.GetError(), kerr::kOptionFileAbsent);
+  EXPECT_EQ(neither.GetError(), kmodel::kOptionFileAbsent);
   EXPECT_TRUE(neither.HasBody());
   EXPECT_EQ(neither.GetOptionCount(), 0u);
 }
@@ -184,7 +184,7 @@ TEST_F(OptionFileTest, WithoutASharedFolderOnlyTheDataFolderIsSearched) {
   // A file at the top of the device is no shared folder's.
   Put("top.bop", kMinimal);
   COptionFileRef file(CPoolString("top.bop"));
-  EXPECT_EQ(file.GetError(), kerr::kOptionFileAbsent);
+  EXPECT_EQ(file.GetError(), kmodel::kOptionFileAbsent);
 }
 
 TEST_F(OptionFileTest, LookUpsFallBackToEnglishAndPastTheEndReadEmpty) {
@@ -234,7 +234,7 @@ TEST_F(OptionFileTest, LookUpsFallBackToEnglishAndPastTheEndReadEmpty) {
   EXPECT_EQ(none.GetDefaultIndexes().GetCount(), 0u);
   int32_t error = 0;
   Save(none, &error);
-  EXPECT_EQ(error, kerr::kBadOptionFile);
+  EXPECT_EQ(error, kmodel::kBadOptionFile);
 }
 
 TEST_F(OptionFileTest, LocalizedTextsKeepTheirFirstEntryPerLanguage) {
@@ -256,15 +256,15 @@ TEST_F(OptionFileTest, ReadersAndWritersThatAreMissingOrFailedAreErrors) {
   COptionFileRef file = Load(kMinimal);
   ASSERT_EQ(file.GetError(), 0);
   EXPECT_FALSE(file.Save(nullptr));
-  EXPECT_EQ(file.GetError(), kerr::kBadOptionFile);
+  EXPECT_EQ(file.GetError(), kmodel::kBadOptionFile);
   file.ClearError();
 
   CLocalizedText text;
   EXPECT_FALSE(text.Read(nullptr));
-  EXPECT_EQ(text.GetError(), kerr::kBadOptionFile);
+  EXPECT_EQ(text.GetError(), kmodel::kBadOptionFile);
   COptionValueList list;
   EXPECT_FALSE(list.Read(nullptr));
-  EXPECT_EQ(list.GetError(), kerr::kBadOptionFile);
+  EXPECT_EQ(list.GetError(), kmodel::kBadOptionFile);
 
   CBufferedFile* reader = BufferedOpenRead(kAreaData, "test.bop", 't');
   ASSERT_NE(reader, nullptr);

@@ -112,7 +112,7 @@ TEST(CReadingRef, FailedDetachLeavesAnEmptyHandleWithErrorWord) {
     CAllocationFailureScope refuse;
     copy.SwapSides();
   }
-  EXPECT_EQ(copy.m_error, kerr::kOutOfMemory);
+  EXPECT_EQ(copy.GetError(), kerr::kOutOfMemory);
   EXPECT_TRUE(copy.IsEmpty());
   EXPECT_EQ(Text(shared.Describe(false)), "(cat, gato)");
 }

@@ -158,7 +158,7 @@ TEST(CContextRecord, ReserveGivesFourSpareSlotsAndDropsItemsWhenMemoryFails) {
     CAllocationFailureScope refuse;
     context.Reserve(10);
   }
-  EXPECT_EQ(context.m_error, kerr::kOutOfMemory);
+  EXPECT_EQ(context.GetError(), kerr::kOutOfMemory);
   EXPECT_EQ(context.GetItemCount(), 0u);
   EXPECT_TRUE(context.GetItem(2).IsNull());
 }

@@ -100,10 +100,10 @@ TEST_F(CTreeCursorTest, StepsThroughSiblingsAndLevels) {
   step(&CTreeCursor::AscendToParent);  // b21
   EXPECT_EQ(trail, (std::vector<std::string>{"a", "b", "b1", "b2", "b2/past", "b/past", "b", "b1",
                                              "b/in", "b1", "b2", "b21", "b21/in", "b21"}));
-  EXPECT_EQ(cursor.m_error, 0);
+  EXPECT_EQ(cursor.GetError(), 0);
   cursor.DescendInto();
   cursor.DescendInto();  // already before a first child
-  EXPECT_EQ(cursor.m_error, kerr::kEmptyNode);
+  EXPECT_EQ(cursor.GetError(), kerr::kEmptyNode);
   EXPECT_EQ(Where(cursor), "b21/in");
 }
 
@@ -115,14 +115,14 @@ TEST_F(CTreeCursorTest, CursorOnAChildlessStartStandsInsideIt) {
   cursor.Next();
   EXPECT_EQ(cursor.GetState(), kCursorBeforeFirstChild);
   cursor.DescendInto();
-  EXPECT_EQ(cursor.m_error, kerr::kEmptyNode);
+  EXPECT_EQ(cursor.GetError(), kerr::kEmptyNode);
   CNodeRef inserted = Leaf("new");
   cursor.InsertNode(inserted);
   EXPECT_TRUE(lone.GetFirstChild().IsSameNode(inserted));
   EXPECT_TRUE(cursor.GetCurrent().IsSameNode(inserted));
 
   CTreeCursor empty{CNodeRef()};
-  EXPECT_EQ(empty.m_error, kerr::kEmptyNode);
+  EXPECT_EQ(empty.GetError(), kerr::kEmptyNode);
 }
 
 TEST_F(CTreeCursorTest, InsertNodeGoesAfterTheCurrentNodeAndBecomesCurrent) {

@@ -293,7 +293,7 @@ TEST_F(CWordAlternativesTest, FailedDetachEmptiesTheHandle) {
     CAllocationFailureScope refuse;
     copy.SetAttr(Trans(kTransAllOpen), Pos(3));
   }
-  EXPECT_EQ(copy.m_error, kerr::kOutOfMemory);
+  EXPECT_EQ(copy.GetError(), kerr::kOutOfMemory);
   EXPECT_TRUE(copy.IsEmpty());
   EXPECT_FALSE(copy.IsAttr(Trans(kTransAllOpen), Pos(3)));
   EXPECT_EQ(word.GetWord()->GetReadingCount(), 3u);

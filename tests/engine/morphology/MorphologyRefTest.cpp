@@ -46,11 +46,11 @@ TEST(CInflectionCodeTableRef, LastHandleFreesRecordsThenTable) {
   delete first;
   EXPECT_EQ(g_events, "");
   EXPECT_EQ(second.GetTable()->m_refCount, 1);
-  second.m_error = 3;
+  second.SetError(3);
   second.Release();
   EXPECT_EQ(g_events, "records;table;");
   EXPECT_TRUE(second.IsEmpty());
-  EXPECT_EQ(second.m_error, 3);
+  EXPECT_EQ(second.GetError(), 3);
 }
 
 TEST(CInflectionCodeTableRef, FindMatchingCodesForwardsCopies) {
@@ -70,12 +70,12 @@ TEST(CInflectionCodeTableRef, FindMatchingCodesForwardsCopies) {
 
 TEST(CInflectionCodeTableRef, AssignmentSharesAndCopiesTheErrorWord) {
   CInflectionCodeTableRef table(NewObject<CTestCodeTable>());
-  table.m_error = kerr::kOutOfMemory;
+  table.SetError(kerr::kOutOfMemory);
   CInflectionCodeTableRef copy(table);
-  EXPECT_EQ(copy.m_error, kerr::kOutOfMemory);
+  EXPECT_EQ(copy.GetError(), kerr::kOutOfMemory);
   CInflectionCodeTableRef other;
   other = table;
-  EXPECT_EQ(other.m_error, kerr::kOutOfMemory);
+  EXPECT_EQ(other.GetError(), kerr::kOutOfMemory);
   EXPECT_EQ(table.GetTable()->m_refCount, 3);
   other = other;
   EXPECT_EQ(table.GetTable()->m_refCount, 3);
