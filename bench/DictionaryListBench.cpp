@@ -32,8 +32,7 @@ public:
     entries.Reset();
     CDictEntryRef entry;
     const CPoolString text(at->second.c_str());
-    entry.CreateWith(text, 1, 0, CFeatureSet(0), CAttrBitSet(), text, CPoolString(),
-                     CPoolString());
+    entry.CreateWith(text, 1, 0, CFeatureSet(0), CAttrBitSet(), text, CPoolString(), CPoolString());
     entries.AddEntry(entry);
     return true;
   }

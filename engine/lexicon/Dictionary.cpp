@@ -132,8 +132,8 @@ int32_t CDictionary::UpdateWordForms(int32_t, CPoolString, CLookupPosition&,
   return 0;
 }
 
-int32_t CDictionary::AddWordForms(int32_t, CPoolString, CLookupPosition&,
-                                  const CTextPairItemArray&, const CTextPairItemArray&) {
+int32_t CDictionary::AddWordForms(int32_t, CPoolString, CLookupPosition&, const CTextPairItemArray&,
+                                  const CTextPairItemArray&) {
   return 0;
 }
 

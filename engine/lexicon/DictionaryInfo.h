@@ -22,7 +22,7 @@ public:
   void Reset();
 
   // The fields in their stored order.
-  CPoolString m_name;  // a record dictionary's file name without folder and language letters
+  CPoolString m_name;    // a record dictionary's file name without folder and language letters
   uint8_t m_shared = 0;  // the file lies in the shared folder
   CPoolString m_description;
   int32_t m_sourceLangId = 0;  // Windows language ids

@@ -92,8 +92,7 @@ int32_t CDictionaryList::GetAddFlag(uint32_t index) const {
   return index < m_memberCount ? m_addFlags[index] : -1;
 }
 
-bool CDictionaryList::AddMember(CDictionary* dictionary, const CPoolString& path,
-                                int32_t addFlag) {
+bool CDictionaryList::AddMember(CDictionary* dictionary, const CPoolString& path, int32_t addFlag) {
   if (addFlag == kAddAsSeparate) {
     m_separate = dictionary;
     if (dictionary != nullptr)
@@ -266,8 +265,7 @@ bool CDictionaryList::Seek(CPoolString word, CLexEntryRef& entries) {
   return !failed && entries.GetCount() > 0;
 }
 
-bool CDictionaryList::FindLongestPrefix(CPoolString text, uint32_t& length,
-                                        CLexEntryRef& entries) {
+bool CDictionaryList::FindLongestPrefix(CPoolString text, uint32_t& length, CLexEntryRef& entries) {
   entries.Reset();
   CTranslationRef working(1, GetSourceLanguage(), GetTargetLanguage());
   uint32_t longest = 0;
@@ -476,8 +474,7 @@ int32_t CDictionaryList::ReplaceWordForms(int32_t member, CPoolString word,
   CDictionary* dictionary = AddressedMember(member);
   if (dictionary == nullptr)
     return kerr::kIndexRange;
-  return AfterEdit(dictionary->ReplaceWordForms(member, word, position, newForms, oldForms),
-                   true);
+  return AfterEdit(dictionary->ReplaceWordForms(member, word, position, newForms, oldForms), true);
 }
 
 int32_t CDictionaryList::RemoveWordForms(int32_t member, CPoolString word,

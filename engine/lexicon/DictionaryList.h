@@ -27,11 +27,13 @@
 
 inline constexpr uint32_t kMaxDictionaryMembers = 50;
 
-// How AddMember files a dictionary.
+// How AddMember files a dictionary. The main dictionary of a language pair
+// comes with the load mode of the data files as its flag (0 or 1); only a
+// member added with 0 is the list's main member.
 inline constexpr int32_t kAddAsMain = 0;
-inline constexpr int32_t kAddAsMainLive = 1;
+inline constexpr int32_t kAddAsMainMode1 = 1;
 inline constexpr int32_t kAddAsSeparate = 2;  // not a member: the separate dictionary
-inline constexpr int32_t kAddAsFurther = 3;
+inline constexpr int32_t kAddAsFurther = 3;   // further dictionaries of the data folder
 
 class CDictionaryList : public CDictionary {
 public:

@@ -79,8 +79,8 @@ int CollateDictionaryText(const CPoolString& a, const CPoolString& b) {
     return 0;
   const CPoolString left = DoubleSharpS(a);
   const CPoolString right = DoubleSharpS(b);
-  const int primary =
-      CompareBy(left, right, [](signed char c) { return static_cast<uint8_t>(ToLowerBaseChar(c)); });
+  const int primary = CompareBy(
+      left, right, [](signed char c) { return static_cast<uint8_t>(ToLowerBaseChar(c)); });
   if (primary != 0)
     return primary;
   return CompareBy(left, right, [](signed char c) { return static_cast<uint8_t>(CharClassOf(c)); });

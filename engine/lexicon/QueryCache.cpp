@@ -39,8 +39,8 @@ CPosAttrList::CPosAttrList(uint32_t partOfSpeech, int32_t sourceLanguage, int32_
       m_interfaceLanguage(interfaceLanguage) {}
 
 CPosAttrList* CPosAttrList::Clone() const {
-  CPosAttrList* copy =
-      NewObject<CPosAttrList>(m_partOfSpeech, m_sourceLanguage, m_targetLanguage, m_interfaceLanguage);
+  CPosAttrList* copy = NewObject<CPosAttrList>(m_partOfSpeech, m_sourceLanguage, m_targetLanguage,
+                                               m_interfaceLanguage);
   return KeepIfCopied(copy, copy != nullptr && copy->CopyElementsFrom(*this));
 }
 
@@ -59,9 +59,8 @@ void CPosAttrListRef::Create() {
   Adopt(NewObject<CPosAttrList>());
 }
 
-bool CPosAttrListCache::Find(uint32_t partOfSpeech, int32_t sourceLanguage,
-                             int32_t targetLanguage, uint32_t interfaceLanguage,
-                             CPosAttrListRef& out) {
+bool CPosAttrListCache::Find(uint32_t partOfSpeech, int32_t sourceLanguage, int32_t targetLanguage,
+                             uint32_t interfaceLanguage, CPosAttrListRef& out) {
   return FindWhere(
       [&](const CPosAttrList& record) {
         return record.Matches(partOfSpeech, sourceLanguage, targetLanguage, interfaceLanguage);
@@ -90,9 +89,8 @@ CInflectionCacheEntry* CInflectionCacheEntry::Clone() const {
 bool CInflectionCacheEntry::Matches(const CPoolString& word, uint8_t partOfSpeech,
                                     int32_t genderKind, int32_t sourceLanguage,
                                     uint32_t interfaceLanguage) const {
-  return m_partOfSpeech == partOfSpeech && SameText(m_word, word) &&
-         m_genderKind == genderKind && m_sourceLanguage == sourceLanguage &&
-         m_interfaceLanguage == interfaceLanguage;
+  return m_partOfSpeech == partOfSpeech && SameText(m_word, word) && m_genderKind == genderKind &&
+         m_sourceLanguage == sourceLanguage && m_interfaceLanguage == interfaceLanguage;
 }
 
 void CInflectionCacheEntryRef::Create(const CPoolString& word, uint8_t partOfSpeech,
@@ -116,8 +114,8 @@ bool CInflectionCache::Find(const CPoolString& word, uint8_t partOfSpeech, int32
 // Word forms
 
 CWordFormCacheEntry::CWordFormCacheEntry(const CPoolString& word, uint8_t partOfSpeech,
-                                         uint8_t wordClass,
-                                         const CNamedValuesList& attributeNames, int32_t language)
+                                         uint8_t wordClass, const CNamedValuesList& attributeNames,
+                                         int32_t language)
     : m_word(word),
       m_partOfSpeech(partOfSpeech),
       m_class(wordClass),
@@ -125,16 +123,15 @@ CWordFormCacheEntry::CWordFormCacheEntry(const CPoolString& word, uint8_t partOf
       m_attributeNames(attributeNames) {}
 
 CWordFormCacheEntry* CWordFormCacheEntry::Clone() const {
-  CWordFormCacheEntry* copy = NewObject<CWordFormCacheEntry>(m_word, m_partOfSpeech, m_class,
-                                                             m_attributeNames, m_language);
+  CWordFormCacheEntry* copy =
+      NewObject<CWordFormCacheEntry>(m_word, m_partOfSpeech, m_class, m_attributeNames, m_language);
   const bool namesCopied =
       copy != nullptr && copy->m_attributeNames.GetCount() == m_attributeNames.GetCount();
   return KeepIfCopied(copy, namesCopied && copy->CopyElementsFrom(*this));
 }
 
-bool CWordFormCacheEntry::Matches(const CPoolString& word, uint8_t partOfSpeech,
-                                  uint8_t wordClass, const CNamedValuesList& attributeNames,
-                                  int32_t language) const {
+bool CWordFormCacheEntry::Matches(const CPoolString& word, uint8_t partOfSpeech, uint8_t wordClass,
+                                  const CNamedValuesList& attributeNames, int32_t language) const {
   return m_partOfSpeech == partOfSpeech && SameText(m_word, word) && m_class == wordClass &&
          m_language == language && SameNamesInOrder(m_attributeNames, attributeNames);
 }

@@ -262,6 +262,5 @@ class CWordFormCache : public TQueryCache<CWordFormCacheEntryRef> {
 public:
   using TQueryCache::TQueryCache;
   bool Find(const CPoolString& word, uint8_t partOfSpeech, uint8_t wordClass,
-            const CNamedValuesList& attributeNames, int32_t language,
-            CWordFormCacheEntryRef& out);
+            const CNamedValuesList& attributeNames, int32_t language, CWordFormCacheEntryRef& out);
 };

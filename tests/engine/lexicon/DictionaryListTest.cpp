@@ -55,25 +55,32 @@ struct LookupCase {
 };
 
 TEST_F(DictionaryListTest, LookupVisitsTheEnabledPlacesInOrder) {
+  // clang-format off
   const LookupCase cases[] = {
-      {"insertion order", false, {}, {1, 1}, {0, 0}, "HOUSE", true, {"house", "House"}, {0, 1}, 0,
-       true},
-      {"own flag cleared", false, {}, {0, 1}, {0, 0}, "HOUSE", true, {"House"}, {1}, 0, true},
-      {"member 1 named first", true, {{1, 1}, {0, 1}}, {1, 1}, {0, 0}, "HOUSE", true,
-       {"House", "house"}, {1, 0}, 0, true},
-      {"state list over own flag", true, {{1, 1}}, {1, 0}, {0, 0}, "HOUSE", true, {"House"}, {1},
-       0, true},
-      {"disabled place", true, {{0, 0}, {1, 1}}, {1, 1}, {0, 0}, "HOUSE", true, {"House"}, {1}, 0,
-       true},
-      {"error of member 0 stops", false, {}, {1, 1}, {5, 0}, "DOG", false, {}, {}, 5, false},
-      {"stale error of a disabled member", false, {}, {0, 1}, {7, 0}, "DOG", true, {"dog"}, {1},
-       0, true},
-      {"stale error of a disabled place", true, {{0, 0}, {1, 1}}, {1, 1}, {7, 0}, "DOG", true,
-       {"dog"}, {1}, 0, true},
-      {"error of a member that found the word", false, {}, {1, 1}, {5, 0}, "HOUSE", true,
-       {"house", "House"}, {0, 1}, 0, true},
-      {"absent everywhere", false, {}, {1, 1}, {0, 0}, "BIRD", false, {}, {}, 0, true},
+      // name, with order, order, own flags, errors, word,
+      //   found, headwords, tags, list error, member 1 asked
+      {"insertion order", false, {}, {1, 1}, {0, 0}, "HOUSE",
+       true, {"house", "House"}, {0, 1}, 0, true},
+      {"own flag cleared", false, {}, {0, 1}, {0, 0}, "HOUSE",
+       true, {"House"}, {1}, 0, true},
+      {"member 1 named first", true, {{1, 1}, {0, 1}}, {1, 1}, {0, 0}, "HOUSE",
+       true, {"House", "house"}, {1, 0}, 0, true},
+      {"state list over own flag", true, {{1, 1}}, {1, 0}, {0, 0}, "HOUSE",
+       true, {"House"}, {1}, 0, true},
+      {"disabled place", true, {{0, 0}, {1, 1}}, {1, 1}, {0, 0}, "HOUSE",
+       true, {"House"}, {1}, 0, true},
+      {"error of member 0 stops", false, {}, {1, 1}, {5, 0}, "DOG",
+       false, {}, {}, 5, false},
+      {"stale error of a disabled member", false, {}, {0, 1}, {7, 0}, "DOG",
+       true, {"dog"}, {1}, 0, true},
+      {"stale error of a disabled place", true, {{0, 0}, {1, 1}}, {1, 1}, {7, 0}, "DOG",
+       true, {"dog"}, {1}, 0, true},
+      {"error of a member that found the word", false, {}, {1, 1}, {5, 0}, "HOUSE",
+       true, {"house", "House"}, {0, 1}, 0, true},
+      {"absent everywhere", false, {}, {1, 1}, {0, 0}, "BIRD",
+       false, {}, {}, 0, true},
   };
+  // clang-format on
   for (const LookupCase& c : cases) {
     CDictionaryList caseList(kLanguageEnglish, kLanguageSpanish);
     CMemberDictionary* members[2] = {NewObject<CMemberDictionary>(Words{"house", "cat"}),
@@ -320,7 +327,7 @@ TEST_F(DictionaryListTest, AMemberWithAnErrorOrNoneAtAllIsRefused) {
 }
 
 TEST_F(DictionaryListTest, MainAndSeparateMembers) {
-  Add({}, "X", kAddAsFurther);
+  Add({}, "X", kAddAsMainMode1);
   CMemberDictionary* main = Add({}, "Y", kAddAsMain);
   EXPECT_EQ(list.GetMainMember(), main);
   EXPECT_FALSE(list.AcceptsNewEntries());

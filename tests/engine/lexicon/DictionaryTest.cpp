@@ -117,9 +117,9 @@ TEST(CDictionary, EveryOtherSlotAnswersItsNeutralValue) {
   for (const CLookupPosition& position :
        {dictionary.GetTranslations(0, word), dictionary.GetTranslationsLocked(0, word)}) {
     EXPECT_EQ(position.GetCount(), 0u);
-    EXPECT_EQ(position.m_leading + position.m_sourceLangId + position.m_targetLangId +
-                  position.m_origin,
-              0);
+    EXPECT_EQ(
+        position.m_leading + position.m_sourceLangId + position.m_targetLangId + position.m_origin,
+        0);
   }
   CLookupPosition position;
   const CTextPairItemArray noForms;

@@ -14,10 +14,10 @@ struct CollateCase {
 
 TEST(CollateDictionaryText, OrdersWrittenFormsOfOneKey) {
   for (auto [a, b, expected] : {
-           CollateCase{"Ma\xDF" "e", "Masse", 0},      // sharp s counts as ss
-           CollateCase{"Stra\xDF" "e", "Strasz", -1},  // ...so Strasse before Strasz
-           CollateCase{"Strasz", "Stra\xDF" "e", 1},
-           CollateCase{"house", "House", 0},  // case only
+           CollateCase{"Ma\337e", "Masse", 0},      // sharp s counts as ss
+           CollateCase{"Stra\337e", "Strasz", -1},  // ...so Strasse before Strasz
+           CollateCase{"Strasz", "Stra\337e", 1},
+           CollateCase{"house", "House", 0},   // case only
            CollateCase{"cafe", "caf\xE9", 0},  // accent only
            CollateCase{"r\xE9sum\xE9", "RESUME", 0},
            CollateCase{"", "", 0},
@@ -66,10 +66,8 @@ TEST(VariantPickers, AnEmptyListGivesTheEmptyText) {
 
 TEST(MakeDictionaryKey, FoldsForTheLanguageThenUpperCases) {
   EXPECT_STREQ(MakeDictionaryKey(CPoolString("caf\xE9"), kLanguageEnglish).GetText(), "CAFE");
-  EXPECT_STREQ(MakeDictionaryKey(CPoolString("M\xFC" "ller"), kLanguageGerman).GetText(),
-               "MUELLER");
-  EXPECT_STREQ(MakeDictionaryKey(CPoolString("Stra\xDF" "e"), kLanguageGerman).GetText(),
-               "STRASSE");
+  EXPECT_STREQ(MakeDictionaryKey(CPoolString("M\374ller"), kLanguageGerman).GetText(), "MUELLER");
+  EXPECT_STREQ(MakeDictionaryKey(CPoolString("Stra\337e"), kLanguageGerman).GetText(), "STRASSE");
 }
 
 }  // namespace

@@ -41,8 +41,7 @@ inline std::vector<int32_t> TagsOf(const CLexEntryRef& entries) {
 // form of the word, Contains the word itself as a key.
 class CPureDictionary : public CDictionary {
 public:
-  explicit CPureDictionary(std::vector<std::string> headwords,
-                           int32_t language = kLanguageEnglish)
+  explicit CPureDictionary(std::vector<std::string> headwords, int32_t language = kLanguageEnglish)
       : CDictionary(language, kLanguageSpanish) {
     for (const std::string& word : headwords)
       m_keys[MakeDictionaryKey(CPoolString(word.c_str()), language).GetText()].push_back(word);
@@ -175,8 +174,8 @@ public:
     return editStatus;
   }
   bool CollectInfo(CDictionaryInfoArray& infos) const override {
-    infos.Append(CDictionaryInfo(CPoolString(name.c_str()), CPoolString(), 9, 10, 1, 0, 0,
-                                 IsEnabled()));
+    infos.Append(
+        CDictionaryInfo(CPoolString(name.c_str()), CPoolString(), 9, 10, 1, 0, 0, IsEnabled()));
     return true;
   }
   void SetWritable(bool writable) { m_writable = writable ? 1 : 0; }

@@ -103,9 +103,9 @@ TEST(CTranslationRecordRef, FilledFromAnEntryLeavesTheExtraByteAndCodeBBehind) {
                    CPoolString("sport"), CPoolString("textA"));
   ASSERT_FALSE(entry.IsEmpty());
   entry.EditValueList().FromText(CPoolString("+Tense=past"));
-  entry.SetKindByte(9);       // the extra byte
-  entry.SetSenseChar1('q');   // extra code A
-  entry.SetSenseChar2('z');   // extra code B
+  entry.SetKindByte(9);      // the extra byte
+  entry.SetSenseChar1('q');  // extra code A
+  entry.SetSenseChar2('z');  // extra code B
   entry.SetSenseText(CPoolString("textB"));
   entry.SetSenseNumber2(-77);
 
@@ -125,9 +125,9 @@ TEST(CTranslationRecordRef, FilledFromAnEntryLeavesTheExtraByteAndCodeBBehind) {
   EXPECT_EQ(record->m_number, -77);
   // No field of the record holds the extra byte 9 or the code 'z'.
   EXPECT_NE(record->m_leading, 9);
-  for (const CPoolString& text : {record->GetFirstString(), record->GetSecondString(),
-                                  record->GetThirdString(), record->GetFourthString(),
-                                  record->GetFifthString()})
+  for (const CPoolString& text :
+       {record->GetFirstString(), record->GetSecondString(), record->GetThirdString(),
+        record->GetFourthString(), record->GetFifthString()})
     EXPECT_FALSE(text.ContainsChar('z'));
 }
 

@@ -115,8 +115,8 @@ TEST(CWordLookupCache, AnAddThatRunsOutOfMemoryStoresNothing) {
 
 TEST(CWordLookupCache, AChangedDictionaryListEmptiesTheCache) {
   CDictionaryList list(kLanguageEnglish, kLanguageSpanish);
-  ASSERT_TRUE(list.AddMember(NewObject<CMemberDictionary>(Words{"cat"}), CPoolString("A"),
-                             kAddAsMain));
+  ASSERT_TRUE(
+      list.AddMember(NewObject<CMemberDictionary>(Words{"cat"}), CPoolString("A"), kAddAsMain));
   CWordLookupCache cache;
   cache.MatchChangeCount(list.GetChangeCount());
   cache.Add(CPoolString("cat"), false, false, ListOf("cat"));
