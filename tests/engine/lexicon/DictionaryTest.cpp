@@ -74,7 +74,7 @@ TEST(CDictionaryCursor, DefaultsStepAndAnswerNeutrally) {
   EXPECT_EQ(cursor.GetError(), 0);
 }
 
-TEST(CDictionary, EveryOtherSlotAnswersItsNeutralValue) {
+TEST(CDictionary, EveryOtherOperationAnswersItsNeutralValue) {
   CPureDictionary dictionary({"house"});
   const CPoolString word("HOUSE");
   CTranslationRef entries(1, kLanguageEnglish, kLanguageSpanish);
