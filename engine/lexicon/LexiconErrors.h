@@ -1,5 +1,6 @@
-// Error words of the record files and record buffers, which the rule store
-// and the dictionaries share. Generic words (kerr) are in engine/base/Errors.h.
+// Error words of the lexicon: the record files and record buffers, which the
+// rule store and the dictionaries share, and the dictionaries. Generic words
+// (kerr) are in engine/base/Errors.h.
 #pragma once
 
 #include <cstdint>
@@ -51,3 +52,8 @@ inline constexpr int32_t kRecordNoMemory = 15;  // the byte block could not grow
 inline constexpr int32_t kRecordTooLong = 16;   // Write: a text or count does not fit its field
 inline constexpr int32_t kRecordMalformed =
     17;  // Read: counts or lengths run past the stored bytes
+
+namespace klex {
+// A dictionary list could not make the working entry list of a look-up.
+inline constexpr int32_t kNoWorkingList = 3;
+}  // namespace klex

@@ -3,6 +3,38 @@
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/Errors.h"
 #include "engine/model/CountedBody.h"
+#include "engine/model/EntryRef.h"
+
+CTranslationRecord::CTranslationRecord(const CTranslationRecord& other)
+    : CEngineObject(other),
+      m_leading(other.m_leading),
+      m_first(other.m_first),
+      m_byte1(other.m_byte1),
+      m_byte2(other.m_byte2),
+      m_namedValues(other.m_namedValues),
+      m_second(other.m_second),
+      m_third(other.m_third),
+      m_fourth(other.m_fourth),
+      m_marker(other.m_marker),
+      m_fifth(other.m_fifth),
+      m_number(other.m_number) {}
+
+CTranslationRecord& CTranslationRecord::operator=(const CTranslationRecord& other) {
+  if (this == &other)
+    return *this;
+  m_leading = other.m_leading;
+  m_first = other.m_first;
+  m_byte1 = other.m_byte1;
+  m_byte2 = other.m_byte2;
+  m_namedValues = other.m_namedValues;
+  m_second = other.m_second;
+  m_third = other.m_third;
+  m_fourth = other.m_fourth;
+  m_marker = other.m_marker;
+  m_fifth = other.m_fifth;
+  m_number = other.m_number;
+  return *this;
+}
 
 void CTranslationRecord::Clear() {
   m_first.Clear();
@@ -59,4 +91,57 @@ void CTranslationRecordRef::Release() {
 void CTranslationRecordRef::Detach() {
   if (!UnshareBody<CTranslationRecord>(m_record))
     m_error = kerr::kOutOfMemory;
+}
+
+void CTranslationRecordRef::SetHeadword(const CPoolString& text) {
+  Detach();
+  if (m_record != nullptr)
+    m_record->SetHeadword(text);
+}
+
+void CTranslationRecordRef::SetValueLists(const CNamedValuesList& values) {
+  Detach();
+  if (m_record != nullptr)
+    m_record->SetValueLists(values);
+}
+
+void CTranslationRecordRef::SetTranslation(const CPoolString& text) {
+  Detach();
+  if (m_record != nullptr)
+    m_record->SetTranslation(text);
+}
+
+void CTranslationRecordRef::SetComment(const CPoolString& text) {
+  Detach();
+  if (m_record != nullptr)
+    m_record->SetComment(text);
+}
+
+void CTranslationRecordRef::SetExtraTextA(const CPoolString& text) {
+  Detach();
+  if (m_record != nullptr)
+    m_record->SetExtraTextA(text);
+}
+
+void CTranslationRecordRef::SetExtraTextB(const CPoolString& text) {
+  Detach();
+  if (m_record != nullptr)
+    m_record->SetExtraTextB(text);
+}
+
+void CTranslationRecordRef::SetFromEntry(const CEntryRef& entry) {
+  Detach();
+  if (m_record == nullptr)
+    return;
+  m_record->Clear();
+  SetHeadword(entry.GetSecondText());
+  m_record->m_byte1 = entry.GetPartOfSpeech();
+  m_record->m_byte2 = entry.GetFirstFlag();
+  SetValueLists(entry.GetNamedValues());
+  SetTranslation(entry.GetBaseText());
+  SetComment(entry.GetNote());
+  SetExtraTextA(entry.GetLabel());
+  m_record->m_marker = entry.GetSenseChar1();
+  SetExtraTextB(entry.GetSenseText());
+  m_record->m_number = entry.GetSenseNumber2();
 }

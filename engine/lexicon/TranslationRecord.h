@@ -10,12 +10,16 @@
 #include "engine/base/NamedValues.h"
 #include "engine/base/PoolString.h"
 
+class CEntryRef;
+
 class CTranslationRecord : public CEngineObject {
 public:
   // An empty record; the reference count is set by whoever holds it.
   CTranslationRecord() = default;
-  CTranslationRecord(const CTranslationRecord&) = delete;
-  CTranslationRecord& operator=(const CTranslationRecord&) = delete;
+  // Copy every field but the reference count (texts shared, named values
+  // copied); a copy starts without references.
+  CTranslationRecord(const CTranslationRecord& other);
+  CTranslationRecord& operator=(const CTranslationRecord& other);
 
   // Empties the texts and the named values, sets the part of speech, the
   // first flag and the value to 0 and the marker to '*'; the error word
@@ -32,17 +36,25 @@ public:
   CPoolString GetFourthString() const { return m_fourth; }
   CPoolString GetFifthString() const { return m_fifth; }
 
+  // The text setters share the text; SetValueLists copies the lists.
+  void SetHeadword(const CPoolString& text) { m_first = text; }
+  void SetValueLists(const CNamedValuesList& values) { m_namedValues = values; }
+  void SetTranslation(const CPoolString& text) { m_second = text; }
+  void SetComment(const CPoolString& text) { m_third = text; }
+  void SetExtraTextA(const CPoolString& text) { m_fourth = text; }
+  void SetExtraTextB(const CPoolString& text) { m_fifth = text; }
+
   // The fields in their stored order.
   int32_t m_leading = 0;
-  CPoolString m_first;
+  CPoolString m_first;  // the headword
   uint8_t m_byte1 = 0;  // the part of speech
-  uint8_t m_byte2 = 0;  // the first flag
+  uint8_t m_byte2 = 0;  // the first flag (the morphology code)
   CNamedValuesList m_namedValues;
-  CPoolString m_second;
-  CPoolString m_third;
-  CPoolString m_fourth;
-  char m_marker = '*';
-  CPoolString m_fifth;
+  CPoolString m_second;  // the translation
+  CPoolString m_third;   // the comment
+  CPoolString m_fourth;  // extra text A
+  char m_marker = '*';   // extra code A
+  CPoolString m_fifth;   // extra text B
   int32_t m_number = 0;  // the item's value
   int32_t m_refCount = 0;
 };
@@ -62,6 +74,20 @@ public:
   // Makes the record unshared, creating one when there is none. On memory
   // failure the error word becomes 3000 and the handle is left empty.
   void Detach();
+
+  // Each detaches, then sets the field when the handle holds a record.
+  void SetHeadword(const CPoolString& text);
+  void SetValueLists(const CNamedValuesList& values);
+  void SetTranslation(const CPoolString& text);
+  void SetComment(const CPoolString& text);
+  void SetExtraTextA(const CPoolString& text);
+  void SetExtraTextB(const CPoolString& text);
+
+  // Detaches, clears the record and fills it from the dictionary entry:
+  // headword, part of speech, first flag, named values, translation,
+  // comment, extra text A, extra code A as the marker, extra text B and the
+  // extra number. The entry's extra byte and extra code B stay behind.
+  void SetFromEntry(const CEntryRef& entry);
 
   bool IsEmpty() const { return m_record == nullptr; }
   CTranslationRecord* GetRecord() const { return m_record; }

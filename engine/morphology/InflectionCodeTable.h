@@ -11,14 +11,7 @@
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/GrowArray.h"
 #include "engine/base/PoolString.h"
-
-// One answer of a code query: a code text and its class byte.
-struct CFormEntry {
-  CPoolString text;
-  uint8_t code = 0;
-};
-
-using CFormEntryArray = CGrowArray<CFormEntry>;
+#include "engine/lexicon/FormEntry.h"
 
 class CInflectionCodeTable : public CEngineObject {
 public:
