@@ -64,7 +64,7 @@ inline constexpr int16_t kLinkNoForm = 255;
 inline constexpr int16_t kLinkLemma = -1;
 
 // Ending flags.
-inline constexpr uint8_t kEndingPair = 4;         // "first,second"
+inline constexpr uint8_t kEndingPair = 4;          // "first,second"
 inline constexpr uint8_t kEndingCapitalized = 16;  // also after a capital letter
 
 // The seven raw tables, in file order.
@@ -254,9 +254,8 @@ public:
                  const CNamedValuesList& values, CPoolStringArray& result) const;
   // Every found form that differs from the lemma, as {0, form, sub-form,
   // text}. Answers true.
-  bool ListFormsWithCodes(const CPoolString& lemma, uint8_t partOfSpeech,
-                          uint8_t inflectionClass, const CNamedValuesList& values,
-                          CTextItemArray& result) const;
+  bool ListFormsWithCodes(const CPoolString& lemma, uint8_t partOfSpeech, uint8_t inflectionClass,
+                          const CNamedValuesList& values, CTextItemArray& result) const;
 
   int32_t m_error = 0;
 

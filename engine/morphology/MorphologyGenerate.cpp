@@ -1,12 +1,13 @@
 // Form generation: the walk along a form's rule chains and the rewrite of
 // the word by pattern and replacement tokens.
+#include "engine/morphology/Morphology.h"
+
 #include <cstdint>
 
 #include "engine/base/CharTables.h"
 #include "engine/base/PartOfSpeech.h"
 #include "engine/model/EntryRef.h"
 #include "engine/model/LexAttrTable.h"
-#include "engine/morphology/Morphology.h"
 
 namespace {
 
@@ -313,11 +314,11 @@ bool CMorphologyRef::ListFormsWithCodes(const CPoolString& lemma, uint8_t partOf
                                         CTextItemArray& result) const {
   if (m_morphology == nullptr)
     return true;
-  ForEachForm(*m_morphology, lemma, partOfSpeech, inflectionClass, values,
-              [&result, &lemma](uint8_t f, uint8_t s, const CPoolString& prefix,
-                                const CPoolString& word) {
-                if (word.Compare(lemma) != kCompareEqual)
-                  result.Append(CTextItem{0, f, s, prefix + word});
-              });
+  ForEachForm(
+      *m_morphology, lemma, partOfSpeech, inflectionClass, values,
+      [&result, &lemma](uint8_t f, uint8_t s, const CPoolString& prefix, const CPoolString& word) {
+        if (word.Compare(lemma) != kCompareEqual)
+          result.Append(CTextItem{0, f, s, prefix + word});
+      });
   return true;
 }

@@ -14,8 +14,8 @@ namespace {
 // Entry widths of the seven tables, and the zero bytes each buffer holds
 // beyond its table (the form links, endings and pool are read a little
 // past their end by older readers; the slack keeps such reads inside).
-constexpr uint32_t kEntryWidth[kRawTableCount] = {2, 2, kTableChainSize, 2, kTableEndingSize, 1,
-                                                  kTableClassRowSize};
+constexpr uint32_t kEntryWidth[kRawTableCount] = {
+    2, 2, kTableChainSize, 2, kTableEndingSize, 1, kTableClassRowSize};
 constexpr uint32_t kSlack[kRawTableCount] = {0, 48, 0, 0, 16, 16, 0};
 constexpr uint32_t kCountOffset[kRawTableCount] = {40, 42, 44, 46, 48, 50, 56};
 

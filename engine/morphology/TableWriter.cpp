@@ -114,6 +114,16 @@ bool ParseNumber(const CPoolString& text, uint32_t& value) {
   return true;
 }
 
+// Appends with room doubled ahead, so that long tables are not copied
+// again at every fifth entry.
+template <typename T>
+bool AppendGrowing(CGrowArray<T>& array, const T& element) {
+  const uint32_t count = array.GetCount();
+  if (count + 1 >= array.GetCapacity() && !array.Reserve(2 * count + 8))
+    return false;
+  return array.Append(element);
+}
+
 void PutU16(uint8_t* at, uint32_t value) {
   at[0] = static_cast<uint8_t>(value & 0xFF);
   at[1] = static_cast<uint8_t>((value >> 8) & 0xFF);
@@ -320,7 +330,7 @@ bool CTableWriter::ReadLine(CPoolString line) {
       }
       // A chain numbered 255 would read as "no such form" when it is a
       // form's link: an empty chain takes that number.
-      if (m_steps.GetCount() == 254u && !m_steps.Append(SStep()))
+      if (m_steps.GetCount() == 254u && !AppendGrowing(m_steps, SStep()))
         return Refuse(kerr::kOutOfMemory);
       spec.firstStep = m_steps.GetCount();
       m_currentForm = static_cast<int32_t>(form - 1);
@@ -370,9 +380,8 @@ bool CTableWriter::ReadStep(const CPoolString& text) {
       return false;
   }
   if (spec.stepCount > 0)
-    m_steps.ElementAt(m_steps.GetCount() - 1).next =
-        static_cast<int16_t>(m_steps.GetCount() + 1);
-  if (!m_steps.Append(step))
+    m_steps.ElementAt(m_steps.GetCount() - 1).next = static_cast<int16_t>(m_steps.GetCount() + 1);
+  if (!AppendGrowing(m_steps, step))
     return Refuse(kerr::kOutOfMemory);
   if (m_steps.GetCount() > kMaxCount)
     return Refuse(kmorph::kSourceCountTooLarge);
@@ -416,7 +425,7 @@ bool CTableWriter::ReadClassRow(const CPoolString& text) {
   row.text = fields.At(0);
   row.inflectionClass = static_cast<uint8_t>(inflectionClass);
   row.number = static_cast<uint8_t>(number);
-  if (!m_classRows.Append(row))
+  if (!AppendGrowing(m_classRows, row))
     return Refuse(kerr::kOutOfMemory);
   if (m_classRows.GetCount() > kMaxCount)
     return Refuse(kmorph::kSourceCountTooLarge);
@@ -456,7 +465,7 @@ bool CTableWriter::PatternNumber(const CPoolString& text, uint16_t& number) {
   pattern.text = text;
   if (!Intern(text, pattern.reference))
     return false;
-  if (!m_patterns.Append(pattern))
+  if (!AppendGrowing(m_patterns, pattern))
     return Refuse(kerr::kOutOfMemory);
   if (m_patterns.GetCount() > kMaxCount)
     return Refuse(kmorph::kSourceCountTooLarge);
@@ -479,7 +488,7 @@ bool CTableWriter::EndingNumber(const CPoolString& text, uint16_t pattern, uint1
   ending.pattern = static_cast<uint8_t>(pattern);
   if (!Intern(text, ending.reference))
     return false;
-  if (!m_endings.Append(ending))
+  if (!AppendGrowing(m_endings, ending))
     return Refuse(kerr::kOutOfMemory);
   if (m_endings.GetCount() > kMaxCount)
     return Refuse(kmorph::kSourceCountTooLarge);
@@ -538,7 +547,7 @@ bool CTableWriter::EndParadigm() {
     }
   }
   m_line = line;
-  if (!m_paradigms.Append(m_current))
+  if (!AppendGrowing(m_paradigms, m_current))
     return Refuse(kerr::kOutOfMemory);
   return true;
 }
@@ -574,11 +583,10 @@ bool CTableWriter::BuildImage(CBlockDyn& image) {
   const uint32_t patternCount = m_patterns.GetCount();
   const uint32_t endingCount = m_endings.GetCount();
   const uint32_t rowCount = m_classRows.GetCount();
-  const uint32_t total = kTableHeaderSize + 2 * paradigmCount + 2 * formLinkCount +
-                         kTableChainSize * chainCount + 2 * patternCount +
-                         kTableEndingSize * endingCount + m_poolSize +
-                         kTableClassRowSize * rowCount + 2 +
-                         kTableFeatureRecordSize * paradigmCount;
+  const uint32_t total =
+      kTableHeaderSize + 2 * paradigmCount + 2 * formLinkCount + kTableChainSize * chainCount +
+      2 * patternCount + kTableEndingSize * endingCount + m_poolSize +
+      kTableClassRowSize * rowCount + 2 + kTableFeatureRecordSize * paradigmCount;
   image = CBlockDyn('\0', total);
   if (image.GetLength() != total)
     return Refuse(kerr::kOutOfMemory);

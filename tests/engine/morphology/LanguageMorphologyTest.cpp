@@ -50,7 +50,9 @@ TEST_F(SpanishTables, RegularVerbsGiveEveryPersonOfFormsTwoToNine) {
       {"hablar", 1, 3, {"hablé", "hablaste", "habló", "hablamos", "hablasteis", "hablaron"}},
       {"hablar", 1, 4, {"hablaba", "hablabas", "hablaba", "hablábamos", "hablabais", "hablaban"}},
       {"hablar", 1, 5, {"hablaré", "hablarás", "hablará", "hablaremos", "hablaréis", "hablarán"}},
-      {"hablar", 1, 6,
+      {"hablar",
+       1,
+       6,
        {"hablaría", "hablarías", "hablaría", "hablaríamos", "hablaríais", "hablarían"}},
       {"hablar", 1, 7, {"hable", "hables", "hable", "hablemos", "habléis", "hablen"}},
       {"hablar", 1, 8, {"hablara", "hablaras", "hablara", "habláramos", "hablarais", "hablaran"}},
@@ -88,9 +90,10 @@ TEST_F(SpanishTables, FormOneHoldsTheGerundAndTheFourParticiples) {
     uint8_t inflectionClass;
     const char* forms[5];
   };
-  for (const Case& c : {Case{"hablar", 1, {"hablando", "hablado", "hablada", "hablados", "habladas"}},
-                        Case{"comer", 2, {"comiendo", "comido", "comida", "comidos", "comidas"}},
-                        Case{"vivir", 3, {"viviendo", "vivido", "vivida", "vividos", "vividas"}}}) {
+  for (const Case& c :
+       {Case{"hablar", 1, {"hablando", "hablado", "hablada", "hablados", "habladas"}},
+        Case{"comer", 2, {"comiendo", "comido", "comida", "comidos", "comidas"}},
+        Case{"vivir", 3, {"viviendo", "vivido", "vivida", "vividos", "vividas"}}}) {
     for (uint8_t s = 1; s <= 5; ++s) {
       SGenerated got = Generate(Morphology(), c.lemma, kPosVerb, c.inflectionClass, 1, s);
       EXPECT_TRUE(got.found);
@@ -109,18 +112,30 @@ TEST_F(SpanishTables, IrregularVerbsAndNounsAndAdjectives) {
     const char* expected;
   };
   const Case cases[] = {
-      {"pensar", kPosVerb, 4, 2, 1, "pienso"},    {"pensar", kPosVerb, 4, 2, 3, "piensa"},
-      {"pensar", kPosVerb, 4, 2, 4, "pensamos"},  {"pensar", kPosVerb, 4, 2, 5, "pensáis"},
-      {"pensar", kPosVerb, 4, 7, 6, "piensen"},   {"ser", kPosVerb, 5, 2, 1, "soy"},
-      {"ser", kPosVerb, 5, 2, 3, "es"},           {"ser", kPosVerb, 5, 3, 3, "fue"},
-      {"ser", kPosVerb, 5, 4, 4, "éramos"},       {"ser", kPosVerb, 5, 7, 1, "sea"},
-      {"ser", kPosVerb, 5, 1, 2, "sido"},         {"ir", kPosVerb, 6, 2, 1, "voy"},
-      {"ir", kPosVerb, 6, 1, 1, "yendo"},         {"ir", kPosVerb, 6, 3, 3, "fue"},
-      {"ir", kPosVerb, 6, 4, 1, "iba"},           {"casa", kPosNoun, 1, 1, 1, "casa"},
-      {"casa", kPosNoun, 1, 1, 3, "casas"},       {"luz", kPosNoun, 2, 1, 1, "luz"},
-      {"luz", kPosNoun, 2, 1, 3, "luces"},        {"joven", kPosNoun, 3, 1, 3, "jóvenes"},
-      {"blanco", kPosAdjective, 1, 1, 1, "blanco"}, {"blanco", kPosAdjective, 1, 1, 2, "blanca"},
-      {"blanco", kPosAdjective, 1, 1, 3, "blancos"}, {"blanco", kPosAdjective, 1, 1, 4, "blancas"},
+      {"pensar", kPosVerb, 4, 2, 1, "pienso"},
+      {"pensar", kPosVerb, 4, 2, 3, "piensa"},
+      {"pensar", kPosVerb, 4, 2, 4, "pensamos"},
+      {"pensar", kPosVerb, 4, 2, 5, "pensáis"},
+      {"pensar", kPosVerb, 4, 7, 6, "piensen"},
+      {"ser", kPosVerb, 5, 2, 1, "soy"},
+      {"ser", kPosVerb, 5, 2, 3, "es"},
+      {"ser", kPosVerb, 5, 3, 3, "fue"},
+      {"ser", kPosVerb, 5, 4, 4, "éramos"},
+      {"ser", kPosVerb, 5, 7, 1, "sea"},
+      {"ser", kPosVerb, 5, 1, 2, "sido"},
+      {"ir", kPosVerb, 6, 2, 1, "voy"},
+      {"ir", kPosVerb, 6, 1, 1, "yendo"},
+      {"ir", kPosVerb, 6, 3, 3, "fue"},
+      {"ir", kPosVerb, 6, 4, 1, "iba"},
+      {"casa", kPosNoun, 1, 1, 1, "casa"},
+      {"casa", kPosNoun, 1, 1, 3, "casas"},
+      {"luz", kPosNoun, 2, 1, 1, "luz"},
+      {"luz", kPosNoun, 2, 1, 3, "luces"},
+      {"joven", kPosNoun, 3, 1, 3, "jóvenes"},
+      {"blanco", kPosAdjective, 1, 1, 1, "blanco"},
+      {"blanco", kPosAdjective, 1, 1, 2, "blanca"},
+      {"blanco", kPosAdjective, 1, 1, 3, "blancos"},
+      {"blanco", kPosAdjective, 1, 1, 4, "blancas"},
   };
   for (const Case& c : cases) {
     SGenerated got =
@@ -162,18 +177,19 @@ TEST_F(EnglishTables, VerbsNounsAndAdjectives) {
     const char* expected;
   };
   const Case cases[] = {
-      {"stop", kPosVerb, 1, 2, "stops"},       {"stop", kPosVerb, 1, 3, "stopped"},
-      {"stop", kPosVerb, 1, 5, "stopping"},    {"go", kPosVerb, 41, 2, "goes"},
-      {"go", kPosVerb, 41, 3, "went"},         {"go", kPosVerb, 41, 4, "gone"},
-      {"go", kPosVerb, 41, 5, "going"},        {"be", kPosVerb, 32, 2, "@be"},
-      {"be", kPosVerb, 32, 3, "@was"},         {"be", kPosVerb, 32, 4, "been"},
-      {"house", kPosNoun, 1, 2, "houses"},     {"house", kPosNoun, 1, 3, "house's"},
-      {"child", kPosNoun, 2, 2, "children"},   {"city", kPosNoun, 3, 2, "cities"},
-      {"city", kPosNoun, 3, 3, "city's"},      {"big", kPosAdjective, 2, 1, "big"},
-      {"big", kPosAdjective, 2, 2, "bigger"},  {"big", kPosAdjective, 2, 3, "biggest"},
+      {"stop", kPosVerb, 1, 2, "stops"},      {"stop", kPosVerb, 1, 3, "stopped"},
+      {"stop", kPosVerb, 1, 5, "stopping"},   {"go", kPosVerb, 41, 2, "goes"},
+      {"go", kPosVerb, 41, 3, "went"},        {"go", kPosVerb, 41, 4, "gone"},
+      {"go", kPosVerb, 41, 5, "going"},       {"be", kPosVerb, 32, 2, "@be"},
+      {"be", kPosVerb, 32, 3, "@was"},        {"be", kPosVerb, 32, 4, "been"},
+      {"house", kPosNoun, 1, 2, "houses"},    {"house", kPosNoun, 1, 3, "house's"},
+      {"child", kPosNoun, 2, 2, "children"},  {"city", kPosNoun, 3, 2, "cities"},
+      {"city", kPosNoun, 3, 3, "city's"},     {"big", kPosAdjective, 2, 1, "big"},
+      {"big", kPosAdjective, 2, 2, "bigger"}, {"big", kPosAdjective, 2, 3, "biggest"},
   };
   for (const Case& c : cases) {
-    SGenerated got = Generate(Morphology(), c.lemma, c.partOfSpeech, c.inflectionClass, 1, c.subForm);
+    SGenerated got =
+        Generate(Morphology(), c.lemma, c.partOfSpeech, c.inflectionClass, 1, c.subForm);
     EXPECT_TRUE(got.found) << c.lemma << " 1/" << int(c.subForm);
     EXPECT_EQ(got.word, c.expected) << c.lemma << " 1/" << int(c.subForm);
   }
@@ -188,8 +204,8 @@ TEST_F(EnglishTables, ListFormsKeepsTheLemmaAndListFormsWithCodesLeavesItOut) {
     EXPECT_STREQ(forms.At(i).GetText(), expected[i]);
 
   CTextItemArray codes;
-  EXPECT_TRUE(m_handle.ListFormsWithCodes(CPoolString("stop"), kPosVerb, 1, CNamedValuesList(),
-                                          codes));
+  EXPECT_TRUE(
+      m_handle.ListFormsWithCodes(CPoolString("stop"), kPosVerb, 1, CNamedValuesList(), codes));
   ASSERT_EQ(codes.GetCount(), 4u);
   for (uint32_t i = 0; i < 4; ++i) {
     EXPECT_EQ(codes.At(i).number, 0);
@@ -204,7 +220,8 @@ TEST_F(EnglishTables, ListFormsKeepsTheLemmaAndListFormsWithCodesLeavesItOut) {
   EXPECT_EQ(none.GetCount(), 0u);
   CMorphologyRef empty;
   EXPECT_TRUE(empty.ListForms(CPoolString("stop"), kPosVerb, 1, CNamedValuesList(), none));
-  EXPECT_TRUE(empty.ListFormsWithCodes(CPoolString("stop"), kPosVerb, 1, CNamedValuesList(), codes));
+  EXPECT_TRUE(
+      empty.ListFormsWithCodes(CPoolString("stop"), kPosVerb, 1, CNamedValuesList(), codes));
   EXPECT_EQ(none.GetCount(), 0u);
   EXPECT_EQ(codes.GetCount(), 4u);
 }
@@ -217,8 +234,8 @@ TEST_F(SpanishTables, ImpersonalVerbsKeepOnlyFormOneAndTheThirdPersons) {
   EXPECT_EQ(CMorphology::MakeLexicalAttributeSet(kPosNoun, values).GetMask(), 0u);
 
   CTextItemArray all;
-  EXPECT_TRUE(m_handle.ListFormsWithCodes(CPoolString("hablar"), kPosVerb, 1, CNamedValuesList(),
-                                          all));
+  EXPECT_TRUE(
+      m_handle.ListFormsWithCodes(CPoolString("hablar"), kPosVerb, 1, CNamedValuesList(), all));
   // Five forms of form 1 and six of forms 2-9; form 10 is the lemma.
   EXPECT_EQ(all.GetCount(), 5u + 8u * 6u);
 
@@ -308,10 +325,10 @@ TEST(SpanishAccent, SecondPlainVowelFromTheEndIsAccentedBeforeTheRewrite) {
     const char* expected;
   };
   const Case cases[] = {
-      {"hablar", "ar$", "`e", "háble"},   // the first a, before the ending is replaced
+      {"hablar", "ar$", "`e", "háble"},  // the first a, before the ending is replaced
       {"joven", "$", "`es", "jóvenes"},
-      {"sol", "$", "`es", "soles"},       // one plain vowel: no accent
-      {"café", "$", "`s", "cafés"},       // é is not counted
+      {"sol", "$", "`es", "soles"},  // one plain vowel: no accent
+      {"café", "$", "`s", "cafés"},  // é is not counted
       {"examen", "$", "`es", "exámenes"},
   };
   for (const Case& c : cases) {

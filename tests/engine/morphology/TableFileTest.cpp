@@ -60,14 +60,14 @@ std::string SmallTableBytes() {
     bytes[535 + i] = static_cast<uint8_t>("Forms"[i]);
   Append(bytes, {0, 0, 24, 0});  // paradigm starts
   for (int i = 0; i < 48; ++i)
-    Append(bytes, {static_cast<uint8_t>(i == 24 ? 1 : 0), 0});  // form links
+    Append(bytes, {static_cast<uint8_t>(i == 24 ? 1 : 0), 0});            // form links
   Append(bytes, {1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF});  // chain 1
-  Append(bytes, {0x00, 0x10});              // pattern 1: "$" at 0
-  Append(bytes, {0, 1, 0x01, 0x10});        // ending 1: pattern 1, "s" at 1
-  Append(bytes, {'$', 's'});                // the pool
-  Append(bytes, {2, 0});                    // two feature sets
-  bytes.insert(bytes.end(), 27, 0);         // paradigm 1
-  Append(bytes, {0, 0, 0, 15});             // paradigm 2: flag 1 = 15
+  Append(bytes, {0x00, 0x10});                                            // pattern 1: "$" at 0
+  Append(bytes, {0, 1, 0x01, 0x10});  // ending 1: pattern 1, "s" at 1
+  Append(bytes, {'$', 's'});          // the pool
+  Append(bytes, {2, 0});              // two feature sets
+  bytes.insert(bytes.end(), 27, 0);   // paradigm 1
+  Append(bytes, {0, 0, 0, 15});       // paradigm 2: flag 1 = 15
   bytes.insert(bytes.end(), 23, 0);
   return std::string(bytes.begin(), bytes.end());
 }
@@ -172,11 +172,15 @@ TEST_F(TableFileTest, TheFactoryBuildsEachLanguagesClass) {
     bool (*isClass)(CMorphology*);
   };
   const Case cases[] = {
-      {kLanguageEnglish, [](CMorphology* m) { return dynamic_cast<CEnglishMorphology*>(m) != nullptr; }},
-      {kLanguageSpanish, [](CMorphology* m) { return dynamic_cast<CSpanishMorphology*>(m) != nullptr; }},
+      {kLanguageEnglish,
+       [](CMorphology* m) { return dynamic_cast<CEnglishMorphology*>(m) != nullptr; }},
+      {kLanguageSpanish,
+       [](CMorphology* m) { return dynamic_cast<CSpanishMorphology*>(m) != nullptr; }},
       {kLanguageGerman, [](CMorphology* m) { return m->SubFormCount(kPosVerb, 1) == 3; }},
-      {kLanguageFrench, [](CMorphology* m) { return dynamic_cast<CFrenchMorphology*>(m) != nullptr; }},
-      {kLanguageItalian, [](CMorphology* m) { return dynamic_cast<CItalianMorphology*>(m) != nullptr; }},
+      {kLanguageFrench,
+       [](CMorphology* m) { return dynamic_cast<CFrenchMorphology*>(m) != nullptr; }},
+      {kLanguageItalian,
+       [](CMorphology* m) { return dynamic_cast<CItalianMorphology*>(m) != nullptr; }},
       {kLanguagePortuguese,
        [](CMorphology* m) { return dynamic_cast<CPortugueseMorphology*>(m) != nullptr; }},
   };

@@ -73,18 +73,20 @@ TEST(ApplyRewrite, PatternTokensByTheirLastCharacter) {
       {"hablar", "ar$", "*", "habl"},      // '*' removes and inserts nothing
       {"ser", "!", "soy", "soy"},          // the whole word
       {"ser", "!", "", "ser"},
-      {"ser", "xyz!", "fue", "fue"},       // only the last character counts
+      {"ser", "xyz!", "fue", "fue"},  // only the last character counts
       {"ir", "*", "voy", "voy"},
       {"empezar", "e", "ie", "empiezar"},  // a later vowel occurrence wins
       {"pensar", "e", "ie", "piensar"},
-      {"seres", "e", "i", "sires"},        // the later e ends the word: the first
-      {"casa", "x", "y", "casa"},          // no occurrence
+      {"seres", "e", "i", "sires"},  // the later e ends the word: the first
+      {"casa", "x", "y", "casa"},    // no occurrence
       {"", "-$", "-es", ""},
       {"a", "$", "s", "as"},
   };
   for (const Case& c : cases) {
-    CLangString result = morphology.ApplyRewrite(Text(c.word), Text(c.pattern), Text(c.replacement));
-    EXPECT_STREQ(result.GetText(), c.expected) << c.word << " " << c.pattern << " " << c.replacement;
+    CLangString result =
+        morphology.ApplyRewrite(Text(c.word), Text(c.pattern), Text(c.replacement));
+    EXPECT_STREQ(result.GetText(), c.expected)
+        << c.word << " " << c.pattern << " " << c.replacement;
     EXPECT_EQ(result.GetLanguage(), kLanguageSpanish);
   }
 }
@@ -120,9 +122,9 @@ TEST(FollowChainMark, ReferencesThatCannotBeFollowedAreMalformed) {
     uint8_t subForm;
   };
   const Case cases[] = {
-      {"es", false, false, 2}, {"#", true, true, 2},      {"#=", true, true, 2},
-      {"#=0", true, true, 2},  {"#=x", true, true, 2},    {"#=7F0", true, true, 2},
-      {"#=7F7", true, true, 2}, {"#=7", true, false, 2},  {"#=7F3", true, false, 3},
+      {"es", false, false, 2},   {"#", true, true, 2},    {"#=", true, true, 2},
+      {"#=0", true, true, 2},    {"#=x", true, true, 2},  {"#=7F0", true, true, 2},
+      {"#=7F7", true, true, 2},  {"#=7", true, false, 2}, {"#=7F3", true, false, 3},
       {"#=7G3", true, false, 2},
   };
   for (const Case& c : cases) {
@@ -149,28 +151,24 @@ TEST_F(EdgeTables, EachWayAFormEnds) {
     bool found;
   };
   const Case cases[] = {
-      {1, 1, "stop", true},      // no replacement: the lemma, found
-      {1, 2, "stop", false},     // too few pattern tokens: unchanged, not found
-      {2, 4, "stop", true},      // link -1
-      {3, 1, "", false},         // link 255
-      {4, 1, "", false},         // "!"
-      {4, 2, "", true},          // "!!"
-      {4, 3, "stopped", true},   // '&' doubles the last letter
-      {4, 4, "stop", true},      // the base accent step does nothing
-      {4, 5, "stopar$", true},   // a replacement is inserted as it stands
-      {5, 1, "stopx", true},     // five empty steps, then a replacement
-      {5, 2, "stop", true},      // six empty steps end in the lemma
-      {6, 1, "stop", true},
-      {7, 1, "stop", true},      // six steps walked without a replacement
-      {8, 3, "stopped", true},   // form 8 is form 4
-      {9, 1, "stopped", true},   // form 8, sub-form 3 from then on
-      {9, 2, "stop", true},      // form 2 is the lemma
-      {9, 3, "stop", true},      // no replacement for sub-form 3
-      {0, 1, "stop", false},
-      {25, 1, "stop", false},
-      {1, 0, "stop", false},
-      {1, 7, "stop", false},
-      {10, 1, "stop", false},    // link 0: no rule
+      {1, 1, "stop", true},     // no replacement: the lemma, found
+      {1, 2, "stop", false},    // too few pattern tokens: unchanged, not found
+      {2, 4, "stop", true},     // link -1
+      {3, 1, "", false},        // link 255
+      {4, 1, "", false},        // "!"
+      {4, 2, "", true},         // "!!"
+      {4, 3, "stopped", true},  // '&' doubles the last letter
+      {4, 4, "stop", true},     // the base accent step does nothing
+      {4, 5, "stopar$", true},  // a replacement is inserted as it stands
+      {5, 1, "stopx", true},    // five empty steps, then a replacement
+      {5, 2, "stop", true},     // six empty steps end in the lemma
+      {6, 1, "stop", true},    {7, 1, "stop", true},  // six steps walked without a replacement
+      {8, 3, "stopped", true},                        // form 8 is form 4
+      {9, 1, "stopped", true},                        // form 8, sub-form 3 from then on
+      {9, 2, "stop", true},                           // form 2 is the lemma
+      {9, 3, "stop", true},                           // no replacement for sub-form 3
+      {0, 1, "stop", false},   {25, 1, "stop", false}, {1, 0, "stop", false},
+      {1, 7, "stop", false},   {10, 1, "stop", false},  // link 0: no rule
   };
   for (const Case& c : cases) {
     SGenerated got = Generate(Morphology(), "stop", kPosNoun, 1, c.form, c.subForm);
