@@ -128,6 +128,14 @@ CPoolString CMorphology::GetPooledString(uint16_t reference) const {
 
 bool CMorphology::LoadInflectionTables() {
   m_loaded = false;
+  // A second load starts afresh: no paradigm of the old tables stays
+  // selected, and their feature sets do not stand before the new ones.
+  m_cachedPartOfSpeech = 0;
+  m_cachedClass = 0;
+  m_paradigmStart = 0;
+  m_currentFeatures = CFeatureSet();
+  m_featureSets.Clear();
+  m_featureSets.ClearError();
   if (m_tableFile == nullptr)
     return false;
   if (m_tableFile->ReadVersionTables(*this) == 0) {

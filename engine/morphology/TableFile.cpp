@@ -103,8 +103,9 @@ int32_t CTableFile::ReadVersionTables(CMorphology& morphology) {
   for (uint32_t t = 0; t < kRawTableCount; ++t) {
     uint32_t size = static_cast<uint32_t>(counts[t]) * kEntryWidth[t];
     morphology.m_rawSize[t] = size;
-    if (morphology.m_raw[t] != nullptr)
-      continue;
+    // A buffer held from an earlier load may be too small for this one.
+    EngineFreeBytes(morphology.m_raw[t]);
+    morphology.m_raw[t] = nullptr;
     // One byte more, so that an empty table has a buffer too.
     uint32_t bytes = size + kSlack[t] + 1;
     morphology.m_raw[t] = static_cast<uint8_t*>(EngineAllocBytes(bytes));

@@ -331,3 +331,26 @@ TEST_F(TableFileTest, MemoryFailuresFailTheLoad) {
   EXPECT_TRUE(objectFailed);
   EXPECT_TRUE(arraysFailed);
 }
+
+TEST_F(TableFileTest, ASecondLoadReadsTheNewTablesWhole) {
+  PutTables("English.VER", SmallTableBytes());
+  CMorphologyRef handle = Load(kLanguageEnglish);
+  ASSERT_EQ(handle.GetError(), 0);
+  CMorphology& morphology = *handle.GetMorphology();
+  ASSERT_TRUE(morphology.SelectParadigm(kPosNoun, 1));
+
+  // Larger tables under the same name: no buffer of the first load is
+  // reused for them, and nothing of the old paradigm stays selected.
+  PutTables("English.VER", WriteTables(kSpanishSource));
+  ASSERT_TRUE(morphology.LoadInflectionTables());
+  EXPECT_EQ(morphology.GetParadigmFeatureSets().GetCount(),
+            static_cast<uint32_t>(morphology.GetParadigmCount()));
+  EXPECT_EQ(Generate(morphology, "hablar", kPosVerb, 1, 2, 1).word, "hablo");
+  EXPECT_EQ(Generate(morphology, "casa", kPosNoun, 1, 1, 3).word, "casas");
+
+  PutTables("English.VER", SmallTableBytes());
+  ASSERT_TRUE(morphology.LoadInflectionTables());
+  EXPECT_EQ(morphology.GetParadigmFeatureSets().GetCount(), 2u);
+  EXPECT_EQ(Generate(morphology, "house", kPosNoun, 1, 1, 2).word, "houses");
+  EXPECT_FALSE(Generate(morphology, "hablar", kPosVerb, 1, 2, 1).found);
+}
