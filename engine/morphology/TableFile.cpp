@@ -11,9 +11,8 @@
 
 namespace {
 
-// Entry widths of the seven tables, and the zero bytes each buffer holds
-// beyond its table (the form links, endings and pool are read a little
-// past their end by older readers; the slack keeps such reads inside).
+// Entry widths of the seven tables, and the zeroed bytes that the buffers
+// of the form links, the endings and the pool hold beyond their tables.
 constexpr uint32_t kEntryWidth[kRawTableCount] = {
     2, 2, kTableChainSize, 2, kTableEndingSize, 1, kTableClassRowSize};
 constexpr uint32_t kSlack[kRawTableCount] = {0, 48, 0, 0, 16, 16, 0};
