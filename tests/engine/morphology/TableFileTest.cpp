@@ -276,8 +276,18 @@ TEST_F(TableFileTest, DamagedFilesLoadOrAreRefusedAndNeverReadOutside) {
     std::string bytes = good;
     int changes = 1 + static_cast<int>(random() % 4);
     for (int k = 0; k < changes; ++k) {
-      // Damage the counts and the tables more often than the form names.
-      size_t at = random() % 3 == 0 ? 40 + random() % 20 : 3300 + random() % (bytes.size() - 3300);
+      // The counts, the part-of-speech rows and the tables.
+      size_t at = 0;
+      switch (random() % 3) {
+        case 0:
+          at = 40 + random() % 20;
+          break;
+        case 1:
+          at = 396 + random() % (22 * 132);
+          break;
+        default:
+          at = 3300 + random() % (bytes.size() - 3300);
+      }
       bytes[at] = static_cast<char>(random());
     }
     PutTables("Spanish.VER", bytes);
