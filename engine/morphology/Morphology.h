@@ -1,24 +1,180 @@
-// The morphology of a language, shared by counted handles (CMorphologyRef);
-// the last handle destroys it.
+// The morphology of a language: its inflection tables, read once from
+// "<Language>.VER" (engine/morphology/TableFile.h has the layout), and the
+// generation of word forms from a lemma. Handles (CMorphologyRef) share the
+// object; the last handle destroys it. CreateMorphology picks the class of
+// a language (engine/morphology/LanguageMorphology.h).
+//
+// A form of a word is addressed by (form, sub-form): forms 1 to 24,
+// sub-forms 1 to 6. The paradigm of (part of speech p, inflection class c)
+// is number B(p) + c of the tables, B(p) being the base in p's row of the
+// header. A form's link is 0 (no rule: the word stays as it is), 255 (no
+// such form: the word becomes empty), -1 (the lemma itself) or the number
+// of a rule chain. A chain names a pattern list and, for each sub-form, a
+// replacement list or a reference "#?d" / "#?dFs" to form d (sub-form s)
+// of the same paradigm, and links to a next chain; generation walks at most
+// six chains.
+//
+// Pattern tokens, by their last character: '!' the whole word; '$' a
+// suffix ('-' before it matches any last letter, written into the
+// replacement's '-'; "$" alone appends); '%' a prefix insertion; '*' the
+// whole word (up to 80 characters removed); anything else the first
+// occurrence (for a pattern that begins with a vowel a later one that
+// starts before the word's last two characters). Replacement tokens: "!"
+// no such form, "!!" an empty form; '&' first doubles the word's last
+// letter; a grave accent (character 96) then hands the step to PlaceAccent;
+// a '{' ends the inserted text; '*' inserts nothing.
+//
+// The object keeps the paradigm chosen last (SelectParadigm); every
+// operation that needs a paradigm selects it first. One thread at a time.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/base/EngineAlloc.h"
+#include "engine/base/FeatureSet.h"
+#include "engine/base/GrowArray.h"
 #include "engine/base/LangString.h"
+#include "engine/base/NamedValues.h"
+#include "engine/base/PoolString.h"
+#include "engine/base/TextItem.h"
+
+class CDictionary;
+class CEntryRef;
+class CInflectionGuesser;
+class CTableFile;
+
+// Sizes of the inflection-table file.
+inline constexpr uint32_t kTableHeaderSize = 3300;
+inline constexpr uint32_t kTablePosRowOffset = 396;
+inline constexpr uint32_t kTablePosRowSize = 132;
+inline constexpr uint32_t kTablePosRowCount = 22;
+inline constexpr uint32_t kTableFormNamesMax = 123;
+inline constexpr uint32_t kTableChainSize = 16;
+inline constexpr uint32_t kTableEndingSize = 4;
+inline constexpr uint32_t kTableClassRowSize = 16;
+inline constexpr uint32_t kTableFeatureRecordSize = 27;
+inline constexpr uint32_t kTablePoolMax = 4096;
+inline constexpr uint32_t kMaxForms = 24;
+inline constexpr uint32_t kMaxSubForms = 6;
+inline constexpr uint32_t kMaxChainSteps = 6;
+
+// Form links with a meaning of their own.
+inline constexpr int16_t kLinkNoRule = 0;
+inline constexpr int16_t kLinkNoForm = 255;
+inline constexpr int16_t kLinkLemma = -1;
+
+// Ending flags.
+inline constexpr uint8_t kEndingPair = 4;          // "first,second"
+inline constexpr uint8_t kEndingCapitalized = 16;  // also after a capital letter
+
+// The seven raw tables, in file order.
+enum ERawTable : uint32_t {
+  kRawParadigmStarts,
+  kRawFormLinks,
+  kRawRuleChains,
+  kRawPatternRefs,
+  kRawEndings,
+  kRawStringPool,
+  kRawClassRows,
+  kRawTableCount
+};
+
+// A lemma pattern: the pooled text and its key (folded for the language,
+// upper-cased).
+struct CLemmaPattern {
+  CPoolString text;
+  CPoolString key;
+};
+
+// An ending record, prepared for analysis at load.
+struct CEndingRule {
+  uint8_t flags = 0;
+  uint8_t patternNumber = 0;  // from 1; 0 for none
+  CPoolString text;           // as stored
+  // Folded and upper-cased, without a leading grave accent, cut before '{'.
+  CPoolString key;
+  // The last character of the folded text before the cut ('}' with
+  // alternatives); 0 for an empty text.
+  char lastKeyChar = 0;
+  CPoolStringArray alternatives;
+  uint8_t alternativesPosition = 0;  // of '{'; 0 without alternatives
+  CPoolString pairFirst;             // flag kEndingPair: before the first ','
+  CPoolString pairSecond;            // and after it
+};
 
 class CMorphology : public CEngineObject {
 public:
-  CMorphology() = default;
-  virtual ~CMorphology() = default;
+  // An object without tables (error 3); derived fakes of tests start here.
+  CMorphology();
+  // Loads the tables through the reader and selects (0, 1); error 3 when
+  // either fails, 3000 when memory ran out while the tables were prepared.
+  CMorphology(CTableFile* tableFile, CDictionary* dictionary, int32_t language);
+  virtual ~CMorphology();
   CMorphology(const CMorphology&) = delete;
   CMorphology& operator=(const CMorphology&) = delete;
 
-  // The number of vowel groups of the word; 0 for a morphology without
-  // rules of its own.
-  virtual int32_t CountVowelGroups(const CLangString& word);
+  // --- Operations of the languages ---
+  // The word rewritten by one pattern token and one replacement token.
+  virtual CLangString ApplyRewrite(CLangString word, CLangString pattern, CLangString replacement);
+  // The step of a replacement that begins with a grave accent: places the
+  // accent and makes the rewrite itself. Does nothing here.
+  virtual void PlaceAccent(CLangString& word, CLangString& pattern, CLangString& replacement);
+  // word: the lemma in, the form out. found tells whether a form was
+  // produced; prefix (always emptied here) goes before the form.
+  virtual void GenerateForm(CPoolString& word, const CEntryRef& reading, uint8_t form,
+                            uint8_t subForm, bool& found, CPoolString& prefix);
+  virtual uint8_t FormCount(uint8_t partOfSpeech);
+  virtual uint8_t SubFormCount(uint8_t partOfSpeech, uint8_t form);
+  // Positions i with a vowel at i and none at i + 1 (y is no vowel).
+  virtual uint8_t CountVowelGroups(const CPoolString& word);
 
-  int32_t m_leading = 0;
+  // --- Tables ---
+  [[nodiscard]] bool LoadInflectionTables();
+  void FreeRawTables();
+  // The text of a string reference (12-bit offset, 4-bit length); empty
+  // for a reference past the pool.
+  CPoolString GetPooledString(uint16_t reference) const;
+  // Makes (part of speech, class) the current paradigm; false when it has
+  // none (class 0 changes nothing; a missing paradigm empties the current
+  // feature set and clears the cached pair).
+  bool SelectParadigm(uint8_t partOfSpeech, uint8_t inflectionClass);
+  // The n-th ('|'-separated, from 1) form name of the part of speech.
+  CPoolString GetFormName(uint8_t partOfSpeech, uint32_t n) const;
+  // The stored text of value index (0 pattern list, 1-6 sub-forms) of a
+  // chain (from 1); empty for none or a chain outside the table.
+  CPoolString GetChainRule(int32_t chain, uint32_t index) const;
+  // Whether the text is a reference to another form; then link is that
+  // form's link and, with 'F', subForm its sub-form. A reference that
+  // cannot be followed sets malformed.
+  bool FollowChainMark(const CPoolString& text, int32_t& link, uint8_t& subForm,
+                       bool& malformed) const;
+  // The attribute bits that the named values name for the part of speech.
+  static CAttrBitSet MakeLexicalAttributeSet(uint8_t partOfSpeech, const CNamedValuesList& values);
+
+  // --- Reading the state ---
+  int32_t GetLanguage() const { return m_language; }
+  bool IsLoaded() const { return m_loaded; }
+  const uint8_t* GetHeader() const { return m_header; }
+  int32_t GetParadigmCount() const { return m_paradigmCount; }
+  int32_t GetFormLinkCount() const { return m_formLinkCount; }
+  int32_t GetChainCount() const { return m_chainCount; }
+  int32_t GetClassRowCount() const { return m_classRowCount; }
+  int16_t GetHeaderValue54() const { return m_headerValue54; }
+  uint32_t GetRawTableSize(ERawTable table) const { return m_rawSize[table]; }
+  const uint8_t* GetRawTable(ERawTable table) const { return m_raw[table]; }
+  // The link of form f (from 1) of the current paradigm; 0 outside the
+  // table.
+  int16_t GetFormLink(uint32_t form) const;
+  int32_t GetCurrentParadigmStart() const { return m_paradigmStart; }
+  const CFeatureSet& GetCurrentFeatureSet() const { return m_currentFeatures; }
+  const CGrowArray<CLemmaPattern>& GetLemmaPatterns() const { return m_patterns; }
+  const CGrowArray<CEndingRule>& GetEndings() const { return m_endings; }
+  const CGrowArray<CFeatureSet>& GetParadigmFeatureSets() const { return m_featureSets; }
+  CTableFile* GetTableFile() const { return m_tableFile; }
+  CDictionary* GetDictionary() const { return m_dictionary; }
+  void SetInflectionGuesser(CInflectionGuesser* guesser) { m_guesser = guesser; }
+  CInflectionGuesser* GetInflectionGuesser() const { return m_guesser; }
+
   int32_t GetError() const { return m_error; }
   void SetError(int32_t error) { m_error = error; }
   void ClearError() { m_error = 0; }
@@ -26,6 +182,44 @@ public:
 
 protected:
   int32_t m_error = 0;
+  // The counts and the meaning of every reference of the raw tables are
+  // checked here: chain numbers, pattern and ending numbers, string
+  // references, paradigm starts. False for a table that points outside.
+  bool CheckRawTables() const;
+
+private:
+  friend class CTableFile;
+
+  bool PrepareArrays();
+  bool PrepareEnding(uint32_t index);
+  uint16_t RawU16(ERawTable table, uint32_t index) const;
+  int16_t RawI16(ERawTable table, uint32_t index) const;
+  uint16_t ChainValue(int32_t chain, uint32_t index) const;
+
+  uint8_t m_header[kTableHeaderSize] = {};
+  int32_t m_paradigmCount = 0;
+  int32_t m_formLinkCount = 0;
+  int32_t m_chainCount = 0;
+  int32_t m_patternCount = 0;
+  int32_t m_endingCount = 0;
+  int32_t m_poolSize = 0;
+  int32_t m_classRowCount = 0;
+  int16_t m_headerValue54 = 0;
+  uint32_t m_rawSize[kRawTableCount] = {};
+  uint8_t* m_raw[kRawTableCount] = {};
+  CTableFile* m_tableFile = nullptr;
+  CDictionary* m_dictionary = nullptr;
+  uint8_t m_endingSearchStart = 0;
+  int32_t m_language = 999;
+  int32_t m_paradigmStart = 0;
+  uint8_t m_cachedPartOfSpeech = 0;
+  uint8_t m_cachedClass = 0;
+  bool m_loaded = false;
+  CGrowArray<CLemmaPattern> m_patterns;
+  CGrowArray<CEndingRule> m_endings;
+  CGrowArray<CFeatureSet> m_featureSets;
+  CFeatureSet m_currentFeatures;
+  CInflectionGuesser* m_guesser = nullptr;
 };
 
 // Counted handle of a morphology. Copies always share the morphology.
@@ -41,13 +235,26 @@ public:
   CMorphologyRef& operator=(const CMorphologyRef& other);
   virtual ~CMorphologyRef() { Release(); }
 
+  // Releases what the handle holds and fills it with the language's
+  // morphology: error 3000 and no object when memory fails; otherwise the
+  // object's error word moves into the handle.
+  void Create(CTableFile* tableFile, CDictionary* dictionary, int32_t language);
+
   // One reference less; the morphology is destroyed at zero.
   void Release();
   bool IsEmpty() const { return m_morphology == nullptr; }
   CMorphology* GetMorphology() const { return m_morphology; }
 
   // The morphology's count; 0 without morphology.
-  virtual int32_t CountVowelGroups(const CLangString& word) const;
+  virtual uint8_t CountVowelGroups(const CPoolString& word) const;
+  // Every form of the lemma (found ones, an empty one included), in form
+  // and sub-form order; nothing without morphology. Answers true.
+  bool ListForms(const CPoolString& lemma, uint8_t partOfSpeech, uint8_t inflectionClass,
+                 const CNamedValuesList& values, CPoolStringArray& result) const;
+  // Every found form that differs from the lemma, as {0, form, sub-form,
+  // text}. Answers true.
+  bool ListFormsWithCodes(const CPoolString& lemma, uint8_t partOfSpeech, uint8_t inflectionClass,
+                          const CNamedValuesList& values, CTextItemArray& result) const;
 
   int32_t GetError() const { return m_error; }
   void SetError(int32_t error) { m_error = error; }
@@ -59,3 +266,9 @@ protected:
 private:
   CMorphology* m_morphology = nullptr;
 };
+
+// A new morphology of the language's class, constructed (loaded, or with
+// error 3), or null when memory fails: 1000 English, 1001 Spanish, 1002
+// German, 1003 French, 1004 Italian, 1005 Portuguese; any other id an
+// English morphology of language 999.
+CMorphology* CreateMorphology(CTableFile* tableFile, CDictionary* dictionary, int32_t language);

@@ -30,7 +30,7 @@ public:
 class CTestMorphology : public CMorphology {
 public:
   ~CTestMorphology() override { ++s_destroyed; }
-  int32_t CountVowelGroups(const CLangString&) override { return 3; }
+  uint8_t CountVowelGroups(const CPoolString&) override { return 3; }
   static int s_destroyed;
 };
 
@@ -84,7 +84,7 @@ TEST(CInflectionCodeTableRef, AssignmentSharesAndCopiesTheErrorWord) {
 TEST(CMorphologyRef, HandlesShareTheMorphologyAndForward) {
   CTestMorphology::s_destroyed = 0;
   CMorphologyRef first(NewObject<CTestMorphology>());
-  const CLangString word;
+  const CPoolString word;
   EXPECT_EQ(first.CountVowelGroups(word), 3);
   {
     CMorphologyRef second;

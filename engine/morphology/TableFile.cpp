@@ -1,0 +1,140 @@
+#include "engine/morphology/TableFile.h"
+
+#include <cstring>
+
+#include "engine/base/Diagnostics.h"
+#include "engine/base/EngineAlloc.h"
+#include "engine/base/EngineFile.h"
+#include "engine/base/FileSystem.h"
+#include "engine/model/LanguageTable.h"
+#include "engine/morphology/Morphology.h"
+
+namespace {
+
+// Entry widths of the seven tables, and the zeroed bytes that the buffers
+// of the form links, the endings and the pool hold beyond their tables.
+constexpr uint32_t kEntryWidth[kRawTableCount] = {
+    2, 2, kTableChainSize, 2, kTableEndingSize, 1, kTableClassRowSize};
+constexpr uint32_t kSlack[kRawTableCount] = {0, 48, 0, 0, 16, 16, 0};
+constexpr uint32_t kCountOffset[kRawTableCount] = {40, 42, 44, 46, 48, 50, 56};
+
+int16_t HeaderI16(const uint8_t* header, uint32_t offset) {
+  return static_cast<int16_t>(header[offset] | (header[offset + 1] << 8));
+}
+
+// Closes the file on every way out.
+struct SFileCloser {
+  CNamedFile* file;
+  ~SFileCloser() { DeleteObject(file); }
+};
+
+}  // namespace
+
+CPoolString CTableFile::VersionTableName(int32_t language) {
+  CPoolString base = GetLanguageFileBase(language);
+  if (base.IsEmpty())
+    return CPoolString();
+  return base + ".VER";
+}
+
+int32_t CTableFile::OpenVersionTable(const CMorphology& morphology, CNamedFile*& file) {
+  file = nullptr;
+  CPoolString name = VersionTableName(morphology.GetLanguage());
+  if (!name.IsEmpty()) {
+    file = FileOpenRead(kAreaData, name);
+    if (file == nullptr)
+      file = FileOpenRead(kAreaShared, name);
+  }
+  if (file != nullptr)
+    return 1;
+  CPoolString message = CPoolString("Couldn't open ") + GetAreaFolder(kAreaData) + name;
+  ReportMessage(message.GetText());
+  return 0;
+}
+
+bool CTableFile::ReadBlock(CNamedFile* file, void* destination, uint32_t count) {
+  if (file == nullptr)
+    return false;
+  if (count == 0)
+    return file->GetStatus() == kFileOk;
+  uint32_t got = 0;
+  file->ReadCount(destination, count, got);
+  return file->GetStatus() == kFileOk && got == count;
+}
+
+int32_t CTableFile::ReadVersionTables(CMorphology& morphology) {
+  CNamedFile* opened = nullptr;
+  if (OpenVersionTable(morphology, opened) == 0)
+    return 0;
+  SFileCloser closer{opened};
+  CNamedFile* file = opened;
+  const CPoolString name = VersionTableName(morphology.GetLanguage());
+  auto refuse = [&name]() {
+    CPoolString message = CPoolString("Error reading ") + name;
+    ReportMessage(message.GetText());
+    return 0;
+  };
+
+  file->Seek(0);
+  if (!ReadBlock(file, morphology.m_header, kTableHeaderSize))
+    return 0;
+  if (morphology.m_header[0] != kTableSignatureLength ||
+      std::memcmp(morphology.m_header + 1, kTableSignature, kTableSignatureLength) != 0) {
+    ReportMessage("Table Version mismatch!");
+    return 0;
+  }
+
+  int32_t counts[kRawTableCount];
+  for (uint32_t t = 0; t < kRawTableCount; ++t) {
+    counts[t] = HeaderI16(morphology.m_header, kCountOffset[t]);
+    if (counts[t] < 0)
+      return refuse();
+  }
+  morphology.m_paradigmCount = counts[kRawParadigmStarts];
+  morphology.m_formLinkCount = counts[kRawFormLinks];
+  morphology.m_chainCount = counts[kRawRuleChains];
+  morphology.m_patternCount = counts[kRawPatternRefs];
+  morphology.m_endingCount = counts[kRawEndings];
+  morphology.m_poolSize = counts[kRawStringPool];
+  morphology.m_classRowCount = counts[kRawClassRows];
+  morphology.m_headerValue54 = HeaderI16(morphology.m_header, 54);
+
+  for (uint32_t t = 0; t < kRawTableCount; ++t) {
+    uint32_t size = static_cast<uint32_t>(counts[t]) * kEntryWidth[t];
+    morphology.m_rawSize[t] = size;
+    // A buffer held from an earlier load may be too small for this one.
+    EngineFreeBytes(morphology.m_raw[t]);
+    morphology.m_raw[t] = nullptr;
+    // One byte more, so that an empty table has a buffer too.
+    uint32_t bytes = size + kSlack[t] + 1;
+    morphology.m_raw[t] = static_cast<uint8_t*>(EngineAllocBytes(bytes));
+    if (morphology.m_raw[t] == nullptr)
+      return 0;
+    std::memset(morphology.m_raw[t], 0, bytes);
+  }
+
+  file->Seek(static_cast<int32_t>(kTableHeaderSize));
+  for (uint32_t t = 0; t < kRawTableCount; ++t) {
+    if (!ReadBlock(file, morphology.m_raw[t], morphology.m_rawSize[t]))
+      return 0;
+  }
+  if (file->GetStatus() != kFileOk)
+    return 0;
+  if (!morphology.CheckRawTables())
+    return refuse();
+
+  uint8_t countBytes[2];
+  if (!ReadBlock(file, countBytes, 2))
+    return 0;
+  uint32_t featureCount = countBytes[0] | (countBytes[1] << 8);
+  for (uint32_t i = 0; i < featureCount; ++i) {
+    uint8_t record[kTableFeatureRecordSize];
+    if (!ReadBlock(file, record, kTableFeatureRecordSize))
+      return 0;
+    CFeatureSet features;
+    features.SetBytes(record + 2, CFeatureSet::kFlagCount);
+    if (features.GetError() != kerr::kNone || !morphology.m_featureSets.Append(features))
+      return 0;
+  }
+  return 1;
+}
