@@ -1,0 +1,6 @@
+#include "engine/compiler/RuleParserState.h"
+
+SRuleParserState& GetRuleParserState() {
+  static SRuleParserState state;
+  return state;
+}
