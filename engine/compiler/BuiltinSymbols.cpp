@@ -7,6 +7,7 @@
 #include "engine/base/PartOfSpeech.h"
 #include "engine/compiler/RuleTokens.h"
 #include "engine/model/TreeNode.h"
+#include "engine/rules/OpcodeTable.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ struct SRawRow {
 // clang-format off
 constexpr SRawRow kRawRows[] = {
 #define BUILTIN(name, token, value) {{name, ruletok::token, value}, true},
+#define OPCODE_NAME(name, token, Opcode) {{name, ruletok::token, kOp##Opcode}, true},
 #define POS_NAME(code, name) {{name, ruletok::POFS_NAME, code}, code <= kPosQuantifier},
 #define NODE_NAME(name, code) {{name, ruletok::NODE_TYPE, code}, true},
 #define PHRASE_NAME(Name) {{#Name, ruletok::NODE_TYPE, kPhrase##Name}, true},
