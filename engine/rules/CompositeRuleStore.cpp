@@ -273,8 +273,7 @@ CPoolString CCompositeRuleStore::FindFirstListWithRuleset(const CPoolString& nam
 
 CPoolString CCompositeRuleStore::FindNextListWithRuleset(const CPoolString& name,
                                                          const CPoolString& after) {
-  return Smallest(
-      [&](CRuleStore* member) { return member->FindNextListWithRuleset(name, after); });
+  return Smallest([&](CRuleStore* member) { return member->FindNextListWithRuleset(name, after); });
 }
 
 CPoolString CCompositeRuleStore::FindFirstListWithRule(const CPoolString& ruleKey) {
@@ -283,8 +282,7 @@ CPoolString CCompositeRuleStore::FindFirstListWithRule(const CPoolString& ruleKe
 
 CPoolString CCompositeRuleStore::FindNextListWithRule(const CPoolString& ruleKey,
                                                       const CPoolString& after) {
-  return Smallest(
-      [&](CRuleStore* member) { return member->FindNextListWithRule(ruleKey, after); });
+  return Smallest([&](CRuleStore* member) { return member->FindNextListWithRule(ruleKey, after); });
 }
 
 CPoolString CCompositeRuleStore::FirstListEntry(const CPoolString& listKey) {
@@ -329,8 +327,7 @@ int32_t CCompositeRuleStore::AddListEntry(const CPoolString& ruleKey, const CPoo
 int32_t CCompositeRuleStore::RemoveListEntry(const CPoolString& ruleKey,
                                              const CPoolString& listKey) {
   CRuleStore* holder = HolderOfRule(ruleKey);
-  return holder != nullptr ? holder->RemoveListEntry(ruleKey, listKey)
-                           : kerr::kNoMemberHoldsRule;
+  return holder != nullptr ? holder->RemoveListEntry(ruleKey, listKey) : kerr::kNoMemberHoldsRule;
 }
 
 int32_t CCompositeRuleStore::RemoveRuleFromLists(const CPoolString& ruleKey) {

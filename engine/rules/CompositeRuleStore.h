@@ -56,8 +56,7 @@ public:
   bool HasRulesetName(const CPoolString& name) override;
   bool HasRule(const CPoolString& ruleKey) override;
   CPoolString GetRuleSource(const CPoolString& ruleKey) override;
-  [[nodiscard]] int32_t SetRuleSource(const CPoolString& ruleKey,
-                                      const CPoolString& text) override;
+  [[nodiscard]] int32_t SetRuleSource(const CPoolString& ruleKey, const CPoolString& text) override;
   CPoolString GetRuleRulesetName(const CPoolString& ruleKey) override;
   [[nodiscard]] int32_t UnlockRule(const CPoolString& ruleKey) override;
   [[nodiscard]] int32_t LockRule(const CPoolString& ruleKey) override;
@@ -79,9 +78,8 @@ public:
   CBlockDyn GetImage(const CPoolString& ruleKey) override;
   int32_t GetRuleKind(const CPoolString& ruleKey) override;
   [[nodiscard]] int32_t SetRuleKind(const CPoolString& ruleKey, int32_t kind) override;
-  [[nodiscard]] int32_t SetRuleSourceAndKind(const CPoolString& unused,
-                                             const CPoolString& ruleKey, const CPoolString& text,
-                                             int32_t kind) override;
+  [[nodiscard]] int32_t SetRuleSourceAndKind(const CPoolString& unused, const CPoolString& ruleKey,
+                                             const CPoolString& text, int32_t kind) override;
 
   CPoolString FirstListKey() override;
   CPoolString NextListKey(const CPoolString& after) override;

@@ -104,8 +104,9 @@ bool CFileRuleStore::CreateSet() {
       Fail(kerr::kOutOfMemory);
       return false;
     }
-    if (!(*member.file)->CreateMember(m_names->GetSuperfileNumber(), MemberName(member.data),
-                                      MemberName(member.index), 0)) {
+    if (!(*member.file)
+             ->CreateMember(m_names->GetSuperfileNumber(), MemberName(member.data),
+                            MemberName(member.index), 0)) {
       if (Take(*member.file) == 0)
         Fail(kerr::kRuleStoreNotOpen);
       return false;
@@ -412,14 +413,7 @@ int32_t CFileRuleStore::UnlockRule(const CPoolString& ruleKey) {
   return m_error;
 }
 
-CPoolString CFileRuleStore::FindFirstRule(const CPoolString& name) {
-  m_error = 0;
-  m_sourceRecord.Clear();
-  CAccess access(m_sources, Begin(m_sources));
-  if (!access)
-    return CPoolString();
-  m_sources->Seek(" ");
-  bool more = Take(m_sources) == 0;
+CPoolString CFileRuleStore::ScanRules(const CPoolString& name, bool more) {
   while (more && ReadCurrent(m_sources)) {
     if (name.IsEmpty() ||
         m_sourceRecord.GetRulesetName().Compare(name, kCompareExact) == kCompareEqual)
@@ -431,27 +425,24 @@ CPoolString CFileRuleStore::FindFirstRule(const CPoolString& name) {
   return CPoolString();
 }
 
+CPoolString CFileRuleStore::FindFirstRule(const CPoolString& name) {
+  m_error = 0;
+  m_sourceRecord.Clear();
+  CAccess access(m_sources, Begin(m_sources));
+  if (!access)
+    return CPoolString();
+  m_sources->Seek(" ");
+  return ScanRules(name, Take(m_sources) == 0);
+}
+
 CPoolString CFileRuleStore::FindNextRule(const CPoolString& name, const CPoolString& after) {
   m_error = 0;
   CAccess access(m_sources, Begin(m_sources));
   if (!access)
     return CPoolString();
-  bool differs = false;
-  if (!FindExact(m_sources, after, differs)) {
-    ClearMiss();
-    return CPoolString();
-  }
-  m_sources->Next();
-  bool more = Take(m_sources) == 0;
-  while (more && ReadCurrent(m_sources)) {
-    if (name.IsEmpty() ||
-        m_sourceRecord.GetRulesetName().Compare(name, kCompareExact) == kCompareEqual)
-      return m_sources->GetCurrentKey();
-    m_sources->Next();
-    more = Take(m_sources) == 0;
-  }
-  ClearMiss();
-  return CPoolString();
+  // The scan goes on at the first key greater than after, also when after
+  // itself is gone (deleted, or a key of another store of a composite).
+  return ScanRules(name, StepAfter(m_sources, after));
 }
 
 void CFileRuleStore::DropImage(const CPoolString& ruleKey) {
@@ -527,8 +518,7 @@ int32_t CFileRuleStore::Compile(const CPoolString& ruleKey, const CPoolString& t
       CompileProcedureText(text, kind, listing, m_compileMessage, m_compileLine);
   if (!m_compileMessage.IsEmpty())
     return kerr::kCompileRefused;
-  if (!StoreImage(ruleKey, image, rulesetName, kind,
-                  listing ? kImageCodeListing : kImageCodePlain))
+  if (!StoreImage(ruleKey, image, rulesetName, kind, listing ? kImageCodeListing : kImageCodePlain))
     return m_error;
   return 0;
 }

@@ -50,8 +50,7 @@ public:
   bool HasRulesetName(const CPoolString& name) override;
   bool HasRule(const CPoolString& ruleKey) override;
   CPoolString GetRuleSource(const CPoolString& ruleKey) override;
-  [[nodiscard]] int32_t SetRuleSource(const CPoolString& ruleKey,
-                                      const CPoolString& text) override;
+  [[nodiscard]] int32_t SetRuleSource(const CPoolString& ruleKey, const CPoolString& text) override;
   CPoolString GetRuleRulesetName(const CPoolString& ruleKey) override;
   [[nodiscard]] int32_t UnlockRule(const CPoolString& ruleKey) override;
   [[nodiscard]] int32_t LockRule(const CPoolString& ruleKey) override;
@@ -73,9 +72,8 @@ public:
   CBlockDyn GetImage(const CPoolString& ruleKey) override;
   int32_t GetRuleKind(const CPoolString& ruleKey) override;
   [[nodiscard]] int32_t SetRuleKind(const CPoolString& ruleKey, int32_t kind) override;
-  [[nodiscard]] int32_t SetRuleSourceAndKind(const CPoolString& unused,
-                                             const CPoolString& ruleKey, const CPoolString& text,
-                                             int32_t kind) override;
+  [[nodiscard]] int32_t SetRuleSourceAndKind(const CPoolString& unused, const CPoolString& ruleKey,
+                                             const CPoolString& text, int32_t kind) override;
 
   CPoolString FirstListKey() override;
   CPoolString NextListKey(const CPoolString& after) override;
@@ -154,6 +152,9 @@ private:
   bool StepAfter(CRecordFile* file, const CPoolString& after);
   // Finds the rule exactly and reads its source record.
   bool ReadRule(const CPoolString& ruleKey, bool& differs);
+  // From the current source record on (when `more`), the first rule of
+  // the ruleset (of any for an empty name).
+  CPoolString ScanRules(const CPoolString& name, bool more);
   // ReadRule, where a key that differs is not found (error 3).
   bool LookUpRule(const CPoolString& ruleKey);
 
@@ -191,8 +192,7 @@ private:
   bool ListMatches(EScan scan, const CPoolString& value);
   // Scans the lists from the first (after empty and `first`) or from the
   // one behind after.
-  CPoolString ScanLists(EScan scan, const CPoolString& value, bool first,
-                        const CPoolString& after);
+  CPoolString ScanLists(EScan scan, const CPoolString& value, bool first, const CPoolString& after);
 
   CIsamRecordFile* m_names = nullptr;
   CIsamRecordFile* m_sources = nullptr;

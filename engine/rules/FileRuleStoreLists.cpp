@@ -33,7 +33,6 @@ uint32_t RemoveEntries(CKeyedRuleList& list, const CPoolString& ruleKey) {
   return removed;
 }
 
-
 }  // namespace
 
 CFileRuleStore::RandomSource CFileRuleStore::SetRandomSource(RandomSource source) {
@@ -189,8 +188,7 @@ CKeyedRuleList CFileRuleStore::GetKeyedRules(const CPoolString& listKey) {
   return copy;
 }
 
-uint32_t CFileRuleStore::GetListEntryStage(const CPoolString& ruleKey,
-                                           const CPoolString& listKey) {
+uint32_t CFileRuleStore::GetListEntryStage(const CPoolString& ruleKey, const CPoolString& listKey) {
   m_error = 0;
   CAccess access(m_lists, Begin(m_lists));
   if (!access || !ReadList(listKey, true))

@@ -47,8 +47,8 @@ int32_t CRuleStore::AddMember(CRuleStore*) {
 }
 
 CRuleStore* OpenRuleStore(int32_t sourceLanguage, int32_t targetLanguage) {
-  CPoolString setName = CPoolString(GetLanguageLetter(sourceLanguage)) +
-                        GetLanguageLetter(targetLanguage) + "GEN";
+  CPoolString setName =
+      CPoolString(GetLanguageLetter(sourceLanguage)) + GetLanguageLetter(targetLanguage) + "GEN";
   CRuleStore* store = NewObject<CFileRuleStore>(setName, sourceLanguage, targetLanguage);
   if (store == nullptr)
     return nullptr;

@@ -34,10 +34,10 @@
 #include "engine/rules/KeyedRuleEntry.h"
 
 // Compile codes of a stored image (GetImageCode).
-inline constexpr int32_t kImageCodeNone = 100;         // the rule has no image
-inline constexpr int32_t kImageCodePlain = 101;        // compiled without listing
-inline constexpr int32_t kImageCodeListing = 102;      // compiled with listing
-inline constexpr int32_t kImageCodeUnusable = 65535;   // the image file cannot be used
+inline constexpr int32_t kImageCodeNone = 100;        // the rule has no image
+inline constexpr int32_t kImageCodePlain = 101;       // compiled without listing
+inline constexpr int32_t kImageCodeListing = 102;     // compiled with listing
+inline constexpr int32_t kImageCodeUnusable = 65535;  // the image file cannot be used
 // GetListEntryStage: the rule is not in the list.
 inline constexpr uint32_t kNoListStage = 65535;
 
@@ -66,7 +66,8 @@ public:
 
   // Adds or replaces the ruleset-name record; a store whose files do not
   // exist yet creates them first.
-  [[nodiscard]] virtual int32_t AddRulesetName(const CPoolString& name, const CPoolString& text) = 0;
+  [[nodiscard]] virtual int32_t AddRulesetName(const CPoolString& name,
+                                               const CPoolString& text) = 0;
   // Deletes every rule of the ruleset (with its image and list entries),
   // then the name record.
   [[nodiscard]] virtual int32_t DeleteRuleset(const CPoolString& name) = 0;
@@ -95,8 +96,8 @@ public:
   [[nodiscard]] virtual int32_t DeleteRule(const CPoolString& ruleKey) = 0;
   // 0 done, kCompileRefused, else an error code.
   [[nodiscard]] virtual int32_t CompileRule(const CPoolString& ruleKey, bool listing) = 0;
-  [[nodiscard]] virtual int32_t CompileRuleText(const CPoolString& ruleKey,
-                                                const CPoolString& text, bool listing) = 0;
+  [[nodiscard]] virtual int32_t CompileRuleText(const CPoolString& ruleKey, const CPoolString& text,
+                                                bool listing) = 0;
   // Text and line of the last compile error (empty and 0 after a good one).
   virtual CPoolString GetCompileMessage() = 0;
   virtual int32_t GetCompileLine() = 0;
@@ -136,8 +137,8 @@ public:
   // The stage of the first entry of the rule; kNoListStage when none.
   virtual uint32_t GetListEntryStage(const CPoolString& ruleKey, const CPoolString& listKey) = 0;
   // Appends the entry (creating the list).
-  [[nodiscard]] virtual int32_t AddListEntry(const CPoolString& ruleKey,
-                                             const CPoolString& listKey, uint32_t stage) = 0;
+  [[nodiscard]] virtual int32_t AddListEntry(const CPoolString& ruleKey, const CPoolString& listKey,
+                                             uint32_t stage) = 0;
   // Removes every entry of the rule; a list left empty is deleted.
   [[nodiscard]] virtual int32_t RemoveListEntry(const CPoolString& ruleKey,
                                                 const CPoolString& listKey) = 0;

@@ -173,7 +173,9 @@ TEST_F(FileRuleStoreTest, FindsTheRulesOfARulesetInKeyOrder) {
   EXPECT_EQ(walk(""), "abcd");
   EXPECT_EQ(walk("none"), "");
   EXPECT_EQ(store.GetError(), 0);
-  EXPECT_EQ(Text(store.FindNextRule("main", "absent")), "");
+  // A key that is not there continues the scan behind where it would be.
+  EXPECT_EQ(Text(store.FindNextRule("main", "bb")), "d");
+  EXPECT_EQ(Text(store.FindNextRule("main", "dd")), "");
   EXPECT_EQ(store.GetError(), 0);
 }
 

@@ -81,8 +81,9 @@ TEST(CKeyedRuleRecord, WritesCountThenStageAndKeyOfEachEntry) {
   record.GetRuleList().Append(Entry("_key#1", 6));
   EXPECT_EQ(Written(record), kListOne);
   record.GetRuleList().Append(Entry("r", 0x0102));
-  EXPECT_EQ(Written(record), Concat({{0x02, 0x00}, Bytes(kListOne.begin() + 2, kListOne.end()),
-                                     {0x02, 0x01, 'r', 0x00}}));
+  EXPECT_EQ(
+      Written(record),
+      Concat({{0x02, 0x00}, Bytes(kListOne.begin() + 2, kListOne.end()), {0x02, 0x01, 'r', 0x00}}));
 }
 
 TEST(CRuleFileRecords, ReadParsesTheStoredFields) {
@@ -107,8 +108,9 @@ TEST(CRuleFileRecords, ReadParsesTheStoredFields) {
   EXPECT_EQ(BytesOf(image.GetImage()), (Bytes{1, 2, 3}));
 
   CKeyedRuleRecord list;
-  Load(list, Concat({{0x02, 0x00}, Bytes(kListOne.begin() + 2, kListOne.end()),
-                     {0xFF, 0xFF, 'r', 0x00}}));
+  Load(
+      list,
+      Concat({{0x02, 0x00}, Bytes(kListOne.begin() + 2, kListOne.end()), {0xFF, 0xFF, 'r', 0x00}}));
   EXPECT_EQ(list.GetError(), 0);
   ASSERT_EQ(list.GetRuleList().GetCount(), 2u);
   EXPECT_STREQ(list.GetRuleList().At(0).ruleKey.GetText(), "_key#1");
@@ -212,13 +214,15 @@ TEST(CRuleFileRecords, WriteRefusesWhatItsFieldCannotHold) {
   list.Write();
   EXPECT_EQ(list.GetError(), kRecordTooLong);
 
+  // 65535 entries of an empty key and stage 0 fit; one more does not.
   list.Clear();
   list.ClearError();
-  for (uint32_t i = 0; i < 65535; ++i)
-    ASSERT_TRUE(list.GetRuleList().Append(Entry("r", 1)));
+  ASSERT_TRUE(list.GetRuleList().SetSize(65535));
   list.Write();
   EXPECT_EQ(list.GetError(), 0);
-  EXPECT_EQ(list.GetLength(), 2u + 65535u * 4);
+  EXPECT_EQ(list.GetLength(), 2u + 65535u * 3);
+  EXPECT_EQ(list.GetData()[0], 0xFF);
+  EXPECT_EQ(list.GetData()[1], 0xFF);
   list.GetRuleList().Append(Entry("r", 1));
   list.Write();
   EXPECT_EQ(list.GetError(), kRecordTooLong);
