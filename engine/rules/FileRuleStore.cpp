@@ -89,6 +89,10 @@ bool CFileRuleStore::CreateSet() {
       Fail(kerr::kRuleStoreNotOpen);
     return false;
   }
+  return CreateMissingMembers();
+}
+
+bool CFileRuleStore::CreateMissingMembers() {
   struct SMember {
     CIsamRecordFile** file;
     CRuleRecord* record;
@@ -99,6 +103,11 @@ bool CFileRuleStore::CreateSet() {
                              {&m_images, &m_imageRecord, ".RBD", ".RBI"},
                              {&m_lists, &m_listRecord, ".RKD", ".RKI"}};
   for (const SMember& member : members) {
+    if (*member.file != nullptr && (*member.file)->IsOpen())
+      continue;
+    // A member that exists but did not open is not made again: its
+    // creation fails, and nothing of it is lost.
+    DeleteObject(*member.file);
     *member.file = NewObject<CIsamRecordFile>(member.record, EmptyHeaderFieldList());
     if (*member.file == nullptr) {
       Fail(kerr::kOutOfMemory);
@@ -220,8 +229,13 @@ int32_t CFileRuleStore::AddRulesetName(const CPoolString& name, const CPoolStrin
   m_error = 0;
   if (!MayChange())
     return m_error;
-  if ((m_names == nullptr || !m_names->IsOpen()) && !CreateSet())
+  if (m_names == nullptr || !m_names->IsOpen()) {
+    if (!CreateSet())
+      return m_error;
+  } else if (m_names->GetSuperfileNumber() >= 0 && !IsOpen() && !CreateMissingMembers()) {
+    // A set whose creation stopped after its names file is completed.
     return m_error;
+  }
   CAccess access(m_names, Begin(m_names));
   if (!access)
     return m_error;

@@ -16,7 +16,10 @@
 //
 // A store constructed where no set exists is not open; its first
 // AddRulesetName creates the whole set under the names above, so that it
-// opens again later.
+// opens again later. A superfile that holds the names file but lacks
+// members gets them the same way. Until then, an operation that needs a
+// file that is missing or not open fails with kerr::kRuleStoreNotOpen
+// rather than answering as if the file were empty.
 //
 // Every operation that adds, replaces or deletes a record adds 1 to the
 // generation just before the file is asked to write or delete.
@@ -164,6 +167,9 @@ private:
   void OpenMembers();
   // Creates the whole set; false with the error of the failing step.
   bool CreateSet();
+  // Creates the members that are not open inside the names file's
+  // superfile.
+  bool CreateMissingMembers();
   void DeleteMembers();
 
   // --- Steps shared by operations ---

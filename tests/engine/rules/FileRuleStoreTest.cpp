@@ -412,3 +412,24 @@ TEST_F(FileRuleStoreTest, OutOfMemoryForTheFilesLeavesTheStoreClosed) {
       EXPECT_NE(store.GetError(), 0) << skip;
   }
 }
+
+TEST_F(FileRuleStoreTest, ASetWithoutItsMembersGetsThemFromItsNextRulesetName) {
+  const std::string folder = kDataFolder;
+  {
+    CRawRecord record;
+    CIsamRecordFile names(&record, EmptyHeaderFieldList());
+    ASSERT_TRUE(names.Create((folder + "engspa.RUL").c_str(), (folder + "ESGEN.RGD").c_str(),
+                             (folder + "ESGEN.RGI").c_str(), 0));
+  }
+  {
+    CFileRuleStore store("ESGEN", 1000, 1001);
+    EXPECT_FALSE(store.IsOpen());
+    EXPECT_EQ(store.TakeError(), krf::kFileAbsent);
+    ASSERT_EQ(store.AddRulesetName("main", ""), 0);
+    EXPECT_TRUE(store.IsOpen());
+    ASSERT_EQ(store.AddRule("main", "r1", "x", 10), 0);
+  }
+  CFileRuleStore store("ESGEN", 1000, 1001);
+  EXPECT_TRUE(store.IsOpen());
+  EXPECT_EQ(Text(store.GetRuleSource("r1")), "x");
+}
