@@ -13,12 +13,13 @@
 
 #include <cstdint>
 
+#include "engine/base/EngineAlloc.h"
 #include "engine/base/PoolString.h"
 #include "engine/lexicon/LexiconErrors.h"
 
 class CLexEntryRef;
 
-class CRuleRecord {
+class CRuleRecord : public CEngineObject {
 public:
   CRuleRecord() = default;
   CRuleRecord(const CRuleRecord&) = delete;

@@ -83,7 +83,7 @@ bool CFileRuleStore::CreateSet() {
     }
   }
   DeleteMembers();
-  m_names->m_error = 0;
+  m_names->ClearError();
   if (!m_names->Create(m_directionWord + ".RUL", m_setName + ".RGD", m_setName + ".RGI", 0)) {
     if (Take(m_names) == 0)
       Fail(kerr::kRuleStoreNotOpen);
@@ -144,8 +144,8 @@ void CFileRuleStore::Fail(int32_t code) {
 }
 
 int32_t CFileRuleStore::Take(CRecordFile* file) {
-  const int32_t code = file->m_error;
-  file->m_error = 0;
+  const int32_t code = file->GetError();
+  file->ClearError();
   if (code != 0)
     Fail(code);
   return code;

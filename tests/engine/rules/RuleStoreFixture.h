@@ -95,11 +95,11 @@ protected:
                          CPoolString((folder + setName + data).c_str()),
                          CPoolString((folder + setName + index).c_str()), &record,
                          EmptyHeaderFieldList());
-    EXPECT_TRUE(file.IsOpen()) << file.m_error;
+    EXPECT_TRUE(file.IsOpen()) << file.GetError();
     file.Find(key);
-    EXPECT_EQ(file.m_error, 0) << key;
+    EXPECT_EQ(file.GetError(), 0) << key;
     file.ReadRecord();
-    EXPECT_EQ(file.m_error, 0) << key;
+    EXPECT_EQ(file.GetError(), 0) << key;
     return record.bytes;
   }
 
@@ -113,9 +113,9 @@ protected:
     CIsamRecordFile file(CPoolString((folder + direction + ".RUL").c_str()),
                          CPoolString((folder + setName + ".RGD").c_str()),
                          CPoolString((folder + setName + ".RGI").c_str()), &record, fields);
-    ASSERT_TRUE(file.IsOpen()) << file.m_error;
+    ASSERT_TRUE(file.IsOpen()) << file.GetError();
     ASSERT_TRUE(file.UpdateHeaderField(CHeaderField(kHeaderModifiable, "modifiable", value, 0)))
-        << file.m_error;
+        << file.GetError();
   }
 
   CCompilerDouble compiler;
