@@ -1,0 +1,12 @@
+// Error words of the rule compiler, besides the engine's generic ones
+// (engine/base/Errors.h: kOutOfMemory, kIndexRange for an undefined jump
+// label, kListTooLarge for a list, a rule or a pool above its limit).
+#pragma once
+
+#include <cstdint>
+
+namespace kerr {
+// The listing generator could not create its listing file "debug.out";
+// no code is generated.
+inline constexpr int32_t kNoListingFile = 1;
+}  // namespace kerr
