@@ -30,7 +30,7 @@ bool CIntermediateProcedure::Reserve(uint32_t n) {
     m_rules.Clear();
     return false;
   }
-  if (m_rules.Reserve(n))
+  if (m_rules.Reserve(GrowthFor(n, m_rules.GetCapacity())))
     return true;
   m_error = kerr::kOutOfMemory;
   m_rules.ClearError();

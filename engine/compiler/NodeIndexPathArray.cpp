@@ -27,7 +27,10 @@ void CNodeIndexPathArray::AddUnique(const CNodeIndexPath& path, uint8_t optional
   SIndexPathEntry entry;
   entry.path = path;
   entry.optionalMark = optionalMark;
-  m_entries.Append(entry);
+  if (!m_entries.Append(entry)) {
+    m_error = kerr::kOutOfMemory;
+    m_entries.ClearError();
+  }
 }
 
 void CNodeIndexPathArray::Sort() {

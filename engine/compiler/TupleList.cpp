@@ -61,7 +61,7 @@ bool CTupleTable::Reserve(uint32_t n) {
     m_tuples.Clear();
     return false;
   }
-  if (m_tuples.Reserve(n))
+  if (m_tuples.Reserve(GrowthFor(n, m_tuples.GetCapacity())))
     return true;
   // The array emptied itself; it may grow again on a later request.
   m_error = kerr::kOutOfMemory;
@@ -375,7 +375,7 @@ bool CTupleSetTable::Reserve(uint32_t n) {
     m_lists.Clear();
     return false;
   }
-  if (m_lists.Reserve(n))
+  if (m_lists.Reserve(GrowthFor(n, m_lists.GetCapacity())))
     return true;
   m_error = kerr::kOutOfMemory;
   m_lists.ClearError();

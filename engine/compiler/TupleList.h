@@ -165,3 +165,13 @@ private:
 // the same node (same position and node-path operand) and they, or two of
 // the tests they imply, exclude each other. False when either is empty.
 bool TuplesExclude(const CTuple& a, const CTuple& b);
+
+// The size to reserve when n slots are asked of an array of `capacity`:
+// n itself while it fits, else half as much again as the capacity, so that
+// a list filled one by one is copied a logarithmic number of times.
+inline uint32_t GrowthFor(uint32_t n, uint32_t capacity) {
+  if (n < capacity)
+    return n;
+  const uint32_t grown = capacity + capacity / 2;
+  return grown > n ? grown : n;
+}
