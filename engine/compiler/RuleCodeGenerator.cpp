@@ -66,7 +66,7 @@ void CRuleCodeGenerator::RecordEntry(CGrowArray<SLabelEntry>& entries, const CPo
   SLabelEntry entry;
   entry.label = label;
   entry.offset = offset;
-  if (!entries.Append(entry)) {
+  if (!entries.Reserve(GrowthFor(n, entries.GetCapacity())) || !entries.Append(entry)) {
     SetError(kerr::kOutOfMemory);
     entries.ClearError();
   }
