@@ -85,9 +85,8 @@ void TakeGeneratorError(CIntermediateProcedure& procedure, CRuleCodeGenerator& g
 
 CRuleCodeGenerator* GeneratePatternCode(CIntermediateProcedure& procedure) {
   procedure.ExpandOptionalNodes();
-  CRuleCodeGenerator* generator = IsCompilationListing()
-                                      ? NewObject<CListingCodeGenerator>()
-                                      : NewObject<CRuleCodeGenerator>();
+  CRuleCodeGenerator* generator =
+      IsCompilationListing() ? NewObject<CListingCodeGenerator>() : NewObject<CRuleCodeGenerator>();
   if (generator == nullptr) {
     procedure.SetError(kerr::kOutOfMemory);
     return nullptr;

@@ -46,8 +46,7 @@ void CRuleCandidateSet::AddCandidate(const CTupleList& alternative, uint32_t rul
   candidate.tests = alternative;
   candidate.tests.AppendAll(implied);
   candidate.rule = rule;
-  if (candidate.tests.GetError() != 0 || implied.GetError() != 0 ||
-      !m_candidates.Append(candidate))
+  if (candidate.tests.GetError() != 0 || implied.GetError() != 0 || !m_candidates.Append(candidate))
     Fail();
 }
 

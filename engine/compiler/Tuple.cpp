@@ -205,8 +205,7 @@ bool ExcludesByOpcode(const CTuple& a, const CTuple& b) {
       return opB == opA && a.GetOperand1() != b.GetOperand1();
     case kOpGlobalEqual:
     case kOpSynthEquals:
-      return opB == opA && a.GetOperand1() == b.GetOperand1() &&
-             a.GetOperand2() != b.GetOperand2();
+      return opB == opA && a.GetOperand1() == b.GetOperand1() && a.GetOperand2() != b.GetOperand2();
     case kOpStringAttrEqual:
       return opB == opA && a.GetOperand1() == b.GetOperand1() &&
              a.GetOperand3() == b.GetOperand3() && a.GetOperand2() != b.GetOperand2();
@@ -293,8 +292,8 @@ CPoolString FormatTuple(const CTuple& tuple, const COperandPool& pool) {
       return name + " " + NodeTypeName(static_cast<uint32_t>(tuple.GetOperand1()));
     case kOpSynthEquals:
     case kOpNotSynthEquals:
-      return PathText(pool, tuple.GetOperand0()) + "." + name + "(" +
-             Decimal(tuple.GetOperand1()) + ") : " + ValueText(pool, tuple.GetOperand2());
+      return PathText(pool, tuple.GetOperand0()) + "." + name + "(" + Decimal(tuple.GetOperand1()) +
+             ") : " + ValueText(pool, tuple.GetOperand2());
     case kOpAgreesWith:
     case kOpIsParticleOf:
     case kOpNotAgreesWith:
@@ -302,9 +301,8 @@ CPoolString FormatTuple(const CTuple& tuple, const COperandPool& pool) {
       return name + " " + tuple.GetSecondPosition().ToText();
     case kOpStringAttrEqual:
     case kOpNotStringAttrEqual:
-      return PathText(pool, tuple.GetOperand0()) + "." + name + "(" +
-             Decimal(tuple.GetOperand1()) + ", " +
-             ValueText(pool, static_cast<uint16_t>(tuple.GetOperand3())) +
+      return PathText(pool, tuple.GetOperand0()) + "." + name + "(" + Decimal(tuple.GetOperand1()) +
+             ", " + ValueText(pool, static_cast<uint16_t>(tuple.GetOperand3())) +
              ") == " + ValueText(pool, tuple.GetOperand2());
     case kOpDisambiguate:
     case kOpCD_ChangeWord:

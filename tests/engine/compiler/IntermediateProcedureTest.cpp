@@ -49,10 +49,9 @@ CTuple Optional(CTuple t) {
 
 TEST(CIntermediateProcedure, OneOptionalNodeGivesTheRuleWithAndWithoutIt) {
   CIntermediateProcedure procedure;
-  procedure.AddIntermediateRule(
-      Rule(SetsOf({ListOf({At(kOpGroupNode, Path({1, 1}), 101),
-                           Optional(At(kOpGroupNode, Path({1, 2}), 102)),
-                           At(kOpGroupNode, Path({1, 3}), 103)})})));
+  procedure.AddIntermediateRule(Rule(SetsOf(
+      {ListOf({At(kOpGroupNode, Path({1, 1}), 101), Optional(At(kOpGroupNode, Path({1, 2}), 102)),
+               At(kOpGroupNode, Path({1, 3}), 103)})})));
   procedure.ExpandOptionalNodes();
   ASSERT_EQ(procedure.GetRuleCount(), 2u);
   EXPECT_EQ(Names(procedure.GetRule(0).GetPatterns().GetAt(0)), (std::vector<int>{101, 102, 103}));
@@ -64,11 +63,9 @@ TEST(CIntermediateProcedure, OneOptionalNodeGivesTheRuleWithAndWithoutIt) {
 TEST(CIntermediateProcedure, TwoOptionalNodesGiveFourRulesInOrder) {
   CIntermediateProcedure procedure;
   procedure.AddIntermediateRule(Rule(SetsOf({ListOf({At(kOpGroupNode, Path({1}), 200)})})));
-  procedure.AddIntermediateRule(
-      Rule(SetsOf({ListOf({At(kOpGroupNode, Path({1, 1}), 101),
-                           Optional(At(kOpGroupNode, Path({1, 2}), 102)),
-                           At(kOpGroupNode, Path({1, 3}), 103),
-                           Optional(At(kOpGroupNode, Path({1, 4}), 104))})})));
+  procedure.AddIntermediateRule(Rule(SetsOf({ListOf(
+      {At(kOpGroupNode, Path({1, 1}), 101), Optional(At(kOpGroupNode, Path({1, 2}), 102)),
+       At(kOpGroupNode, Path({1, 3}), 103), Optional(At(kOpGroupNode, Path({1, 4}), 104))})})));
   procedure.AddIntermediateRule(Rule(SetsOf({ListOf({At(kOpGroupNode, Path({1}), 300)})})));
   procedure.ExpandOptionalNodes();
   ASSERT_EQ(procedure.GetRuleCount(), 6u);
@@ -90,10 +87,10 @@ TEST(CIntermediateProcedure, VariantWithoutAnOptionalNodeKeepsNothingOfItsSubtre
   agree.position = Path({1, 1});
   agree.second = Path({1, 3});
   agree.op1 = 7;
-  const CTupleList tests = ListOf({At(kOpGroupNode, Path({1, 1}), 101),
-                                   Optional(At(kOpGroupNode, Path({1, 2}), 102)),
-                                   At(kOpGroupNode, Path({1, 2, 1}), 50),
-                                   At(kOpGroupNode, Path({1, 3}), 103), MakeTuple(agree)});
+  const CTupleList tests =
+      ListOf({At(kOpGroupNode, Path({1, 1}), 101), Optional(At(kOpGroupNode, Path({1, 2}), 102)),
+              At(kOpGroupNode, Path({1, 2, 1}), 50), At(kOpGroupNode, Path({1, 3}), 103),
+              MakeTuple(agree)});
   STupleFields push;
   push.opcode = kOpPushProdSynth;
   push.position = Path({1, 2});
@@ -101,9 +98,10 @@ TEST(CIntermediateProcedure, VariantWithoutAnOptionalNodeKeepsNothingOfItsSubtre
   STupleFields store;
   store.opcode = kOpSetSynthAttr;
   store.op1 = 13;
-  const CTupleList actions = ListOf({At(kOpMoveNode, Path({1, 1})), At(kOpMoveNode, Path({1, 2})),
-                                     At(kOpMoveNode, Path({1, 2, 1})), At(kOpEndOfOptional, Path({1})),
-                                     At(kOpMoveNode, Path({1, 3})), MakeTuple(push), MakeTuple(store)});
+  const CTupleList actions =
+      ListOf({At(kOpMoveNode, Path({1, 1})), At(kOpMoveNode, Path({1, 2})),
+              At(kOpMoveNode, Path({1, 2, 1})), At(kOpEndOfOptional, Path({1})),
+              At(kOpMoveNode, Path({1, 3})), MakeTuple(push), MakeTuple(store)});
   CIntermediateProcedure procedure;
   procedure.SetKind(12);
   procedure.AddIntermediateRule(Rule(SetsOf({tests}), actions));
@@ -112,7 +110,8 @@ TEST(CIntermediateProcedure, VariantWithoutAnOptionalNodeKeepsNothingOfItsSubtre
 
   const CTupleList& full = procedure.GetRule(0).GetPatterns().GetAt(0);
   EXPECT_EQ(Brief(full), "22@1.1 22@1.2 22@1.2.1 22@1.3 27@1.1");
-  EXPECT_EQ(Brief(procedure.GetRule(0).GetActions()), "182@1.1 182@1.2 182@1.2.1 207@1 182@1.3 208@1.2 184@1");
+  EXPECT_EQ(Brief(procedure.GetRule(0).GetActions()),
+            "182@1.1 182@1.2 182@1.2.1 207@1 182@1.3 208@1.2 184@1");
 
   const CTupleList without = procedure.GetRule(1).GetPatterns().GetAt(0);
   EXPECT_EQ(Brief(without), "22@1.1 22@1.2 27@1.1");

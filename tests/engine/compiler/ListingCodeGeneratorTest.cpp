@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -126,31 +127,32 @@ TEST_F(CListingCodeGeneratorTest, DecisionTreeAndPlainCodeOfTwoRules) {
   CIntermediateProcedure plain;
   TwoPhraseRules(plain, kKindDepthTraverse);
   EXPECT_EQ(Generate(plain, false).code,
-            (Bytes{0xD9, 0x00, 0x00,                                            // rule 0
+            (Bytes{0xD9, 0x00, 0x00,                                                  // rule 0
                    0x16, 0x02, 0x01, 0x01, 0x00, 0x00, 0x64, 0x00, 0xBF, 0x17, 0x00,  //
-                   0xD3, 0x00, 0x00, 0xBF, 0x20, 0x00, 0xBD, 0x1A, 0x00,        //
-                   0xBD, 0x20, 0x00,                                            // 23
-                   0xC0, 0x02, 0x01, 0x01, 0x00, 0xC3,                          // 26
-                   0xD9, 0x01, 0x00,                                            // 32: rule 1
+                   0xD3, 0x00, 0x00, 0xBF, 0x20, 0x00, 0xBD, 0x1A, 0x00,              //
+                   0xBD, 0x20, 0x00,                                                  // 23
+                   0xC0, 0x02, 0x01, 0x01, 0x00, 0xC3,                                // 26
+                   0xD9, 0x01, 0x00,                                                  // 32: rule 1
                    0x16, 0x02, 0x01, 0x01, 0x00, 0x00, 0x65, 0x00, 0xBF, 0x37, 0x00,  //
-                   0xD3, 0x01, 0x00, 0xBF, 0x40, 0x00, 0xBD, 0x3A, 0x00,        //
-                   0xBD, 0x40, 0x00,                                            // 55
-                   0xC0, 0x02, 0x01, 0x01, 0x00, 0xC3,                          // 58
-                   0xC1}));                                                     // 64
+                   0xD3, 0x01, 0x00, 0xBF, 0x40, 0x00, 0xBD, 0x3A, 0x00,              //
+                   0xBD, 0x40, 0x00,                                                  // 55
+                   0xC0, 0x02, 0x01, 0x01, 0x00, 0xC3,                                // 58
+                   0xC1}));                                                           // 64
 
   CIntermediateProcedure listed;
   TwoPhraseRules(listed, kKindDepthTraverse);
   const SGenerated generated = Generate(listed, true);
   EXPECT_EQ(generated.error, 0);
-  EXPECT_EQ(generated.code,
-            (Bytes{0x16, 0x02, 0x01, 0x01, 0x00, 0x00, 0x64, 0x00, 0xBF, 0x14, 0x00,  // 1.1 is 100?
-                   0xD3, 0x00, 0x00, 0xBE, 0x2C, 0x00, 0xBD, 0x2B, 0x00,              // 11: rule 0
-                   0x16, 0x02, 0x01, 0x01, 0x00, 0x00, 0x65, 0x00, 0xBF, 0x28, 0x00,  // 20: 1.1 is 101?
-                   0xD3, 0x01, 0x00, 0xBE, 0x32, 0x00, 0xBD, 0x2B, 0x00,              // 31: rule 1
-                   0xBD, 0x2B, 0x00,                                                  // 40
-                   0xC1,                                                              // 43: BreakOut_0
-                   0xC0, 0x02, 0x01, 0x01, 0x00, 0xC3,                                // 44: Rule_Production_0
-                   0xC0, 0x02, 0x01, 0x01, 0x00, 0xC3}));                             // 50
+  EXPECT_EQ(
+      generated.code,
+      (Bytes{0x16, 0x02, 0x01, 0x01, 0x00, 0x00, 0x64, 0x00, 0xBF, 0x14, 0x00,  // 1.1 is 100?
+             0xD3, 0x00, 0x00, 0xBE, 0x2C, 0x00, 0xBD, 0x2B, 0x00,              // 11: rule 0
+             0x16, 0x02, 0x01, 0x01, 0x00, 0x00, 0x65, 0x00, 0xBF, 0x28, 0x00,  // 20: 1.1 is 101?
+             0xD3, 0x01, 0x00, 0xBE, 0x32, 0x00, 0xBD, 0x2B, 0x00,              // 31: rule 1
+             0xBD, 0x2B, 0x00,                                                  // 40
+             0xC1,                                                              // 43: BreakOut_0
+             0xC0, 0x02, 0x01, 0x01, 0x00, 0xC3,     // 44: Rule_Production_0
+             0xC0, 0x02, 0x01, 0x01, 0x00, 0xC3}));  // 50
   EXPECT_FALSE(generated.image.empty());
   EXPECT_EQ(Listing(), (Lines{"Rule #0",
                               "    Pattern #0",
@@ -192,7 +194,8 @@ TEST_F(CListingCodeGeneratorTest, RightReduceJumpsStraightToTheProduction) {
                    0xC1,                                                              // 31
                    0xC0, 0x02, 0x01, 0x01, 0x00, 0xC3,                                // 32
                    0xC0, 0x02, 0x01, 0x01, 0x00, 0xC3}));                             // 38
-  EXPECT_EQ(Starting("    Successful rule:"), (Lines{"    Successful rule:0", "    Successful rule:1"}));
+  EXPECT_EQ(Starting("    Successful rule:"),
+            (Lines{"    Successful rule:0", "    Successful rule:1"}));
 }
 
 // Rule 0 tests only the top-level node 2, whose existence none of its tests
@@ -205,19 +208,20 @@ TEST_F(CListingCodeGeneratorTest, FailedExistenceCheckGoesOnWithTheOtherRules) {
   procedure.AddIntermediateRule(Rule(SetsOf({ListOf({At(kOpGroupNode, Path({2}), 100)})})));
   procedure.AddIntermediateRule(Rule(SetsOf({ListOf({At(kOpGroupNode, Path({1, 1}), 101)})})));
   const SGenerated generated = Generate(procedure, true);
-  EXPECT_EQ(generated.code,
-            (Bytes{0x16, 0x01, 0x02, 0x00, 0x00, 0x64, 0x00, 0xBF, 0x24, 0x00,        // 2 is 100?
-                   0x1E, 0x01, 0x02, 0xBF, 0x13, 0x00,                                // 10: node 2?
-                   0xBD, 0x36, 0x00,                                                  // rule 0
-                   0x16, 0x02, 0x01, 0x01, 0x00, 0x00, 0x65, 0x00, 0xBF, 0x21, 0x00,  // 19: Skip_Success
-                   0xBD, 0x3B, 0x00,                                                  // 30: rule 1
-                   0xBD, 0x35, 0x00,                                                  // 33
-                   0x16, 0x02, 0x01, 0x01, 0x00, 0x00, 0x65, 0x00, 0xBF, 0x32, 0x00,  // 36
-                   0xBD, 0x1E, 0x00,                                                  // the shared {1}
-                   0xBD, 0x35, 0x00,                                                  // 50
-                   0xC1,                                                              // 53
-                   0xC0, 0x01, 0x02, 0x00, 0xC3,                                      // 54
-                   0xC0, 0x02, 0x01, 0x01, 0x00, 0xC3}));                             // 59
+  EXPECT_EQ(
+      generated.code,
+      (Bytes{0x16, 0x01, 0x02, 0x00, 0x00, 0x64, 0x00, 0xBF, 0x24, 0x00,        // 2 is 100?
+             0x1E, 0x01, 0x02, 0xBF, 0x13, 0x00,                                // 10: node 2?
+             0xBD, 0x36, 0x00,                                                  // rule 0
+             0x16, 0x02, 0x01, 0x01, 0x00, 0x00, 0x65, 0x00, 0xBF, 0x21, 0x00,  // 19: Skip_Success
+             0xBD, 0x3B, 0x00,                                                  // 30: rule 1
+             0xBD, 0x35, 0x00,                                                  // 33
+             0x16, 0x02, 0x01, 0x01, 0x00, 0x00, 0x65, 0x00, 0xBF, 0x32, 0x00,  // 36
+             0xBD, 0x1E, 0x00,                                                  // the shared {1}
+             0xBD, 0x35, 0x00,                                                  // 50
+             0xC1,                                                              // 53
+             0xC0, 0x01, 0x02, 0x00, 0xC3,                                      // 54
+             0xC0, 0x02, 0x01, 0x01, 0x00, 0xC3}));                             // 59
   const Lines lines = Listing();
   const Lines tail(lines.begin() + 6, lines.end());
   EXPECT_EQ(tail, (Lines{"{0, 1}",
@@ -254,10 +258,58 @@ TEST_F(CListingCodeGeneratorTest, SeventyPatternsCompileInBlocksOf32) {
   const SGenerated generated = Generate(procedure, true);
   EXPECT_EQ(generated.error, 0);
   EXPECT_FALSE(generated.image.empty());
-  EXPECT_EQ(Starting("Finished Block"), (Lines{"Finished Block from 0 to 32", "Finished Block from 32 to 64",
-                                              "Finished Block from 64 to 96"}));
+  EXPECT_EQ(Starting("Finished Block"),
+            (Lines{"Finished Block from 0 to 32", "Finished Block from 32 to 64",
+                   "Finished Block from 64 to 96"}));
   EXPECT_EQ(Starting("Rule #").size(), 35u);
   EXPECT_EQ(Starting("    Pattern #").size(), 70u);
+}
+
+// 32 rules of two tests each on eleven nodes, picked by a fixed-seed
+// generator: their decision tree outgrows the code limit when all 32 are
+// merged, while two trees of 16 fit.
+TEST_F(CListingCodeGeneratorTest, OverflowingBlockRestartsWithHalfBlocks) {
+  std::mt19937 pick(1100);
+  CIntermediateProcedure procedure;
+  procedure.SetKind(kKindDepthTraverse);
+  for (int r = 0; r < 32; ++r) {
+    CTupleList tests;
+    for (int t = 0; t < 2; ++t) {
+      const uint8_t node = static_cast<uint8_t>(1 + pick() % 11);
+      STupleFields f;
+      f.opcode = pick() % 2 != 0 ? kOpIsAttr : kOpNotIsAttr;
+      f.position = Path({1, node});
+      f.op0 = 1;
+      f.op1 = 149;
+      tests.Append(MakeTuple(f));
+    }
+    procedure.AddIntermediateRule(Rule(SetsOf({tests})));
+  }
+  const SGenerated generated = Generate(procedure, true);
+  EXPECT_EQ(generated.error, 0);
+  EXPECT_FALSE(generated.image.empty());
+  const std::string stars(60, '*');
+  EXPECT_EQ(Starting("*"), (Lines{stars, stars}));
+  EXPECT_EQ(Starting("Failure!!!"), Lines{"Failure!!!   restarting"});
+  EXPECT_EQ(Starting("Finished Block"),
+            (Lines{"Finished Block from 0 to 16", "Finished Block from 16 to 32"}));
+  EXPECT_TRUE(Starting("Failed Completely").empty());
+}
+
+TEST_F(CListingCodeGeneratorTest, RuleThatFailsAtEveryBlockSizeFailsCompletely) {
+  CTupleList wide;
+  for (uint8_t i = 1; i <= 33; ++i)
+    wide.Append(At(kOpGroupNode, Path({1, i}), 100));
+  CIntermediateProcedure procedure;
+  procedure.SetKind(kKindDepthTraverse);
+  procedure.AddIntermediateRule(Rule(SetsOf({ListOf({At(kOpGroupNode, Path({1, 1}), 100)})})));
+  procedure.AddIntermediateRule(Rule(SetsOf({wide})));
+  const SGenerated generated = Generate(procedure, true);
+  EXPECT_EQ(generated.error, kerr::kListTooLarge);
+  EXPECT_EQ(procedure.GetError(), kerr::kListTooLarge);
+  EXPECT_TRUE(generated.image.empty());
+  EXPECT_EQ(Starting("Failure!!!").size(), 2u);  // blocks of 2, then of 1
+  EXPECT_EQ(Listing().back(), "Failed Completely!!!");
 }
 
 TEST_F(CListingCodeGeneratorTest, SecondGenerateFindsNoListingFile) {

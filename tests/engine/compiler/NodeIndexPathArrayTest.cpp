@@ -14,8 +14,11 @@ TEST(CNodeIndexPathArray, IndexOfCountsInPathOrder) {
     CNodeIndexPath path;
     uint32_t index;
   };
-  for (const Case& c : {Case{Path({1, 1}), 0}, {Path({1, 2}), 1}, {Path({1, 3}), 65535},
-                        {Path({1}), 65535}, {Path({1, 1, 1}), 65535}})
+  for (const Case& c : {Case{Path({1, 1}), 0},
+                        {Path({1, 2}), 1},
+                        {Path({1, 3}), 65535},
+                        {Path({1}), 65535},
+                        {Path({1, 1, 1}), 65535}})
     EXPECT_EQ(array.IndexOf(c.path), c.index) << c.path.ToText().GetText();
   EXPECT_TRUE(array.Contains(Path({1, 2})));
   EXPECT_FALSE(array.Contains(Path({1, 3})));

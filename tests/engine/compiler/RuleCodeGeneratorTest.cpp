@@ -77,8 +77,9 @@ void ExpectDecodes(const Bytes& code, const std::string& what) {
   uint32_t offset = 0;
   while (offset < code.size()) {
     SInstruction instruction;
-    ASSERT_EQ(DecodeInstruction(code.data(), static_cast<uint32_t>(code.size()), offset, instruction),
-              kDecodeOk)
+    ASSERT_EQ(
+        DecodeInstruction(code.data(), static_cast<uint32_t>(code.size()), offset, instruction),
+        kDecodeOk)
         << what << " at " << offset;
     offset += instruction.length;
   }
@@ -92,9 +93,8 @@ TEST(CRuleCodeGenerator, EmptyProceduresAreOneReturn) {
   procedure.SetName("Empty");
   const SGenerated pattern = PatternCode(procedure);
   EXPECT_EQ(pattern.code, Bytes{0xC1});
-  EXPECT_EQ(pattern.image,
-            (Bytes{0x0C, 'E', 'm', 'p', 't', 'y', 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00,
-                   0x00, 0x01, 0x00, 0xC1}));
+  EXPECT_EQ(pattern.image, (Bytes{0x0C, 'E', 'm', 'p', 't', 'y', 0x00, 0x00, 0x00, 0x04, 0x00, 0x00,
+                                  0x00, 0x00, 0x00, 0x01, 0x00, 0xC1}));
 
   CRuleCodeGenerator* statements = NewObject<CRuleCodeGenerator>();
   ASSERT_NE(statements, nullptr);
@@ -103,8 +103,8 @@ TEST(CRuleCodeGenerator, EmptyProceduresAreOneReturn) {
   statements->GenerateStatementProcedure(CTupleList());
   const SGenerated statement = Finish(statements);
   EXPECT_EQ(statement.code, Bytes{0xC1});
-  EXPECT_EQ(statement.image,
-            (Bytes{0x0A, 'S', 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0xC1}));
+  EXPECT_EQ(statement.image, (Bytes{0x0A, 'S', 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                    0x01, 0x00, 0xC1}));
 }
 
 TEST(CRuleCodeGenerator, EmptyVerbFrameIsTwelveBytes) {
@@ -114,9 +114,9 @@ TEST(CRuleCodeGenerator, EmptyVerbFrameIsTwelveBytes) {
   const SGenerated frame = Finish(GenerateFrameCode(procedure));
   const Bytes code = {0x16, 0x00, 0x00, 0x00, 0x6B, 0x00, 0xBE, 0x0A, 0x00, 0xC1, 0x6A, 0xC1};
   EXPECT_EQ(frame.code, code);
-  EXPECT_EQ(frame.image, Concat({{0x0F, 'F', 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00,
-                                  0x0C, 0x00},
-                                 code}));
+  EXPECT_EQ(frame.image,
+            Concat({{0x0F, 'F', 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x00},
+                    code}));
   ExpectDecodes(frame.code, "frame");
 }
 
@@ -130,10 +130,9 @@ TEST(CRuleCodeGenerator, OneTestPatternIsThirtyFiveBytes) {
                       0x03, 0x00, 0xBF, 0x1A, 0x00, 0xD3, 0x00, 0x00, 0xBF, 0x22, 0x00, 0xBD,
                       0x1D, 0x00, 0xBD, 0x22, 0x00, 0xC0, 0x01, 0x01, 0x00, 0xC3, 0xC1};
   EXPECT_EQ(generated.code, code);
-  EXPECT_EQ(generated.image,
-            Concat({{0x0C, 'V', 'e', 'r', 'b', 's', 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00,
-                     0x00, 0x23, 0x00},
-                    code}));
+  EXPECT_EQ(generated.image, Concat({{0x0C, 'V', 'e', 'r', 'b', 's', 0x00, 0x00, 0x00, 0x04, 0x00,
+                                      0x00, 0x00, 0x00, 0x00, 0x23, 0x00},
+                                     code}));
   ExpectDecodes(generated.code, "pattern");
 
   // The image loads back into the same procedure.
@@ -156,10 +155,10 @@ TEST(CRuleCodeGenerator, AlternativesTakeConsecutiveFailureNumbers) {
   EXPECT_EQ(CRuleCodeGenerator::GetAlternativeCounter(), before + 3);
 
   // Each alternative fails to the start of the next one.
-  const Bytes code = {0xD9, 0x00, 0x00,                                                    //
-                      0x11, 0x01, 0x01, 0x00, 0x00, 0x90, 0x00, 0x00, 0x00, 0x03, 0x00,    //
+  const Bytes code = {0xD9, 0x00, 0x00,                                                  //
+                      0x11, 0x01, 0x01, 0x00, 0x00, 0x90, 0x00, 0x00, 0x00, 0x03, 0x00,  //
                       0xBF, 0x1A, 0x00, 0xD3, 0x00, 0x00, 0xBF, 0x39, 0x00, 0xBD, 0x34, 0x00,
-                      0x11, 0x01, 0x01, 0x00, 0x00, 0x90, 0x00, 0x00, 0x00, 0x03, 0x00,    //
+                      0x11, 0x01, 0x01, 0x00, 0x00, 0x90, 0x00, 0x00, 0x00, 0x03, 0x00,  //
                       0xBF, 0x31, 0x00, 0xD3, 0x00, 0x00, 0xBF, 0x39, 0x00, 0xBD, 0x34, 0x00,
                       0xBD, 0x39, 0x00, 0xC0, 0x01, 0x01, 0x00, 0xC3, 0xC1};
   EXPECT_EQ(first.code, code);
@@ -184,22 +183,22 @@ TEST(CRuleCodeGenerator, ProductionFillsSlotsAndActionsAddressThem) {
               At(kOpAddAuxNode, Path({1, 2}), 1), At(kOpMoveAllGroup, Path({1, 1}))})));
   const SGenerated generated = PatternCode(procedure);
   const Bytes code = {
-      0xD9, 0x00, 0x00,                                            // BeginRule 0
+      0xD9, 0x00, 0x00,                                                  // BeginRule 0
       0x16, 0x02, 0x01, 0x01, 0x00, 0x00, 0x64, 0x00, 0xBF, 0x22, 0x00,  // 1.1 GroupNode 100
       0x16, 0x02, 0x01, 0x02, 0x00, 0x00, 0x65, 0x00, 0xBF, 0x22, 0x00,  // 1.2 GroupNode 101
-      0xD3, 0x00, 0x00, 0xBF, 0x4D, 0x00, 0xBD, 0x25, 0x00,        //
-      0xBD, 0x4D, 0x00,                                            // 34: PatternFail
-      0xCA, 0x02, 0x01, 0x01, 0x00,                                // 37: DefAllGroup 1.1
-      0xC0, 0x02, 0x01, 0x02, 0x01,                                // SetNodeRack 1.2 -> 1
-      0xC0, 0x02, 0x01, 0x01, 0x00,                                // SetNodeRack 1.1 -> 0
-      0xB6, 0x01,                                                  // MoveNode slot 1
-      0xC4, 0x00,                                                  // AddReference slot 0
-      0xC9, 0x00, 0x03,                                            // RemoveAllRef slot 0, 3
-      0xD0, 0x01, 0x01, 0x00, 0x0C, 0x00,                          // PushProdSynth
-      0xD1, 0x00, 0x00, 0x00, 0x1C, 0x00,                          // SetNodeRefAttr
-      0xD5, 0x01, 0x01,                                            // AddAuxNode slot 1
-      0xC8, 0x00,                                                  // MoveAllGroup
-      0xC3, 0xC1};                                                 // RuleSucceed; 77: Return
+      0xD3, 0x00, 0x00, 0xBF, 0x4D, 0x00, 0xBD, 0x25, 0x00,              //
+      0xBD, 0x4D, 0x00,                                                  // 34: PatternFail
+      0xCA, 0x02, 0x01, 0x01, 0x00,                                      // 37: DefAllGroup 1.1
+      0xC0, 0x02, 0x01, 0x02, 0x01,                                      // SetNodeRack 1.2 -> 1
+      0xC0, 0x02, 0x01, 0x01, 0x00,                                      // SetNodeRack 1.1 -> 0
+      0xB6, 0x01,                                                        // MoveNode slot 1
+      0xC4, 0x00,                                                        // AddReference slot 0
+      0xC9, 0x00, 0x03,                                                  // RemoveAllRef slot 0, 3
+      0xD0, 0x01, 0x01, 0x00, 0x0C, 0x00,                                // PushProdSynth
+      0xD1, 0x00, 0x00, 0x00, 0x1C, 0x00,                                // SetNodeRefAttr
+      0xD5, 0x01, 0x01,                                                  // AddAuxNode slot 1
+      0xC8, 0x00,                                                        // MoveAllGroup
+      0xC3, 0xC1};                                                       // RuleSucceed; 77: Return
   EXPECT_EQ(generated.code, code);
   EXPECT_EQ(generated.error, 0);
   ExpectDecodes(generated.code, "production");
@@ -207,8 +206,8 @@ TEST(CRuleCodeGenerator, ProductionFillsSlotsAndActionsAddressThem) {
 
 TEST(CRuleCodeGenerator, EachTupleFamilyHasItsLayout) {
   STupleFields f;
-  auto tuple = [&](uint8_t opcode, CNodeIndexPath position, uint16_t op0, int16_t op1,
-                   uint16_t op2, int16_t op3, int16_t op4 = 0) {
+  auto tuple = [&](uint8_t opcode, CNodeIndexPath position, uint16_t op0, int16_t op1, uint16_t op2,
+                   int16_t op3, int16_t op4 = 0) {
     f = STupleFields();
     f.opcode = opcode;
     f.position = position;
@@ -228,43 +227,78 @@ TEST(CRuleCodeGenerator, EachTupleFamilyHasItsLayout) {
   };
   const CNodeIndexPath at12 = Path({1, 2});
   const Case cases[] = {
-      {"HasAttr in a pattern", tuple(kOpHasAttr, at12, 3, 145, 4, 1), true,
+      {"HasAttr in a pattern",
+       tuple(kOpHasAttr, at12, 3, 145, 4, 1),
+       true,
        {0x11, 0x02, 0x01, 0x02, 0x03, 0x00, 0x91, 0x00, 0x04, 0x00, 0x01, 0x00}},
-      {"NotIsAttr outside", tuple(kOpNotIsAttr, at12, 3, 145, 4, 1), false,
+      {"NotIsAttr outside",
+       tuple(kOpNotIsAttr, at12, 3, 145, 4, 1),
+       false,
        {0x32, 0x00, 0x03, 0x00, 0x91, 0x00, 0x04, 0x00, 0x01, 0x00}},
       {"SetAttr in a pattern", tuple(kOpSetAttr, at12, 3, 145, 4, 1), true, {}},
-      {"SetAttr", tuple(kOpSetAttr, at12, 3, 145, 4, 1), false,
+      {"SetAttr",
+       tuple(kOpSetAttr, at12, 3, 145, 4, 1),
+       false,
        {0x13, 0x03, 0x00, 0x91, 0x00, 0x04, 0x00, 0x01, 0x00}},
-      {"GuessAttr", tuple(kOpGuessAttr, at12, 3, 145, 4, 1, -4), false,
+      {"GuessAttr",
+       tuple(kOpGuessAttr, at12, 3, 145, 4, 1, -4),
+       false,
        {0xCC, 0x03, 0x00, 0x91, 0x00, 0x04, 0x00, 0x01, 0x00, 0xFC, 0xFF}},
-      {"GroupNode", tuple(kOpGroupNode, at12, 0, 100, 0, 0), true,
+      {"GroupNode",
+       tuple(kOpGroupNode, at12, 0, 100, 0, 0),
+       true,
        {0x16, 0x02, 0x01, 0x02, 0x00, 0x00, 0x64, 0x00}},
-      {"NotPunctNode outside", tuple(kOpNotPunctNode, at12, 1, 4, 0, 0), false,
+      {"NotPunctNode outside",
+       tuple(kOpNotPunctNode, at12, 1, 4, 0, 0),
+       false,
        {0x37, 0x00, 0x01, 0x00, 0x04, 0x00}},
-      {"GlobalEqual", tuple(kOpGlobalEqual, at12, 0, 2, 5, 0), true, {0x18, 0x02, 0x00, 0x05, 0x00}},
-      {"ChildCount", tuple(kOpChildCount, Path({1}), 0, 3, 0, 0), true, {0x19, 0x01, 0x01, 0x03, 0x00}},
-      {"SynthEquals", tuple(kOpSynthEquals, Path({1, 1}), 1, 12, 2, 0), true,
+      {"GlobalEqual",
+       tuple(kOpGlobalEqual, at12, 0, 2, 5, 0),
+       true,
+       {0x18, 0x02, 0x00, 0x05, 0x00}},
+      {"ChildCount",
+       tuple(kOpChildCount, Path({1}), 0, 3, 0, 0),
+       true,
+       {0x19, 0x01, 0x01, 0x03, 0x00}},
+      {"SynthEquals",
+       tuple(kOpSynthEquals, Path({1, 1}), 1, 12, 2, 0),
+       true,
        {0xB0, 0x02, 0x01, 0x01, 0x01, 0x00, 0x0C, 0x00, 0xB9, 0x02, 0x00, 0xCB}},
-      {"NotSynthEquals", tuple(kOpNotSynthEquals, Path({1, 1}), 1, 12, 2, 0), false,
+      {"NotSynthEquals",
+       tuple(kOpNotSynthEquals, Path({1, 1}), 1, 12, 2, 0),
+       false,
        {0xB0, 0x00, 0x01, 0x00, 0x0C, 0x00, 0xB9, 0x02, 0x00, 0xDA}},
-      {"AgreesWith outside keeps its positions", tuple(kOpAgreesWith, Path({1, 1}), 0, 7, 0, -1), false,
+      {"AgreesWith outside keeps its positions",
+       tuple(kOpAgreesWith, Path({1, 1}), 0, 7, 0, -1),
+       false,
        {0x1B, 0x02, 0x01, 0x01, 0x02, 0x01, 0x03, 0x07, 0x00, 0xFF, 0xFF}},
-      {"IsParticleOf", tuple(kOpIsParticleOf, Path({1, 1}), 0, 0, 0, 0), true,
+      {"IsParticleOf",
+       tuple(kOpIsParticleOf, Path({1, 1}), 0, 0, 0, 0),
+       true,
        {0x1C, 0x02, 0x01, 0x01, 0x02, 0x01, 0x03}},
-      {"StringAttrEqual", tuple(kOpStringAttrEqual, at12, 0, 4, 1, 2), true,
+      {"StringAttrEqual",
+       tuple(kOpStringAttrEqual, at12, 0, 4, 1, 2),
+       true,
        {0xB1, 0x02, 0x01, 0x02, 0x00, 0x00, 0x04, 0x00, 0x02, 0x00, 0xB9, 0x01, 0x00, 0xCB}},
       {"Make", tuple(kOpMake, at12, 0, 0, 3, 0), false, {0x60, 0x03, 0x00}},
       {"Call", tuple(kOpCall, at12, 0, 0, 3, 0), false, {0xC2, 0x03, 0x00}},
       {"MatchVerb", tuple(kOpMatchVerb, at12, 0, 0, 3, 0), false, {0x63, 0x03, 0x00}},
       {"Delete", tuple(kOpDelete, at12, 0, 0, 0, 0), false, {0xCE}},
-      {"PushSynthAttr", tuple(kOpPushSynthAttr, at12, 5, 12, 0, 0), false,
+      {"PushSynthAttr",
+       tuple(kOpPushSynthAttr, at12, 5, 12, 0, 0),
+       false,
        {0xB0, 0x00, 0x00, 0x00, 0x0C, 0x00}},
-      {"PushStringAttr", tuple(kOpPushStringAttr, at12, 5, 4, 2, 0), false,
+      {"PushStringAttr",
+       tuple(kOpPushStringAttr, at12, 5, 4, 2, 0),
+       false,
        {0xB1, 0x00, 0x00, 0x00, 0x04, 0x00, 0x02, 0x00}},
       {"AddGroup", tuple(kOpAddGroup, at12, 0, 107, 0, 0), false, {0xB2, 0x6B, 0x00}},
       {"CallIntrinsic", tuple(kOpCallIntrinsic, at12, 0, 300, 0, 0), false, {0xD2, 0x2C, 0x01}},
       {"SetGlobal", tuple(kOpSetGlobal, at12, 0, 3, 0, 0), false, {0xB7, 0x03, 0x00}},
-      {"SetSynthAttr", tuple(kOpSetSynthAttr, at12, 1, 12, 0, 0), false, {0xB8, 0x01, 0x00, 0x0C, 0x00}},
+      {"SetSynthAttr",
+       tuple(kOpSetSynthAttr, at12, 1, 12, 0, 0),
+       false,
+       {0xB8, 0x01, 0x00, 0x0C, 0x00}},
       {"MoveAllGroup", tuple(kOpMoveAllGroup, at12, 0, 0, 0, 0), false, {0xC8, 0x00}},
       {"Disambiguate in a pattern", tuple(kOpDisambiguate, at12, 1, 0, 0, 0), true, {}},
       {"CD_ChangeWord", tuple(kOpCD_ChangeWord, at12, 1, 0, 0, 0), false, {0xD7, 0x01, 0x00}},
@@ -296,10 +330,10 @@ TEST(CRuleCodeGenerator, VerbFrameParticleRulesMatchTheParticleObject) {
   EXPECT_EQ(withParticle.code,
             (Bytes{0x16, 0x00, 0x00, 0x00, 0x6B, 0x00, 0xBE, 0x0A, 0x00, 0xC1, 0x6A,  //
                    0x65, 0x01, 0x00, 0xBF, 0x20, 0x00,                                // Particle
-                   0x6C, 0x02, 0x00, 0xBF, 0x20, 0x00,                                // MatchParticleObject
-                   0xD3, 0x00, 0x00, 0xBF, 0x27, 0x00, 0xBD, 0x23, 0x00,              //
-                   0xBD, 0x27, 0x00,                                                  // 32
-                   0x67, 0x6B, 0x68, 0xC1,                                            // 35: production
+                   0x6C, 0x02, 0x00, 0xBF, 0x20, 0x00,                    // MatchParticleObject
+                   0xD3, 0x00, 0x00, 0xBF, 0x27, 0x00, 0xBD, 0x23, 0x00,  //
+                   0xBD, 0x27, 0x00,                                      // 32
+                   0x67, 0x6B, 0x68, 0xC1,                                // 35: production
                    0xC1}));
   // The intermediate rule itself is left as it was.
   EXPECT_EQ(procedure.GetRule(0).GetPatterns().GetAt(0).GetAt(1).GetOpcode(), kOpObj);
@@ -369,7 +403,8 @@ TEST(CRuleCodeGenerator, RefusesRulesTheMachineCannotHold) {
   const Case cases[] = {
       {"32 production nodes", ruleOfNodes(32), CTupleList(), 0},
       {"33 production nodes", ruleOfNodes(33), CTupleList(), kerr::kListTooLarge},
-      {"an action on a production node", ruleOfNodes(2), ListOf({At(kOpMoveNode, Path({1, 2}))}), 0},
+      {"an action on a production node", ruleOfNodes(2), ListOf({At(kOpMoveNode, Path({1, 2}))}),
+       0},
       {"an action on another node", ruleOfNodes(2), ListOf({At(kOpMoveNode, Path({1, 5}))}),
        kerr::kListTooLarge},
   };
@@ -384,7 +419,8 @@ TEST(CRuleCodeGenerator, RefusesRulesTheMachineCannotHold) {
     EXPECT_EQ(procedure.GetError(), c.error) << c.what;
     EXPECT_EQ(generated.image.empty(), c.error != 0) << c.what;
   }
-  EXPECT_EQ(g_messages, (std::vector<std::string>{"Too many nodes in rule", "Node is not in the production"}));
+  EXPECT_EQ(g_messages,
+            (std::vector<std::string>{"Too many nodes in rule", "Node is not in the production"}));
 }
 
 TEST(CRuleCodeGenerator, RefusesAPoolTheCodeCannotName) {
@@ -424,6 +460,7 @@ TEST(CRuleCodeGenerator, LabelListsStopAtTheirLimit) {
     jumps.EmitJump(kOpJump, "L");
   EXPECT_EQ(jumps.GetError(), kerr::kListTooLarge);
   EXPECT_EQ(jumps.GetPendingJumpCount(), 0u);
-  EXPECT_EQ(g_messages, (std::vector<std::string>{"definition list too large", "branch list too large"}));
+  EXPECT_EQ(g_messages,
+            (std::vector<std::string>{"definition list too large", "branch list too large"}));
   EXPECT_TRUE(jumps.SaveImage().GetLength() == 0);
 }

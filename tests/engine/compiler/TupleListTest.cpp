@@ -188,10 +188,10 @@ TEST(CTupleSetList, OptionalMarksAreSetAndFound) {
 }
 
 TEST(CTupleList, RemovingAPositionMovesLaterSiblingsUp) {
-  const CTupleList tests = ListOf({At(kOpGroupNode, Path({1, 1}), 100),
-                                   At(kOpGroupNode, Path({1, 2}), 101),
-                                   At(kOpGroupNode, Path({1, 3}), 102),
-                                   At(kOpGroupNode, Path({1, 3, 1}), 103), At(kOpChildCount, Path({1}), 3)});
+  const CTupleList tests =
+      ListOf({At(kOpGroupNode, Path({1, 1}), 100), At(kOpGroupNode, Path({1, 2}), 101),
+              At(kOpGroupNode, Path({1, 3}), 102), At(kOpGroupNode, Path({1, 3, 1}), 103),
+              At(kOpChildCount, Path({1}), 3)});
   CTupleList variant = tests;
   variant.RemovePosition(Path({1, 2}));
   EXPECT_EQ(Brief(variant), "22@1.1 22@1.2 22@1.2.1 25@1");

@@ -83,10 +83,15 @@ TEST(CTuple, NegateSwapsTestsWithAnOpposite) {
   struct Case {
     uint8_t from, to;
   };
-  for (auto [from, to] : {Case{kOpNotIsAttr, kOpIsAttr}, {kOpHasAttr, kOpNotHasAttr},
-                          {kOpGroupNode, kOpNotGroupNode}, {kOpStringAttrEqual, kOpNotStringAttrEqual},
-                          {kOpNotAgreesWith, kOpAgreesWith}, {kOpSetAttr, kOpSetAttr},
-                          {kOpJump, kOpJump}, {kOpHasNode, kOpHasNode}, {kOpMatchVerb, kOpMatchVerb}}) {
+  for (auto [from, to] : {Case{kOpNotIsAttr, kOpIsAttr},
+                          {kOpHasAttr, kOpNotHasAttr},
+                          {kOpGroupNode, kOpNotGroupNode},
+                          {kOpStringAttrEqual, kOpNotStringAttrEqual},
+                          {kOpNotAgreesWith, kOpAgreesWith},
+                          {kOpSetAttr, kOpSetAttr},
+                          {kOpJump, kOpJump},
+                          {kOpHasNode, kOpHasNode},
+                          {kOpMatchVerb, kOpMatchVerb}}) {
     CTuple t = Typed(from, 1);
     t.Negate();
     EXPECT_EQ(t.GetOpcode(), to) << int(from);
@@ -172,13 +177,19 @@ TEST(TestsExclude, DecidesByOpcodesAndOperands) {
   CTuple secondOther = secondB;
   secondOther.SetSecondPosition(Path({1, 4}));
   const Case cases[] = {
-      {"IsAttr pos vs IsAttr other pos", Attr(kOpIsAttr, 144, 0, 1), Attr(kOpIsAttr, 144, 0, 3), true},
+      {"IsAttr pos vs IsAttr other pos", Attr(kOpIsAttr, 144, 0, 1), Attr(kOpIsAttr, 144, 0, 3),
+       true},
       {"IsAttr pos vs same pos", Attr(kOpIsAttr, 144, 0, 1), Attr(kOpIsAttr, 144, 0, 1), false},
-      {"HasAttr pos vs HasAttr other pos", Attr(kOpHasAttr, 144, 0, 1), Attr(kOpHasAttr, 144, 0, 3), false},
-      {"HasAttr pos vs IsAttr other pos", Attr(kOpHasAttr, 144, 0, 1), Attr(kOpIsAttr, 144, 0, 3), true},
-      {"IsAttr attribute vs IsAttr pos", Attr(kOpIsAttr, 145, 2, 1), Attr(kOpIsAttr, 144, 0, 3), false},
-      {"HasAttr vs NotHasAttr same operands", Attr(kOpHasAttr, 145, 2, 1), Attr(kOpNotHasAttr, 145, 2, 1), true},
-      {"HasAttr vs NotHasAttr other value", Attr(kOpHasAttr, 145, 2, 1), Attr(kOpNotHasAttr, 145, 3, 1), false},
+      {"HasAttr pos vs HasAttr other pos", Attr(kOpHasAttr, 144, 0, 1), Attr(kOpHasAttr, 144, 0, 3),
+       false},
+      {"HasAttr pos vs IsAttr other pos", Attr(kOpHasAttr, 144, 0, 1), Attr(kOpIsAttr, 144, 0, 3),
+       true},
+      {"IsAttr attribute vs IsAttr pos", Attr(kOpIsAttr, 145, 2, 1), Attr(kOpIsAttr, 144, 0, 3),
+       false},
+      {"HasAttr vs NotHasAttr same operands", Attr(kOpHasAttr, 145, 2, 1),
+       Attr(kOpNotHasAttr, 145, 2, 1), true},
+      {"HasAttr vs NotHasAttr other value", Attr(kOpHasAttr, 145, 2, 1),
+       Attr(kOpNotHasAttr, 145, 3, 1), false},
       {"GroupNode types", Typed(kOpGroupNode, 100), Typed(kOpGroupNode, 101), true},
       {"GroupNode same type", Typed(kOpGroupNode, 100), Typed(kOpGroupNode, 100), false},
       {"PunctNode codes", Typed(kOpPunctNode, 3), Typed(kOpPunctNode, 4), true},
@@ -187,8 +198,10 @@ TEST(TestsExclude, DecidesByOpcodesAndOperands) {
       {"GlobalEqual other global", Typed(kOpGlobalEqual, 2, 1), Typed(kOpGlobalEqual, 3, 5), false},
       {"ChildCount", Typed(kOpChildCount, 2), Typed(kOpChildCount, 3), true},
       {"SynthEquals", Typed(kOpSynthEquals, 12, 1), Typed(kOpSynthEquals, 12, 2), true},
-      {"SynthEquals other attribute", Typed(kOpSynthEquals, 12, 1), Typed(kOpSynthEquals, 13, 2), false},
-      {"StringAttrEqual", Typed(kOpStringAttrEqual, 4, 1, 6), Typed(kOpStringAttrEqual, 4, 2, 6), true},
+      {"SynthEquals other attribute", Typed(kOpSynthEquals, 12, 1), Typed(kOpSynthEquals, 13, 2),
+       false},
+      {"StringAttrEqual", Typed(kOpStringAttrEqual, 4, 1, 6), Typed(kOpStringAttrEqual, 4, 2, 6),
+       true},
       {"StringAttrEqual other second value", Typed(kOpStringAttrEqual, 4, 1, 6),
        Typed(kOpStringAttrEqual, 4, 2, 7), false},
       {"AgreesWith vs NotAgreesWith", secondA, secondB, true},
@@ -208,13 +221,19 @@ TEST(TuplesExclude, LooksAtTheSameNodeThroughImpliedTests) {
     bool exclusive;
   };
   const Case cases[] = {
-      {"IsAttr attribute vs NotHasAttr", Attr(kOpIsAttr, 145, 2, 1), Attr(kOpNotHasAttr, 145, 2, 1), true},
-      {"HasAttr attribute vs NotHasAttr", Attr(kOpHasAttr, 145, 2, 1), Attr(kOpNotHasAttr, 145, 2, 1), true},
+      {"IsAttr attribute vs NotHasAttr", Attr(kOpIsAttr, 145, 2, 1), Attr(kOpNotHasAttr, 145, 2, 1),
+       true},
+      {"HasAttr attribute vs NotHasAttr", Attr(kOpHasAttr, 145, 2, 1),
+       Attr(kOpNotHasAttr, 145, 2, 1), true},
       {"GroupNode 100 vs PunctNode", Typed(kOpGroupNode, 100), Typed(kOpPunctNode, 3), true},
-      {"HasAttr attribute of a noun vs IsAttr verb", Attr(kOpHasAttr, 145, 2, 1), Attr(kOpIsAttr, 144, 0, 3), true},
-      {"IsAttr noun vs PunctNode", Attr(kOpIsAttr, 144, 0, 1, Path({1, 1})), Typed(kOpPunctNode, 3), true},
-      {"other positions", Attr(kOpIsAttr, 144, 0, 1, Path({1, 1})), Attr(kOpIsAttr, 144, 0, 3, Path({1, 2})), false},
-      {"other node paths", Attr(kOpIsAttr, 144, 0, 1, Path({1}), 1), Attr(kOpIsAttr, 144, 0, 3, Path({1}), 2), false},
+      {"HasAttr attribute of a noun vs IsAttr verb", Attr(kOpHasAttr, 145, 2, 1),
+       Attr(kOpIsAttr, 144, 0, 3), true},
+      {"IsAttr noun vs PunctNode", Attr(kOpIsAttr, 144, 0, 1, Path({1, 1})), Typed(kOpPunctNode, 3),
+       true},
+      {"other positions", Attr(kOpIsAttr, 144, 0, 1, Path({1, 1})),
+       Attr(kOpIsAttr, 144, 0, 3, Path({1, 2})), false},
+      {"other node paths", Attr(kOpIsAttr, 144, 0, 1, Path({1}), 1),
+       Attr(kOpIsAttr, 144, 0, 3, Path({1}), 2), false},
       {"HasAttr nouns and verbs", Attr(kOpHasAttr, 144, 0, 1), Attr(kOpHasAttr, 144, 0, 3), false},
       {"empty", CTuple(), Typed(kOpGroupNode, 100), false},
   };
@@ -239,7 +258,9 @@ TEST(CTupleList, ImpliedTestsFollowTheTuple) {
   const Case cases[] = {
       {"NotHasAttr", Attr(kOpNotHasAttr, 145, 2, 1, Path({1}), 1), {{kOpNotIsAttr, 145, 2, 1}}},
       {"PunctNode", Typed(kOpPunctNode, 3), {{kOpGroupNode, 52, 0, 0}}},
-      {"HasAttr of an attribute on a path", Attr(kOpHasAttr, 145, 2, 1, Path({1}), 1), {{kOpHasAttr, 144, 0, 1}}},
+      {"HasAttr of an attribute on a path",
+       Attr(kOpHasAttr, 145, 2, 1, Path({1}), 1),
+       {{kOpHasAttr, 144, 0, 1}}},
       {"HasAttr of an attribute on the node",
        Attr(kOpHasAttr, 146, 2, 1),
        {{kOpHasAttr, 144, 0, 1}, {kOpGroupNode, 50, 0, 0}}},
@@ -249,7 +270,10 @@ TEST(CTupleList, ImpliedTestsFollowTheTuple) {
        {{kOpHasAttr, 144, 0, 4}, {kOpGroupNode, 50, 0, 0}}},
       {"IsAttr of a morphological query",
        Attr(kOpIsAttr, 151, 7, 3),
-       {{kOpIsAttr, 144, 0, 3}, {kOpHasAttr, 151, 7, 3}, {kOpGroupNode, 50, 0, 0}, {kOpHasAttr, 144, 0, 3}}},
+       {{kOpIsAttr, 144, 0, 3},
+        {kOpHasAttr, 151, 7, 3},
+        {kOpGroupNode, 50, 0, 0},
+        {kOpHasAttr, 144, 0, 3}}},
       {"IsAttr of a category", Attr(kOpIsAttr, 149, 7, 3, Path({1}), 1), {}},
       {"GroupNode", Typed(kOpGroupNode, 100), {}},
   };

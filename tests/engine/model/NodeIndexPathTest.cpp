@@ -61,7 +61,7 @@ TEST(CNodeIndexPath, SortsIndexByIndexAndPrefixFirst) {
     int order;
   };
   const Case cases[] = {
-      {Path({1}), Path({1, 1}), -1},      {Path({1, 1}), Path({1, 1, 2}), -1},
+      {Path({1}), Path({1, 1}), -1},       {Path({1, 1}), Path({1, 1, 2}), -1},
       {Path({1, 1, 2}), Path({1, 2}), -1}, {Path({1, 9}), Path({1, 10}), -1},
       {Path({1, 2}), Path({1, 2}), 0},     {Path({2}), Path({1, 200}), 1},
       {Path({1, 200}), Path({1, 20}), 1},  {Path({}), Path({1}), -1},
