@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "engine/base/EngineAlloc.h"
 #include "engine/base/GrowArray.h"
 #include "engine/base/PoolString.h"
 #include "engine/compiler/TupleList.h"
@@ -45,7 +46,7 @@ private:
   CTupleList m_actions;
 };
 
-class CIntermediateProcedure {
+class CIntermediateProcedure : public CEngineObject {
 public:
   CIntermediateProcedure() = default;
   CIntermediateProcedure(const CIntermediateProcedure&) = delete;

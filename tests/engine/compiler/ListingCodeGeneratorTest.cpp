@@ -203,10 +203,28 @@ TEST_F(CListingCodeGeneratorTest, RightReduceJumpsStraightToTheProduction) {
 // fails, the code goes on with the remaining candidates (here rule 1's
 // test), in RightReduce procedures as in the others.
 TEST_F(CListingCodeGeneratorTest, FailedExistenceCheckGoesOnWithTheOtherRules) {
+  auto fill = [](CIntermediateProcedure& procedure) {
+    procedure.SetKind(kKindRightReduce);
+    procedure.AddIntermediateRule(Rule(SetsOf({ListOf({At(kOpGroupNode, Path({2}), 100)})})));
+    procedure.AddIntermediateRule(Rule(SetsOf({ListOf({At(kOpGroupNode, Path({1, 1}), 101)})})));
+  };
+  CIntermediateProcedure plain;
+  fill(plain);
+  EXPECT_EQ(Generate(plain, false).code,
+            (Bytes{0xD9, 0x00, 0x00,                                                  // rule 0
+                   0x16, 0x01, 0x02, 0x00, 0x00, 0x64, 0x00, 0xBF, 0x16, 0x00,        //
+                   0xD3, 0x00, 0x00, 0xBF, 0x1E, 0x00, 0xBD, 0x19, 0x00,              //
+                   0xBD, 0x1E, 0x00,                                                  // 22
+                   0xC0, 0x01, 0x02, 0x00, 0xC3,                                      // 25
+                   0xD9, 0x01, 0x00,                                                  // 30: rule 1
+                   0x16, 0x02, 0x01, 0x01, 0x00, 0x00, 0x65, 0x00, 0xBF, 0x35, 0x00,  //
+                   0xD3, 0x01, 0x00, 0xBF, 0x3E, 0x00, 0xBD, 0x38, 0x00,              //
+                   0xBD, 0x3E, 0x00,                                                  // 53
+                   0xC0, 0x02, 0x01, 0x01, 0x00, 0xC3,                                // 56
+                   0xC1}));                                                           // 62
+
   CIntermediateProcedure procedure;
-  procedure.SetKind(kKindRightReduce);
-  procedure.AddIntermediateRule(Rule(SetsOf({ListOf({At(kOpGroupNode, Path({2}), 100)})})));
-  procedure.AddIntermediateRule(Rule(SetsOf({ListOf({At(kOpGroupNode, Path({1, 1}), 101)})})));
+  fill(procedure);
   const SGenerated generated = Generate(procedure, true);
   EXPECT_EQ(
       generated.code,

@@ -10,6 +10,7 @@
 #include "engine/base/Errors.h"
 #include "engine/compiler/IntermediateProcedure.h"
 #include "engine/rules/OpcodeTable.h"
+#include "platform/Heap.h"
 #include "tests/engine/compiler/TupleBuilders.h"
 #include "tests/engine/rules/RuleBytes.h"
 
@@ -463,4 +464,28 @@ TEST(CRuleCodeGenerator, LabelListsStopAtTheirLimit) {
   EXPECT_EQ(g_messages,
             (std::vector<std::string>{"definition list too large", "branch list too large"}));
   EXPECT_TRUE(jumps.SaveImage().GetLength() == 0);
+}
+
+TEST(CRuleCodeGenerator, OutOfMemoryLeavesNoImage) {
+  CIntermediateProcedure procedure;
+  procedure.SetKind(kKindDepthTraverse);
+  procedure.AddIntermediateRule(Rule(SetsOf({ListOf({VerbTest()})})));
+  {
+    CAllocationFailureScope refuse;
+    EXPECT_EQ(GeneratePatternCode(procedure), nullptr);
+  }
+  EXPECT_EQ(procedure.GetError(), kerr::kOutOfMemory);
+  procedure.ClearError();
+
+  // The generator is made; its code buffer is refused.
+  CRuleCodeGenerator* generator = nullptr;
+  {
+    CAllocationFailureScope refuse(1);
+    generator = GeneratePatternCode(procedure);
+  }
+  ASSERT_NE(generator, nullptr);
+  EXPECT_EQ(generator->GetError(), kerr::kOutOfMemory);
+  EXPECT_EQ(procedure.GetError(), kerr::kOutOfMemory);
+  EXPECT_EQ(generator->SaveImage().GetLength(), 0u);
+  DeleteObject(generator);
 }

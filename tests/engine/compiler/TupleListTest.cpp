@@ -8,6 +8,7 @@
 #include "engine/base/Diagnostics.h"
 #include "engine/base/Errors.h"
 #include "engine/rules/OpcodeTable.h"
+#include "platform/Heap.h"
 #include "tests/engine/compiler/TupleBuilders.h"
 
 namespace {
@@ -237,4 +238,22 @@ TEST(CTupleList, RemovingAPositionDropsItsWholeSubtree) {
   CTupleList withoutNode = actions;
   withoutNode.RemovePosition(Path({1, 2}));
   EXPECT_EQ(Brief(withoutNode), "182@1.1 182@1.2 196@1.2");
+}
+
+TEST(CTupleList, RefusedTableLeavesTheListEmptyWithTheError) {
+  CTupleList list;
+  {
+    CAllocationFailureScope refuse;
+    list.Append(A);
+  }
+  EXPECT_EQ(list.GetCount(), 0u);
+  EXPECT_EQ(list.GetError(), kerr::kOutOfMemory);
+
+  CTupleSetList sets = SetsOf({ListOf({A, B}), ListOf({C})});
+  {
+    CAllocationFailureScope refuse;
+    sets.Negate();
+  }
+  EXPECT_EQ(sets.GetCount(), 0u);
+  EXPECT_EQ(sets.GetError(), kerr::kOutOfMemory);
 }
