@@ -60,12 +60,12 @@ void CListingCodeGenerator::WriteLine(const CPoolString& text) {
 }
 
 void CListingCodeGenerator::Generate(CIntermediateProcedure& procedure) {
-  m_procedure = &procedure;
   if (m_listing == nullptr) {
     ReportMessage("debug output file not found");
     SetError(kerr::kNoListingFile);
     return;
   }
+  m_procedure = &procedure;
 
   CRuleCandidateSet all;
   for (uint32_t r = 0; r < procedure.GetRuleCount(); ++r) {
@@ -129,6 +129,7 @@ void CListingCodeGenerator::Generate(CIntermediateProcedure& procedure) {
 
   CloseListing();
   m_memo.Clear();
+  m_procedure = nullptr;
   PurgeStringPools();
 }
 
