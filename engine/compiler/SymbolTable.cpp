@@ -36,7 +36,7 @@ CSymbolEntry* CSymbolTable::Enter(uint32_t bucket, const CPoolString& name, int3
                                   const CSymbolValue& value) {
   CSymbolEntry* entry = NewObject<CSymbolEntry>(name, tokenKind, value);
   if (entry == nullptr) {
-    m_error = kerr::kSymbolNotEntered;
+    m_error = kcomp::kSymbolNotEntered;
     return nullptr;
   }
   entry->next = m_buckets[bucket];

@@ -47,6 +47,7 @@ EDecodeResult DecodeInstruction(const uint8_t* code, uint32_t codeLength, uint32
           return kDecodeLongPath;
         if (at + count > codeLength)
           return kDecodeTruncated;
+        operand.path.Clear();
         if (count == 0)
           operand.path.Append(1);
         for (uint32_t i = 0; i < count; ++i)

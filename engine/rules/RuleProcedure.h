@@ -56,6 +56,8 @@ public:
   bool AppendCode(uint8_t byte);
   // Overwrites a byte in use (jump patching); ignored past the code length.
   void SetCodeByte(uint32_t offset, uint8_t byte);
+  // Drops the code in use and keeps the buffer (a generator starting over).
+  void DiscardCode() { m_codeLength = 0; }
 
   // The image; the empty block when the procedure holds an error, when its
   // pool holds an error or cannot be written, when the image would be

@@ -176,7 +176,7 @@ TEST(RegisterBuiltinSymbols, NameThatCannotBeEnteredIsLeftOutAndTheRestFollow) {
     CAllocationFailureScope refuse(50);
     DefineBuiltinSymbols(table);
   }
-  EXPECT_EQ(table.GetError(), kerr::kSymbolNotEntered);
+  EXPECT_EQ(table.GetError(), kcomp::kSymbolNotEntered);
   EXPECT_GT(table.GetEntryCount(), 0u);
   EXPECT_LT(table.GetEntryCount(), 512u);
   EXPECT_EQ(table.Find(CPoolString("IndirectAudience")), nullptr);

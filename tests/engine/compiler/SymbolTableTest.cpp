@@ -114,12 +114,12 @@ TEST(CSymbolTable, RefusedEntryLeavesTheNameOutAndAnswersAsForAnIdentifier) {
     EXPECT_EQ(value.GetKind(), kSymbolText);
     EXPECT_EQ(Str(value.Text()), "refused");
   }
-  EXPECT_EQ(table.GetError(), kerr::kSymbolNotEntered);
+  EXPECT_EQ(table.GetError(), kcomp::kSymbolNotEntered);
   EXPECT_EQ(table.GetEntryCount(), 0u);
   EXPECT_EQ(table.Find(name), nullptr);
 
   // The word stays; the table goes on working.
   table.Define(name, ruletok::CONSTANT, CSymbolValue(3));
   EXPECT_EQ(table.LookupToken(name), ruletok::CONSTANT);
-  EXPECT_EQ(table.GetError(), kerr::kSymbolNotEntered);
+  EXPECT_EQ(table.GetError(), kcomp::kSymbolNotEntered);
 }

@@ -22,6 +22,7 @@ CNodeRef Leaf(const char* name) {
 
 CNodeIndexPath Key(std::initializer_list<uint8_t> numbers) {
   CNodeIndexPath key;
+  key.Clear();
   for (uint8_t n : numbers)
     key.Append(n);
   return key;

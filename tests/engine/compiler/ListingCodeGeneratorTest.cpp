@@ -1,0 +1,358 @@
+#include "engine/compiler/ListingCodeGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/Diagnostics.h"
+#include "engine/base/EngineAlloc.h"
+#include "engine/base/Errors.h"
+#include "engine/compiler/CompilerErrors.h"
+#include "engine/compiler/IntermediateProcedure.h"
+#include "engine/compiler/RuleCodeGenerator.h"
+#include "engine/rules/OpcodeTable.h"
+#include "tests/engine/base/FileTestTree.h"
+#include "tests/engine/compiler/TupleBuilders.h"
+#include "tests/engine/rules/RuleBytes.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::vector<std::string> g_messages;
+
+void Collect(const char* text) {
+  g_messages.push_back(text);
+}
+
+CIntermediateRule Rule(const CTupleSetList& patterns, const CTupleList& actions = CTupleList()) {
+  CIntermediateRule rule;
+  rule.SetPatterns(patterns);
+  rule.SetActions(actions);
+  return rule;
+}
+
+Bytes CodeOf(const CRuleProcedure& procedure) {
+  return Bytes(procedure.GetCode(), procedure.GetCode() + procedure.GetCodeLength());
+}
+
+struct SGenerated {
+  Bytes code;
+  Bytes image;
+  int32_t error = 0;
+};
+
+class CListingCodeGeneratorTest : public FileTestTree {
+protected:
+  void SetUp() override {
+    FileTestTree::SetUp();
+    StartFileSystem();
+    g_messages.clear();
+    m_previous = SetMessageHandler(Collect);
+  }
+  void TearDown() override {
+    SetMessageHandler(m_previous);
+    SetCompilationListing(false);
+    FileTestTree::TearDown();
+  }
+
+  // Generates with the listing generator or the plain one, through
+  // GeneratePatternCode, and saves the image.
+  SGenerated Generate(CIntermediateProcedure& procedure, bool listing) {
+    SetCompilationListing(listing);
+    CRuleCodeGenerator* generator = GeneratePatternCode(procedure);
+    SetCompilationListing(false);
+    SGenerated result;
+    if (generator == nullptr)
+      return result;
+    result.image = BytesOf(generator->SaveImage());
+    result.code = CodeOf(*generator);
+    result.error = generator->GetError();
+    DeleteObject(generator);
+    return result;
+  }
+
+  // The listing's lines (written in text mode, CR LF).
+  Lines Listing() const {
+    Lines lines;
+    std::istringstream in(Get(std::string(kDataPosix) + "debug.out"));
+    std::string line;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+      lines.push_back(line);
+    }
+    return lines;
+  }
+
+  // The lines that start with a prefix.
+  Lines Starting(const char* prefix) const {
+    Lines found;
+    for (const std::string& line : Listing()) {
+      if (line.rfind(prefix, 0) == 0)
+        found.push_back(line);
+    }
+    return found;
+  }
+
+  MessageHandler m_previous = nullptr;
+};
+
+// Two rules that test one node for two phrase types.
+void TwoPhraseRules(CIntermediateProcedure& procedure, uint8_t kind) {
+  procedure.SetKind(kind);
+  procedure.SetName("Phrases");
+  procedure.AddIntermediateRule(Rule(SetsOf({ListOf({At(kOpGroupNode, Path({1, 1}), 100)})})));
+  procedure.AddIntermediateRule(Rule(SetsOf({ListOf({At(kOpGroupNode, Path({1, 1}), 101)})})));
+}
+
+}  // namespace
+
+TEST_F(CListingCodeGeneratorTest, ProcedureWithoutRulesIsOneReturn) {
+  CIntermediateProcedure procedure;
+  procedure.SetKind(kKindDepthTraverse);
+  const SGenerated generated = Generate(procedure, true);
+  EXPECT_EQ(generated.code, Bytes{0xC1});
+  EXPECT_EQ(generated.error, 0);
+  EXPECT_EQ(Listing(), Lines{"    Return -- Failure"});
+}
+
+// Both generators' code for the same procedure: the plain one compiles
+// rule after rule, the listing one asks each test once in a tree whose
+// leaves jump to the rules' productions.
+TEST_F(CListingCodeGeneratorTest, DecisionTreeAndPlainCodeOfTwoRules) {
+  CIntermediateProcedure plain;
+  TwoPhraseRules(plain, kKindDepthTraverse);
+  EXPECT_EQ(Generate(plain, false).code,
+            (Bytes{0xD9, 0x00, 0x00,                                                  // rule 0
+                   0x16, 0x02, 0x01, 0x01, 0x00, 0x00, 0x64, 0x00, 0xBF, 0x17, 0x00,  //
+                   0xD3, 0x00, 0x00, 0xBF, 0x20, 0x00, 0xBD, 0x1A, 0x00,              //
+                   0xBD, 0x20, 0x00,                                                  // 23
+                   0xC0, 0x02, 0x01, 0x01, 0x00, 0xC3,                                // 26
+                   0xD9, 0x01, 0x00,                                                  // 32: rule 1
+                   0x16, 0x02, 0x01, 0x01, 0x00, 0x00, 0x65, 0x00, 0xBF, 0x37, 0x00,  //
+                   0xD3, 0x01, 0x00, 0xBF, 0x40, 0x00, 0xBD, 0x3A, 0x00,              //
+                   0xBD, 0x40, 0x00,                                                  // 55
+                   0xC0, 0x02, 0x01, 0x01, 0x00, 0xC3,                                // 58
+                   0xC1}));                                                           // 64
+
+  CIntermediateProcedure listed;
+  TwoPhraseRules(listed, kKindDepthTraverse);
+  const SGenerated generated = Generate(listed, true);
+  EXPECT_EQ(generated.error, 0);
+  EXPECT_EQ(
+      generated.code,
+      (Bytes{0x16, 0x02, 0x01, 0x01, 0x00, 0x00, 0x64, 0x00, 0xBF, 0x14, 0x00,  // 1.1 is 100?
+             0xD3, 0x00, 0x00, 0xBE, 0x2C, 0x00, 0xBD, 0x2B, 0x00,              // 11: rule 0
+             0x16, 0x02, 0x01, 0x01, 0x00, 0x00, 0x65, 0x00, 0xBF, 0x28, 0x00,  // 20: 1.1 is 101?
+             0xD3, 0x01, 0x00, 0xBE, 0x32, 0x00, 0xBD, 0x2B, 0x00,              // 31: rule 1
+             0xBD, 0x2B, 0x00,                                                  // 40
+             0xC1,                                                              // 43: BreakOut_0
+             0xC0, 0x02, 0x01, 0x01, 0x00, 0xC3,     // 44: Rule_Production_0
+             0xC0, 0x02, 0x01, 0x01, 0x00, 0xC3}));  // 50
+  EXPECT_FALSE(generated.image.empty());
+  EXPECT_EQ(Listing(), (Lines{"Rule #0",
+                              "    Pattern #0",
+                              "        1.1.GroupNode NounPhrase",
+                              "Rule #1",
+                              "    Pattern #0",
+                              "        1.1.GroupNode Determiner",
+                              "{0, 1}",
+                              "    if (!1.1.GroupNode NounPhrase) then goto PatternBranch_100",
+                              "PatternBranch_101:",
+                              "{0}",
+                              "    Successful rule:0",
+                              "{}",
+                              "    Block Failed -- Jump to end of block",
+                              "PatternBranch_100:",
+                              "{1}",
+                              "    if (!1.1.GroupNode Determiner) then goto PatternBranch_102",
+                              "PatternBranch_103:",
+                              "{1}",
+                              "    Successful rule:1",
+                              "{}",
+                              "    Block Failed -- Jump to end of block",
+                              "PatternBranch_102:",
+                              "    Block Failed -- Jump to end of block",
+                              "Finished Block from 0 to 2",
+                              "    Return -- Failure"}));
+}
+
+TEST_F(CListingCodeGeneratorTest, RightReduceJumpsStraightToTheProduction) {
+  CIntermediateProcedure procedure;
+  TwoPhraseRules(procedure, kKindRightReduce);
+  const SGenerated generated = Generate(procedure, true);
+  EXPECT_EQ(generated.code,
+            (Bytes{0x16, 0x02, 0x01, 0x01, 0x00, 0x00, 0x64, 0x00, 0xBF, 0x0E, 0x00,  //
+                   0xBD, 0x20, 0x00,                                                  // 11: rule 0
+                   0x16, 0x02, 0x01, 0x01, 0x00, 0x00, 0x65, 0x00, 0xBF, 0x1C, 0x00,  // 14
+                   0xBD, 0x26, 0x00,                                                  // 25: rule 1
+                   0xBD, 0x1F, 0x00,                                                  // 28
+                   0xC1,                                                              // 31
+                   0xC0, 0x02, 0x01, 0x01, 0x00, 0xC3,                                // 32
+                   0xC0, 0x02, 0x01, 0x01, 0x00, 0xC3}));                             // 38
+  EXPECT_EQ(Starting("    Successful rule:"),
+            (Lines{"    Successful rule:0", "    Successful rule:1"}));
+}
+
+// Rule 0 tests only the top-level node 2, whose existence none of its tests
+// shows: it is checked (opcode 30) before the rule is taken. When the check
+// fails, the code goes on with the remaining candidates (here rule 1's
+// test), in RightReduce procedures as in the others.
+TEST_F(CListingCodeGeneratorTest, FailedExistenceCheckGoesOnWithTheOtherRules) {
+  auto fill = [](CIntermediateProcedure& procedure) {
+    procedure.SetKind(kKindRightReduce);
+    procedure.AddIntermediateRule(Rule(SetsOf({ListOf({At(kOpGroupNode, Path({2}), 100)})})));
+    procedure.AddIntermediateRule(Rule(SetsOf({ListOf({At(kOpGroupNode, Path({1, 1}), 101)})})));
+  };
+  CIntermediateProcedure plain;
+  fill(plain);
+  EXPECT_EQ(Generate(plain, false).code,
+            (Bytes{0xD9, 0x00, 0x00,                                                  // rule 0
+                   0x16, 0x01, 0x02, 0x00, 0x00, 0x64, 0x00, 0xBF, 0x16, 0x00,        //
+                   0xD3, 0x00, 0x00, 0xBF, 0x1E, 0x00, 0xBD, 0x19, 0x00,              //
+                   0xBD, 0x1E, 0x00,                                                  // 22
+                   0xC0, 0x01, 0x02, 0x00, 0xC3,                                      // 25
+                   0xD9, 0x01, 0x00,                                                  // 30: rule 1
+                   0x16, 0x02, 0x01, 0x01, 0x00, 0x00, 0x65, 0x00, 0xBF, 0x35, 0x00,  //
+                   0xD3, 0x01, 0x00, 0xBF, 0x3E, 0x00, 0xBD, 0x38, 0x00,              //
+                   0xBD, 0x3E, 0x00,                                                  // 53
+                   0xC0, 0x02, 0x01, 0x01, 0x00, 0xC3,                                // 56
+                   0xC1}));                                                           // 62
+
+  CIntermediateProcedure procedure;
+  fill(procedure);
+  const SGenerated generated = Generate(procedure, true);
+  EXPECT_EQ(
+      generated.code,
+      (Bytes{0x16, 0x01, 0x02, 0x00, 0x00, 0x64, 0x00, 0xBF, 0x24, 0x00,        // 2 is 100?
+             0x1E, 0x01, 0x02, 0xBF, 0x13, 0x00,                                // 10: node 2?
+             0xBD, 0x36, 0x00,                                                  // rule 0
+             0x16, 0x02, 0x01, 0x01, 0x00, 0x00, 0x65, 0x00, 0xBF, 0x21, 0x00,  // 19: Skip_Success
+             0xBD, 0x3B, 0x00,                                                  // 30: rule 1
+             0xBD, 0x35, 0x00,                                                  // 33
+             0x16, 0x02, 0x01, 0x01, 0x00, 0x00, 0x65, 0x00, 0xBF, 0x32, 0x00,  // 36
+             0xBD, 0x1E, 0x00,                                                  // the shared {1}
+             0xBD, 0x35, 0x00,                                                  // 50
+             0xC1,                                                              // 53
+             0xC0, 0x01, 0x02, 0x00, 0xC3,                                      // 54
+             0xC0, 0x02, 0x01, 0x01, 0x00, 0xC3}));                             // 59
+  const Lines lines = Listing();
+  const Lines tail(lines.begin() + 6, lines.end());
+  EXPECT_EQ(tail, (Lines{"{0, 1}",
+                         "    if (!2.GroupNode NounPhrase) then goto PatternBranch_100",
+                         "PatternBranch_101:",
+                         "{0, 1}",
+                         "    Existence Checks in Place.  Rule: 0",
+                         "    Successful rule:0",
+                         "{1}",
+                         "    if (!1.1.GroupNode Determiner) then goto PatternBranch_103",
+                         "PatternBranch_104:",
+                         "{1}",
+                         "    Successful rule:1",
+                         "PatternBranch_103:",
+                         "    Block Failed -- Jump to end of block",
+                         "PatternBranch_100:",
+                         "{1}",
+                         "    if (!1.1.GroupNode Determiner) then goto PatternBranch_105",
+                         "Jump to PatternBranch_104",
+                         "PatternBranch_105:",
+                         "    Block Failed -- Jump to end of block",
+                         "Finished Block from 0 to 2",
+                         "    Return -- Failure"}));
+  // Equal candidate sets share one subtree: one "Jump to " line.
+  EXPECT_EQ(Starting("Jump to "), Lines{"Jump to PatternBranch_104"});
+}
+
+TEST_F(CListingCodeGeneratorTest, SeventyPatternsCompileInBlocksOf32) {
+  CIntermediateProcedure procedure;
+  procedure.SetKind(kKindDepthTraverse);
+  for (int16_t r = 0; r < 35; ++r)
+    procedure.AddIntermediateRule(Rule(SetsOf({ListOf({At(kOpGroupNode, Path({1, 1}), 100 + r)}),
+                                               ListOf({At(kOpPunctNode, Path({1, 1}), r)})})));
+  const SGenerated generated = Generate(procedure, true);
+  EXPECT_EQ(generated.error, 0);
+  EXPECT_FALSE(generated.image.empty());
+  EXPECT_EQ(Starting("Finished Block"),
+            (Lines{"Finished Block from 0 to 32", "Finished Block from 32 to 64",
+                   "Finished Block from 64 to 96"}));
+  EXPECT_EQ(Starting("Rule #").size(), 35u);
+  EXPECT_EQ(Starting("    Pattern #").size(), 70u);
+}
+
+// 32 rules of two tests each on eleven nodes, picked by a fixed-seed
+// generator: their decision tree outgrows the code limit when all 32 are
+// merged, while two trees of 16 fit.
+TEST_F(CListingCodeGeneratorTest, OverflowingBlockRestartsWithHalfBlocks) {
+  std::mt19937 pick(1100);
+  CIntermediateProcedure procedure;
+  procedure.SetKind(kKindDepthTraverse);
+  for (int r = 0; r < 32; ++r) {
+    CTupleList tests;
+    for (int t = 0; t < 2; ++t) {
+      const uint8_t node = static_cast<uint8_t>(1 + pick() % 11);
+      STupleFields f;
+      f.opcode = pick() % 2 != 0 ? kOpIsAttr : kOpNotIsAttr;
+      f.position = Path({1, node});
+      f.op0 = 1;
+      f.op1 = 149;
+      tests.Append(MakeTuple(f));
+    }
+    procedure.AddIntermediateRule(Rule(SetsOf({tests})));
+  }
+  const SGenerated generated = Generate(procedure, true);
+  EXPECT_EQ(generated.error, 0);
+  EXPECT_FALSE(generated.image.empty());
+  const std::string stars(60, '*');
+  EXPECT_EQ(Starting("*"), (Lines{stars, stars}));
+  EXPECT_EQ(Starting("Failure!!!"), Lines{"Failure!!!   restarting"});
+  EXPECT_EQ(Starting("Finished Block"),
+            (Lines{"Finished Block from 0 to 16", "Finished Block from 16 to 32"}));
+  EXPECT_TRUE(Starting("Failed Completely").empty());
+}
+
+TEST_F(CListingCodeGeneratorTest, RuleThatFailsAtEveryBlockSizeFailsCompletely) {
+  CTupleList wide;
+  for (uint8_t i = 1; i <= 33; ++i)
+    wide.Append(At(kOpGroupNode, Path({1, i}), 100));
+  CIntermediateProcedure procedure;
+  procedure.SetKind(kKindDepthTraverse);
+  procedure.AddIntermediateRule(Rule(SetsOf({ListOf({At(kOpGroupNode, Path({1, 1}), 100)})})));
+  procedure.AddIntermediateRule(Rule(SetsOf({wide})));
+  const SGenerated generated = Generate(procedure, true);
+  EXPECT_EQ(generated.error, kerr::kListTooLarge);
+  EXPECT_EQ(procedure.GetError(), kerr::kListTooLarge);
+  EXPECT_TRUE(generated.image.empty());
+  EXPECT_EQ(Starting("Failure!!!").size(), 2u);  // blocks of 2, then of 1
+  EXPECT_EQ(Listing().back(), "Failed Completely!!!");
+}
+
+TEST_F(CListingCodeGeneratorTest, SecondGenerateFindsNoListingFile) {
+  CIntermediateProcedure procedure;
+  TwoPhraseRules(procedure, kKindDepthTraverse);
+  CListingCodeGenerator* generator = NewObject<CListingCodeGenerator>();
+  ASSERT_NE(generator, nullptr);
+  generator->Generate(procedure);
+  EXPECT_EQ(generator->GetError(), 0);
+  EXPECT_FALSE(generator->HasListingFile());
+  const uint32_t length = generator->GetCodeLength();
+  generator->Generate(procedure);
+  EXPECT_EQ(generator->GetError(), kcomp::kNoListingFile);
+  EXPECT_EQ(generator->GetCodeLength(), length);
+  EXPECT_EQ(g_messages, Lines{"debug output file not found"});
+  DeleteObject(generator);
+}
+
+TEST_F(CListingCodeGeneratorTest, NoDataFolderMeansNoListingAndNoCode) {
+  SetDataFolder("\\Nowhere");
+  CIntermediateProcedure procedure;
+  TwoPhraseRules(procedure, kKindDepthTraverse);
+  const SGenerated generated = Generate(procedure, true);
+  EXPECT_EQ(generated.error, kcomp::kNoListingFile);
+  EXPECT_EQ(procedure.GetError(), kcomp::kNoListingFile);
+  EXPECT_TRUE(generated.code.empty());
+  EXPECT_EQ(g_messages, (Lines{"oops", "debug output file not found"}));
+}
