@@ -95,12 +95,11 @@ form 10 lemma
 )";
 
 const char* const kVerbs[] = {
-    "hablar",  "cantar",   "bailar",  "comprar",    "trabajar", "estudiar", "mirar",
-    "llamar",  "llevar",   "tomar",   "pasar",      "esperar",  "ayudar",   "amar",
-    "comer",   "beber",    "leer",    "correr",     "vender",   "aprender", "comprender",
-    "temer",   "deber",    "meter",   "romper",     "coser",    "vivir",    "escribir",
-    "abrir",   "subir",    "decidir", "recibir",    "partir",   "unir",     "cubrir",
-    "permitir", "sufrir",  "asistir",
+    "hablar", "cantar", "bailar", "comprar",  "trabajar",   "estudiar", "mirar",   "llamar",
+    "llevar", "tomar",  "pasar",  "esperar",  "ayudar",     "amar",     "comer",   "beber",
+    "leer",   "correr", "vender", "aprender", "comprender", "temer",    "deber",   "meter",
+    "romper", "coser",  "vivir",  "escribir", "abrir",      "subir",    "decidir", "recibir",
+    "partir", "unir",   "cubrir", "permitir", "sufrir",     "asistir",
 };
 
 uint8_t ClassOf(const std::string& lemma) {
@@ -177,8 +176,8 @@ public:
     CMorphology& morphology = *m_morphology.GetMorphology();
     for (const char* verb : kVerbs) {
       CDictEntryRef reading;
-      reading.CreateWith(CPoolString(verb), kPosVerb, ClassOf(verb), CFeatureSet(0),
-                         CAttrBitSet(), CPoolString(verb), CPoolString(), CPoolString());
+      reading.CreateWith(CPoolString(verb), kPosVerb, ClassOf(verb), CFeatureSet(0), CAttrBitSet(),
+                         CPoolString(verb), CPoolString(), CPoolString());
       for (uint8_t f = 1; f <= morphology.FormCount(kPosVerb); ++f) {
         for (uint8_t s = 1; s <= morphology.SubFormCount(kPosVerb, f); ++s) {
           CPoolString word(verb);

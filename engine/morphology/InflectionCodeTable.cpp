@@ -53,8 +53,8 @@ CPoolString SInflectionCodeRecord::GetCode() const {
 }
 
 CPoolString SInflectionCodeRecord::GetCondition() const {
-  return TextOf(condition, conditionLength <= kCodeConditionMax ? conditionLength
-                                                                : kCodeConditionMax);
+  return TextOf(condition,
+                conditionLength <= kCodeConditionMax ? conditionLength : kCodeConditionMax);
 }
 
 bool AttrBitsContain(const CAttrBitSet& attributes, const CAttrBitSet& mask) {

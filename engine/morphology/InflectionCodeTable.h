@@ -86,8 +86,8 @@ public:
   // Appends {code, class low byte} for every record, in file order, whose
   // condition accepts the word and the attribute set; answers the number
   // of entries in the list afterwards (it is not emptied first).
-  virtual int32_t FindMatchingCodes(CPoolString word, uint8_t partOfSpeech,
-                                    CAttrBitSet attributes, CFormEntryArray& result);
+  virtual int32_t FindMatchingCodes(CPoolString word, uint8_t partOfSpeech, CAttrBitSet attributes,
+                                    CFormEntryArray& result);
   // Frees the block of code records: the whole clean-up before the table
   // itself is freed.
   virtual void FreeRecords();

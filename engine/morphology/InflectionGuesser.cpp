@@ -28,8 +28,8 @@ struct SSyllablePattern {
   const char* pattern;
 };
 constexpr SSyllablePattern kSyllablePatterns[] = {
-    {0, "CVCVC"}, {0, "VCCVC"},  {1, "CVK"},    {1, "CCVK"},   {1, "VCLK"},
-    {1, "VCCLK"}, {1, "CVCit"},  {1, "VCquVK"}, {1, "CVCCLK"}, {1, ""},
+    {0, "CVCVC"}, {0, "VCCVC"}, {1, "CVK"},    {1, "CCVK"},   {1, "VCLK"},
+    {1, "VCCLK"}, {1, "CVCit"}, {1, "VCquVK"}, {1, "CVCCLK"}, {1, ""},
 };
 static_assert(sizeof(kSyllablePatterns) / sizeof(kSyllablePatterns[0]) == 10,
               "ten syllable-pattern rows, the last one empty");

@@ -1,5 +1,7 @@
 // Form analysis: candidate lemmas from the endings or the full-form index,
 // and their verification by generating the word back.
+#include "engine/morphology/Morphology.h"
+
 #include <cstdint>
 
 #include "engine/base/Errors.h"
@@ -9,7 +11,6 @@
 #include "engine/model/EntryListRef.h"
 #include "engine/model/EntryRef.h"
 #include "engine/morphology/InflectionGuesser.h"
-#include "engine/morphology/Morphology.h"
 
 namespace {
 
@@ -100,8 +101,7 @@ CPoolString CMorphology::KeyOf(const CPoolString& text) const {
   return folded.GetString().Upper();
 }
 
-uint16_t CMorphology::FindEnding(const CEndingRule& ending, const CLangString& word,
-                                 bool usePair) {
+uint16_t CMorphology::FindEnding(const CEndingRule& ending, const CLangString& word, bool usePair) {
   const CPoolString& base = usePair ? ending.pairFirst : ending.key;
   const CPoolString& text = word.GetString();
   if (ending.alternativesPosition != 0) {
@@ -324,8 +324,7 @@ bool CMorphology::VerifyAll(const CLangString& word, SVerifyWork& work, CLexEntr
   return result;
 }
 
-bool CMorphology::VerifyReadings(const CLangString& word,
-                                 const CGrowArray<uint32_t>& endingNumbers,
+bool CMorphology::VerifyReadings(const CLangString& word, const CGrowArray<uint32_t>& endingNumbers,
                                  CLexEntryRef& readings) {
   SVerifyWork work;
   work.kind = kVerifyEndings;

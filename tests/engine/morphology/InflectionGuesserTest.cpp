@@ -57,9 +57,8 @@ protected:
 CDictEntryRef Entry(const char* word, uint8_t pos, uint8_t inflectionClass, uint32_t attributes = 0,
                     const char* formNames = "") {
   CDictEntryRef entry;
-  entry.CreateWith(CPoolString(word), pos, inflectionClass, CFeatureSet(0),
-                   CAttrBitSet(attributes), CPoolString(word), CPoolString(),
-                   CPoolString(formNames));
+  entry.CreateWith(CPoolString(word), pos, inflectionClass, CFeatureSet(0), CAttrBitSet(attributes),
+                   CPoolString(word), CPoolString(), CPoolString(formNames));
   return entry;
 }
 
@@ -125,11 +124,11 @@ TEST(MatchEnding, PatternsAndLetterClasses) {
   const Case cases[] = {
       {"\xC4", "-@v", true},  // A with diaeresis is the vowel a
       {"\xDF", "-@c", true},  // sharp s is the consonant s
-      {"e", "-@c", false},     {"y", "-@c", true},  {"y", "-@v", false}, {"Q", "-@c", true},
-      {"ab", "-a", false},  // the pattern ran out first
-      {"a", "-ab", true},   // pattern characters left over are ignored
+      {"e", "-@c", false},     {"y", "-@c", true},      {"y", "-@v", false}, {"Q", "-@c", true},
+      {"ab", "-a", false},   // the pattern ran out first
+      {"a", "-ab", true},    // pattern characters left over are ignored
       {"ab", "-@xb", true},  // an unknown class keeps the result
-      {"ab", "=@l@l", true},   {"x", "", false},    {"x", "+x", false},   {"x", "=x", true},
+      {"ab", "=@l@l", true},   {"x", "", false},        {"x", "+x", false},  {"x", "=x", true},
       {"casa", "!casa", true}, {"casa", "!cas", false}, {"", "-", true},
   };
   for (const Case& c : cases)

@@ -186,7 +186,8 @@ protected:
     const CGrowArray<CEndingRule>& endings = Morphology().GetEndings();
     for (uint32_t i = 0; i < endings.GetCount(); ++i) {
       const CEndingRule& ending = endings.At(i);
-      const CPoolString restore = Morphology().GetLemmaPatterns().At(ending.patternNumber - 1u).text;
+      const CPoolString restore =
+          Morphology().GetLemmaPatterns().At(ending.patternNumber - 1u).text;
       if (ending.text.Compare(Ansi(text).c_str()) == kCompareEqual &&
           restore.Compare(pattern) == kCompareEqual)
         return i + 1;
@@ -275,7 +276,8 @@ TEST_F(AnalysisTest, TwoEndingsToOneLemmaLookItUpOnce) {
   EXPECT_STREQ(pienso.GetText(), "PENSO");
   m_dictionary->lookups.clear();
   Analyze("puedo");
-  EXPECT_EQ(m_dictionary->lookups, (std::vector<std::string>{"PUEDAR", "PUEDER", "PUEDIR", "PODO"}));
+  EXPECT_EQ(m_dictionary->lookups,
+            (std::vector<std::string>{"PUEDAR", "PUEDER", "PUEDIR", "PODO"}));
 }
 
 TEST_F(AnalysisTest, VerificationKeepsOnlyReadingsOfListedEndings) {
@@ -308,12 +310,12 @@ TEST_F(AnalysisTest, MarkingSharedCodesAndPartsOfSpeechWithoutForms) {
     readings.AddEntry(entry);
   };
   add("hablar", kPosVerb, 1);
-  add("hablar", kPosVerb, 1);          // a second sense: the same codes
-  add("hablar", kPosPreposition, 1);   // no forms: marked
-  add("hablar", kPosVerb, 0);          // no class: marked
+  add("hablar", kPosVerb, 1);           // a second sense: the same codes
+  add("hablar", kPosPreposition, 1);    // no forms: marked
+  add("hablar", kPosVerb, 0);           // no class: marked
   add("hablar", kPosVerb, 0, "Forms");  // no class, but an inflected form: left
-  add("hablar", kPosPhrase, 1);        // a phrase: left
-  add("hablar", kPosVerb, 200);        // no paradigm: marked
+  add("hablar", kPosPhrase, 1);         // a phrase: left
+  add("hablar", kPosVerb, 200);         // no paradigm: marked
   const CGrowArray<uint32_t> none;
   EXPECT_TRUE(Morphology().VerifyReadings(Word("hablo"), none, readings));
   const uint8_t marks[] = {0, 0, 1, 1, 0, 0, 1};
@@ -340,9 +342,9 @@ TEST_F(AnalysisTest, SurfaceFormsSetTheSubFormMasks) {
   m_dictionary->Lookup(CPoolString("HABLAR"), readings);
   EXPECT_TRUE(Morphology().MatchSurfaceForm(Word("hable"), readings, 0));
   const CFeatureSet flags = readings.GetEntryFeatures(0);
-  EXPECT_EQ(flags.Get(3), 1);       // hablé, accents ignored
-  EXPECT_EQ(flags.Get(7), 1 | 4);   // hable, first and third person
-  EXPECT_EQ(flags.Get(9), 4);       // the imperative's third person
+  EXPECT_EQ(flags.Get(3), 1);      // hablé, accents ignored
+  EXPECT_EQ(flags.Get(7), 1 | 4);  // hable, first and third person
+  EXPECT_EQ(flags.Get(9), 4);      // the imperative's third person
   EXPECT_EQ(flags.Get(2), 0);
   uint8_t mask = 0xFF;
   EXPECT_FALSE(Morphology().MatchSubForms(Word("xyz"), readings, 0, 2, mask));
