@@ -158,9 +158,19 @@ uint8_t CInflectionGuesser::GuessClass(const CPoolString& word, uint8_t partOfSp
   CPoolString endings[kLongestEnding + 1];
   for (uint32_t k = 1; k <= longest; ++k)
     endings[k] = LastCharacters(word, k);
+  // The rows are read through the morphology when there is one: tables
+  // loaded again have rows of their own.
+  const uint8_t* rows = m_rows;
+  uint32_t rowCount = m_rowCount;
+  if (const CMorphology* object = m_morphology.GetMorphology()) {
+    rows = object->GetRawTable(kRawClassRows);
+    rowCount = rows != nullptr && object->GetClassRowCount() > 0
+                   ? static_cast<uint32_t>(object->GetClassRowCount())
+                   : 0;
+  }
   for (uint32_t k = longest; k >= 1; --k) {
-    for (uint32_t r = 0; r < m_rowCount; ++r) {
-      const uint8_t* row = m_rows + r * kTableClassRowSize;
+    for (uint32_t r = 0; r < rowCount; ++r) {
+      const uint8_t* row = rows + r * kTableClassRowSize;
       if (row[12] != partOfSpeech)
         continue;
       CPoolString text = RowText(row);

@@ -199,3 +199,12 @@ TEST(CInflectionGuesser, WithoutMorphologyNothingFits) {
   EXPECT_FALSE(guesser.MatchSyllablePattern(CPoolString("pared")) &&
                guesser.MatchSyllablePattern(CPoolString("big")));
 }
+
+TEST_F(GuesserTest, TablesLoadedAgainGiveTheirOwnRows) {
+  Attach(kLanguageSpanish);
+  EXPECT_EQ(Guess("hablar", kPosVerb), 1);
+  PutTables("Spanish.VER", WriteTables("paradigm Unknown 1\nclassrow -ar ; Verb ; 7 ; 2\n"));
+  ASSERT_TRUE(m_guesser.GetMorphology().GetMorphology()->LoadInflectionTables());
+  EXPECT_EQ(Guess("hablar", kPosVerb), 7);
+  EXPECT_EQ(Guess("comer", kPosVerb), kNoClassFound);
+}
