@@ -24,6 +24,17 @@
 // letter; a grave accent (character 96) then hands the step to PlaceAccent;
 // a '{' ends the inserted text; '*' inserts nothing.
 //
+// Analysis (engine/morphology/MorphologyAnalyze.cpp) finds the lemmas of
+// an inflected word: candidates come from the dictionary's full-form index
+// when it has one, otherwise from stripping the ending records and
+// restoring each one's lemma pattern; a candidate's dictionary readings
+// are kept only when generating one of their forms gives the word back.
+// It compares in the spelling of the keys (accents folded, upper-cased). A
+// kept reading gets its form codes {0, form, sub-form, lemma} as text
+// items and, in its form-flag set, bit s - 1 of byte f for each code
+// (f, s); a reading that cannot be confirmed is marked, never removed.
+// English "@be" and "@was" forms stand for AM, IS, ARE and WAS, WERE.
+//
 // The object keeps the paradigm chosen last (SelectParadigm); every
 // operation that needs a paradigm selects it first. One thread at a time.
 #pragma once
@@ -41,7 +52,11 @@
 class CDictionary;
 class CEntryRef;
 class CInflectionGuesser;
+class CLexEntryRef;
 class CTableFile;
+
+// The answer of FindEnding for an ending that does not occur.
+inline constexpr uint16_t kNoEndingPosition = 65535;
 
 // Sizes of the inflection-table file.
 inline constexpr uint32_t kTableHeaderSize = 3300;
@@ -128,6 +143,60 @@ public:
   // Positions i with a vowel at i and none at i + 1 (y is no vowel).
   virtual uint8_t CountVowelGroups(const CPoolString& word);
 
+  // --- Analysis; words in the spelling of the keys ---
+  // Where the ending's text (its pair's first half with usePair) occurs in
+  // the word: with alternatives the first of text + alternative that
+  // occurs, else the text searched from the ending search start;
+  // kNoEndingPosition when it does not occur.
+  virtual uint16_t FindEnding(const CEndingRule& ending, const CLangString& word, bool usePair);
+  // Rewrites the word by the first half of a pair ending and of its
+  // pattern; false when the ending does not fit.
+  virtual bool ApplyEndingPair(CLangString& word, CLangString pattern, const CEndingRule& ending);
+  // Whether ending number (from 1) may be stripped from the word.
+  virtual bool EndingApplies(uint32_t number, const CLangString& word, const CEndingRule& ending);
+  // Gives each reading concerned (index -1: all) of a part of speech other
+  // than Phrase, with a class, its paradigm's feature set, or marks it
+  // when it has no paradigm. Answers true.
+  virtual bool AttachFeatureSets(CLexEntryRef& readings, int32_t index);
+  // Readings that the language derives from the analysed ones; true here.
+  virtual bool DeriveReadings(CLexEntryRef& readings);
+  // Sets the sub-form masks of every form of reading i that gives the
+  // word (accents ignored); a part of speech without forms matches by its
+  // text. True when any matched.
+  virtual bool MatchSurfaceForm(const CLangString& word, CLexEntryRef& readings, uint32_t index);
+  virtual bool MatchSubForms(const CLangString& word, CLexEntryRef& readings, uint32_t index,
+                             uint8_t form, uint8_t& mask);
+  // Candidates by endings, looked up and verified; the confirmed readings
+  // are added to the result. found is the answer before (and after); 3000
+  // and false when memory fails.
+  virtual bool AnalyzeByEndings(const CLangString& word, CLexEntryRef& result, bool& found);
+
+  // The readings of a written word: those given (their feature sets
+  // attached) and those analysis finds. False for an empty word or when
+  // nothing was found.
+  bool AnalyzeWord(const CLangString& word, CLexEntryRef& readings);
+  // Readings of the word as the lemma: only their feature sets when the
+  // word is the lemma, otherwise verified against every form.
+  bool AnalyzeWordAs(const CLangString& word, CLexEntryRef& readings, const CPoolString& lemma);
+  // Verifies every reading against the forms whose ending is in the list
+  // (every form for an empty list).
+  bool VerifyReadings(const CLangString& word, const CGrowArray<uint32_t>& endingNumbers,
+                      CLexEntryRef& readings);
+  // The same against the (form, sub-form) pairs of the full-form
+  // candidates {number, form, sub-form, lemma} of each reading's lemma.
+  bool VerifyFullFormReadings(const CLangString& word, const CTextItemArray& candidates,
+                              CLexEntryRef& readings);
+  // The same against a list of form codes; appends each accepted surface
+  // form to forms instead of recording codes.
+  bool VerifyReadingsByFormList(const CLangString& word, const CTextItemArray& formList,
+                                CLexEntryRef& readings, CPoolStringArray& forms);
+  // The ending record (from 1) that serves (form, sub-form) of the current
+  // paradigm; 0 for none.
+  uint32_t ServingEnding(uint8_t form, uint8_t subForm) const;
+  // The text in the spelling of the keys: folded for the language and
+  // upper-cased.
+  CPoolString KeyOf(const CPoolString& text) const;
+
   // --- Tables ---
   [[nodiscard]] bool LoadInflectionTables();
   void FreeRawTables();
@@ -172,6 +241,9 @@ public:
   const CGrowArray<CFeatureSet>& GetParadigmFeatureSets() const { return m_featureSets; }
   CTableFile* GetTableFile() const { return m_tableFile; }
   CDictionary* GetDictionary() const { return m_dictionary; }
+  void SetDictionary(CDictionary* dictionary) { m_dictionary = dictionary; }
+  void SetEndingSearchStart(uint8_t start) { m_endingSearchStart = start; }
+  uint8_t GetEndingSearchStart() const { return m_endingSearchStart; }
   void SetInflectionGuesser(CInflectionGuesser* guesser) { m_guesser = guesser; }
   CInflectionGuesser* GetInflectionGuesser() const { return m_guesser; }
 
@@ -189,6 +261,12 @@ protected:
 
 private:
   friend class CTableFile;
+
+  enum EVerifyKind : uint8_t { kVerifyEndings, kVerifyCandidates, kVerifyFormList };
+  struct SVerifyWork;
+  bool VerifyAll(const CLangString& word, SVerifyWork& work, CLexEntryRef& readings);
+  bool CollectCodes(const CPoolString& key, SVerifyWork& work, const CLexEntryRef& readings,
+                    uint32_t index, CTextItemArray& codes, CPoolStringArray& surfaces);
 
   bool PrepareArrays();
   bool PrepareEnding(uint32_t index);

@@ -7,7 +7,9 @@
 #include "engine/base/EngineFile.h"
 #include "engine/base/FileSystem.h"
 #include "engine/model/LanguageTable.h"
+#include "engine/morphology/InflectionCodeTable.h"
 #include "engine/morphology/Morphology.h"
+#include "engine/morphology/MorphologyErrors.h"
 
 namespace {
 
@@ -35,6 +37,13 @@ CPoolString CTableFile::VersionTableName(int32_t language) {
   if (base.IsEmpty())
     return CPoolString();
   return base + ".VER";
+}
+
+CPoolString CTableFile::ModuleTableName(int32_t language) {
+  CPoolString base = GetLanguageFileBase(language);
+  if (base.IsEmpty())
+    return CPoolString();
+  return base + ".MOD";
 }
 
 int32_t CTableFile::OpenVersionTable(const CMorphology& morphology, CNamedFile*& file) {
@@ -136,5 +145,75 @@ int32_t CTableFile::ReadVersionTables(CMorphology& morphology) {
     if (features.GetError() != kerr::kNone || !morphology.m_featureSets.Append(features))
       return 0;
   }
+  return 1;
+}
+
+int32_t CTableFile::ReadModuleTable(CInflectionCodeTable& table, int32_t language) {
+  table.FreeRecords();
+  table.m_headerCount = 0;
+  table.m_headerLength = 0;
+  CPoolString name = ModuleTableName(language);
+  CNamedFile* opened = nullptr;
+  if (!name.IsEmpty()) {
+    opened = FileOpenRead(kAreaData, name);
+    if (opened == nullptr)
+      opened = FileOpenRead(kAreaShared, name);
+  }
+  if (opened == nullptr) {
+    m_error = kmorph::kCodesNotRead;
+    return 0;
+  }
+  SFileCloser closer{opened};
+  auto refuse = [this, &table]() {
+    table.FreeRecords();
+    ReportMessage("File I/O error");
+    m_error = kmorph::kCodesNotRead;
+    return 0;
+  };
+
+  opened->Seek(0);
+  uint8_t header[4];
+  if (!ReadBlock(opened, header, sizeof header))
+    return refuse();
+  const int16_t count = HeaderI16(header, 0);
+  const int16_t length = HeaderI16(header, 2);
+  table.m_headerCount = count;
+  table.m_headerLength = length;
+  if (count < 0 || length < 0 || length % kCodeRecordSize != 0 ||
+      count != length / static_cast<int32_t>(kCodeRecordSize))
+    return refuse();
+  const uint32_t records = static_cast<uint32_t>(count);
+  if (records == 0)
+    return 1;
+
+  uint8_t* block = static_cast<uint8_t*>(EngineAllocBytes(static_cast<uint32_t>(length)));
+  if (block == nullptr)
+    return refuse();
+  const bool read = ReadBlock(opened, block, static_cast<uint32_t>(length));
+  SInflectionCodeRecord* parsed = nullptr;
+  if (read) {
+    parsed = static_cast<SInflectionCodeRecord*>(
+        EngineAllocBytes(records * sizeof(SInflectionCodeRecord)));
+  }
+  bool sound = parsed != nullptr;
+  for (uint32_t i = 0; sound && i < records; ++i) {
+    const uint8_t* bytes = block + i * kCodeRecordSize;
+    SInflectionCodeRecord* record = new (parsed + i) SInflectionCodeRecord();
+    record->partOfSpeech = bytes[0];
+    record->reserved = bytes[1];
+    record->inflectionClass = HeaderI16(bytes, 2);
+    record->codeLength = bytes[4];
+    std::memcpy(record->code, bytes + 5, kCodeTextMax);
+    record->conditionLength = bytes[26];
+    std::memcpy(record->condition, bytes + 27, kCodeConditionMax);
+    sound = record->codeLength <= kCodeTextMax && record->conditionLength <= kCodeConditionMax;
+  }
+  EngineFreeBytes(block);
+  if (!sound) {
+    EngineFreeBytes(parsed);
+    return refuse();
+  }
+  table.m_records = parsed;
+  table.m_recordCount = records;
   return 1;
 }

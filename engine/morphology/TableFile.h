@@ -24,12 +24,21 @@
 // Beyond what the layout needs, the reader refuses a file whose counts are
 // negative or whose references point outside their tables (a message
 // "Error reading " and the name), and one cut short (no message).
+//
+// The inflection codes "<Language>.MOD" (engine/morphology/InflectionCodeTable.h
+// has the layout) are read whole or not at all: a file that is missing
+// sets the reader's error word to 3; one that ends inside its header or
+// block, whose header disagrees with itself (a negative value, a length
+// that is no multiple of 56, a count other than length / 56) or whose text
+// lengths pass their fields also reports "File I/O error". The table then
+// stays empty.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/base/PoolString.h"
 
+class CInflectionCodeTable;
 class CMorphology;
 class CNamedFile;
 
@@ -54,10 +63,22 @@ public:
   // morphology. 1 when everything was read and checked, else 0; the
   // feature sets read before a failure stay in its list.
   virtual int32_t ReadVersionTables(CMorphology& morphology);
+  // Reads the records of the language's "<Language>.MOD" (area 0, else
+  // area 7) into the table. 1 when they were read; 0 with an empty table
+  // and the error word at 3 otherwise.
+  virtual int32_t ReadModuleTable(CInflectionCodeTable& table, int32_t language);
 
   // Reads exactly count bytes; false for no file, a short read or a file
   // error.
   static bool ReadBlock(CNamedFile* file, void* destination, uint32_t count);
   // The file name of a language's tables; empty for a language without one.
   static CPoolString VersionTableName(int32_t language);
+  static CPoolString ModuleTableName(int32_t language);
+
+  int32_t GetError() const { return m_error; }
+  void SetError(int32_t error) { m_error = error; }
+  void ClearError() { m_error = 0; }
+
+protected:
+  int32_t m_error = 0;
 };

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/base/PartOfSpeech.h"
+#include "engine/morphology/InflectionCodeTable.h"
 #include "engine/morphology/MorphologyErrors.h"
 #include "engine/morphology/TableFile.h"
 #include "platform/CodePage.h"
@@ -161,6 +162,12 @@ const char* CTableWriter::Explain(int32_t error) {
       return "form names over 123 characters";
     case kmorph::kSourceRowTextTooLong:
       return "an ending-class text over 11 characters";
+    case kmorph::kSourceCodeTooLong:
+      return "a code text over 21 bytes";
+    case kmorph::kSourceConditionTooLong:
+      return "a code condition over 29 bytes";
+    case kmorph::kSourceTooManyCodes:
+      return "more than 585 code records";
     case kerr::kOutOfMemory:
       return "out of memory";
     default:
@@ -341,7 +348,37 @@ bool CTableWriter::ReadLine(CPoolString line) {
   }
   if (keyword.Compare("step") == kCompareEqual)
     return ReadStep(rest);
+  if (keyword.Compare("code") == kCompareEqual)
+    return ReadCode(rest);
   return Refuse(kmorph::kSourceSyntax);
+}
+
+bool CTableWriter::ReadCode(const CPoolString& text) {
+  // The code text runs to the first ';'; the condition is the rest, which
+  // may hold ';' of its own.
+  SCode code;
+  code.partOfSpeech = m_current.partOfSpeech;
+  code.inflectionClass = m_current.inflectionClass;
+  uint32_t semicolon = 0;
+  if (text.FindCharAt(';', semicolon)) {
+    CPoolString head;
+    CPoolString tail;
+    text.Mid(head, 0, semicolon);
+    text.Mid(tail, semicolon + 1, kRestOfText);
+    code.code = Trimmed(head);
+    code.condition = Trimmed(tail);
+  } else {
+    code.code = Trimmed(text);
+  }
+  if (code.code.GetLength() > kCodeTextMax)
+    return Refuse(kmorph::kSourceCodeTooLong);
+  if (code.condition.GetLength() > kCodeConditionMax)
+    return Refuse(kmorph::kSourceConditionTooLong);
+  if (m_codes.GetCount() >= kCodeRecordMax)
+    return Refuse(kmorph::kSourceTooManyCodes);
+  if (!AppendGrowing(m_codes, code))
+    return Refuse(kerr::kOutOfMemory);
+  return true;
 }
 
 bool CTableWriter::ReadStep(const CPoolString& text) {
@@ -667,6 +704,32 @@ bool CTableWriter::BuildImage(CBlockDyn& image) {
     record[12] = row.partOfSpeech;
     record[13] = row.inflectionClass;
     record[14] = row.number;
+  }
+  return true;
+}
+
+bool CTableWriter::BuildModuleImage(CBlockDyn& image) {
+  if (m_error != 0)
+    return false;
+  const uint32_t count = m_codes.GetCount();
+  const uint32_t length = count * kCodeRecordSize;
+  const uint32_t total = 4 + length;
+  image = CBlockDyn('\0', total);
+  if (image.GetLength() != total)
+    return Refuse(kerr::kOutOfMemory);
+  uint8_t* out = reinterpret_cast<uint8_t*>(image.GetData());
+  std::memset(out, 0, total);
+  PutU16(out, count);
+  PutU16(out + 2, length);
+  for (uint32_t i = 0; i < count; ++i) {
+    const SCode& code = m_codes.At(i);
+    uint8_t* record = out + 4 + i * kCodeRecordSize;
+    record[0] = code.partOfSpeech;
+    PutU16(record + 2, code.inflectionClass);
+    record[4] = static_cast<uint8_t>(code.code.GetLength());
+    std::memcpy(record + 5, code.code.GetText(), code.code.GetLength());
+    record[26] = static_cast<uint8_t>(code.condition.GetLength());
+    std::memcpy(record + 27, code.condition.GetText(), code.condition.GetLength());
   }
   return true;
 }

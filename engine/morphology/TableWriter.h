@@ -11,6 +11,10 @@
 // to the form named by "then". A reference "#d" or "#dFs" is stored as
 // "#=d" or "#=dFs" (the reader skips the second character).
 //
+// The same source gives the inflection codes "<Language>.MOD": each "code"
+// line of a paradigm is one record of the paradigm's part of speech and
+// class, with its code text and condition, in source order.
+//
 // A refusal keeps the first error word (engine/morphology/MorphologyErrors.h)
 // with its line number (from 1; 0 for one found after the last line).
 #pragma once
@@ -33,6 +37,10 @@ public:
   // The table file of what was read; false (and the error word) when a
   // table would not fit its counts.
   [[nodiscard]] bool BuildImage(CBlockDyn& image);
+  // The inflection-code file of what was read: a header and 56 bytes per
+  // code record.
+  [[nodiscard]] bool BuildModuleImage(CBlockDyn& image);
+  uint32_t GetCodeCount() const { return m_codes.GetCount(); }
 
   int32_t GetError() const { return m_error; }
   uint32_t GetErrorLine() const { return m_errorLine; }
@@ -88,7 +96,15 @@ private:
     uint8_t number = 0;
   };
 
+  struct SCode {
+    uint8_t partOfSpeech = 0;
+    uint8_t inflectionClass = 0;
+    CPoolString code;
+    CPoolString condition;
+  };
+
   bool Refuse(int32_t error);
+  bool ReadCode(const CPoolString& fields);
   bool ReadLine(CPoolString line);
   bool ReadStep(const CPoolString& fields);
   bool ReadEnding(const CPoolString& fields);
@@ -115,6 +131,7 @@ private:
   CGrowArray<SPattern> m_patterns;
   CGrowArray<SEnding> m_endings;
   CGrowArray<SClassRow> m_classRows;
+  CGrowArray<SCode> m_codes;
   char m_pool[kTablePoolMax] = {};
   uint32_t m_poolSize = 0;
 };

@@ -1,11 +1,13 @@
-// mkmorph: writes an inflection-table file from its paradigm source.
+// mkmorph: writes the inflection-table file and the inflection-code file
+// of a language from its paradigm source.
 //
 //   mkmorph SOURCE OUTPUT
 //
 // SOURCE is UTF-8 text in the format of FORMAT.md beside this file.
-// OUTPUT is the file to write; when it does not end in ".VER" it is a
-// folder, and the file in it is named after the source's language line
-// ("Spanish" gives "Spanish.VER").
+// OUTPUT is the ".VER" file to write, the ".MOD" file going beside it
+// under the same name; when it does not end in ".VER" it is a folder, and
+// the files in it are named after the source's language line ("Spanish"
+// gives "Spanish.VER" and "Spanish.MOD").
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -25,6 +27,17 @@ bool EndsWithVer(const std::string& path) {
   return tail == ".VER";
 }
 
+bool WriteFile(const std::string& path, const CBlockDyn& image) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(image.GetData(), image.GetLength());
+  out.close();
+  if (!out) {
+    std::fprintf(stderr, "mkmorph: cannot write %s\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,8 +53,9 @@ int main(int argc, char** argv) {
   std::vector<char> source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   CTableWriter writer;
   CBlockDyn image;
+  CBlockDyn codes;
   if (!writer.ReadSource(source.data(), static_cast<uint32_t>(source.size())) ||
-      !writer.BuildImage(image)) {
+      !writer.BuildImage(image) || !writer.BuildModuleImage(codes)) {
     if (writer.GetErrorLine() != 0)
       std::fprintf(stderr, "mkmorph: %s:%u: %s\n", argv[1], writer.GetErrorLine(),
                    CTableWriter::Explain(writer.GetError()));
@@ -61,12 +75,6 @@ int main(int argc, char** argv) {
     output += writer.GetLanguageName().GetText();
     output += ".VER";
   }
-  std::ofstream out(output, std::ios::binary | std::ios::trunc);
-  out.write(image.GetData(), image.GetLength());
-  out.close();
-  if (!out) {
-    std::fprintf(stderr, "mkmorph: cannot write %s\n", output.c_str());
-    return 1;
-  }
-  return 0;
+  std::string codesOutput = output.substr(0, output.size() - 4) + ".MOD";
+  return WriteFile(output, image) && WriteFile(codesOutput, codes) ? 0 : 1;
 }

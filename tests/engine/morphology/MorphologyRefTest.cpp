@@ -16,7 +16,7 @@ std::string g_events;
 class CTestCodeTable : public CInflectionCodeTable {
 public:
   ~CTestCodeTable() override { g_events += "table;"; }
-  int32_t FindMatchingCodes(CPoolString word, int32_t, CAttrBitSet attributes,
+  int32_t FindMatchingCodes(CPoolString word, uint8_t, CAttrBitSet attributes,
                             CFormEntryArray& result) override {
     m_seenBit = attributes.Test(3);
     if (word.EndsWith(CPoolString("o")))
