@@ -70,7 +70,10 @@ const char* const kStatementText[kStmtCount] = {
     "SELECT pos, key FROM isam_record WHERE member = ?1 ORDER BY key DESC LIMIT 1",
     "SELECT count(*) FROM isam_record WHERE member = ?1",
     "SELECT pos, key FROM isam_record WHERE member = ?1 ORDER BY key ASC LIMIT 1 OFFSET ?2",
-    "SELECT length(data) FROM isam_record WHERE pos = ?1 AND member = ?2",
+    // With the size of the store file: no record of it can be longer.
+    "SELECT length(data), (SELECT page_count FROM pragma_page_count()) *"
+    " (SELECT page_size FROM pragma_page_size())"
+    " FROM isam_record WHERE pos = ?1 AND member = ?2",
     "SELECT data FROM isam_record WHERE pos = ?1 AND member = ?2",
     "SELECT pos FROM isam_record WHERE member = ?1 AND key = ?2",
     "SELECT key FROM isam_record WHERE pos = ?1 AND member = ?2",
@@ -1163,7 +1166,12 @@ int32_t IsamRecordLength(int32_t data, DWORD position, DWORD* length) {
   StatementScope scope(stmt);
   if (result != ISAM_OK)
     return Fail(result);
-  *length = static_cast<DWORD>(sqlite3_column_int64(stmt, 0));
+  // A damaged file can state any length; one longer than the file itself
+  // is refused before a caller sizes a buffer by it.
+  const sqlite3_int64 stated = sqlite3_column_int64(stmt, 0);
+  if (stated < 0 || stated > sqlite3_column_int64(stmt, 1) || stated > 0xFFFFFFFFLL)
+    return Fail(ISAM_BAD_FILE);
+  *length = static_cast<DWORD>(stated);
   return ISAM_OK;
 }
 

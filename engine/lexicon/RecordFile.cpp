@@ -564,7 +564,10 @@ void CIsamRecordFile::ReadRecord() {
   int32_t r = IsamRecordLength(m_data, m_position, &length);
   m_lastResult = r;
   if (r != ISAM_OK) {
+    // A length the file cannot hold is damage, found before any buffer is
+    // sized by it.
     m_error = r == ISAM_NO_RECORD || r == ISAM_NOT_OPEN ? krf::kReadNoRecord
+              : r == ISAM_BAD_FILE                      ? krf::kRecordDamaged
               : r == 158                                ? 40
                                                         : krf::kStoreResultBase + r;
     return;
