@@ -64,6 +64,7 @@ for target in "${targets[@]}"; do
   fi
 done
 wait
+rmdir fuzz/findings 2>/dev/null || true
 
 status=0
 printf '%-20s %12s %8s %8s %8s %s\n' target executions edges features corpus findings
