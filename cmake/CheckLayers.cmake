@@ -10,7 +10,7 @@ if(NOT ROOT)
   message(FATAL_ERROR "ROOT is not set")
 endif()
 
-set(skipped tests bench tools)
+set(skipped tests bench tools fuzz)
 
 function(collect_layers dir out)
   set(result "")
@@ -67,7 +67,8 @@ set(failures 0)
 file(GLOB_RECURSE sources RELATIVE "${ROOT}"
      "${ROOT}/*.h" "${ROOT}/*.cpp" "${ROOT}/*.def" "${ROOT}/*.inc")
 foreach(source IN LISTS sources)
-  if(source MATCHES "^build/" OR source MATCHES "^bench/" OR source MATCHES "^tools/")
+  if(source MATCHES "^build/" OR source MATCHES "^bench/" OR source MATCHES "^tools/"
+     OR source MATCHES "^fuzz/")
     continue()
   endif()
   set(tested "${source}")

@@ -85,7 +85,11 @@ namespace {
   X(KeyAt, false,                                                                                 \
     "SELECT pos, key FROM isam_record WHERE member = ?1 ORDER BY key ASC LIMIT 1 OFFSET ?2")      \
   /* Records. The record at a position: ?1 = position, ?2 = member. */                            \
-  X(RecordLength, false, "SELECT length(data) FROM isam_record WHERE pos = ?1 AND member = ?2")   \
+  /* With the size of the store file: no record of it can be longer. */                           \
+  X(RecordLength, false,                                                                          \
+    "SELECT length(data), (SELECT page_count FROM pragma_page_count()) *"                         \
+    " (SELECT page_size FROM pragma_page_size())"                                                 \
+    " FROM isam_record WHERE pos = ?1 AND member = ?2")                                           \
   X(RecordRead, false, "SELECT data FROM isam_record WHERE pos = ?1 AND member = ?2")             \
   X(RecordKeyAt, false, "SELECT key FROM isam_record WHERE pos = ?1 AND member = ?2")             \
   X(RecordOfKey, false, "SELECT pos FROM isam_record WHERE member = ?1 AND key = ?2")             \
@@ -1170,7 +1174,12 @@ int32_t IsamRecordLength(int32_t data, DWORD position, DWORD* length) {
   int32_t result = query.Row(ISAM_NO_RECORD);
   if (result != ISAM_OK)
     return Fail(result);
-  *length = static_cast<DWORD>(query.NumberAt(0));
+  // A damaged file can state any length; one longer than the file itself
+  // is refused before a caller sizes a buffer by it.
+  const int64_t stated = query.NumberAt(0);
+  if (stated < 0 || stated > query.NumberAt(1) || stated > 0xFFFFFFFFLL)
+    return Fail(ISAM_BAD_FILE);
+  *length = static_cast<DWORD>(stated);
   return ISAM_OK;
 }
 

@@ -134,7 +134,8 @@ int32_t IsamKeyCount(int32_t index, DWORD* count);
 int32_t IsamKeyAt(int32_t index, DWORD n, BYTE* keyOut, DWORD* position);
 int32_t IsamKeyLength(int32_t index, DWORD* keyLength);
 
-// Records.
+// Records. IsamRecordLength answers ISAM_BAD_FILE for a length longer than
+// the store file holds (the file is damaged).
 int32_t IsamRecordLength(int32_t data, DWORD position, DWORD* length);
 int32_t IsamReadRecord(int32_t data, DWORD position, LPVOID buffer, DWORD size);
 // Stores the record of a key, replacing the record the key had, in one step:

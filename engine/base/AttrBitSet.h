@@ -27,6 +27,10 @@ public:
   void SetMask(uint32_t mask);
   // The set as a 32-bit mask; 0 without body.
   uint32_t GetMask() const;
+
+protected:
+  // A text gives an attribute set its 32 bits or nothing.
+  bool TakesTextBitCount(uint32_t bitCount) const override { return bitCount == kBitCount; }
 };
 
 // Whether a copy of a ANDed with b is not empty.

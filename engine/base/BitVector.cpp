@@ -5,6 +5,7 @@
 
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/Errors.h"
+#include "engine/base/FieldCursor.h"
 
 namespace {
 
@@ -26,10 +27,17 @@ void SetRun(uint8_t* bytes, uint32_t begin, uint32_t end) {
 
 }  // namespace
 
+uint32_t CBitVector::ByteCountFor(uint32_t bitCount) {
+  // In 64 bits: (bitCount + 7) wraps to 0 in 32 bits for the highest counts.
+  return static_cast<uint32_t>((static_cast<uint64_t>(bitCount) + 7) / 8);
+}
+
 CBitVector::Body* CBitVector::NewBody(uint32_t bitCount) {
-  const uint32_t byteCount = (bitCount + 7) / 8;
-  const SIZE_T size = offsetof(Body, bytes) + (byteCount == 0 ? 1 : byteCount);
-  auto* body = static_cast<Body*>(EngineAllocBytes(size));
+  const uint32_t byteCount = ByteCountFor(bitCount);
+  const uint64_t size = offsetof(Body, bytes) + static_cast<uint64_t>(byteCount == 0 ? 1 : byteCount);
+  if (size > static_cast<SIZE_T>(-1))
+    return nullptr;
+  auto* body = static_cast<Body*>(EngineAllocBytes(static_cast<SIZE_T>(size)));
   if (body == nullptr)
     return nullptr;
   body->refCount = 1;
@@ -243,9 +251,13 @@ CPoolString CBitVector::ToText() const {
   return text;
 }
 
+bool CBitVector::TakesTextBitCount(uint32_t bitCount) const {
+  return bitCount <= kMaxTextBitCount;
+}
+
 void CBitVector::FromText(const CPoolString& text) {
   Release();
-  CPoolString rest = text;
+  CFieldCursor rest(text);
   if (!rest.HasField())
     return;
   const CPoolString countText = rest.TakeField();
@@ -260,16 +272,22 @@ void CBitVector::FromText(const CPoolString& text) {
   }
   if (countText.GetLength() == 0)
     return;
+  // A count the vector cannot have is refused before anything is allocated.
+  if (!TakesTextBitCount(static_cast<uint32_t>(count)))
+    return;
   m_bitCount = static_cast<uint32_t>(count);
-  if (m_bitCount == 0 || rest.GetLength() == 0)
+  if (m_bitCount == 0 || rest.AtEnd())
     return;
   if (!Detach())
     return;
+  const CPoolString runs = rest.TakeRest();
+  const char* code = runs.GetText();
+  const uint32_t codeLength = runs.GetLength();
   bool runValue = false;
   uint32_t position = 0;
   uint64_t length = 0;
-  for (uint32_t i = 0; i < rest.GetLength() && position < m_bitCount; ++i) {
-    const auto c = static_cast<uint8_t>(rest.CharAt(i));
+  for (uint32_t i = 0; i < codeLength && position < m_bitCount; ++i) {
+    const auto c = static_cast<uint8_t>(code[i]);
     if (c == static_cast<uint8_t>(kFullRunMark)) {
       length += kFullRun;
       continue;

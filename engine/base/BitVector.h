@@ -69,12 +69,20 @@ public:
   // 64 bits and the character 0x40 + the rest of the run's length.
   CPoolString ToText() const;
   // Reads the text form; the bit count becomes the one of the text. A text
-  // without a sound leading field leaves the vector bodiless with its bit
-  // count; a bit count of 0, or nothing after the field, leaves it bodiless.
+  // without a sound leading field, or whose bit count TakesTextBitCount
+  // refuses, leaves the vector bodiless with its bit count; a bit count of
+  // 0, or nothing after the field, leaves it bodiless. Time and memory are
+  // bounded by the text and the accepted bit count.
   void FromText(const CPoolString& text);
 
+  // The largest bit count a plain vector takes from a text: the engine's
+  // vectors hold at most a few hundred bits, and the last run of the text
+  // form reaches to the bit count, so a few characters could otherwise ask
+  // for 512 MB.
+  static constexpr uint32_t kMaxTextBitCount = 65536;
+
   uint32_t GetBitCount() const { return m_bitCount; }
-  uint32_t GetByteCount() const { return (m_bitCount + 7) / 8; }
+  uint32_t GetByteCount() const { return ByteCountFor(m_bitCount); }
   int32_t GetError() const { return m_error; }
   void SetError(int32_t error) { m_error = error; }
   void ClearError() { m_error = 0; }
@@ -83,6 +91,11 @@ public:
   bool SharesBodyWith(const CBitVector& other) const { return m_body == other.m_body; }
 
 protected:
+  // Whether FromText may give the vector this bit count: a set whose type
+  // fixes its size takes only that size. A plain vector takes up to
+  // kMaxTextBitCount bits.
+  virtual bool TakesTextBitCount(uint32_t bitCount) const;
+
   struct Body {
     int32_t refCount;
     uint32_t bitCount;
@@ -105,6 +118,8 @@ private:
   template <typename Combine>
   void CombineWith(const CBitVector& other, Combine combine);
 
+  // (bitCount + 7) / 8 without wrapping.
+  static uint32_t ByteCountFor(uint32_t bitCount);
   static Body* NewBody(uint32_t bitCount);
   static void ReleaseBody(Body* body);
 

@@ -1,6 +1,7 @@
 #include "engine/base/BlockDyn.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/base/Diagnostics.h"
@@ -12,22 +13,28 @@ static_assert(sizeof(CBlockDyn) == sizeof(SPoolBuffer*), "a block is one pointer
 namespace {
 
 // Free lists of released buffers of capacity 28 and 124. The link to the
-// next listed buffer is kept in the first bytes of the data area, which
-// need not be aligned for a pointer.
+// next listed buffer is kept in the data area, at its first address aligned
+// for a pointer: the leak checker looks for pointers only at aligned
+// addresses, and would report every listed buffer as lost otherwise.
 SPoolBuffer* smallList = nullptr;
 SPoolBuffer* mediumList = nullptr;
 
+SPoolBuffer** LinkOf(SPoolBuffer* buffer) {
+  constexpr uintptr_t kAlign = alignof(SPoolBuffer*);
+  const auto data = reinterpret_cast<uintptr_t>(buffer->Data());
+  return reinterpret_cast<SPoolBuffer**>((data + kAlign - 1) / kAlign * kAlign);
+}
+
 SPoolBuffer* NextListed(SPoolBuffer* buffer) {
-  SPoolBuffer* next;
-  std::memcpy(&next, buffer->Data(), sizeof next);
-  return next;
+  return *LinkOf(buffer);
 }
 
 void SetNextListed(SPoolBuffer* buffer, SPoolBuffer* next) {
-  std::memcpy(buffer->Data(), &next, sizeof next);
+  *LinkOf(buffer) = next;
 }
 
-static_assert(sizeof(SPoolBuffer*) <= kSmallCapacity, "a listed buffer holds its link");
+static_assert(alignof(SPoolBuffer*) - 1 + sizeof(SPoolBuffer*) <= kSmallCapacity,
+              "a listed buffer holds its aligned link");
 
 SPoolBuffer** ListFor(uint32_t capacity) {
   if (capacity == kSmallCapacity)

@@ -30,6 +30,12 @@ public:
     return *this;
   }
   ~CFeatureSet() override = default;
+
+protected:
+  // A text gives a feature set 25 flags, or the 16 of the short variant.
+  bool TakesTextBitCount(uint32_t bitCount) const override {
+    return bitCount == 8 * kFlagCount || bitCount == 8 * kShortFlagCount;
+  }
 };
 
 // Whether the set allows the value for the part of speech.

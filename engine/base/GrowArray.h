@@ -52,6 +52,10 @@ public:
 
   // Each answers whether the element was stored.
   bool Append(const T& element);
+  // Append for lists that grow without knowing their final count (readers
+  // of outside data among them): a full block grows by half its capacity
+  // besides the usual 5 slots, so n appends copy O(n) elements, not O(n^2).
+  bool AppendGrowing(const T& element);
   // An index past the count inserts at the end.
   bool InsertAt(uint32_t index, const T& element);
   // Stores at index; the count becomes index + 1 when it was smaller.
@@ -271,6 +275,20 @@ bool CGrowArray<T>::Append(const T& element) {
   m_data[m_count] = element;
   ++m_count;
   return true;
+}
+
+template <typename T>
+bool CGrowArray<T>::AppendGrowing(const T& element) {
+  if (Holds(element)) {
+    const T copy(element);
+    return AppendGrowing(copy);
+  }
+  if (m_count + 1 >= m_capacity && m_error == kerr::kNone) {
+    const uint64_t wanted = static_cast<uint64_t>(m_count) + 1 + m_capacity / 2;
+    if (wanted < UINT32_MAX - 5 && !Reserve(static_cast<uint32_t>(wanted)))
+      return false;
+  }
+  return Append(element);
 }
 
 template <typename T>

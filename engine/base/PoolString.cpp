@@ -488,7 +488,8 @@ bool CPoolString::HexToNumber(uint32_t& out) const {
 // ---------------------------------------------------------------- comparison
 
 int CPoolString::Compare(const CPoolString& other, unsigned int mode) const {
-  return Compare(other.GetText(), mode);
+  // By the counts: a text read from counted bytes may hold a NUL.
+  return CompareTexts(GetText(), GetLength(), other.GetText(), other.GetLength(), mode);
 }
 
 int CPoolString::Compare(const char* other, unsigned int mode) const {
@@ -604,19 +605,54 @@ bool CPoolString::EndsWith(const CPoolString& other, unsigned int mode) const {
 
 bool CPoolString::ReplaceAll(const CPoolString& find, const CPoolString& replacement,
                              unsigned int mode, uint32_t start) {
-  // Shared copies keep both texts intact when either is this string.
-  CPoolString searched(find);
-  CPoolString inserted(replacement);
-  bool replaced = false;
+  // The result is built in one buffer, sized by a first pass that counts
+  // the matches: deleting and inserting in place would move the rest of the
+  // text for every match, and appending would regrow the buffer by one
+  // capacity class at a time. Searching the unchanged text after each match
+  // finds what searching the changed text after the replacement would,
+  // since a replacement is never searched again.
+  const CPoolString source(*this);  // also keeps find or replacement alive when either is this
+  const CPoolString searched(find);
+  const CPoolString inserted(replacement);
+  const uint32_t length = source.GetLength();
+  const uint32_t findLength = searched.GetLength();
+  const uint32_t insertLength = inserted.GetLength();
+  uint64_t matches = 0;
   uint32_t offset = 0;
-  while (FindPos(searched, offset, mode, start)) {
-    uint32_t p = start + offset;
-    Delete(p, searched.GetLength());
-    Insert(p, inserted);
-    start = p + inserted.GetLength();
-    replaced = true;
+  for (uint32_t from = start; from < length && source.FindPos(searched, offset, mode, from);
+       from += offset + findLength)
+    ++matches;
+  if (matches == 0)
+    return false;
+  const uint64_t resultLength = length + matches * insertLength - matches * findLength;
+  if (resultLength >= UINT32_MAX)
+    return false;
+  CPoolString result;
+  if (resultLength == 0) {
+    *this = result;  // every character was replaced by nothing
+    return true;
   }
-  return replaced;
+  char* out = result.Prepare(static_cast<uint32_t>(resultLength));
+  if (out == nullptr)
+    return false;
+  const char* in = source.GetText();
+  uint32_t copied = 0;  // characters of source already written
+  uint32_t written = 0;
+  for (uint32_t from = start; from < length && source.FindPos(searched, offset, mode, from);
+       from = copied) {
+    const uint32_t p = from + offset;
+    std::memcpy(out + written, in + copied, p - copied);
+    written += p - copied;
+    std::memcpy(out + written, inserted.GetText(), insertLength);
+    written += insertLength;
+    copied = p + findLength;
+  }
+  std::memcpy(out + written, in + copied, length - copied);
+  written += length - copied;
+  out[written] = 0;
+  result.SetLength(written);
+  *this = result;
+  return true;
 }
 
 // ---------------------------------------------------------------- case
@@ -745,13 +781,9 @@ void CPoolString::AppendField(const CPoolString& other) {
   Append(payload);
 }
 
-namespace {
-
-// Length of the field head ('~', digits, '#') at the start of text, 0 when
-// there is none; count receives the payload length (saturated).
-uint32_t FieldHead(const char* text, uint32_t length, uint32_t& count) {
+uint32_t ReadFieldHead(const char* text, uint32_t length, uint32_t& count) {
   count = 0;
-  if (length < 3 || text[0] != '~' || text[1] < '0' || text[1] > '9')
+  if (text == nullptr || length < 3 || text[0] != '~' || text[1] < '0' || text[1] > '9')
     return 0;
   uint32_t i = 1;
   for (; i < length && text[i] >= '0' && text[i] <= '9'; ++i) {
@@ -763,17 +795,15 @@ uint32_t FieldHead(const char* text, uint32_t length, uint32_t& count) {
   return i + 1;
 }
 
-}  // namespace
-
 bool CPoolString::HasField() const {
   uint32_t count = 0;
-  return FieldHead(GetText(), GetLength(), count) > 0;
+  return ReadFieldHead(GetText(), GetLength(), count) > 0;
 }
 
 CPoolString CPoolString::TakeField() {
   uint32_t length = GetLength();
   uint32_t count = 0;
-  uint32_t head = FieldHead(GetText(), length, count);
+  uint32_t head = ReadFieldHead(GetText(), length, count);
   if (head == 0)
     return CPoolString();
   count = std::min(count, length - head);

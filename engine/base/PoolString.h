@@ -47,6 +47,11 @@ inline constexpr uint32_t kRestOfText = 65535;
 // 255 are skipped; any other character ends the number. Null gives 0.
 int32_t ParseDecimal(const char* text);
 
+// Length of the field head ('~', decimal digits, '#') at the start of the
+// length characters at text, 0 when there is none; count receives the
+// payload length the head states (saturated at UINT32_MAX).
+uint32_t ReadFieldHead(const char* text, uint32_t length, uint32_t& count);
+
 class CPoolString : public TPoolHandle<CPoolString> {
 public:
   CPoolString() noexcept = default;
@@ -207,6 +212,8 @@ public:
   void AppendField(const CPoolString& other);
   // Removes the field at the front and returns its payload; empty, with
   // the text unchanged, when the text does not begin with a field head.
+  // Each call moves the rest of the text: a reader of many fields walks a
+  // CFieldCursor (engine/base/FieldCursor.h) instead.
   CPoolString TakeField();
   bool HasField() const;
 

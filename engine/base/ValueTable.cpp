@@ -2,6 +2,7 @@
 
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/Errors.h"
+#include "engine/base/FieldCursor.h"
 
 CValueTable::CValueTable() {
   for (CRuleValue& value : m_values)
@@ -106,7 +107,7 @@ void CValueTableRef::FromText(const CPoolString& text) {
   Detach();
   if (m_table == nullptr)
     return;
-  CPoolString rest(text);
+  CFieldCursor rest(text);
   while (rest.HasField()) {
     const CPoolString slotText = rest.TakeField();
     const CPoolString valueText = rest.TakeField();

@@ -277,6 +277,10 @@ void CEntryRecord::OrderEntries() {
     return;
   const bool german = m_entries.GetLanguage() == kLanguageGerman;
   CGrowArray<CDictEntryRef> first, second;
+  if (!first.Reserve(count) || !second.Reserve(count)) {
+    m_error = kRecordNoMemory;
+    return;
+  }
   for (uint32_t i = 0; i < count; ++i) {
     const CDictEntryRef& entry = m_entries.GetEntry(i);
     CPoolString headword = entry.GetSecondText();

@@ -149,6 +149,9 @@ constexpr SResultWord kHeaderReadWords[] = {
 constexpr SResultWord kRecordLengthWords[] = {
     {ISAM_NO_RECORD, krf::kReadNoRecord},
     {ISAM_NOT_OPEN, krf::kReadNoRecord},
+    // A stated length the file cannot hold is damage, found before any
+    // buffer is sized by it.
+    {ISAM_BAD_FILE, krf::kRecordDamaged},
 };
 
 constexpr SResultWord kReadWords[] = {

@@ -2,6 +2,7 @@
 
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/Errors.h"
+#include "engine/base/FieldCursor.h"
 #include "engine/model/CountedBody.h"
 #include "engine/model/StringNode.h"
 
@@ -190,7 +191,7 @@ CPoolString CAntecedentTable::ToText() const {
 }
 
 void CAntecedentTable::FromText(const CPoolString& text) {
-  CPoolString rest(text);
+  CFieldCursor rest(text);
   m_counter = static_cast<uint32_t>(ParseDecimal(rest.TakeField().GetText()));
   for (uint32_t i = 0; i < kSlotCount; ++i) {
     const CPoolString node = rest.TakeField();

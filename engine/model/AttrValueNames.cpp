@@ -72,7 +72,9 @@ bool CAttrValueNames::Load(const CPoolString& fileName) {
     const uint16_t count = ReadU16(record + 6);
     if (m_textsPerSection == 0)
       m_textsPerSection = count;
-    m_directory.Append(SSection{id, offset, ReadU16(record + 8)});
+    // Grown geometrically: the directory's length is known only at its end.
+    if (!m_directory.AppendGrowing(SSection{id, offset, ReadU16(record + 8)}))
+      break;
   }
   m_file->ClearStatus();
   m_textOffsets = static_cast<uint16_t*>(

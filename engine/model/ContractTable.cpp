@@ -1,5 +1,7 @@
 #include "engine/model/ContractTable.h"
 
+#include "engine/base/FieldCursor.h"
+
 namespace {
 
 constexpr uint32_t kMaxRedivided = 5;
@@ -54,7 +56,7 @@ void CContractTable::AddWords(const CStringPairListRef& words) {
 
 uint32_t CContractTable::AppendText(const CPoolString& text) {
   const uint32_t index = m_texts.GetCount();
-  m_texts.Append(text);
+  m_texts.AppendGrowing(text);
   return index;
 }
 
@@ -212,7 +214,7 @@ void CContractTable::SetEntryText(uint32_t i, const CPoolString& text) {
   if (i >= m_entries.GetCount())
     return;
   CContractEntry entry = m_entries.At(i);
-  if (entry.wholeText != kContractWordText)
+  if (entry.wholeText != kContractWordText && entry.wholeText < m_texts.GetCount())
     m_texts.SetAt(entry.wholeText, text);
   else
     entry.wholeText = AppendText(text);
@@ -357,60 +359,58 @@ CPoolString CContractTable::ToText() const {
 
 namespace {
 
-// Takes one numeric field; false when the text holds no further field.
-bool TakeNumber(CPoolString& rest, uint32_t& n) {
-  n = 0;
-  if (!rest.HasField())
-    return false;
-  (void)rest.TakeField().ToNumber(n, 0);
-  return true;
-}
+// The shortest texts of one entry (five fields "~1#0") and of one text
+// ("~0#"): a count is never taken for more than the rest can hold.
+constexpr uint32_t kShortestEntryText = 5 * 4;
+constexpr uint32_t kShortestTextField = 3;
 
 }  // namespace
 
 void CContractTable::FromText(const CPoolString& text) {
   m_entries.Clear();
   m_texts.Clear();
-  CPoolString rest(text);
-  if (!rest.HasField() || rest.TakeField().Compare(CPoolString("contract"), 0) != 3) {
+  if (!ReadText(text)) {
+    // A table that fails to read is empty: entries read before the failure
+    // may name texts that never came.
+    m_entries.Clear();
+    m_texts.Clear();
     m_error = kmodel::kContractMismatch;
-    return;
   }
+}
+
+bool CContractTable::ReadText(const CPoolString& text) {
+  CFieldCursor rest(text);
+  if (!rest.HasField() || rest.TakeField().Compare(CPoolString("contract"), 0) != 3)
+    return false;
   uint32_t entryCount = 0;
-  if (!TakeNumber(rest, entryCount)) {
-    m_error = kmodel::kContractMismatch;
-    return;
-  }
+  if (!rest.TakeNumber(entryCount) || entryCount > rest.Remaining() / kShortestEntryText)
+    return false;
+  if (entryCount != 0 && !m_entries.Reserve(entryCount))
+    return false;
   for (uint32_t i = 0; i < entryCount; ++i) {
     uint32_t position = 0, partText = 0, wholeText = 0, offset = 0, length = 0;
-    if (!TakeNumber(rest, position) || !TakeNumber(rest, partText) ||
-        !TakeNumber(rest, wholeText) || !TakeNumber(rest, offset) || !TakeNumber(rest, length)) {
-      m_error = kmodel::kContractMismatch;
-      return;
-    }
-    m_entries.Append(CContractEntry{position, partText, wholeText, Byte(offset), Byte(length)});
+    if (!rest.TakeNumber(position) || !rest.TakeNumber(partText) ||
+        !rest.TakeNumber(wholeText) || !rest.TakeNumber(offset) || !rest.TakeNumber(length))
+      return false;
+    if (!m_entries.Append(
+            CContractEntry{position, partText, wholeText, Byte(offset), Byte(length)}))
+      return false;
   }
   uint32_t textCount = 0;
-  if (!TakeNumber(rest, textCount)) {
-    m_error = kmodel::kContractMismatch;
-    return;
-  }
+  if (!rest.TakeNumber(textCount) || textCount > rest.Remaining() / kShortestTextField)
+    return false;
+  if (textCount != 0 && !m_texts.Reserve(textCount))
+    return false;
   for (uint32_t i = 0; i < textCount; ++i) {
-    if (!rest.HasField()) {
-      m_error = kmodel::kContractMismatch;
-      return;
-    }
-    m_texts.Append(rest.TakeField());
+    if (!rest.HasField() || !m_texts.Append(rest.TakeField()))
+      return false;
   }
   // An entry that names a text the table does not hold is no table.
   for (uint32_t i = 0; i < m_entries.GetCount(); ++i) {
     const CContractEntry& entry = m_entries.At(i);
     for (uint32_t index : {entry.partText, entry.wholeText})
-      if (index != kContractWordText && index >= m_texts.GetCount()) {
-        m_entries.Clear();
-        m_texts.Clear();
-        m_error = kmodel::kContractMismatch;
-        return;
-      }
+      if (index != kContractWordText && index >= m_texts.GetCount())
+        return false;
   }
+  return true;
 }

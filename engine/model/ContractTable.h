@@ -92,8 +92,10 @@ public:
   // Fields: "contract", the entry count, five numbers per entry, the text
   // count, the texts.
   CPoolString ToText() const;
-  // Empties the table and reads a text of ToText; sets the error word when
-  // the text does not begin with the field "contract" or ends early.
+  // Empties the table and reads a text of ToText. A text that does not
+  // begin with the field "contract", ends early, states more entries or
+  // texts than it holds, or has an entry naming a text it lacks, leaves the
+  // table empty with the error word set. Linear in the text.
   void FromText(const CPoolString& text);
 
   // kmodel::kContractMismatch after a refused change or a bad text.
@@ -112,6 +114,9 @@ private:
                 const CStringPairListRef& words);
   void ReplaceWords(uint32_t pos, uint32_t words, const CPoolString& text, const uint32_t* cuts,
                     const CStringPairListRef& wordList);
+  // FromText without the cleanup of a failure; false when the text is not
+  // a sound table.
+  bool ReadText(const CPoolString& text);
   uint32_t WordIndexOfEntry(uint32_t i) const;
   uint32_t AppendText(const CPoolString& text);
 

@@ -225,7 +225,8 @@ void CEntryList::SetSingleEntry(const CPoolString& text) {
 }
 
 bool CEntryList::AddEntry(const CDictEntryRef& entry) {
-  m_entries.Append(entry);
+  // Record readers add entry by entry: grown geometrically.
+  m_entries.AppendGrowing(entry);
   return m_entries.GetError() == 0;
 }
 

@@ -1,10 +1,11 @@
 #include "engine/model/LexItem.h"
 
 #include <new>
-#include "engine/model/CountedBody.h"
 
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/Errors.h"
+#include "engine/base/FieldCursor.h"
+#include "engine/model/CountedBody.h"
 
 CLexItem* CLexItem::Clone() const {
   return NewObject<CLexItem>(*this);
@@ -19,13 +20,13 @@ CPoolString Unsigned(uint32_t n) {
   return CPoolString::FromULong(n, 0, 0, ' ');
 }
 
-int32_t TakeSigned(CPoolString& rest) {
+int32_t TakeSigned(CFieldCursor& rest) {
   int32_t n = 0;
   (void)rest.TakeField().ToNumber(n, 0);
   return n;
 }
 
-uint32_t TakeUnsigned(CPoolString& rest) {
+uint32_t TakeUnsigned(CFieldCursor& rest) {
   uint32_t n = 0;
   (void)rest.TakeField().ToNumber(n, 0);
   return n;
@@ -51,7 +52,7 @@ CPoolString CLexItem::ToText() const {
 }
 
 void CLexItem::FromText(const CPoolString& text) {
-  CPoolString rest(text);
+  CFieldCursor rest(text);
   m_text3 = rest.TakeField();
   m_wordIndex = TakeSigned(rest);
   m_secondIndex = TakeSigned(rest);

@@ -212,9 +212,11 @@ namespace {
 // A small reader over the text of a path.
 class CPathTextReader {
 public:
-  explicit CPathTextReader(const char* text) : m_at(text) {}
+  explicit CPathTextReader(const CPoolString& text)
+      : m_text(text), m_at(m_text.GetText()), m_end(m_at + m_text.GetLength()) {}
 
-  bool AtEnd() const { return *m_at == '\0'; }
+  // A NUL inside the text is not its end: such a text is no path.
+  bool AtEnd() const { return m_at == m_end; }
   bool Take(const char* word) {
     const size_t length = std::strlen(word);
     if (std::strncmp(m_at, word, length) != 0)
@@ -244,15 +246,17 @@ public:
     const char* end = std::strchr(m_at, stop);
     if (end == nullptr)
       return false;
-    CPoolString piece;
-    while (m_at != end)
-      piece.AppendChar(*m_at++);
-    out = piece;
+    // Taken at once: a character at a time would regrow the text for each.
+    m_text.Mid(out, static_cast<uint32_t>(m_at - m_text.GetText()),
+               static_cast<uint32_t>(end - m_at));
+    m_at = end;
     return true;
   }
 
 private:
+  CPoolString m_text;  // keeps the characters alive
   const char* m_at;
+  const char* m_end;
 };
 
 bool ReadSteps(CPathTextReader& reader, CPathStepsRef& steps) {
@@ -293,7 +297,7 @@ uint8_t PosCodeFromText(const CPoolString& name) {
 
 bool CNodePath::FromText(const CPoolString& text) {
   CNodePath path;
-  CPathTextReader reader(text.GetText());
+  CPathTextReader reader(text);
 
   // After the steps, ReadSteps has consumed the '.' that leads to the next
   // piece; without steps there is no leading '.'.

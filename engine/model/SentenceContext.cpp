@@ -2,6 +2,7 @@
 
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/Errors.h"
+#include "engine/base/FieldCursor.h"
 #include "engine/model/CountedBody.h"
 
 namespace {
@@ -97,14 +98,16 @@ CPoolString CContextRecord::ToText() const {
   return text;
 }
 
-void CContextRecord::FromText(const CPoolString& text) {
-  CPoolString rest(text);
+bool CContextRecord::FromText(const CPoolString& text) {
+  CFieldCursor rest(text);
   m_antecedents1.FromText(rest.TakeField());
   m_antecedents2.FromText(rest.TakeField());
+  bool sound = true;
   CPoolString field = rest.TakeField();
   if (field.Compare(kContractField) == kCompareEqual) {
     m_sourceContractions.FromText(rest.TakeField());
     m_targetContractions.FromText(rest.TakeField());
+    sound = m_sourceContractions.GetError() == 0 && m_targetContractions.GetError() == 0;
     field = rest.TakeField();
   }
   // The count comes from outside: never more items than fields that
@@ -116,7 +119,7 @@ void CContextRecord::FromText(const CPoolString& text) {
     count = static_cast<int32_t>(kListLimit);
   DropItems();
   if (count == 0)
-    return;
+    return sound;
   Reserve(static_cast<uint32_t>(count));
   for (uint32_t i = 0; i < static_cast<uint32_t>(count) && m_items != nullptr && rest.HasField();
        ++i) {
@@ -124,6 +127,7 @@ void CContextRecord::FromText(const CPoolString& text) {
     item.FromText(rest.TakeField());
     SetItem(i, item);
   }
+  return sound;
 }
 
 // ---------------------------------------------------------------------------
@@ -201,11 +205,10 @@ CPoolString CContextRef::ToText() const {
   return m_context != nullptr ? m_context->ToText() : CPoolString();
 }
 
-void CContextRef::FromText(const CPoolString& text) {
+bool CContextRef::FromText(const CPoolString& text) {
   Release();
   if (text.IsEmpty())
-    return;
+    return true;
   Detach();
-  if (m_context != nullptr)
-    m_context->FromText(text);
+  return m_context != nullptr && m_context->FromText(text);
 }

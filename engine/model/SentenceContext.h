@@ -46,8 +46,10 @@ public:
   // Fields: both antecedent tables, "contract", both contraction tables,
   // the item count and each item.
   CPoolString ToText() const;
-  // Also reads a text without contraction tables.
-  void FromText(const CPoolString& text);
+  // Also reads a text without contraction tables. False when a contraction
+  // table of the text fails to read (that table is left empty and flagged;
+  // the rest is read).
+  [[nodiscard]] bool FromText(const CPoolString& text);
 
   int32_t GetError() const { return m_error; }
   void SetError(int32_t error) { m_error = error; }
@@ -95,7 +97,9 @@ public:
   void SetTargetContractions(const CContractTable& table);
   CPoolString ToText() const;
   // Releases the context; a non-empty text makes a new one and reads it.
-  void FromText(const CPoolString& text);
+  // False when the context's reader fails (see CContextRecord::FromText) or
+  // memory does.
+  [[nodiscard]] bool FromText(const CPoolString& text);
 
   int32_t GetError() const { return m_error; }
   void SetError(int32_t error) { m_error = error; }

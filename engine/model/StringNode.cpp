@@ -2,6 +2,7 @@
 
 #include "engine/base/Diagnostics.h"
 #include "engine/base/EngineAlloc.h"
+#include "engine/base/FieldCursor.h"
 #include "engine/model/EnumNames.h"
 #include "engine/model/Reading.h"
 #include "engine/model/TreeCursor.h"
@@ -28,7 +29,7 @@ CPoolString CStringNode::ToFieldText() {
 }
 
 void CStringNode::FromFieldText(const CPoolString& text) {
-  CPoolString rest(text);
+  CFieldCursor rest(text);
   m_text = rest.TakeField();
   m_sourceValues.FromText(rest.TakeField());
   m_targetValues.FromText(rest.TakeField());
@@ -72,7 +73,7 @@ CNodeRef NewStringNodeFromTree(const CNodeRef& subtree) {
 
 void NewNodeFromFieldText(CNodeRef& node, const CPoolString& text) {
   node.Release();
-  CPoolString rest(text);
+  CFieldCursor rest(text);
   const int32_t type = ParseDecimal(rest.TakeField().GetText());
   if (type != kNodeString) {
     ReportMessage("not supported yet");
@@ -81,6 +82,6 @@ void NewNodeFromFieldText(CNodeRef& node, const CPoolString& text) {
   CNodeRef made = NewStringNode(CPoolString());
   if (made.IsEmpty())
     return;
-  made.GetNode()->FromFieldText(rest);
+  made.GetNode()->FromFieldText(rest.TakeRest());
   node = made;
 }

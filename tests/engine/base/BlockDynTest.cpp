@@ -13,6 +13,10 @@
 #include "engine/base/PoolString.h"
 #include "platform/Heap.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 std::string Bytes(const CBlockDyn& block) {
@@ -357,3 +361,19 @@ TEST(CBlockDyn, ReserveKeepsTheBytesAndUnshares) {
 }
 
 }  // namespace
+
+TEST_F(PoolTest, ListedBuffersStayVisibleToTheLeakChecker) {
+  {
+    std::vector<CPoolString> texts;
+    for (int i = 0; i < 10; ++i) {
+      texts.emplace_back("short");
+      texts.emplace_back(std::string(100, 'm').c_str());
+    }
+  }
+  EXPECT_EQ(CountPooledBuffers(kSmallCapacity), 10u);
+  EXPECT_EQ(CountPooledBuffers(kMediumCapacity), 10u);
+#if defined(__SANITIZE_ADDRESS__)
+  // Each listed buffer is reachable through the link of the one before.
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
+}

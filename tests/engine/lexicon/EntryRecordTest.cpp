@@ -374,4 +374,112 @@ TEST(CEntryRecord, StoredInARecordFileReadsBackWhole) {
   fs::remove_all(pattern);
 }
 
+TEST(CEntryRecord, LongRecordReadsWhole) {
+  // 8,000 items: the list grows geometrically, not 5 slots at a time.
+  Bytes bytes;
+  AppendKey(bytes, "casa");
+  const uint32_t count = 8000;
+  Append(bytes, {int(count & 0xFF), int(count >> 8), 0, 0});
+  for (uint32_t i = 0; i < count; ++i) {
+    const std::string headword = "w" + std::to_string(i);
+    SEntry entry{headword.c_str()};
+    AppendItem(bytes, entry, 11);
+  }
+  Append(bytes, {0, 0});
+  CEntryRecord record(kLanguageSpanish, 1);
+  ReadFrom(record, "Dravenlok Dictionary Ver. CT1.02", bytes);
+  ASSERT_EQ(record.GetError(), 0);
+  CTranslationRef list = EntriesOf(record);
+  ASSERT_EQ(list.GetCount(), count);
+  EXPECT_STREQ(list.GetEntry(7999).GetSecondText().GetText(), "w7999");
+}
+
+// A three-byte varint of the store's row format.
+std::string Varint3(uint32_t value) {
+  return {static_cast<char>(0x80 | (value >> 14)), static_cast<char>(0x80 | ((value >> 7) & 0x7F)),
+          static_cast<char>(value & 0x7F)};
+}
+
+TEST(CEntryRecord, StoredLengthLongerThanTheFileIsDamage) {
+  std::string pattern = (fs::temp_directory_path() / "kentryXXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  SetFileSystemRoot(pattern.c_str());
+  const std::string values = "+" + std::string(20000, 'v');
+  uint32_t length = 0;
+  {
+    CHeaderFieldList fields;
+    fields.Append(CHeaderField(kHeaderVersion, "version", "Dravenlok Dictionary Ver. CT1.02", 1));
+    CEntryRecord record(kLanguageSpanish, 1);
+    CIsamRecordFile file(&record, fields);
+    ASSERT_TRUE(file.Create("\\ESEN.CDS", "\\ESEN.CDD", "\\ESEN.CDI", 0)) << file.GetError();
+    record.SetVersion(file.GetVersionText());
+    SEntry entry{"casa"};
+    entry.values = values.c_str();
+    SetEntries(record, kLanguageSpanish, {entry});
+    file.StoreRecord();
+    ASSERT_EQ(file.GetError(), 0);
+    length = record.GetLength();
+  }
+  // A row states its payload size (the varint before the row id) and, in
+  // its header, the record's length as the varint of 2 * length + 12. A
+  // damaged file states about 1 MB in both, so that the store can answer
+  // the length without reading the record.
+  ASSERT_GE(length, 16384u);
+  ASSERT_LT(length, 1u << 20);
+  constexpr uint32_t kStated = 1000000;
+  const std::string serial = Varint3(2 * length + 12);
+  fs::path store;
+  for (const auto& item : fs::recursive_directory_iterator(pattern))
+    if (item.is_regular_file() && (store.empty() || item.file_size() > fs::file_size(store)))
+      store = item.path();
+  ASSERT_FALSE(store.empty());
+  ASSERT_LT(fs::file_size(store), kStated);
+  std::string contents;
+  {
+    FILE* in = std::fopen(store.c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    char chunk[4096];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, in)) != 0;)
+      contents.append(chunk, got);
+    std::fclose(in);
+  }
+  const size_t at = contents.find(serial);
+  ASSERT_NE(at, std::string::npos);
+  size_t payloadAt = 0;
+  uint32_t payload = 0;
+  for (size_t back = 4; back <= 12 && payloadAt == 0; ++back) {
+    const auto* b = reinterpret_cast<const uint8_t*>(contents.data() + at - back);
+    const uint32_t value = (b[0] & 0x7F) << 14 | (b[1] & 0x7F) << 7 | b[2];
+    if ((b[0] & 0x80) && (b[1] & 0x80) && !(b[2] & 0x80) && value >= length &&
+        value < length + 64) {
+      payloadAt = at - back;
+      payload = value;
+    }
+  }
+  ASSERT_NE(payloadAt, 0u);
+  contents.replace(at, 3, Varint3(2 * kStated + 12));
+  contents.replace(payloadAt, 3, Varint3(payload - length + kStated));
+  {
+    FILE* out = std::fopen(store.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(contents.data(), 1, contents.size(), out);
+    std::fclose(out);
+  }
+
+  CEntryRecord record(kLanguageSpanish, 1);
+  CIsamRecordFile file("\\ESEN.CDS", "\\ESEN.CDD", "\\ESEN.CDI", &record, []() {
+    CHeaderFieldList f;
+    f.Append(CHeaderField(kHeaderVersion, "version", "", 1));
+    return f;
+  }());
+  ASSERT_TRUE(file.IsOpen());
+  record.SetVersion(file.GetVersionText());
+  file.Find("CASA");
+  file.ReadRecord();
+  EXPECT_EQ(file.GetError(), krf::kRecordDamaged);
+  EXPECT_EQ(EntriesOf(record).GetCount(), 0u);
+  SetFileSystemRoot(nullptr);
+  fs::remove_all(pattern);
+}
+
 }  // namespace

@@ -134,3 +134,19 @@ TEST_F(AttrValueNamesTest, FallsBackToTheSharedFolder) {
   ASSERT_TRUE(CAttrValueNames::Instance().Load(CPoolString("VRWIN.MNU")));
   EXPECT_EQ(Text(LookupAttrValueName(0, 9)), "s");
 }
+
+TEST_F(AttrValueNamesTest, LongDirectoryLoadsWhole) {
+  // 32,000 directory records (320 KB) before the terminator, read as one
+  // growing directory.
+  const uint32_t records = 32000;
+  std::string file;
+  file.reserve(10 * (records + 1) + 16);
+  for (uint32_t i = 0; i + 1 < records; ++i)
+    file += DirectoryRecord(static_cast<uint8_t>(20 + i % 200), 0, 1);
+  const uint32_t section = 10 * (records + 1);
+  file += DirectoryRecord(9, section, 1) + DirectoryRecord(0, 0, 0);
+  file += Section({"last"});
+  Put(std::string(kDataPosix) + "VRWIN.MNU", file);
+  ASSERT_TRUE(CAttrValueNames::Instance().Load(CPoolString("VRWIN.MNU")));
+  EXPECT_EQ(Text(LookupAttrValueName(0, 12)), "***");  // no such section
+}

@@ -388,10 +388,11 @@ TEST(CContractTable, FromTextThatEndsEarlyStopsAndSetsTheFlag) {
   EXPECT_EQ(table.GetError(), kmodel::kContractMismatch);
   EXPECT_EQ(table.GetEntryCount(), 0u);
 
+  // A table that fails to read keeps nothing of what it read.
   table.ClearError();
   table.FromText(CPoolString("~8#contract~1#0~1#5~2#ab"));
   EXPECT_EQ(table.GetError(), kmodel::kContractMismatch);
-  EXPECT_EQ(table.GetTexts().GetCount(), 1u);
+  EXPECT_EQ(table.GetTexts().GetCount(), 0u);
 }
 
 TEST(CContractTable, FromTextRefusesEntriesThatNameMissingTexts) {

@@ -110,7 +110,7 @@ TEST(CContextRef, TextFormHoldsTablesContractionsAndItems) {
   context.SetItem(0, Item("la"));
   context.SetItem(1, Item("casa"));
   CContextRef read;
-  read.FromText(context.ToText());
+  EXPECT_TRUE(read.FromText(context.ToText()));
   ASSERT_FALSE(read.IsNull());
   EXPECT_EQ(read.GetItemCount(), 2u);
   EXPECT_EQ(Str(read.GetItem(1).GetWordText()), "casa");
@@ -124,11 +124,11 @@ TEST(CContextRef, TextFormHoldsTablesContractionsAndItems) {
   old.AppendField(CPoolString());
   old.AppendField(CPoolString("1"));
   old.AppendField(Item("solo").ToText());
-  read.FromText(old);
+  EXPECT_TRUE(read.FromText(old));
   EXPECT_EQ(read.GetItemCount(), 1u);
   EXPECT_EQ(Str(read.GetItem(0).GetWordText()), "solo");
 
-  read.FromText(CPoolString());
+  EXPECT_TRUE(read.FromText(CPoolString()));
   EXPECT_TRUE(read.IsNull());
 }
 
@@ -139,7 +139,7 @@ TEST(CContextRef, ItemCountReadFromTextIsBoundedByTheItemsThere) {
   text.AppendField(CPoolString("2000000000"));
   text.AppendField(Item("uno").ToText());
   CContextRef read;
-  read.FromText(text);
+  EXPECT_TRUE(read.FromText(text));
   EXPECT_EQ(read.GetItemCount(), 1u);
   EXPECT_LE(read.GetContext()->GetItemCapacity(), kListLimit + 4);
 }

@@ -1,0 +1,123 @@
+// Texts from outside that the readers of this folder once mishandled, with
+// the outcome each must have; long inputs among them, which a reader whose
+// time grows faster than its input would not finish within the test's time
+// limit.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "engine/base/PoolString.h"
+#include "engine/model/ContractTable.h"
+#include "engine/model/LexItem.h"
+#include "engine/model/NodePath.h"
+#include "engine/model/SentenceContext.h"
+
+namespace {
+
+CPoolString Raw(const std::string& bytes) {
+  CPoolString text;
+  char* buffer = text.GetBuffer(static_cast<uint32_t>(bytes.size()));
+  if (buffer != nullptr && !bytes.empty()) {
+    bytes.copy(buffer, bytes.size());
+    text.SetLength(static_cast<uint32_t>(bytes.size()));
+  }
+  return text;
+}
+
+std::string Field(const std::string& payload) {
+  return "~" + std::to_string(payload.size()) + "#" + payload;
+}
+
+std::string Number(uint64_t n) {
+  return Field(std::to_string(n));
+}
+
+// A sound table text of n entries, each with its own part and whole text.
+std::string ContractText(uint32_t n) {
+  std::string text = Field("contract") + Number(n);
+  for (uint32_t i = 0; i < n; ++i)
+    text += Number(i) + Number(2 * i) + Number(2 * i + 1) + Number(0) + Number(4);
+  text += Number(2 * n);
+  for (uint32_t i = 0; i < n; ++i)
+    text += Field("part" + std::to_string(i)) + Field("whole word " + std::to_string(i));
+  return text;
+}
+
+}  // namespace
+
+TEST(ReaderInputs, ContractTablesThatFailToReadAreEmpty) {
+  // Entries read before the text ended once stayed, with text indexes never
+  // checked: a later SetEntryText grew the texts to the index.
+  for (const char* text : {"~8#contract~1#1~1#0~1#0~5#65536~1#0~1#1",
+                           "~8#contract~1#1~1#0~1#0~10#4000000000~1#0~1#1",
+                           "~8#contract~1#1~1#0~1#0~5#65534~1#0~1#1~1#0",
+                           "~8#contract~1#2~1#0~5#65535~5#65535~1#0~1#1",
+                           "~8#contract~5#99999~1#0", "~8#contract~1#0~5#99999~1#a",
+                           "~8#contract~1#0~1#2~1#a"}) {
+    CContractTable table;
+    table.FromText(CPoolString(text));
+    EXPECT_EQ(table.GetError(), kmodel::kContractMismatch) << text;
+    EXPECT_EQ(table.GetEntryCount(), 0u) << text;
+    EXPECT_EQ(table.GetTexts().GetCount(), 0u) << text;
+    table.SetEntryText(0, CPoolString("x"));
+    EXPECT_EQ(table.GetTexts().GetCount(), 0u) << text;
+  }
+}
+
+TEST(ReaderInputs, ContextReaderAnswersAContractionTableThatFails) {
+  const std::string item = Field(std::string(CLexItem().ToText().GetText()));
+  const std::string bad = "~8#contract~1#1~1#0~1#0~5#65536~1#0~1#1";
+  const std::string text = Field("") + Field("") + Field("contract") + Field(bad) +
+                           Field(ContractText(1)) + Number(1) + item;
+  CContextRef context;
+  EXPECT_FALSE(context.FromText(Raw(text)));
+  ASSERT_FALSE(context.IsNull());
+  EXPECT_EQ(context.GetSourceContractions().GetEntryCount(), 0u);
+  EXPECT_EQ(context.GetSourceContractions().GetError(), kmodel::kContractMismatch);
+  EXPECT_EQ(context.GetTargetContractions().GetEntryCount(), 1u);
+  EXPECT_EQ(context.GetItemCount(), 1u);
+
+  const std::string good = Field("") + Field("") + Field("contract") + Field(ContractText(2)) +
+                           Field(ContractText(1)) + Number(0);
+  EXPECT_TRUE(context.FromText(Raw(good)));
+  EXPECT_EQ(context.GetSourceContractions().GetEntryCount(), 2u);
+}
+
+TEST(ReaderInputs, LongContractTableReadsWhole) {
+  // 8,000 entries and 16,000 texts, about 450 KB.
+  const std::string text = ContractText(8000);
+  CContractTable table;
+  table.FromText(Raw(text));
+  EXPECT_EQ(table.GetError(), 0);
+  EXPECT_EQ(table.GetEntryCount(), 8000u);
+  ASSERT_EQ(table.GetTexts().GetCount(), 16000u);
+  EXPECT_STREQ(table.GetTexts().At(15999).GetText(), "whole word 7999");
+  EXPECT_EQ(table.GetEntryPosition(7999), 7999);
+}
+
+TEST(ReaderInputs, NodePathTextsReadInOnePass) {
+  struct Case {
+    std::string text;
+    bool read;
+  };
+  const std::string longName(200000, 'x');
+  std::string manySteps = "CurNode";
+  for (int i = 0; i < 100000; ++i)
+    manySteps += ".1";
+  for (const Case& c : {Case{"Trans[" + longName + "].Source", true},
+                        Case{"Trans[" + longName + ".Source", false},
+                        Case{manySteps + ".Target", true},
+                        Case{std::string("Source\0x", 8), false},
+                        Case{std::string("Trans[a\0b].Source", 17), false}}) {
+    CNodePath path;
+    EXPECT_EQ(path.FromText(Raw(c.text)), c.read) << c.text.substr(0, 40);
+    if (c.read && c.text[0] == 'T') {
+      EXPECT_EQ(path.GetTransIndex(), kTransOfPos);
+      EXPECT_EQ(path.GetPartOfSpeech(), 0);
+    }
+    if (c.read && c.text[0] == 'C') {
+      EXPECT_EQ(path.Steps().GetCount(), 50u);
+    }
+  }
+}
