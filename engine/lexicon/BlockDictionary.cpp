@@ -17,6 +17,21 @@ bool Equal(const CPoolString& a, const CPoolString& b) {
 
 }  // namespace
 
+void CCheckedBlockRecord::Read() {
+  const bool older = Classify() == Layout::Older;
+  const uint32_t field = older ? 2 : 4;
+  uint32_t length = 0;
+  if (m_data != nullptr && m_stored >= field)
+    for (uint32_t i = 0; i < field; ++i)
+      length |= static_cast<uint32_t>(m_data[i]) << (8 * i);
+  if (m_data == nullptr || m_stored < field || length != m_stored) {
+    m_entries.Reset();
+    m_error = kRecordMalformed;
+    return;
+  }
+  CBlockEntryRecord::Read();
+}
+
 CBlockDictionary::CBlockDictionary(int32_t sourceLanguage, int32_t targetLanguage,
                                    const CPoolString& path)
     : CDictionary(sourceLanguage, targetLanguage),

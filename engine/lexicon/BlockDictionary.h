@@ -27,6 +27,16 @@
 
 class CDictionaryIndexMember;
 
+// The block record of a compressed dictionary, which is read only when its
+// length field equals the length the file decoded: a record read under
+// another layout than it was written in fails (error 17) instead of giving
+// entries made of other fields' bytes.
+class CCheckedBlockRecord : public CBlockEntryRecord {
+public:
+  using CBlockEntryRecord::CBlockEntryRecord;
+  void Read() override;
+};
+
 class CBlockDictionary : public CDictionary {
 public:
   // Opens "<path>.IDD" and "<path>.IID" (the path's extension replaced).
@@ -83,7 +93,7 @@ private:
   // The next (step 1) or previous written form after the word.
   CPoolString StepHeadword(int32_t step, const CPoolString& word);
 
-  CBlockEntryRecord m_record;
+  CCheckedBlockRecord m_record;
   CCompressedDictReader* m_reader = nullptr;
   CDictionaryIndexMember* m_index = nullptr;
   CPoolString m_path;
