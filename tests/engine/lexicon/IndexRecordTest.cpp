@@ -48,7 +48,8 @@ struct SRead {
 std::vector<SRead> ReadBack(const char* key, const Bytes& bytes, int32_t* error = nullptr) {
   CIndexRecord record;
   uint8_t* data = record.Reserve(static_cast<uint32_t>(bytes.size()));
-  std::memcpy(data, bytes.data(), bytes.size());
+  if (!bytes.empty())
+    std::memcpy(data, bytes.data(), bytes.size());
   record.SetStoredLength(static_cast<uint32_t>(bytes.size()));
   record.SetKey(key);
   record.Read();
