@@ -45,7 +45,8 @@ CBlockDictionary::CBlockDictionary(int32_t sourceLanguage, int32_t targetLanguag
   SetInSharedFolder(!Equal(shared, GetAreaFolder(kAreaSwitchQ)) && Equal(folder, shared) ? 1 : 0);
   m_reader = NewObject<CCompressedDictReader>(path.ChangeExtension("IDD"), &m_record,
                                               CCompressedDictReader::kCodedMode);
-  m_index = NewObject<CDictionaryIndexMember>(path.ChangeExtension("IID"), sourceLanguage);
+  m_index = NewObject<CDictionaryIndexMember>(CDictionaryIndexMember::Kind::kCompressed,
+                                              path.ChangeExtension("IID"), sourceLanguage);
   if (m_reader == nullptr) {
     SetError(kblk::kNoReader);
     return;

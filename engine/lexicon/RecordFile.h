@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+#include "engine/base/EngineAlloc.h"
 #include "engine/base/PoolString.h"
 #include "engine/lexicon/HeaderField.h"
 #include "engine/lexicon/LexiconErrors.h"
@@ -25,7 +26,7 @@ enum IsamSeek : int;
 // Longest key of a record file.
 inline constexpr uint32_t kRecordKeyLength = 40;
 
-class CRecordFile {
+class CRecordFile : public CEngineObject {
 public:
   explicit CRecordFile(CRecordBuffer* buffer);
   CRecordFile(const CRecordFile&) = delete;

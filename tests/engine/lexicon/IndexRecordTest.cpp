@@ -1,6 +1,9 @@
 #include "engine/lexicon/IndexRecord.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
 
 #include <cstring>
 #include <string>
@@ -9,7 +12,10 @@
 #include "engine/base/LanguageNumbers.h"
 #include "engine/lexicon/CompressedDictReader.h"
 #include "engine/lexicon/DictionaryIndexMember.h"
+#include "engine/lexicon/HeaderField.h"
+#include "engine/lexicon/RecordFile.h"
 #include "engine/lexicon/LexiconErrors.h"
+#include "platform/FileSystemRoot.h"
 #include "tests/engine/lexicon/DictFileTestTree.h"
 
 namespace {
@@ -161,7 +167,7 @@ class CDictionaryIndexMemberTest : public DictFileTestTree {};
 
 TEST_F(CDictionaryIndexMemberTest, APossessiveFindsItsWord) {
   BuildDictionary("EN", "dog\tNoun\t1\tperro\n%form\tdogs\tdog\t2\t1\n%form\tdog\tdog\t1\t1\n");
-  CDictionaryIndexMember member("EN.IID", kLanguageEnglish);
+  CDictionaryIndexMember member(CDictionaryIndexMember::Kind::kCompressed, "EN.IID", kLanguageEnglish);
   ASSERT_NE(member.GetReader(), nullptr);
   CPoolString word = "DOGS'";
   CTextItemArray items;
@@ -175,13 +181,13 @@ TEST_F(CDictionaryIndexMemberTest, APossessiveFindsItsWord) {
   EXPECT_FALSE(member.FindWordForms(word, items));
   EXPECT_EQ(member.GetError(), 0);
 
-  CDictionaryIndexMember spanish("EN.IID", kLanguageSpanish);
+  CDictionaryIndexMember spanish(CDictionaryIndexMember::Kind::kCompressed, "EN.IID", kLanguageSpanish);
   word = "DOGS'";
   EXPECT_FALSE(spanish.FindWordForms(word, items));
 }
 
 TEST_F(CDictionaryIndexMemberTest, AMissingFileIsNoError) {
-  CDictionaryIndexMember member("NONE.IID", kLanguageEnglish);
+  CDictionaryIndexMember member(CDictionaryIndexMember::Kind::kCompressed, "NONE.IID", kLanguageEnglish);
   EXPECT_EQ(member.GetError(), 0);
   ASSERT_NE(member.GetReader(), nullptr);
   EXPECT_EQ(member.GetReader()->GetError(), 0);
@@ -189,4 +195,104 @@ TEST_F(CDictionaryIndexMemberTest, AMissingFileIsNoError) {
   CTextItemArray items;
   EXPECT_FALSE(member.FindWordForms(word, items));
   EXPECT_EQ(member.GetError(), 0);
+}
+
+namespace {
+
+// A record-file index member "\Data\enSp.CID"/".CII" made in a temporary
+// device tree.
+class RecordFileIndexMemberTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kidxXXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    m_root = pattern;
+    SetFileSystemRoot(m_root.c_str());
+    std::filesystem::create_directories(m_root / "Data");
+  }
+  void TearDown() override {
+    SetFileSystemRoot(nullptr);
+    std::filesystem::remove_all(m_root);
+  }
+  void Make(std::initializer_list<std::pair<const char*, std::vector<CTextItem>>> records) {
+    CIndexRecord record;
+    CIsamRecordFile file(&record, EmptyHeaderFieldList());
+    ASSERT_TRUE(file.Create("", "\\Data\\enSp.CID", "\\Data\\enSp.CII", 1)) << file.GetError();
+    for (const auto& [key, items] : records) {
+      CTextItemArray array;
+      for (const CTextItem& item : items)
+        array.Append(item);
+      record.SetKeyAndItems(key, array);
+      file.StoreRecord();
+      ASSERT_EQ(file.GetError(), 0) << key;
+    }
+  }
+  std::filesystem::path m_root;
+};
+
+}  // namespace
+
+TEST_F(RecordFileIndexMemberTest, LooksUpAndBrowsesTheRecordFile) {
+  Make({{"DOGS", {Item("DOG", 1, 2, 1)}}, {"MICE", {Item("MOUSE", 1, 2, 1)}},
+        {"WENT", {Item("GO", 3, 4, 1), Item("GO", 3, 4, 2)}}});
+  CDictionaryIndexMember member(CDictionaryIndexMember::Kind::kRecordFile, "\\Data\\enSp",
+                                kLanguageEnglish);
+  ASSERT_EQ(member.GetError(), 0);
+  ASSERT_NE(member.GetRecordFile(), nullptr);
+  CPoolString word = "DOGS'";
+  CTextItemArray items;
+  ASSERT_TRUE(member.Lookup(word, items));
+  EXPECT_STREQ(word.GetText(), "DOGS");
+  ASSERT_EQ(items.GetCount(), 1u);
+  EXPECT_STREQ(items.At(0).text.GetText(), "DOG");
+  word = "WENT";
+  ASSERT_TRUE(member.Lookup(word, items));
+  EXPECT_EQ(items.GetCount(), 2u);
+  word = "CATS";
+  EXPECT_FALSE(member.Lookup(word, items));
+  EXPECT_EQ(member.GetError(), 0);
+
+  CPoolString next;
+  ASSERT_TRUE(member.NextKey("DOGS", next));
+  EXPECT_STREQ(next.GetText(), "MICE");
+  ASSERT_TRUE(member.NextKey("E", next));
+  EXPECT_STREQ(next.GetText(), "MICE");
+  EXPECT_FALSE(member.NextKey("WENT", next));
+  EXPECT_NE(member.TakeError(), 0);
+}
+
+TEST_F(RecordFileIndexMemberTest, AbsentFilesAreNoErrorByName) {
+  CDictionaryIndexMember member(CDictionaryIndexMember::Kind::kRecordFile, "\\Data\\none",
+                                kLanguageEnglish);
+  EXPECT_EQ(member.GetError(), 0);
+  CPoolString word = "DOGS";
+  CTextItemArray items;
+  EXPECT_FALSE(member.Lookup(word, items));
+  CPoolString next;
+  EXPECT_FALSE(member.NextKey("DOGS", next));
+  EXPECT_EQ(member.GetError(), 0);
+}
+
+TEST_F(RecordFileIndexMemberTest, OpenedByNumberItIsMadeOnlyWhenAsked) {
+  CIndexRecord record;
+  CIsamRecordFile main(&record, EmptyHeaderFieldList());
+  ASSERT_TRUE(main.Create("\\Data\\User.CDS", "\\Data\\user.cdd", "\\Data\\user.cdi", 0));
+  const int32_t number = main.GetSuperfileNumber();
+  {
+    CDictionaryIndexMember absent(number, "\\Data\\User.CDS!user", kLanguageEnglish, false);
+    EXPECT_EQ(absent.GetError(), krf::kFileAbsent);
+  }
+  {
+    CDictionaryIndexMember made(number, "\\Data\\User.CDS!user", kLanguageEnglish, true);
+    ASSERT_EQ(made.GetError(), 0);
+    ASSERT_TRUE(made.GetRecordFile()->IsOpen());
+    CPoolString word = "DOGS";
+    CTextItemArray items;
+    EXPECT_FALSE(made.Lookup(word, items));
+    EXPECT_EQ(made.GetError(), 0);
+  }
+  // The member left the superfile open for its opener.
+  CDictionaryIndexMember again(number, "\\Data\\User.CDS!user", kLanguageEnglish, false);
+  EXPECT_EQ(again.GetError(), 0);
+  EXPECT_TRUE(again.GetRecordFile()->IsOpen());
 }
