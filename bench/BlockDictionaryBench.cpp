@@ -23,8 +23,8 @@ constexpr int kKeys = 30000;
 
 std::string WordOf(int i) {
   // Spread over the alphabet, with shared prefixes as real words have.
-  static const char* const kStems[] = {"anti", "bio", "con", "de", "ex", "fore", "geo", "hyper",
-                                       "inter", "mis", "non", "over", "pre", "re", "sub", "un"};
+  static const char* const kStems[] = {"anti",  "bio", "con", "de",   "ex",  "fore", "geo", "hyper",
+                                       "inter", "mis", "non", "over", "pre", "re",   "sub", "un"};
   std::string word = kStems[i % 16];
   for (int n = i / 16 + 1; n > 0; n /= 26)
     word.push_back(static_cast<char>('a' + n % 26));
@@ -57,8 +57,8 @@ public:
                static_cast<std::streamsize>(forms.size()));
     SetFileSystemRoot(m_folder.c_str());
     FileSystemStart("\\");
-    m_dictionary = NewObject<CBlockDictionary>(kLanguageEnglish, kLanguageSpanish,
-                                               CPoolString("\\ENGEN"));
+    m_dictionary =
+        NewObject<CBlockDictionary>(kLanguageEnglish, kLanguageSpanish, CPoolString("\\ENGEN"));
     if (m_dictionary == nullptr || m_dictionary->GetError() != 0 ||
         m_dictionary->GetEntryCount() != kKeys)
       std::abort();

@@ -65,7 +65,8 @@ std::vector<std::string> SplitTabs(const std::string& line) {
   size_t start = 0;
   for (;;) {
     size_t tab = line.find('\t', start);
-    fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+    fields.push_back(
+        line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
     if (tab == std::string::npos)
       return fields;
     start = tab + 1;
@@ -335,7 +336,8 @@ bool CCompressedDictWriter::AddForm(const std::vector<std::string>& fields, uint
     return Refuse(kcdw::kBadLine, line, "lemma key is not 1 to 40 characters");
   for (char c : entry.lemma)
     if (static_cast<uint8_t>(c) >= 0x80)
-      return Refuse(kcdw::kBadLine, line, "lemma key " + entry.lemma + " has a byte of 0x80 or more");
+      return Refuse(kcdw::kBadLine, line,
+                    "lemma key " + entry.lemma + " has a byte of 0x80 or more");
   uint32_t number = 0;
   if (!ParseNumber(fields[2], 31, number))
     return Refuse(kcdw::kBadLine, line, "form number must be 0 to 31");
@@ -427,9 +429,9 @@ bool CCompressedDictWriter::Layout(const std::vector<SRecord>& records, bool cod
   const uint64_t n = records.size();
   const uint64_t pages = std::max<uint64_t>(1, (n + k * k - 1) / (k * k));
   if (pages > k || pages > 256)
-    return Refuse(kcdw::kTooManyKeys, records.empty() ? 0 : records.back().line,
-                  std::to_string(n) + " keys are more than fan-out " + std::to_string(k) +
-                      " can index");
+    return Refuse(
+        kcdw::kTooManyKeys, records.empty() ? 0 : records.back().line,
+        std::to_string(n) + " keys are more than fan-out " + std::to_string(k) + " can index");
   const uint64_t blocks = std::max<uint64_t>(1, (n + k - 1) / k);
 
   // Records, in key order.

@@ -7,12 +7,10 @@
 #include "engine/lexicon/LexiconErrors.h"
 #include "engine/lexicon/RecordFile.h"
 
-CDictionaryIndexMember::CDictionaryIndexMember(Kind kind, const CPoolString& name,
-                                               int32_t language)
+CDictionaryIndexMember::CDictionaryIndexMember(Kind kind, const CPoolString& name, int32_t language)
     : m_language(language) {
   if (kind == Kind::kCompressed) {
-    m_reader =
-        NewObject<CCompressedDictReader>(name, &m_record, CCompressedDictReader::kPlainMode);
+    m_reader = NewObject<CCompressedDictReader>(name, &m_record, CCompressedDictReader::kPlainMode);
     if (m_reader != nullptr)
       m_reader->ClearError();  // an index that does not open finds nothing
     return;
@@ -32,8 +30,8 @@ CDictionaryIndexMember::CDictionaryIndexMember(int32_t superfileNumber, const CP
     : m_language(language) {
   const CPoolString data = name + ".CID";
   const CPoolString index = name + ".CII";
-  m_file = NewObject<CIsamRecordFile>(superfileNumber, data, index, &m_record,
-                                      EmptyHeaderFieldList());
+  m_file =
+      NewObject<CIsamRecordFile>(superfileNumber, data, index, &m_record, EmptyHeaderFieldList());
   if (m_file == nullptr) {
     m_error = kerr::kOutOfMemory;
     return;

@@ -60,22 +60,21 @@ inline constexpr int32_t kNoWorkingList = 3;
 
 // Error words of a compressed dictionary reader.
 namespace kcdr {
-inline constexpr int32_t kReadFailed = 1;  // a page, block or record could not be read, or is damaged
-inline constexpr int32_t kOpenFailed = 3;  // the file would not open, or its header or level-1 table is bad
-inline constexpr int32_t kBadEntry = 6;    // a level-3 entry with an impossible length or prefix count
+inline constexpr int32_t kReadFailed = 1;  // a page, block or record unreadable or damaged
+inline constexpr int32_t kOpenFailed = 3;  // no file, or a bad header or level-1 table
+inline constexpr int32_t kBadEntry = 6;    // a level-3 entry: impossible length or prefix count
 }  // namespace kcdr
 
 // Error words of the block dictionary and its cursor.
 namespace kblk {
 inline constexpr int32_t kNoReader = 3;      // the dictionary's reader could not be made
 inline constexpr int32_t kNoDictionary = 1;  // a cursor made without a dictionary
-inline constexpr int32_t kNullEntries = 3;   // a cursor step given no entry list
 }  // namespace kblk
 
 // Error words of the compressed dictionary writer (besides the record
 // buffer's 16 for a record that does not fit its fields).
 namespace kcdw {
-inline constexpr int32_t kBadLine = 1;        // a source line the formats cannot hold
-inline constexpr int32_t kWriteFailed = 2;    // an output file could not be written
-inline constexpr int32_t kTooManyKeys = 4;    // more keys than the fan-out can index
+inline constexpr int32_t kBadLine = 1;      // a source line the formats cannot hold
+inline constexpr int32_t kWriteFailed = 2;  // an output file could not be written
+inline constexpr int32_t kTooManyKeys = 4;  // more keys or bytes than the file can index
 }  // namespace kcdw

@@ -27,7 +27,8 @@ int Usage() {
 
 bool WriteImage(const std::string& path, const CCompressedDictWriter::Bytes& image) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  out.write(reinterpret_cast<const char*>(image.data()),
+            static_cast<std::streamsize>(image.size()));
   out.close();
   return static_cast<bool>(out);
 }

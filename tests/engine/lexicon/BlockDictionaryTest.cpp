@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/base/Diagnostics.h"
+#include "engine/base/FileSystem.h"
 #include "engine/base/LanguageNumbers.h"
 #include "engine/base/PartOfSpeech.h"
-#include "engine/base/FileSystem.h"
 #include "engine/lexicon/DictionaryText.h"
 #include "engine/lexicon/LexiconErrors.h"
 #include "engine/model/DictEntryRecord.h"
@@ -26,8 +26,13 @@ namespace {
 struct SSource {
   SSource(std::string h, std::string p, int c, std::string t, std::string v = "",
           std::string co = "", std::string a = "")
-      : headword(std::move(h)), pos(std::move(p)), cls(c), translation(std::move(t)),
-        values(std::move(v)), comment(std::move(co)), extraA(std::move(a)) {}
+      : headword(std::move(h)),
+        pos(std::move(p)),
+        cls(c),
+        translation(std::move(t)),
+        values(std::move(v)),
+        comment(std::move(co)),
+        extraA(std::move(a)) {}
   std::string headword;
   std::string pos;
   int cls;
@@ -106,7 +111,8 @@ std::vector<SSource> RoundTripSource() {
       {"ñandú", "Noun", 0, "rhea"},
   };
   for (int i = 0; i < 36; ++i)
-    s.push_back(SSource{"word" + std::to_string(100 + i * 7), "Adverb", i % 5, "palabra" + std::to_string(i)});
+    s.push_back(SSource{"word" + std::to_string(100 + i * 7), "Adverb", i % 5,
+                        "palabra" + std::to_string(i)});
   return s;
 }
 
@@ -139,14 +145,13 @@ TEST_F(BlockDictionaryTest, WrittenDictionariesReadBackKeyByKey) {
   merged.push_back("RAN");
   merged.push_back("RESUMES");
   std::sort(merged.begin(), merged.end());
-  const std::map<std::string, int> posCodes = {{"Noun", 1}, {"Verb", 3}, {"Adjective", 4},
-                                               {"Adverb", 5}};
+  const std::map<std::string, int> posCodes = {
+      {"Noun", 1}, {"Verb", 3}, {"Adjective", 4}, {"Adverb", 5}};
 
   for (const char* version : {"CT1.02", "CT1.01"})
     for (int k : {4, 5, 7, 64}) {
-      std::string text = std::string("%version\t") + version + "\n%fanout\t" +
-                         std::to_string(k) + "\n%description\tEnglish-Spanish\n" +
-                         "%abbreviations\tetc.| e.g. ||Mr.\n";
+      std::string text = std::string("%version\t") + version + "\n%fanout\t" + std::to_string(k) +
+                         "\n%description\tEnglish-Spanish\n" + "%abbreviations\tetc.| e.g. ||Mr.\n";
       for (const SSource& e : source)
         text += Line(e);
       text += "%form\tran\trun\t2\t1\n%form\tRésumés\trésumé\t1\t2\n%form\tresumes\tresume\t1\t2\n";
@@ -169,8 +174,7 @@ TEST_F(BlockDictionaryTest, WrittenDictionariesReadBackKeyByKey) {
             if (StartsLower(Ansi(e->headword)) == lower)
               expected.push_back(Fields(*e, posCodes.at(e->pos)));
         EXPECT_EQ(Fields(entries), expected);
-        EXPECT_STREQ(dictionary->GetKeyAtPosition(static_cast<uint32_t>(i)).GetText(),
-                     key.c_str());
+        EXPECT_STREQ(dictionary->GetKeyAtPosition(static_cast<uint32_t>(i)).GetText(), key.c_str());
         // The key queries join the headword keys and the form keys.
         const size_t at = std::find(merged.begin(), merged.end(), key) - merged.begin();
         uint8_t main = 9;
@@ -357,7 +361,12 @@ TEST_F(BlockDictionaryTest, DamagedFilesGiveTheirErrorWords) {
       {"truncated header", [](auto& b) { b.resize(100); }, kcdr::kOpenFailed, 0},
       {"truncated table", [&](auto& b) { b.resize(level1 + 20); }, kcdr::kOpenFailed, 0},
       {"K = 0", [](auto& b) { b[124] = 0; }, kcdr::kOpenFailed, 0},
-      {"K = 256", [](auto& b) { b[124] = 0; b[125] = 1; }, kcdr::kOpenFailed, 0},
+      {"K = 256",
+       [](auto& b) {
+         b[124] = 0;
+         b[125] = 1;
+       },
+       kcdr::kOpenFailed, 0},
       {"page not below P", [&](auto& b) { b[level1 + 14 + 12] = 2; }, kcdr::kOpenFailed, 0},
       {"level-1 key of 12", [&](auto& b) { b[level1] = 12; }, kcdr::kOpenFailed, 0},
       {"S past the file", [](auto& b) { b[131] = 0x7F; }, kcdr::kOpenFailed, 0},
@@ -365,14 +374,19 @@ TEST_F(BlockDictionaryTest, DamagedFilesGiveTheirErrorWords) {
       {"unterminated version", [](auto& b) { b[7] = 'X'; }, kcdr::kOpenFailed, 0},
       {"version of 15", [](auto& b) { b[0] = 15; }, kcdr::kOpenFailed, 0},
       {"description of 42", [](auto& b) { b[20] = 42; }, kcdr::kOpenFailed, 0},
-      {"offset past S", [&](auto& b) { b[pages + 12] = static_cast<uint8_t>(s); b[pages + 13] = static_cast<uint8_t>(s >> 8); },
+      {"offset past S",
+       [&](auto& b) {
+         b[pages + 12] = static_cast<uint8_t>(s);
+         b[pages + 13] = static_cast<uint8_t>(s >> 8);
+       },
        0, kcdr::kReadFailed},
       {"level-3 length 0", [&](auto& b) { b[level3] = 0; }, 0, kcdr::kBadEntry},
       {"level-3 length 41", [&](auto& b) { b[level3] = 41; }, 0, kcdr::kBadEntry},
       {"level-3 length 255", [&](auto& b) { b[level3] = 255; }, 0, kcdr::kBadEntry},
       {"prefix count too long", [&](auto& b) { b[level3 + 1] = 2; }, 0, kcdr::kBadEntry},
       {"record past the end", [&](auto& b) { b[level3 + 2 + 3 + 3] = 0x40; }, 0, kcdr::kReadFailed},
-      {"coded length past the end", [&](auto& b) { b[level3 + s + 3] = 0x40; }, 0, kcdr::kReadFailed},
+      {"coded length past the end", [&](auto& b) { b[level3 + s + 3] = 0x40; }, 0,
+       kcdr::kReadFailed},
       {"version naming another layout", [](auto& b) { b[6] = '1'; }, 0, kcdr::kReadFailed},
   };
   for (const Case& c : cases) {
@@ -385,8 +399,8 @@ TEST_F(BlockDictionaryTest, DamagedFilesGiveTheirErrorWords) {
     SetMessageHandler(previous);
     EXPECT_EQ(dictionary->GetError(), c.atOpen) << c.what;
     if (c.atOpen != 0) {
-      EXPECT_EQ(g_messages, std::vector<std::string>{
-                                "Error reading \\Program Files\\Kv\\DATA\\ENGEN.IDD"})
+      EXPECT_EQ(g_messages,
+                std::vector<std::string>{"Error reading \\Program Files\\Kv\\DATA\\ENGEN.IDD"})
           << c.what;
       EXPECT_EQ(dictionary->GetEntryCount(), 0u) << c.what;
     } else {
@@ -401,7 +415,8 @@ TEST_F(BlockDictionaryTest, DamagedFilesGiveTheirErrorWords) {
 TEST_F(BlockDictionaryTest, RandomlyDamagedCopiesAreReadSafely) {
   std::string source = "%fanout\t3\n%abbreviations\tetc.|Mr.\n";
   for (int i = 0; i < 20; ++i)
-    source += "w" + std::to_string(i * 13) + "\tNoun\t1\tt" + std::to_string(i) + "\t0\t+gender=m\n";
+    source +=
+        "w" + std::to_string(i * 13) + "\tNoun\t1\tt" + std::to_string(i) + "\t0\t+gender=m\n";
   for (int i = 0; i < 10; ++i)
     source += "%form\tw" + std::to_string(i * 13) + "s\tw" + std::to_string(i * 13) + "\t2\t1\n";
   BuildDictionary("ENGEN", source);
@@ -415,8 +430,8 @@ TEST_F(BlockDictionaryTest, RandomlyDamagedCopiesAreReadSafely) {
     const int changes = 1 + static_cast<int>(random() % 4);
     for (int c = 0; c < changes; ++c) {
       // Mostly past the header's texts, where the numbers are.
-      size_t at = random() % 4 == 0 ? random() % target.size()
-                                    : 124 + random() % (target.size() - 124);
+      size_t at =
+          random() % 4 == 0 ? random() % target.size() : 124 + random() % (target.size() - 124);
       target[at] = static_cast<uint8_t>(random());
     }
     if (random() % 8 == 0)
@@ -460,5 +475,38 @@ TEST_F(BlockDictionaryTest, AnOpenedFileNotInTheSharedFolderIsNotMarkedShared) {
   EXPECT_EQ(dictionary->GetError(), 0);
   EXPECT_EQ(dictionary->IsInSharedFolder(), 1);
   EXPECT_EQ(dictionary->GetInfo().m_shared, 1);
+  DeleteObject(dictionary);
+}
+
+TEST_F(BlockDictionaryTest, KeyQueriesFoldBeforeTheyUpperCase) {
+  // German keys spell the sharp s out: Straße is filed under STRASSE.
+  BuildDictionary("DEGEN", "%language\t1002\nStraße\tNoun\t0\tstreet\nStrom\tNoun\t0\tcurrent\n");
+  CBlockDictionary* dictionary =
+      NewObject<CBlockDictionary>(kLanguageGerman, kLanguageEnglish, CPoolString("DEGEN"));
+  ASSERT_EQ(dictionary->GetError(), 0);
+  uint8_t main = 9;
+  EXPECT_TRUE(
+      dictionary->ContainsKey("Stra\xDF"
+                              "e",
+                              main));
+  EXPECT_EQ(main, 1);
+  EXPECT_STREQ(dictionary
+                   ->GetNextKey("Stra\xDF"
+                                "e",
+                                main)
+                   .GetText(),
+               "STROM");
+  EXPECT_STREQ(dictionary->GetPreviousKey("Strom", main).GetText(), "STRASSE");
+  // The nearest key is the one before, else the one after.
+  EXPECT_STREQ(dictionary
+                   ->FindKey("Stra\xDF"
+                             "e",
+                             main)
+                   .GetText(),
+               "STROM");
+  EXPECT_STREQ(dictionary->FindKey("Strud", main).GetText(), "STROM");
+  EXPECT_TRUE(dictionary->HasExactHeadword(0,
+                                           "Stra\xDF"
+                                           "e"));
   DeleteObject(dictionary);
 }

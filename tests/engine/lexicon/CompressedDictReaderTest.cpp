@@ -112,8 +112,11 @@ Bytes CodedK2(const std::string& version, const std::vector<Bytes>& records) {
 // The coded records of CodedK2 under a 4-byte length: "z", "S", "A" (a
 // literal), "" and "xy", each with its 0.
 std::vector<Bytes> NewerRecords() {
-  return {{2, 0, 0, 0, 0x30},       {2, 0, 0, 0, 0xF3, 0x00}, {2, 0, 0, 0, 0xFF, 0x41, 0x00},
-          {1, 0, 0, 0, 0x00},       {3, 0, 0, 0, 0x12, 0x00}};
+  return {{2, 0, 0, 0, 0x30},
+          {2, 0, 0, 0, 0xF3, 0x00},
+          {2, 0, 0, 0, 0xFF, 0x41, 0x00},
+          {1, 0, 0, 0, 0x00},
+          {3, 0, 0, 0, 0x12, 0x00}};
 }
 
 // The same keys in plain mode: a 32-bit base per block, 16-bit offsets.
@@ -149,8 +152,8 @@ Bytes PlainK2() {
 
 // K = 3, ten keys over two pages; block 2 begins with a 12-character key
 // that shares its first 11 characters with the last key of block 1.
-const std::vector<std::string> kK3Keys = {"A", "B", "C", "D", "E", "FGHIJKLMNOPA",
-                                          "FGHIJKLMNOPC", "G", "H", "I"};
+const std::vector<std::string> kK3Keys = {"A", "B", "C", "D", "E", "FGHIJKLMNOPA", "FGHIJKLMNOPC",
+                                          "G", "H", "I"};
 Bytes CodedK3() {
   Bytes level3;
   std::vector<uint32_t> blocks;
@@ -228,9 +231,9 @@ TEST_F(CompressedDictReaderTest, SearchesAndStepsAcrossBlocksAndPages) {
   for (bool coded : {true, false}) {
     PutData("EN.IDD", coded ? CodedK2("CT1.02", NewerRecords()) : PlainK2());
     CRawRecord record;
-    CCompressedDictReader reader("EN.IDD", &record,
-                                 coded ? CCompressedDictReader::kCodedMode
-                                       : CCompressedDictReader::kPlainMode);
+    CCompressedDictReader reader(
+        "EN.IDD", &record,
+        coded ? CCompressedDictReader::kCodedMode : CCompressedDictReader::kPlainMode);
     ASSERT_EQ(reader.GetError(), 0);
     // Smaller than every key: page 0, block 0, absent; the first key after.
     EXPECT_FALSE(reader.Contains("A"));
@@ -280,8 +283,8 @@ TEST_F(CompressedDictReaderTest, OlderVersionsTakeAOneOrTwoByteLength) {
   Bytes longRecord = {0x85, 0x02};
   longRecord.insert(longRecord.end(), 130, 0x11);
   longRecord.push_back(0x00);
-  std::vector<Bytes> records = {{2, 0x30}, {2, 0xF3, 0x00}, {2, 0xFF, 0x41, 0x00}, {1, 0x00},
-                                longRecord};
+  std::vector<Bytes> records = {
+      {2, 0x30}, {2, 0xF3, 0x00}, {2, 0xFF, 0x41, 0x00}, {1, 0x00}, longRecord};
   PutData("EN.IDD", CodedK2("CT1.01", records));
   CRawRecord record;
   CCompressedDictReader reader("EN.IDD", &record, CCompressedDictReader::kCodedMode);
@@ -354,9 +357,8 @@ TEST_F(CompressedDictReaderTest, FindLongestPrefixFindsShortKeysBelowTheText) {
     uint32_t length;
   };
   for (auto [text, found, length] :
-       {Case{"ABCD", true, 2}, Case{"ABAB", true, 3}, Case{"ABCDEFG", true, 6},
-        Case{"AB", true, 2}, Case{"A", false, 0}, Case{"BZ", true, 1}, Case{"", false, 0},
-        Case{"C", false, 0}}) {
+       {Case{"ABCD", true, 2}, Case{"ABAB", true, 3}, Case{"ABCDEFG", true, 6}, Case{"AB", true, 2},
+        Case{"A", false, 0}, Case{"BZ", true, 1}, Case{"", false, 0}, Case{"C", false, 0}}) {
     uint32_t got = 0;
     EXPECT_EQ(reader.FindLongestPrefix(text, got), found) << text;
     if (found) {
@@ -387,4 +389,39 @@ TEST_F(CompressedDictReaderTest, AFileThatWillNotOpenReportsItsName) {
   EXPECT_EQ(reader.GetError(), kcdr::kOpenFailed);
   EXPECT_EQ(reader.GetEntryCount(), 0u);
   EXPECT_EQ(g_messages, std::vector<std::string>{"Error reading NONE.IDD"});
+}
+
+TEST_F(CompressedDictReaderTest, APlainRecordEndsWithinSixteenKilobytes) {
+  // K = 1, the one key "A" whose record is the given bytes.
+  auto file = [](const std::string& record) {
+    Bytes level3;
+    Add32(level3, 0);
+    Add(level3, {1, 0, 'A', 0, 0});
+    Bytes out = Header("CT1.02", 1, 1, 1, static_cast<uint32_t>(level3.size()), kTable1, kTable2);
+    AddSeparator(out, "A", 0, false);
+    AddSeparator(out, "A", 0, true);
+    out.insert(out.end(), level3.begin(), level3.end());
+    AddText(out, record);
+    return out;
+  };
+  struct Case {
+    std::string record;
+    bool read;
+    int32_t error;
+  };
+  for (const auto& [bytes, read, error] :
+       {Case{std::string(16383, 'x') + std::string(1, '\0'), true, 0},
+        Case{std::string(16384, 'x') + std::string(1, '\0'), false, kcdr::kReadFailed},
+        Case{std::string(17000, 'x'), false, kcdr::kReadFailed},
+        Case{std::string(10, 'x'), false, kcdr::kReadFailed}}) {
+    PutData("EN.IID", file(bytes));
+    CRawRecord record;
+    CCompressedDictReader reader("EN.IID", &record, CCompressedDictReader::kPlainMode);
+    ASSERT_EQ(reader.GetError(), 0);
+    EXPECT_EQ(reader.Seek("A"), read) << bytes.size();
+    EXPECT_EQ(reader.GetError(), error) << bytes.size();
+    if (read) {
+      EXPECT_EQ(record.bytes.size(), 16384u);
+    }
+  }
 }

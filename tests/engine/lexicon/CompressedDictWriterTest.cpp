@@ -29,10 +29,10 @@ TEST(CCompressedDictWriter, AFormIndexOfOneKeyIsLaidOutByteForByte) {
   Bytes expected(3164, 0);
   expected[0] = 6;
   std::memcpy(expected.data() + 1, "CT1.02", 6);
-  expected[16] = 1;    // N
-  expected[124] = 1;   // K
-  expected[126] = 1;   // P
-  expected[128] = 12;  // S
+  expected[16] = 1;                                                         // N
+  expected[124] = 1;                                                        // K
+  expected[126] = 1;                                                        // P
+  expected[128] = 12;                                                       // S
   Add(expected, {4, 'D', 'O', 'G', 'S', 0, 0, 0, 0, 0, 0, 0, 0, 0});        // level 1
   Add(expected, {4, 'D', 'O', 'G', 'S', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});  // page 0
   Add(expected, {0, 0, 0, 0, 4, 0, 'D', 'O', 'G', 'S', 0, 0});              // block 0

@@ -13,8 +13,8 @@
 #include "engine/lexicon/CompressedDictReader.h"
 #include "engine/lexicon/DictionaryIndexMember.h"
 #include "engine/lexicon/HeaderField.h"
-#include "engine/lexicon/RecordFile.h"
 #include "engine/lexicon/LexiconErrors.h"
+#include "engine/lexicon/RecordFile.h"
 #include "platform/FileSystemRoot.h"
 #include "tests/engine/lexicon/DictFileTestTree.h"
 
@@ -77,9 +77,9 @@ TEST(CIndexRecord, ValuesAreCodedWithoutZeroBytes) {
     uint8_t low;
     uint8_t high;
   };
-  for (auto [value, low, high] : {Case{256, 0xFF, 0x81}, Case{1, 0x01, 0xFF}, Case{0, 0xFF, 0x80},
-                                  Case{255, 0xFF, 0xFF}, Case{0x1234, 0x34, 0x12},
-                                  Case{32767, 0xFF, 0x7F}}) {
+  for (auto [value, low, high] :
+       {Case{256, 0xFF, 0x81}, Case{1, 0x01, 0xFF}, Case{0, 0xFF, 0x80}, Case{255, 0xFF, 0xFF},
+        Case{0x1234, 0x34, 0x12}, Case{32767, 0xFF, 0x7F}}) {
     // Word "DOGS" under key "DOG": prefix byte 4, suffix 'S' | 0x80.
     Bytes bytes = Written("DOG", {Item("DOGS", value, 1, 2)});
     EXPECT_EQ(bytes, (Bytes{4, 'S' | 0x80, low, high, 1, 1 * 8 + 2, 0})) << value;
@@ -109,7 +109,7 @@ TEST(CIndexRecord, MoreThan255ItemsOfOneWordGoOnInANewGroup) {
   record.Write();
   ASSERT_EQ(record.GetError(), 0);
   const uint8_t* data = record.GetData();
-  EXPECT_EQ(data[3], 255);       // first group: 255 codes
+  EXPECT_EQ(data[3], 255);  // first group: 255 codes
   EXPECT_EQ(data[4 + 255], ',');
   EXPECT_EQ(data[4 + 255 + 4], 45);  // second group: the other 45
   Bytes bytes(data, data + record.GetLength());
@@ -167,7 +167,8 @@ class CDictionaryIndexMemberTest : public DictFileTestTree {};
 
 TEST_F(CDictionaryIndexMemberTest, APossessiveFindsItsWord) {
   BuildDictionary("EN", "dog\tNoun\t1\tperro\n%form\tdogs\tdog\t2\t1\n%form\tdog\tdog\t1\t1\n");
-  CDictionaryIndexMember member(CDictionaryIndexMember::Kind::kCompressed, "EN.IID", kLanguageEnglish);
+  CDictionaryIndexMember member(CDictionaryIndexMember::Kind::kCompressed, "EN.IID",
+                                kLanguageEnglish);
   ASSERT_NE(member.GetReader(), nullptr);
   CPoolString word = "DOGS'";
   CTextItemArray items;
@@ -181,13 +182,15 @@ TEST_F(CDictionaryIndexMemberTest, APossessiveFindsItsWord) {
   EXPECT_FALSE(member.FindWordForms(word, items));
   EXPECT_EQ(member.GetError(), 0);
 
-  CDictionaryIndexMember spanish(CDictionaryIndexMember::Kind::kCompressed, "EN.IID", kLanguageSpanish);
+  CDictionaryIndexMember spanish(CDictionaryIndexMember::Kind::kCompressed, "EN.IID",
+                                 kLanguageSpanish);
   word = "DOGS'";
   EXPECT_FALSE(spanish.FindWordForms(word, items));
 }
 
 TEST_F(CDictionaryIndexMemberTest, AMissingFileIsNoError) {
-  CDictionaryIndexMember member(CDictionaryIndexMember::Kind::kCompressed, "NONE.IID", kLanguageEnglish);
+  CDictionaryIndexMember member(CDictionaryIndexMember::Kind::kCompressed, "NONE.IID",
+                                kLanguageEnglish);
   EXPECT_EQ(member.GetError(), 0);
   ASSERT_NE(member.GetReader(), nullptr);
   EXPECT_EQ(member.GetReader()->GetError(), 0);
@@ -233,7 +236,8 @@ protected:
 }  // namespace
 
 TEST_F(RecordFileIndexMemberTest, LooksUpAndBrowsesTheRecordFile) {
-  Make({{"DOGS", {Item("DOG", 1, 2, 1)}}, {"MICE", {Item("MOUSE", 1, 2, 1)}},
+  Make({{"DOGS", {Item("DOG", 1, 2, 1)}},
+        {"MICE", {Item("MOUSE", 1, 2, 1)}},
         {"WENT", {Item("GO", 3, 4, 1), Item("GO", 3, 4, 2)}}});
   CDictionaryIndexMember member(CDictionaryIndexMember::Kind::kRecordFile, "\\Data\\enSp",
                                 kLanguageEnglish);
