@@ -57,3 +57,24 @@ namespace klex {
 // A dictionary list could not make the working entry list of a look-up.
 inline constexpr int32_t kNoWorkingList = 3;
 }  // namespace klex
+
+// Error words of a compressed dictionary reader.
+namespace kcdr {
+inline constexpr int32_t kReadFailed = 1;  // a page, block or record unreadable or damaged
+inline constexpr int32_t kOpenFailed = 3;  // no file, or a bad header or level-1 table
+inline constexpr int32_t kBadEntry = 6;    // a level-3 entry: impossible length or prefix count
+}  // namespace kcdr
+
+// Error words of the block dictionary and its cursor.
+namespace kblk {
+inline constexpr int32_t kNoReader = 3;      // the dictionary's reader could not be made
+inline constexpr int32_t kNoDictionary = 1;  // a cursor made without a dictionary
+}  // namespace kblk
+
+// Error words of the compressed dictionary writer (besides the record
+// buffer's 16 for a record that does not fit its fields).
+namespace kcdw {
+inline constexpr int32_t kBadLine = 1;      // a source line the formats cannot hold
+inline constexpr int32_t kWriteFailed = 2;  // an output file could not be written
+inline constexpr int32_t kTooManyKeys = 4;  // more keys or bytes than the file can index
+}  // namespace kcdw
