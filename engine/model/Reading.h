@@ -17,6 +17,7 @@
 #include "engine/model/NodePath.h"
 #include "engine/base/RuleValue.h"
 
+class CBinaryArchive;
 class CLexiconRef;
 class CNameList;
 class CReadingRef;
@@ -89,6 +90,9 @@ public:
   virtual bool AgreesWith(CReadingRef& other, int32_t ownCategory, int32_t otherCategory);
   virtual CPoolString GetFormNames(const CNodePath& path) = 0;
   virtual bool IsKnown(const CNodePath& path);
+  // The stored form; the base stores its error word.
+  virtual void Load(CBinaryArchive& archive);
+  virtual void Save(CBinaryArchive& archive);
 
   int32_t m_error = 0;
   int32_t m_refCount = 0;
@@ -134,6 +138,9 @@ public:
                       const CFeatureSet& setB) override;
   void CollectRuleKeys(const CNodePath& path, CNameList& names) override;
   CPoolString GetFormNames(const CNodePath& path) override;
+  // Base, then the source and the target record.
+  void Load(CBinaryArchive& archive) override;
+  void Save(CBinaryArchive& archive) override;
 
   CLiteralEntryRef& GetSourceRecord() { return m_source; }
   CLiteralEntryRef& GetTargetRecord() { return m_target; }
@@ -211,6 +218,10 @@ public:
   bool AgreesWith(CReadingRef& other, int32_t ownCategory, int32_t otherCategory) override;
   CPoolString GetFormNames(const CNodePath& path) override;
   bool IsKnown(const CNodePath& path) override;
+  // The handle's stored form: the class id of the reading held (0 for
+  // none), then that reading's form. A failed load leaves the handle empty.
+  void Load(CBinaryArchive& archive) override;
+  void Save(CBinaryArchive& archive) override;
 
 private:
   CReading* m_reading = nullptr;
