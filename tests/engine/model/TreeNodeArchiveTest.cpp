@@ -397,3 +397,54 @@ TEST(TreeNodeArchive, RefusedMemoryFailsTheLoadWithoutAHalfTree) {
   }
   EXPECT_GT(failures, 10u);
 }
+
+TEST(TreeNodeArchive, ArchiveHoldsWrittenNodesUntilItGoes) {
+  const uint32_t before = CTreeNode::LiveNodeCount();
+  CMemoryStream stream;
+  {
+    CBinaryArchive archive(stream);
+    {
+      CNodeRef tree = SentenceTree();
+      tree.Save(archive);
+    }
+    // The tree's last handle is gone, but its addresses stay taken while
+    // the archive records them.
+    EXPECT_GT(CTreeNode::LiveNodeCount(), before);
+  }
+  EXPECT_EQ(CTreeNode::LiveNodeCount(), before);
+}
+
+TEST(TreeNodeArchive, NestingPastTheLimitFailsBothWays) {
+  const uint32_t before = CTreeNode::LiveNodeCount();
+  {
+    // A root with more children than the reader would follow.
+    CNodeRef root = NewRootNode();
+    for (uint32_t i = 0; i <= CBinaryArchive::kMaxNesting; ++i)
+      root.AppendChild(NewStringNode(CPoolString("w")));
+    CMemoryStream stream;
+    CBinaryArchive archive(stream);
+    root.Save(archive);
+    EXPECT_EQ(archive.GetError(), kerr::kArchiveTooDeep);
+  }
+  EXPECT_EQ(CTreeNode::LiveNodeCount(), before);
+
+  // Plain nodes, each the only child of the one before, deeper than the
+  // limit.
+  Bytes deep;
+  const uint32_t levels = CBinaryArchive::kMaxNesting + 5;
+  for (uint32_t id = 1; id <= levels; ++id) {
+    PutLink(deep, id);
+    PutU8(deep, kClassTreeNode);
+    PutU32(deep, 0);
+    PutU32(deep, id < levels ? 1 : 0);
+    PutLink(deep, id - 1);  // parent
+    PutLink(deep, 0);
+    PutLink(deep, 0);
+  }
+  PutLink(deep, 0);  // the last node's first child
+  int32_t error = 0;
+  CNodeRef tree = Loaded(deep, error);
+  EXPECT_EQ(error, kerr::kArchiveTooDeep);
+  EXPECT_TRUE(tree.IsEmpty());
+  EXPECT_EQ(CTreeNode::LiveNodeCount(), before);
+}
