@@ -23,7 +23,8 @@ inline constexpr int32_t kArchiveShort = 3200;        // the stream ended inside
 inline constexpr int32_t kArchiveBadCount = 3201;     // a stored count is negative, over the limit
                                                       // or more than the bytes left can hold
 inline constexpr int32_t kArchiveBadValue = 3202;     // a stored kind, class id or flag the reader
-                                                      // does not know
+                                                      // does not know, or an object to store that
+                                                      // has no stored form
 inline constexpr int32_t kArchiveWriteFailed = 3203;  // the stream refused bytes
 inline constexpr int32_t kArchiveTooDeep = 3204;      // objects nested deeper than kMaxNesting
 

@@ -52,8 +52,13 @@ void CLiteralEntryRef::Load(CBinaryArchive& archive) {
 }
 
 void CLiteralEntryRef::Save(CBinaryArchive& archive) const {
-  // Only literal records hang from a reading's record handles.
+  // Only literal records hang from a reading's record handles; any other
+  // record has no stored form here, and is not dropped without a word.
   const auto* record = dynamic_cast<const CLiteralRecord*>(m_record);
+  if (m_record != nullptr && record == nullptr) {
+    archive.Fail(kerr::kArchiveBadValue);
+    return;
+  }
   archive.WriteU8(record != nullptr ? 1 : 0).WriteI32(m_error);
   if (record == nullptr)
     return;
