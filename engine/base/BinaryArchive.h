@@ -14,7 +14,9 @@
 //
 // The archive also keeps the table of objects it has seen by identity (the
 // nodes of a sentence tree, which refer to each other): an entry maps a key
-// to a value and may hold its object alive until the archive goes.
+// to a value and may hold its object alive until the archive goes. Writing
+// keys the table by object and reading by stored identity, so one archive
+// either writes or reads.
 #pragma once
 
 #include <cstdint>

@@ -500,7 +500,6 @@ void CScannerRef::EnsureScanner() {
   if (m_scanner->m_refCount < 2)
     return;
   CTextScanner* copy = m_scanner->Clone();
-  m_scanner->ClearError();  // the failure is the handle's
   --m_scanner->m_refCount;
   m_scanner = copy;
   if (copy == nullptr)
