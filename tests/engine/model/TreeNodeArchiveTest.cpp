@@ -448,3 +448,47 @@ TEST(TreeNodeArchive, NestingPastTheLimitFailsBothWays) {
   EXPECT_TRUE(tree.IsEmpty());
   EXPECT_EQ(CTreeNode::LiveNodeCount(), before);
 }
+
+TEST(TreeNodeArchive, WordWithAPairReadingIsStoredFieldByField) {
+  CWordRef word;
+  word.AddReading(CReadingRef(NewObject<CPairReading>()));
+  CWordAlternatives& body = *word.GetWord();
+  ASSERT_EQ(body.GetReadingCount(), 1u);
+
+  Bytes expected;
+  PutU8(expected, 1);  // the word: present, error word
+  PutU32(expected, 0);
+  PutU32(expected, 0);  // its own error word
+  PutU32(expected, 1);  // readings: count, error word
+  PutU32(expected, 0);
+  PutU8(expected, kReadingPair);
+  PutU32(expected, 0);  // the reading's error word
+  for (int side = 0; side < 2; ++side) {
+    PutU8(expected, 0);  // no record, error word
+    PutU32(expected, 0);
+  }
+  PutU32(expected, 1);  // excluded flags
+  PutU32(expected, 0);
+  PutU8(expected, body.IsExcluded(0) ? 1 : 0);
+  PutU32(expected, 1);  // scores
+  PutU32(expected, 0);
+  PutU32(expected, static_cast<uint32_t>(body.GetScore(0)));
+  PutU32(expected, body.GetSelected());
+  PutU32(expected, body.IsDisambiguated() ? 1 : 0);
+
+  CMemoryStream stream;
+  CBinaryArchive archive(stream);
+  word.Save(archive);
+  EXPECT_EQ(Bytes(stream.GetBytes(), stream.GetBytes() + stream.GetSize()), expected);
+
+  CMemoryStream input;
+  ASSERT_TRUE(input.SetBytes(expected.data(), static_cast<uint32_t>(expected.size())));
+  CBinaryArchive reader(input);
+  CWordRef loaded;
+  loaded.Load(reader);
+  EXPECT_EQ(reader.GetError(), kerr::kNone);
+  EXPECT_EQ(reader.BytesLeft(), 0u);
+  ASSERT_FALSE(loaded.IsEmpty());
+  EXPECT_EQ(loaded.GetWord()->GetReading(0).GetClassId(), kReadingPair);
+  EXPECT_EQ(loaded.GetWord()->GetSelected(), body.GetSelected());
+}
