@@ -204,6 +204,82 @@ CBinaryArchive& CBinaryArchive::WriteString(const CPoolString& text) {
   return WriteRaw(text.GetText(), length);
 }
 
+namespace {
+
+// A stored length of wide or byte text: at most the largest signed length
+// and what the bytes left hold.
+uint32_t ReadTextLength(CBinaryArchive& archive, uint32_t unitBytes) {
+  uint32_t length = 0;
+  archive.ReadU32(length);
+  if (archive.Failed())
+    return 0;
+  if (length > INT32_MAX - 1) {
+    archive.Fail(kerr::kArchiveBadCount);
+    return 0;
+  }
+  if (static_cast<uint64_t>(length) * unitBytes > archive.BytesLeft()) {
+    archive.Fail(kerr::kArchiveShort);
+    return 0;
+  }
+  return length;
+}
+
+}  // namespace
+
+CBinaryArchive& CBinaryArchive::ReadWideString(CWideString& text) {
+  text.Clear();
+  const uint32_t length = ReadTextLength(*this, 2);
+  if (length == 0)
+    return *this;
+  CWideString loaded;
+  if (!loaded.Reserve(static_cast<int32_t>(length) + 1)) {
+    Fail(kerr::kOutOfMemory);
+    return *this;
+  }
+  for (uint32_t i = 0; i < length && !Failed(); ++i) {
+    uint16_t unit = 0;
+    ReadU16(unit);
+    loaded.AppendChar(static_cast<WCHAR>(unit));
+  }
+  if (!Failed())
+    text = loaded;
+  return *this;
+}
+
+CBinaryArchive& CBinaryArchive::WriteWideString(const CWideString& text) {
+  const int32_t length = text.GetLength();
+  WriteU32(static_cast<uint32_t>(length));
+  for (int32_t i = 0; i < length; ++i)
+    WriteU16(static_cast<uint16_t>(text.CharAt(i)));
+  return *this;
+}
+
+CBinaryArchive& CBinaryArchive::ReadByteString(CByteString& text) {
+  text = CByteString();
+  const uint32_t length = ReadTextLength(*this, 1);
+  if (length == 0)
+    return *this;
+  CByteString loaded;
+  if (!loaded.Reserve(static_cast<int32_t>(length) + 1)) {
+    Fail(kerr::kOutOfMemory);
+    return *this;
+  }
+  for (uint32_t i = 0; i < length && !Failed(); ++i) {
+    uint8_t byte = 0;
+    ReadU8(byte);
+    loaded.AppendChar(static_cast<char>(byte));
+  }
+  if (!Failed())
+    text = loaded;
+  return *this;
+}
+
+CBinaryArchive& CBinaryArchive::WriteByteString(const CByteString& text) {
+  const int32_t length = text.GetLength();
+  WriteU32(static_cast<uint32_t>(length));
+  return WriteRaw(text.GetText(), static_cast<uint32_t>(length));
+}
+
 CBinaryArchive& CBinaryArchive::LoadRuleValue(CRuleValue& value) {
   value = CRuleValue();
   uint8_t kind = 0;

@@ -29,6 +29,7 @@
 #include "engine/base/PoolString.h"
 #include "engine/base/RuleValue.h"
 #include "engine/base/ValueTable.h"
+#include "engine/base/WideString.h"
 
 // The byte stream an archive reads or writes.
 class CArchiveStream : public CEngineObject {
@@ -117,6 +118,11 @@ public:
   // i32 length, then the characters; a stored length of 0 or less is empty.
   CBinaryArchive& ReadString(CPoolString& text);
   CBinaryArchive& WriteString(const CPoolString& text);
+  // u32 length, then the UTF-16 code units (or the bytes).
+  CBinaryArchive& ReadWideString(CWideString& text);
+  CBinaryArchive& WriteWideString(const CWideString& text);
+  CBinaryArchive& ReadByteString(CByteString& text);
+  CBinaryArchive& WriteByteString(const CByteString& text);
   // u8 kind, u32 leading word, text, u32 integer.
   CBinaryArchive& LoadRuleValue(CRuleValue& value);
   CBinaryArchive& SaveRuleValue(const CRuleValue& value);

@@ -83,6 +83,29 @@ TEST(CBinaryArchive, StringsAreACountAndTheCharacters) {
   EXPECT_TRUE(text.IsEmpty());
 }
 
+TEST(CBinaryArchive, WideAndByteStringsAreALengthAndTheUnits) {
+  const WCHAR units[] = {0xF1, u'a', 0};
+  const CWideString wide(units);
+  const Bytes wideBytes = Join({U32(2), {0xF1, 0x00, 'a', 0x00}});
+  EXPECT_EQ(Write([&](CBinaryArchive& a) { a.WriteWideString(wide); }), wideBytes);
+  CWideString loadedWide;
+  EXPECT_EQ(Read(wideBytes, [&](CBinaryArchive& a) { a.ReadWideString(loadedWide); }), kerr::kNone);
+  EXPECT_TRUE(loadedWide == wide);
+
+  const CByteString bytes("xy");
+  const Bytes byteBytes = Join({U32(2), {'x', 'y'}});
+  EXPECT_EQ(Write([&](CBinaryArchive& a) { a.WriteByteString(bytes); }), byteBytes);
+  CByteString loadedBytes;
+  EXPECT_EQ(Read(byteBytes, [&](CBinaryArchive& a) { a.ReadByteString(loadedBytes); }),
+            kerr::kNone);
+  EXPECT_STREQ(loadedBytes.GetText(), "xy");
+
+  EXPECT_EQ(
+      Read(Join({U32(3), {'a', 0}}), [&](CBinaryArchive& a) { a.ReadWideString(loadedWide); }),
+      kerr::kArchiveShort);
+  EXPECT_EQ(loadedWide.GetLength(), 0);
+}
+
 TEST(CBinaryArchive, EmptyArrayIsCountAndErrorWord) {
   CRuleValueArray values;
   EXPECT_EQ(Write([&](CBinaryArchive& a) {
