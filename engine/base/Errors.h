@@ -18,6 +18,16 @@ inline constexpr int32_t kListTooLarge = 3050;  // list too large (limit kListLi
 inline constexpr int32_t kEmptyNode = 5000;     // traversal of an empty node
 inline constexpr int32_t kNoRuleset = 5001;     // ruleset not found or cannot be loaded
 
+// Binary archives (CBinaryArchive).
+inline constexpr int32_t kArchiveShort = 3200;        // the stream ended inside a stored value
+inline constexpr int32_t kArchiveBadCount = 3201;     // a stored count is negative, over the limit
+                                                      // or more than the bytes left can hold
+inline constexpr int32_t kArchiveBadValue = 3202;     // a stored kind, class id or flag the reader
+                                                      // does not know, or an object to store that
+                                                      // has no stored form
+inline constexpr int32_t kArchiveWriteFailed = 3203;  // the stream refused bytes
+inline constexpr int32_t kArchiveTooDeep = 3204;      // objects nested deeper than kMaxNesting
+
 // Moves the error word of a part (anything with GetError and ClearError)
 // into its owner's word, and clears the part's; a part without error
 // leaves the owner's word as it is.

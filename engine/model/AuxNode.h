@@ -32,6 +32,9 @@ public:
   CPoolString GetText() override;
   // The kind's name, then ("text").
   CPoolString Describe(bool brief) override;
+  // Base fields, the rack number, the kind.
+  void Load(CBinaryArchive& archive) override;
+  void Save(CBinaryArchive& archive) override;
 
   int32_t m_rackNumber = 0;
   int32_t m_kind;

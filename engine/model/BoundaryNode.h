@@ -17,6 +17,9 @@ public:
   void RemoveRef(const CNodeRef&) override {}
   // "START" or "END".
   CPoolString Describe(bool brief) override;
+  // Base fields, then the start flag as one byte.
+  void Load(CBinaryArchive& archive) override;
+  void Save(CBinaryArchive& archive) override;
 
   bool IsStart() const { return m_start != 0; }
   uint8_t m_start;

@@ -61,6 +61,10 @@ public:
   bool AgreesWith(CReadingRef& other, int32_t ownCategory, int32_t otherCategory) override;
   CPoolString GetFormNames(const CNodePath& path) override;
   bool IsKnown(const CNodePath& path) override;
+  // Base; the kind as one byte; the parts; the source and target part
+  // counts.
+  void Load(CBinaryArchive& archive) override;
+  void Save(CBinaryArchive& archive) override;
 
   int32_t GetKind() const { return m_kind; }
   void SetKind(int32_t kind) { m_kind = kind; }

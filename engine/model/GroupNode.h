@@ -70,6 +70,10 @@ public:
   }
   // The phrase type's name; unless brief, ", ref=" and the references.
   CPoolString Describe(bool brief) override;
+  // Base fields, the reference set, the phrase type.
+  void Load(CBinaryArchive& archive) override;
+  void Save(CBinaryArchive& archive) override;
+  CNodeRef* GetHeldRefs(uint32_t& count) override { return m_refs.GetUsedRefs(count); }
 
   CNodeRefSet& GetRefSet() { return m_refs; }
 

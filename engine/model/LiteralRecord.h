@@ -11,6 +11,8 @@
 #include "engine/model/EntryRef.h"
 #include "engine/model/LexRecord.h"
 
+class CBinaryArchive;
+
 class CLiteralRecord : public CPlainRecord {
 public:
   CLiteralRecord();
@@ -47,4 +49,9 @@ public:
   // The names of the forms that feature set C allows, without detaching;
   // empty when the handle holds no record.
   virtual CPoolString GetFormNames() const;
+
+  // Presence byte, error word, then the record's fields. A failed load
+  // leaves the handle without record.
+  void Load(CBinaryArchive& archive);
+  void Save(CBinaryArchive& archive) const;
 };

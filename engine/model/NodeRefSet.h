@@ -15,6 +15,8 @@
 #include "engine/base/ValueTable.h"
 #include "engine/model/TreeNode.h"
 
+class CBinaryArchive;
+
 class CNodeRefSet {
 public:
   static constexpr uint32_t kMaxRefs = 8;
@@ -61,6 +63,17 @@ public:
   }
   const CBitVector& GetOwnMask(int32_t side) const {
     return side == kSideSource ? m_sourceMask : m_targetMask;
+  }
+
+  // The stored form: error word, count, the used slots from the first,
+  // then the own values and masks of both sides. A load fails the archive
+  // on more than eight slots.
+  void Load(CBinaryArchive& archive);
+  void Save(CBinaryArchive& archive) const;
+  // The used slots.
+  CNodeRef* GetUsedRefs(uint32_t& count) {
+    count = m_count;
+    return m_refs;
   }
 
   int32_t GetError() const { return m_error; }

@@ -36,6 +36,10 @@ public:
   void SetSynthAttr(const CNodePath& path, uint32_t code, const CRuleValue& value) override;
   // Number("digits")
   CPoolString Describe(bool brief) override;
+  // Base fields, the digits, Source and Target values, the three feature
+  // sets, the language.
+  void Load(CBinaryArchive& archive) override;
+  void Save(CBinaryArchive& archive) override;
 
   CPoolString m_digits;
   CValueTableRef m_sourceValues;

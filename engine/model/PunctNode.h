@@ -39,6 +39,9 @@ public:
   void SetSynthAttr(const CNodePath& path, uint32_t code, const CRuleValue& value) override;
   // Punct "text"
   CPoolString Describe(bool brief) override;
+  // Base fields, the text, the Source values, the Target values.
+  void Load(CBinaryArchive& archive) override;
+  void Save(CBinaryArchive& archive) override;
 
   CPoolString m_text;
   CValueTableRef m_sourceValues;

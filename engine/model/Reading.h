@@ -18,6 +18,7 @@
 #include "engine/model/NodePath.h"
 #include "engine/base/RuleValue.h"
 
+class CBinaryArchive;
 class CLexiconRef;
 class CNameList;
 class CReadingRef;
@@ -90,6 +91,9 @@ public:
   virtual bool AgreesWith(CReadingRef& other, int32_t ownCategory, int32_t otherCategory);
   virtual CPoolString GetFormNames(const CNodePath& path) = 0;
   virtual bool IsKnown(const CNodePath& path);
+  // The stored form; the base stores its error word.
+  virtual void Load(CBinaryArchive& archive);
+  virtual void Save(CBinaryArchive& archive);
 
   int32_t GetError() const { return m_error; }
   void SetError(int32_t error) { m_error = error; }
@@ -140,6 +144,9 @@ public:
                       const CFeatureSet& setB) override;
   void CollectRuleKeys(const CNodePath& path, CNameList& names) override;
   CPoolString GetFormNames(const CNodePath& path) override;
+  // Base, then the source and the target record.
+  void Load(CBinaryArchive& archive) override;
+  void Save(CBinaryArchive& archive) override;
 
   CLiteralEntryRef& GetSourceRecord() { return m_source; }
   CLiteralEntryRef& GetTargetRecord() { return m_target; }
@@ -217,6 +224,10 @@ public:
   bool AgreesWith(CReadingRef& other, int32_t ownCategory, int32_t otherCategory) override;
   CPoolString GetFormNames(const CNodePath& path) override;
   bool IsKnown(const CNodePath& path) override;
+  // The handle's stored form: the class id of the reading held (0 for
+  // none), then that reading's form. A failed load leaves the handle empty.
+  void Load(CBinaryArchive& archive) override;
+  void Save(CBinaryArchive& archive) override;
 
 private:
   CReading* m_reading = nullptr;

@@ -39,6 +39,13 @@ public:
   // indented four blanks further, the children of a node between a "/"
   // line and a "\" line.
   CPoolString Describe(bool brief) override;
+  // Base fields, the rack, the globals (first word and 32 values).
+  void Load(CBinaryArchive& archive) override;
+  void Save(CBinaryArchive& archive) override;
+  CNodeRef* GetHeldRefs(uint32_t& count) override {
+    count = m_rack.GetCount();
+    return m_rack.GetData();
+  }
 
   const CGrowArray<CNodeRef>& GetRack() const { return m_rack; }
   CSentenceGlobals& GetGlobals() { return m_globals; }

@@ -28,6 +28,9 @@ public:
   // Takes the text, the Source values and the Target values from the front
   // of the text (the type field already taken).
   void FromFieldText(const CPoolString& text) override;
+  // As a punctuation node: base fields, text, Source and Target values.
+  void Load(CBinaryArchive& archive) override;
+  void Save(CBinaryArchive& archive) override;
 
   CPoolString m_text;
   CValueTableRef m_sourceValues;

@@ -26,6 +26,7 @@
 #include "engine/base/RuleValue.h"
 #include "engine/model/WordAlternatives.h"
 
+class CBinaryArchive;
 class CLexiconRef;
 class CNameList;
 class CNodeRef;
@@ -176,6 +177,23 @@ public:
   CWordRef GetWord() const;
   CPoolString ToFieldText() const;
 
+  // --- Binary archive ---
+  // Loads a tree that Save stored: the handle refers to the node read
+  // (empty for a stored empty handle). A short or malformed stream, or
+  // stored links that do not make a sound tree (a child missing from its
+  // parent's chain, a wrong child count, a node that holds its own
+  // ancestors), fail the archive and leave the handle empty, with nothing
+  // of the partly read tree left alive. Nodes the archive read before are
+  // found again by their identity.
+  void Load(CBinaryArchive& archive);
+  // Stores the node and everything linked to it; a node the archive has
+  // stored before is written as its identity only.
+  void Save(CBinaryArchive& archive) const;
+  // One node handle inside a stored node (for the nodes' own Load and
+  // Save; a whole tree goes through Load and Save above).
+  static void LoadNodeTree(CBinaryArchive& archive, CNodeRef& link);
+  static void SaveNodeTree(CBinaryArchive& archive, const CNodeRef& link);
+
   int32_t GetError() const { return m_error; }
   void SetError(int32_t error) { m_error = error; }
   void ClearError() { m_error = 0; }
@@ -183,6 +201,15 @@ public:
 private:
   int32_t m_error = 0;
   friend class CTreeNode;
+
+  // The archive's hold on a node it has read or written.
+  static void ReleaseHeldNode(void* node);
+  // kNone when the nodes that entries `first` on of the archive made are
+  // linked as a sound tree; else the error word of the load.
+  static int32_t CheckLoadedTree(const CBinaryArchive& archive, uint32_t first);
+  // Takes apart and frees the nodes that entries `first` on made, and
+  // empties `loaded`.
+  static void DiscardLoad(CBinaryArchive& archive, uint32_t first, CNodeRef& loaded);
 
   void InsertBeside(const CNodeRef& node, bool after) const;
   // Links this detached node under `parent` between `prev` and `next`
@@ -241,6 +268,18 @@ public:
   // The node type as one text field.
   virtual CPoolString ToFieldText();
   virtual void FromFieldText(const CPoolString& text);
+  // Read or write the stored form through the archive: the base fields
+  // (tag word, child count, parent, next sibling, previous sibling, first
+  // child), then the fields of the class.
+  virtual void Load(CBinaryArchive& archive);
+  virtual void Save(CBinaryArchive& archive);
+  // The node handles the node holds besides its four links (a group's
+  // references, the root's rack) as one run of `count` handles; none by
+  // default.
+  virtual CNodeRef* GetHeldRefs(uint32_t& count) {
+    count = 0;
+    return nullptr;
+  }
 
   uint32_t GetTagWord() const { return m_tagWord; }
   void SetTagWord(uint32_t tag) { m_tagWord = tag; }

@@ -18,6 +18,7 @@
 #include "engine/model/Reading.h"
 #include "engine/base/RuleValue.h"
 
+class CBinaryArchive;
 class CLexiconRef;
 class CNameList;
 
@@ -69,6 +70,10 @@ public:
   // A copy of the whole state; null when memory fails. The copy's reference
   // count is the caller's to set.
   CWordAlternatives* Clone() const;
+  // The stored form: error word, readings, excluded flags, scores, the
+  // selected reading, the disambiguated flag.
+  void Load(CBinaryArchive& archive);
+  void Save(CBinaryArchive& archive) const;
 
   uint32_t GetReadingCount() const { return m_readings.GetCount(); }
   CReadingRef& GetReading(uint32_t i) { return m_readings.ElementAt(i); }
@@ -155,6 +160,11 @@ public:
 
   // "Word(" + the word's description + ")".
   CPoolString Describe(bool verbose) const;
+
+  // Presence byte, error word, then the word's stored form. A failed load
+  // leaves the handle without word.
+  void Load(CBinaryArchive& archive);
+  void Save(CBinaryArchive& archive) const;
 
   int32_t GetError() const { return m_error; }
   void SetError(int32_t error) { m_error = error; }

@@ -51,6 +51,9 @@ public:
   void SetParticle(const CNodePath& path, const CPoolString& text,
                    const CLexiconRef& target) override;
   CWordRef GetWord() override { return m_word; }
+  // Base fields, then the word.
+  void Load(CBinaryArchive& archive) override;
+  void Save(CBinaryArchive& archive) override;
 
   CWordRef m_word;
 };
