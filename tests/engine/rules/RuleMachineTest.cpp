@@ -712,16 +712,40 @@ TEST_F(RuleMachineTest, AMachineStartsOnceAndOnlyWithStoreNameAndNode) {
 }
 
 TEST_F(RuleMachineTest, TheTestedNodeIsThePathOfTheNextNodeTest) {
-  CRuleAssembler code;
-  ASSERT_TRUE(code.Emit(kOpHasAttr, {P({1, 2}), W(0), W(kPosTest), W(0), W(1)}));
-  ASSERT_TRUE(code.Emit(kOpReturn));
-  Put("main", code, kKindTopTraverse);
-  CRuleMachineRef m = CRuleMachineRef::Create(CLexiconRef(), CLexiconRef(), nullptr, &cache, &keyed);
-  ASSERT_TRUE(m->StartRuleset(&store, CPoolString("main"), root, false));
-  // The walk starts at S; the test names the second child of S, which has
-  // none, so no node; at A it would name a2.
-  EXPECT_EQ(m->GetTestedNode().GetCount(), 0u);
-  EXPECT_EQ(m->GetCurrentPath().GetCount(), 1u);
+  struct Case {
+    const char* what;
+    std::vector<SAsmOperand> operands;  // of HasAttr, or none for PushConstant
+    uint32_t steps;                     // of the path from the root
+    uint8_t child;                      // the first step's child number
+  };
+  const Case cases[] = {
+      {"the next sibling", {P({2}), W(0), W(kPosTest), W(0), W(1)}, 1, 2},
+      {"a child of the next sibling", {P({2, 2}), W(0), W(kPosTest), W(0), W(1)}, 2, 2},
+      {"no node", {P({2, 3}), W(0), W(kPosTest), W(0), W(1)}, 0, 0},
+      {"no node test", {}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    CRuleAssembler code;
+    if (c.operands.empty()) {
+      ASSERT_TRUE(code.Emit(kOpPushConstant, {W(0)}));
+    } else {
+      ASSERT_TRUE(code.Emit(kOpHasAttr, c.operands));
+    }
+    ASSERT_TRUE(code.Emit(kOpReturn));
+    Put("main", code, kKindTopTraverse);
+    CRuleMachineRef m =
+        CRuleMachineRef::Create(CLexiconRef(), CLexiconRef(), nullptr, &cache, &keyed);
+    ASSERT_TRUE(m->StartRuleset(&store, CPoolString("main"), root, false));
+    // The walk starts at S, the root's first child.
+    const CPathStepsRef current = m->GetCurrentPath();
+    ASSERT_EQ(current.GetCount(), 1u) << c.what;
+    EXPECT_EQ(current.GetStepIndex(0), 1) << c.what;
+    const CPathStepsRef tested = m->GetTestedNode();
+    ASSERT_EQ(tested.GetCount(), c.steps) << c.what;
+    if (c.steps != 0) {
+      EXPECT_EQ(tested.GetStepIndex(0), c.child) << c.what;
+    }
+  }
 }
 
 TEST_F(RuleMachineTest, ProceduresComeFromTheCacheUntilTheStoreChanges) {
@@ -760,4 +784,19 @@ TEST_F(RuleMachineTest, MemoryFailuresAreReported) {
   }
   EXPECT_EQ(m->GetError(), kerr::kOutOfMemory);
   EXPECT_EQ(g_messages, (Strings{"Out of memory!"}));
+}
+
+TEST_F(RuleMachineTest, AJumpIntoAnOperandRunsTheInstructionThatStartsThere) {
+  // Offset 7 is the low byte of PushGlobal's word: 0xC1, Return.
+  CRuleAssembler code;
+  ASSERT_TRUE(code.Emit(kOpPushConstant, {W(code.Int(9))}));
+  ASSERT_TRUE(code.Emit(kOpJump, {W(7)}));
+  ASSERT_TRUE(code.Emit(kOpPushGlobal, {W(kOpReturn)}));
+  ASSERT_TRUE(code.Emit(kOpSetGlobal, {W(20)}));
+  ASSERT_TRUE(code.Emit(kOpReturn));
+  Put("main", code, kKindProcedure);
+  EXPECT_FALSE(Run("main"));
+  EXPECT_EQ(Error(), 0);
+  EXPECT_TRUE(Global(20).IsNull());
+  EXPECT_EQ(machine->GetTopFrame()->GetDepth(), 1u);
 }
