@@ -426,8 +426,18 @@ bool COperandPool::FromImage(const CBlockDyn& image) {
     return true;
   };
 
+  // Every entry takes at least its 16-bit length: a count that the bytes
+  // left cannot hold is refused before anything is reserved for it.
+  auto countFits = [&](uint32_t count) {
+    if (count > (size - at) / 2) {
+      m_error = kerr::kBadPoolForm;
+      return false;
+    }
+    return true;
+  };
+
   uint32_t pathCount = 0;
-  if (!readWord(pathCount))
+  if (!readWord(pathCount) || !countFits(pathCount))
     return false;
   if (pathCount != 0) {
     ReservePaths(pathCount + 2);
@@ -458,7 +468,7 @@ bool COperandPool::FromImage(const CBlockDyn& image) {
   }
 
   uint32_t valueCount = 0;
-  if (!readWord(valueCount))
+  if (!readWord(valueCount) || !countFits(valueCount))
     return false;
   if (valueCount != 0) {
     ReserveValues(valueCount + 2);
