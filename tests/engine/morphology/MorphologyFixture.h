@@ -219,6 +219,22 @@ protected:
   MessageHandler m_previousHandler = nullptr;
 };
 
+// The tree with the tables of one source loaded for one language; set-up
+// fails the test when they do not load.
+class LoadedTables : public MorphologyTree {
+protected:
+  // Writes the source's tables as the data folder's file and loads the
+  // language from it into m_handle.
+  void LoadTables(const char* fileName, const char* source, int32_t language) {
+    PutTables(fileName, WriteTables(source));
+    m_handle = Load(language);
+    ASSERT_EQ(m_handle.GetError(), 0) << CapturedMessages();
+  }
+  CMorphology& Morphology() { return *m_handle.GetMorphology(); }
+
+  CMorphologyRef m_handle;
+};
+
 // A reading of (part of speech, class) with optional attribute bits.
 inline CPlainEntryRef MakeReading(uint8_t partOfSpeech, uint8_t inflectionClass,
                                   uint32_t attributes = 0) {
