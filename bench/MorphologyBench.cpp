@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,14 +16,13 @@
 #include "engine/base/FileSystem.h"
 #include "engine/base/LanguageNumbers.h"
 #include "engine/base/PartOfSpeech.h"
-#include "engine/lexicon/Dictionary.h"
-#include "engine/lexicon/DictionaryText.h"
 #include "engine/model/DictEntryRecord.h"
 #include "engine/model/EntryListRef.h"
 #include "engine/morphology/Morphology.h"
 #include "engine/morphology/TableFile.h"
 #include "engine/morphology/TableWriter.h"
 #include "platform/FileSystemRoot.h"
+#include "tests/engine/morphology/HeadwordDictionary.h"
 
 namespace {
 
@@ -107,49 +105,6 @@ uint8_t ClassOf(const std::string& lemma) {
   return tail == "ar" ? 1 : tail == "er" ? 2 : 3;
 }
 
-// The verbs under their keys, with a full-form index when asked.
-class CVerbDictionary : public CDictionary {
-public:
-  CVerbDictionary() : CDictionary(kLanguageSpanish, kLanguageEnglish) {}
-  void Add(const std::string& lemma) { m_keys[Key(lemma)] = lemma; }
-  void AddForm(const CPoolString& word, uint8_t form, uint8_t subForm, const std::string& lemma) {
-    m_forms[MakeDictionaryKey(word, kLanguageSpanish).GetText()].push_back(
-        CTextItem{0, form, subForm, CPoolString(lemma.c_str())});
-  }
-  bool Seek(CPoolString word, CLexEntryRef& entries) override {
-    auto at = m_keys.lower_bound(word.GetText());
-    if (at == m_keys.end())
-      return false;
-    entries.Reset();
-    CDictEntryRef entry;
-    const CPoolString text(at->second.c_str());
-    entry.CreateWith(text, kPosVerb, ClassOf(at->second), CFeatureSet(0), CAttrBitSet(), text,
-                     CPoolString(), CPoolString());
-    entries.AddEntry(entry);
-    return true;
-  }
-  bool FindLongestPrefix(CPoolString, uint32_t&, CLexEntryRef&) override { return false; }
-  bool Contains(const CPoolString& word) override { return m_keys.count(word.GetText()) != 0; }
-  bool GetNeighbour(int32_t, uint8_t, CLexEntryRef&) override { return false; }
-  bool GetWordForms(CPoolString word, CTextItemArray& forms) override {
-    auto at = m_forms.find(word.GetText());
-    if (!withIndex || at == m_forms.end())
-      return false;
-    for (const CTextItem& item : at->second)
-      forms.Append(item);
-    return true;
-  }
-  bool HasFormIndex() const override { return withIndex; }
-  bool withIndex = false;
-
-private:
-  static std::string Key(const std::string& text) {
-    return MakeDictionaryKey(CPoolString(text.c_str()), kLanguageSpanish).GetText();
-  }
-  std::map<std::string, std::string> m_keys;
-  std::map<std::string, std::vector<CTextItem>> m_forms;
-};
-
 // The Spanish morphology over tables in a temporary data folder, the
 // dictionary of the verbs and every form they have.
 class CVerbSetup {
@@ -172,7 +127,7 @@ public:
     m_morphology.Create(&m_reader, &m_dictionary, kLanguageSpanish);
 
     for (const char* verb : kVerbs)
-      m_dictionary.Add(verb);
+      m_dictionary.Add(verb, kPosVerb, ClassOf(verb));
     CMorphology& morphology = *m_morphology.GetMorphology();
     for (const char* verb : kVerbs) {
       CDictEntryRef reading;
@@ -186,7 +141,7 @@ public:
           morphology.GenerateForm(word, reading, f, s, found, prefix);
           if (!found || word.IsEmpty())
             continue;
-          m_dictionary.AddForm(word, f, s, verb);
+          m_dictionary.AddForm(word.GetText(), f, s, verb);
           if (m_seen.insert(word.GetText()).second)
             m_words.push_back(word);
         }
@@ -204,7 +159,7 @@ public:
 
   std::filesystem::path m_root;
   CTableFile m_reader;
-  CVerbDictionary m_dictionary;
+  CHeadwordDictionary m_dictionary{kLanguageSpanish};
   CMorphologyRef m_morphology;
   std::set<std::string> m_seen;
   std::vector<CPoolString> m_words;
