@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -23,74 +22,15 @@
 #include "engine/morphology/TableWriter.h"
 #include "platform/FileSystemRoot.h"
 #include "tests/engine/morphology/HeadwordDictionary.h"
+#include "tests/engine/morphology/RegularVerbForms.h"
 
 namespace {
 
 // Regular -ar, -er and -ir verbs: participles, eight tenses, imperative
 // and infinitive.
-constexpr char kVerbSource[] = R"(language Spanish
-paradigm Unknown 1
-paradigm Verb 1
-form 1
-step ar$ ; ando ; ado ; ada ; ados ; adas
-form 2
-step ar$ ; o ; as ; a ; amos ; áis ; an
-form 3
-step ar$ ; é ; aste ; ó ; amos ; asteis ; aron
-form 4
-step ar$ ; aba ; abas ; aba ; ábamos ; abais ; aban
-form 5
-step $ ; é ; ás ; á ; emos ; éis ; án
-form 6
-step $ ; ía ; ías ; ía ; íamos ; íais ; ían
-form 7
-step ar$ ; e ; es ; e ; emos ; éis ; en
-form 8
-step ar$ ; ara ; aras ; ara ; áramos ; arais ; aran
-form 9
-step ar$ ; #7F2 ; a ; #7 ; #7 ; ad ; #7
-form 10 lemma
-paradigm Verb 2
-form 1
-step er$ ; iendo ; ido ; ida ; idos ; idas
-form 2
-step er$ ; o ; es ; e ; emos ; éis ; en
-form 3
-step er$ ; í ; iste ; ió ; imos ; isteis ; ieron
-form 4
-step er$ ; ía ; ías ; ía ; íamos ; íais ; ían
-form 5
-step $ ; é ; ás ; á ; emos ; éis ; án
-form 6
-step $ ; ía ; ías ; ía ; íamos ; íais ; ían
-form 7
-step er$ ; a ; as ; a ; amos ; áis ; an
-form 8
-step er$ ; iera ; ieras ; iera ; iéramos ; ierais ; ieran
-form 9
-step er$ ; #7F2 ; e ; #7 ; #7 ; ed ; #7
-form 10 lemma
-paradigm Verb 3
-form 1
-step ir$ ; iendo ; ido ; ida ; idos ; idas
-form 2
-step ir$ ; o ; es ; e ; imos ; ís ; en
-form 3
-step ir$ ; í ; iste ; ió ; imos ; isteis ; ieron
-form 4
-step ir$ ; ía ; ías ; ía ; íamos ; íais ; ían
-form 5
-step $ ; é ; ás ; á ; emos ; éis ; án
-form 6
-step $ ; ía ; ías ; ía ; íamos ; íais ; ían
-form 7
-step ir$ ; a ; as ; a ; amos ; áis ; an
-form 8
-step ir$ ; iera ; ieras ; iera ; iéramos ; ierais ; ieran
-form 9
-step ir$ ; #7F2 ; e ; #7 ; #7 ; id ; #7
-form 10 lemma
-)";
+constexpr auto kVerbSource =
+    JoinTexts("language Spanish\nparadigm Unknown 1\nparadigm Verb 1\n", kArVerbForms,
+              "paradigm Verb 2\n", kErVerbForms, "paradigm Verb 3\n", kIrVerbForms);
 
 const char* const kVerbs[] = {
     "hablar", "cantar", "bailar", "comprar",  "trabajar",   "estudiar", "mirar",   "llamar",
@@ -117,7 +57,7 @@ public:
     std::filesystem::create_directories(m_root / "DATA");
     CTableWriter writer;
     CBlockDyn image;
-    if (!writer.ReadSource(kVerbSource, static_cast<uint32_t>(std::strlen(kVerbSource))) ||
+    if (!writer.ReadSource(kVerbSource.data(), static_cast<uint32_t>(kVerbSource.size() - 1)) ||
         !writer.BuildImage(image))
       return;
     std::ofstream(m_root / "DATA" / "Spanish.VER", std::ios::binary)
