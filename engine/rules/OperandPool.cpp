@@ -436,6 +436,17 @@ bool COperandPool::FromImage(const CBlockDyn& image) {
     return true;
   };
 
+  // Reads an entry's 16-bit length, which must fit in the bytes left.
+  auto readLength = [&](uint32_t& length) {
+    if (!readWord(length))
+      return false;
+    if (length > size - at) {
+      m_error = kerr::kBadPoolForm;
+      return false;
+    }
+    return true;
+  };
+
   uint32_t pathCount = 0;
   if (!readWord(pathCount) || !countFits(pathCount))
     return false;
@@ -446,12 +457,8 @@ bool COperandPool::FromImage(const CBlockDyn& image) {
     m_pathCount = pathCount + 1;
     for (uint32_t n = 1; n <= pathCount; ++n) {
       uint32_t length = 0;
-      if (!readWord(length))
+      if (!readLength(length))
         return false;
-      if (length > size - at) {
-        m_error = kerr::kBadPoolForm;
-        return false;
-      }
       const EEntryResult result = ReadPath(bytes + at, length, m_paths[n]);
       if (result == kEntryOutOfMemory) {
         m_error = kerr::kOutOfMemory;
@@ -477,12 +484,8 @@ bool COperandPool::FromImage(const CBlockDyn& image) {
     m_valueCount = valueCount + 1;
     for (uint32_t n = 1; n <= valueCount; ++n) {
       uint32_t length = 0;
-      if (!readWord(length))
+      if (!readLength(length))
         return false;
-      if (length > size - at) {
-        m_error = kerr::kBadPoolForm;
-        return false;
-      }
       if (ReadValue(bytes + at, length, m_values[n]) != kEntryOk) {
         m_error = kerr::kBadPoolForm;
         return false;

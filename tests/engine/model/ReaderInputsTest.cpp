@@ -12,40 +12,8 @@
 #include "engine/model/LexItem.h"
 #include "engine/model/NodePath.h"
 #include "engine/model/SentenceContext.h"
+#include "tests/engine/model/FieldTexts.h"
 #include "tests/engine/model/OptionFileText.h"
-
-namespace {
-
-CPoolString Raw(const std::string& bytes) {
-  CPoolString text;
-  char* buffer = text.GetBuffer(static_cast<uint32_t>(bytes.size()));
-  if (buffer != nullptr && !bytes.empty()) {
-    bytes.copy(buffer, bytes.size());
-    text.SetLength(static_cast<uint32_t>(bytes.size()));
-  }
-  return text;
-}
-
-std::string Field(const std::string& payload) {
-  return "~" + std::to_string(payload.size()) + "#" + payload;
-}
-
-std::string Number(uint64_t n) {
-  return Field(std::to_string(n));
-}
-
-// A sound table text of n entries, each with its own part and whole text.
-std::string ContractText(uint32_t n) {
-  std::string text = Field("contract") + Number(n);
-  for (uint32_t i = 0; i < n; ++i)
-    text += Number(i) + Number(2 * i) + Number(2 * i + 1) + Number(0) + Number(4);
-  text += Number(2 * n);
-  for (uint32_t i = 0; i < n; ++i)
-    text += Field("part" + std::to_string(i)) + Field("whole word " + std::to_string(i));
-  return text;
-}
-
-}  // namespace
 
 TEST(ReaderInputs, ContractTablesThatFailToReadAreEmpty) {
   // Entries read before the text ended once stayed, with text indexes never
