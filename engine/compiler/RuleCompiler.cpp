@@ -72,19 +72,26 @@ const char* ProcedureHeadWord(int32_t kind) {
 }
 
 CPoolString EscapeRuleText(const CPoolString& text) {
+  const uint32_t length = EscapedLength(text);
+  if (length == text.GetLength())
+    return text;
   CPoolString escaped;
+  char* out = escaped.GetBuffer(length);
+  if (out == nullptr)
+    return CPoolString();
   const char* bytes = text.GetText();
   for (uint32_t i = 0; i < text.GetLength(); ++i) {
     const auto b = static_cast<uint8_t>(bytes[i]);
     if (!NeedsEscape(b)) {
-      escaped = escaped + static_cast<char>(b);
+      *out++ = static_cast<char>(b);
     } else {
-      const char group[5] = {'~', static_cast<char>('0' + b / 100),
-                             static_cast<char>('0' + (b % 100) / 10), static_cast<char>('0' + b % 10),
-                             0};
-      escaped = escaped + group;
+      *out++ = '~';
+      *out++ = static_cast<char>('0' + b / 100);
+      *out++ = static_cast<char>('0' + (b % 100) / 10);
+      *out++ = static_cast<char>('0' + b % 10);
     }
   }
+  escaped.SetLength(length);
   return escaped;
 }
 

@@ -111,12 +111,21 @@ TEST(CompileProcedureText, ReportsTheMessageAndTheBodyLineOfAnError) {
       {"a check on the second line", "<IsAttr Noun> ==>\n<2>;", 12,
        "Node does not appear in pattern: 2", 1},
       {"a tilde outside a string", "~126();", 10, "syntax error: ***", 0},
+      {"a name of 128 bytes", "\n" + std::string(128, 'n') + "();", 10,
+       "pclex input buffer overflowed\n" /* then the name's bytes */, 1},
+      {"Phrasal where Verbal belongs", "<IsAttr Phrasal : Plural> ==> <1>;", 12,
+       "Expected 'Verbal': ***", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     CCapturedMessages reports;
     const SCompiled compiled = Compile(c.body, c.kind);
-    EXPECT_EQ(compiled.message, c.message);
+    // A scanner failure keeps its own text: the message and the token.
+    const std::string message(c.message);
+    if (message.back() == '\n')
+      EXPECT_EQ(compiled.message, message + std::string(128, 'n'));
+    else
+      EXPECT_EQ(compiled.message, message);
     EXPECT_EQ(compiled.line, c.line);
     EXPECT_TRUE(compiled.image.IsEmpty());
   }

@@ -164,6 +164,46 @@ TEST(RuleParser, PatternRulesGiveTheirTuplesOrTheirMessage) {
   }
 }
 
+namespace {
+
+std::vector<CNodePath>& Paths() {
+  static std::vector<CNodePath> paths;
+  return paths;
+}
+
+void ObservePaths(const CIntermediateRule& rule, const COperandPool& pool) {
+  const CTupleList tests = rule.GetPatterns().GetAt(0);
+  for (uint32_t i = 0; i < tests.GetCount(); ++i) {
+    const CNodePath* path = pool.PeekPath(tests.GetAt(i).GetOperand0());
+    Paths().push_back(path != nullptr ? *path : CNodePath());
+  }
+}
+
+}  // namespace
+
+TEST(RuleParser, NodePathsTakeEachPartInItsField) {
+  Paths().clear();
+  const RuleObserver previous = SetRuleObserver(&ObservePaths);
+  CPoolString message;
+  uint32_t line = 0;
+  (void)CompileProcedureText(
+      "<Trans[First].IsAttr Noun && Trans[Verb].IsAttr Noun && CPair[Last].Target.IsAttr Noun"
+      " && CurNode.2.Parent(NounPhrase).Primary.Trans[3].IsAttr Noun>  ==> <1>;",
+      12, false, message, line);
+  SetRuleObserver(previous);
+  EXPECT_EQ(Str(message), "");
+  ASSERT_EQ(Paths().size(), 4u);
+  EXPECT_EQ(Paths()[0].GetTransIndex(), -1);
+  EXPECT_EQ(Paths()[1].GetTransIndex(), -3);
+  EXPECT_EQ(Paths()[1].GetPartOfSpeech(), 3);  // Verb
+  EXPECT_EQ(Paths()[2].GetPairIndex(), -2);
+  EXPECT_EQ(Paths()[2].GetSide(), 1);
+  const CNodePath& steps = Paths()[3];
+  EXPECT_EQ(steps.GetSelector(), kSelectPrimary);
+  EXPECT_EQ(steps.GetTransIndex(), 3);
+  EXPECT_EQ(Str(steps.ToText()), "CurNode.2.Parent(100).Primary.Trans[3].Source");
+}
+
 TEST(RuleParser, LimitsOfOneRuleAreRefusedWithAMessage) {
   std::string nodes;
   std::string named;
