@@ -20,7 +20,6 @@ SRuleParserState& State() { return GetRuleParserState(); }
 
 RuleObserver g_observer = nullptr;
 
-void ResetPatternBookkeeping();
 
 COperandPool& Pool() {
   // Only a failed parse can be without an intermediate procedure; its
@@ -156,6 +155,17 @@ bool KeepGenerated(CRuleCodeGenerator* generator, int state) {
   KeepCompiled(generator);
   return StartNextUnit();
 }
+
+void ResetPatternBookkeeping() {
+  SRuleParserState& s = State();
+  s.position = CNodeIndexPath();
+  s.patternNodes.Clear();
+  s.allMarkerCount = 0;
+  s.groupCount = 0;
+  s.productionNode.Clear();
+  s.nodeCreated = 0;
+}
+
 
 }  // namespace
 
@@ -326,23 +336,6 @@ void StartPatternRule() {
   ResetPatternBookkeeping();
 }
 
-}  // namespace rulegrammar
-
-namespace {
-
-void ResetPatternBookkeeping() {
-  SRuleParserState& s = State();
-  s.position = CNodeIndexPath();
-  s.patternNodes.Clear();
-  s.allMarkerCount = 0;
-  s.groupCount = 0;
-  s.productionNode.Clear();
-  s.nodeCreated = 0;
-}
-
-}  // namespace
-
-namespace rulegrammar {
 
 bool EndPatternRule(const CSymbolValue& patterns, const CSymbolValue& actions, int state) {
   SRuleParserState& s = State();
