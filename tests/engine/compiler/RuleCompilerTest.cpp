@@ -174,3 +174,12 @@ TEST(CompileProcedureText, RefusedAllocationsGiveAMessageAndNoImage) {
   }
   EXPECT_EQ(Compile("a();", 10).message, "");
 }
+
+TEST(CompileProcedureText, EachPatternKindKeepsItsKindByte) {
+  for (int32_t kind : {12, 13, 14, 18}) {
+    SCOPED_TRACE(kind);
+    const SCompiled compiled = Compile("<IsAttr Noun> ==> <1>;", kind);
+    ASSERT_EQ(compiled.message, "");
+    EXPECT_EQ(static_cast<uint8_t>(compiled.image.GetData()[0]), kind);
+  }
+}

@@ -116,3 +116,16 @@ TEST_F(RuleSourceSetTest, StoresEveryImageAsTheCompilerMakesIt) {
   EXPECT_TRUE(reopened.AllRulesCompiled());
   SetProcedureCompiler(previous);
 }
+
+TEST_F(RuleSourceSetTest, AListingRequestGeneratesWithTheListingGenerator) {
+  StartFileSystem();
+  CPoolString message;
+  uint32_t line = 0;
+  const CBlockDyn image =
+      CompileProcedureText("<IsAttr Noun> ==> <1>; <IsAttr Verb> ==> <1>;", 13, true, message, line);
+  EXPECT_EQ(Str(message), "");
+  ASSERT_FALSE(image.IsEmpty());
+  EXPECT_EQ(static_cast<uint8_t>(image.GetData()[0]), 13);
+  EXPECT_NE(Get(std::string(kDataPosix) + "debug.out").find("Finished Block from 0 to"),
+            std::string::npos);
+}
