@@ -600,3 +600,29 @@ TEST_F(CListingCodeRunTest, ListingAndPlainCodeChooseTheSameRules) {
     }
   }
 }
+
+// An action written inside a pattern is no test: the plain code leaves it
+// out of the pattern, and the listing code must not ask it either (it has
+// no truth value to jump on).
+TEST_F(CListingCodeRunTest, ActionsInsideAPatternAreNotAskedAsTests) {
+  auto fill = [](CIntermediateProcedure& procedure) {
+    procedure.SetKind(kKindDepthTraverse);
+    STupleFields disambiguate;
+    disambiguate.opcode = kOpDisambiguate;
+    disambiguate.position = Path({1});
+    AddMarkedRule(procedure, SetsOf({ListOf({PosTest(kOpSetAttr, Path({1}), kN),
+                                             PosTest(kOpHasAttr, Path({1}), kV)})}));
+    AddMarkedRule(procedure, SetsOf({ListOf({MakeTuple(disambiguate),
+                                             PosTest(kOpHasAttr, Path({1}), kA)})}));
+  };
+  StoreBothCodes(fill);
+  const std::vector<SNodeSpec> tree = {Word("v", kV), Word("a", kA), Word("n", kN)};
+  const SChoiceRun plain = Run("plain", BuildTree(tree), false);
+  const SChoiceRun listed = Run("listed", BuildTree(tree), false);
+  EXPECT_EQ(plain.error, 0);
+  EXPECT_EQ(plain.firings, (Lines{"v:r0", "a:r1"}));
+  EXPECT_EQ(listed.error, 0);
+  EXPECT_EQ(listed.firings, plain.firings);
+  EXPECT_TRUE(Starting("    if (!1.Source.SetAttr").empty());
+  EXPECT_TRUE(Starting("    if (!1.Source.Disambiguate").empty());
+}
