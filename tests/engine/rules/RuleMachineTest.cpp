@@ -600,6 +600,86 @@ TEST_F(RuleMachineTest, AProcedureWhoseImageFailsToLoadIsNeitherRunNorCached) {
   EXPECT_EQ(cache.GetCount(), 0u);
 }
 
+// Every kind of damage LoadImage finds (lengths that do not add up, a
+// start outside the code, a damaged pool) keeps the procedure out of the
+// cache and out of the run, as the first ruleset and as a called one; each
+// run reads the store again. The sound image runs.
+TEST_F(RuleMachineTest, ADamagedImageInTheStoreIsNeitherCachedNorRun) {
+  CRuleAssembler code;
+  ASSERT_TRUE(code.Emit(kOpPushConstant, {W(code.Int(9))}));
+  ASSERT_TRUE(code.Emit(kOpSetGlobal, {W(20)}));
+  ASSERT_TRUE(code.Emit(kOpReturn));
+  const Bytes header = {0x0A, 'm', 'a', 'i', 'n', 0x00};
+  const Bytes start = {0x00, 0x00};
+  const Bytes pool = {0x00, 0x00, 0x01, 0x00, 0x05, 0x00, 0x01, 0x09, 0x00, 0x00, 0x00};
+  const Bytes body = {0xB9, 0x01, 0x00, 0xB7, 0x14, 0x00, 0xC1};
+  const Bytes sound = Concat({header, start, {0x0B, 0x00}, pool, {0x07, 0x00}, body});
+  ASSERT_EQ(BytesOf(code.Image(kKindProcedure, "main")), sound);
+
+  Bytes over = sound;
+  over.push_back(0xC1);
+  Bytes poolEntryOver = pool;
+  poolEntryOver[4] = 0x06;
+  Bytes poolCountOver = pool;
+  poolCountOver[2] = 0x02;
+  struct Case {
+    const char* what;
+    Bytes image;
+  };
+  const Case cases[] = {
+      {"code one byte short", Bytes(sound.begin(), sound.end() - 1)},
+      {"a byte behind the code", over},
+      {"code length 0", Concat({header, start, {0x0B, 0x00}, pool, {0x00, 0x00}})},
+      {"start offset at the end of the code",
+       Concat({header, {0x07, 0x00}, {0x0B, 0x00}, pool, {0x07, 0x00}, body})},
+      {"pool entry past its block",
+       Concat({header, start, {0x0B, 0x00}, poolEntryOver, {0x07, 0x00}, body})},
+      {"pool count above its entries",
+       Concat({header, start, {0x0B, 0x00}, poolCountOver, {0x07, 0x00}, body})},
+  };
+  CRuleAssembler caller;
+  ASSERT_TRUE(caller.Emit(kOpPushConstant, {W(caller.Int(4))}));
+  ASSERT_TRUE(caller.Emit(kOpSetGlobal, {W(21)}));
+  ASSERT_TRUE(caller.Emit(kOpCall, {W(caller.Str("sub"))}));
+  ASSERT_TRUE(caller.Emit(kOpReturn));
+  const CBlockDyn callerImage = caller.Image(kKindProcedure, "caller");
+  ASSERT_FALSE(callerImage.IsEmpty());
+  store.Put("caller", callerImage);
+
+  for (const Case& c : cases) {
+    store.Put("main", Block(c.image));
+    store.Put("sub", Block(c.image));
+    for (int run = 0; run < 2; ++run) {
+      g_messages.clear();
+      root = WalkTree();
+      const int reads = store.imageReads;
+      EXPECT_FALSE(Run("main")) << c.what;
+      EXPECT_EQ(Error(), kerr::kNoRuleset) << c.what;
+      EXPECT_EQ(machine->GetState(), kMachineIdle) << c.what;
+      EXPECT_EQ(g_messages, (Strings{"Ruleset cannot be loaded: main"})) << c.what;
+      EXPECT_TRUE(Global(20).IsNull()) << c.what;
+      EXPECT_EQ(store.imageReads, reads + 1) << c.what;
+      EXPECT_EQ(cache.GetCount(), 0u) << c.what;
+    }
+    g_messages.clear();
+    EXPECT_FALSE(Run("caller")) << c.what;
+    EXPECT_EQ(Error(), kerr::kNoRuleset) << c.what;
+    EXPECT_EQ(g_messages, (Strings{"Ruleset cannot be loaded: sub"})) << c.what;
+    EXPECT_EQ(Global(21).GetIntegerField(), 4) << c.what;
+    EXPECT_TRUE(Global(20).IsNull()) << c.what;
+    EXPECT_EQ(cache.GetCount(), 1u) << c.what;  // the caller only
+  }
+
+  store.Put("main", Block(sound));
+  g_messages.clear();
+  root = WalkTree();
+  EXPECT_FALSE(Run("main"));
+  EXPECT_EQ(Error(), 0);
+  EXPECT_TRUE(g_messages.empty());
+  EXPECT_EQ(Global(20).GetIntegerField(), 9);
+  EXPECT_EQ(cache.GetCount(), 1u);
+}
+
 TEST_F(RuleMachineTest, AProcedureKindThatCannotRunIsNotSupported) {
   PutVisit("main", 11);
   EXPECT_FALSE(Run("main"));
