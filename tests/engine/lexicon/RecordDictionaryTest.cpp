@@ -415,3 +415,39 @@ TEST_F(RecordDictionaryTest, KeyQueriesFoldBeforeTheyUpperCase) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RecordDictionaryTest, TheWriterMakesTheHeaderFieldsAndTheFormIndex) {
+  WriteRecordDictionary("ENWRIT",
+                        "%description\tTravel words\netc.\tNoun\t0\tetc\nvs.\tNoun\t0\tcontra\n"
+                        "go\tVerb\t0\tir\n%form\twent\tgo\t5\t1\n",
+                        true);
+  CRecordDictionary* dictionary = OpenRecord("ENWRIT");
+  ASSERT_EQ(dictionary->GetError(), 0);
+  const CRecordFile* file = dictionary->GetRecordFile();
+  EXPECT_STREQ(file->GetHeaderField(kHeaderVersion).GetText(), kRecordDictionaryVersion);
+  EXPECT_STREQ(file->GetHeaderField(kHeaderJournal).GetText(), "1");
+  EXPECT_STREQ(file->GetHeaderField(kHeaderDesc).GetText(), "Travel words");
+  EXPECT_TRUE(dictionary->GetAbbreviations().Contains("ETC."));
+  EXPECT_TRUE(dictionary->GetAbbreviations().Contains("VS."));
+  EXPECT_EQ(dictionary->GetAbbreviations().GetMembers().GetCount(), 2u);
+  EXPECT_TRUE(dictionary->HasJournal());
+  EXPECT_EQ(dictionary->GetEntryCount(), 3u);
+  CTextItemArray forms;
+  ASSERT_TRUE(dictionary->GetWordForms("WENT", forms));
+  ASSERT_EQ(forms.GetCount(), 1u);
+  EXPECT_STREQ(forms.At(0).text.GetText(), "GO");
+  EXPECT_EQ(forms.At(0).codeA, 5);
+  DeleteObject(dictionary);
+
+  // A dictionary is never written over.
+  CCompressedDictWriter writer;
+  ASSERT_TRUE(writer.AddSource("go\tVerb\t0\tir\n"));
+  std::string message;
+  EXPECT_FALSE(CRecordDictWriter::Write(writer, DataPath("ENWRIT"), kLanguageSpanish, false,
+                                        message));
+  EXPECT_NE(message.find("cannot create"), std::string::npos) << message;
+}
+
+}  // namespace
