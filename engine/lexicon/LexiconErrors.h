@@ -82,11 +82,11 @@ inline constexpr int32_t kTooManyKeys = 4;  // more keys or bytes than the file 
 // Error words of a record dictionary (besides the record-file words it
 // passes on, and the journal's and index member's).
 namespace krd {
-inline constexpr int32_t kNoEntries = 3;     // no entries given, or the key is absent
+inline constexpr int32_t kNoEntries = 3;      // no entries given, or the key is absent
 inline constexpr int32_t kNoRecordFile = 15;  // the record file could not be made
-inline constexpr int32_t kAbsent = 25;       // the dictionary's files are absent
-inline constexpr int32_t kExists = 37;       // creating: the dictionary exists already
-inline constexpr int32_t kNoFormIndex = 51;  // a form-index update without an open index member
+inline constexpr int32_t kAbsent = 25;        // the dictionary's files are absent
+inline constexpr int32_t kExists = 37;        // creating: the dictionary exists already
+inline constexpr int32_t kNoFormIndex = 51;   // a form-index update without an open index member
 }  // namespace krd
 
 // Error words of the paired dictionary's cursor.

@@ -15,8 +15,8 @@ bool Equal(const CPoolString& a, const CPoolString& b) {
 
 // -1, 0, 1: the order of two headwords (key first, then collation).
 int HeadwordOrder(const CPoolString& a, const CPoolString& b, int32_t language) {
-  const int keys = MakeDictionaryKey(a, language).Compare(MakeDictionaryKey(b, language),
-                                                          kCompareExact);
+  const int keys =
+      MakeDictionaryKey(a, language).Compare(MakeDictionaryKey(b, language), kCompareExact);
   if (keys != kCompareEqual)
     return keys == kCompareBefore ? -1 : 1;
   return CollateDictionaryText(a, b);
@@ -338,8 +338,7 @@ int32_t CPairedDictionary::UpdateWordForms(int32_t member, CPoolString word,
   return answer;
 }
 
-int32_t CPairedDictionary::AddWordForms(int32_t member, CPoolString word,
-                                        CLookupPosition& position,
+int32_t CPairedDictionary::AddWordForms(int32_t member, CPoolString word, CLookupPosition& position,
                                         const CTextPairItemArray& newForms,
                                         const CTextPairItemArray& oldForms) {
   AddMainRecords(word, position);
@@ -382,9 +381,8 @@ int32_t CPairedDictionary::RemoveWord(int32_t member, CPoolString word) {
 
 // ------------------------------------------------------------------ browsing
 
-CPoolString CPairedDictionary::Nearer(const CPoolString& mainAnswer,
-                                      const CPoolString& userAnswer, bool next,
-                                      int32_t language) {
+CPoolString CPairedDictionary::Nearer(const CPoolString& mainAnswer, const CPoolString& userAnswer,
+                                      bool next, int32_t language) {
   if (mainAnswer.IsEmpty())
     return userAnswer;
   if (userAnswer.IsEmpty())
@@ -551,8 +549,7 @@ bool CPairedDictionaryCursor::ReadCurrent(CLexEntryRef& entries) {
   if (m_dictionary == nullptr || m_current == CPairedDictionary::kNone)
     return false;
   entries.Reset();
-  CDictionaryCursor* cursor =
-      m_current == CPairedDictionary::kMain ? m_mainCursor : m_userCursor;
+  CDictionaryCursor* cursor = m_current == CPairedDictionary::kMain ? m_mainCursor : m_userCursor;
   if (cursor->ReadCurrent(entries))
     return true;
   if (cursor->GetError() != 0) {

@@ -91,8 +91,8 @@ private:
   // ReplaceWordForms.
   void AddMainRecords(const CPoolString& word, CLookupPosition& position);
   // The nearer answer: the smaller (`next`) or greater, the user's on a tie.
-  static CPoolString Nearer(const CPoolString& mainAnswer, const CPoolString& userAnswer,
-                            bool next, int32_t language);
+  static CPoolString Nearer(const CPoolString& mainAnswer, const CPoolString& userAnswer, bool next,
+                            int32_t language);
 
   CDictionary* m_main;
   CDictionary* m_user;

@@ -42,8 +42,7 @@ bool CRecordDictWriter::Write(const CCompressedDictWriter& source, const CPoolSt
   CDictionaryIndexMember* index = dictionary->GetIndexMember();
   for (size_t i = 0; ok && i < forms.size(); ++i)
     if (index == nullptr || !index->StoreItems(forms[i].first, forms[i].second))
-      ok = Fail(message,
-                std::string("cannot store the form key ") + forms[i].first.GetText(),
+      ok = Fail(message, std::string("cannot store the form key ") + forms[i].first.GetText(),
                 index != nullptr ? index->TakeError() : krd::kNoFormIndex);
   if (ok && journal &&
       !dictionary->GetRecordFile()->UpdateHeaderField(

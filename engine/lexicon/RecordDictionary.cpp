@@ -70,8 +70,7 @@ CRecordDictionary::CRecordDictionary(int32_t sourceLanguage, int32_t targetLangu
     m_error = 0;
   } else if (error == krd::kAbsent && openMode == kCreate) {
     m_error = 0;
-    if (!m_file->Create(path + ".CDS", path + ".CDD", path + ".CDI", 0) &&
-        m_file->GetError() == 0)
+    if (!m_file->Create(path + ".CDS", path + ".CDD", path + ".CDI", 0) && m_file->GetError() == 0)
       m_file->SetError(krf::kCreateFailed);
     TakeFileError();
     if (m_error == 0) {
@@ -166,8 +165,8 @@ bool CRecordDictionary::OpenIndexMember(bool create) {
     m_index = NewObject<CDictionaryIndexMember>(CDictionaryIndexMember::Kind::kRecordFile, m_path,
                                                 GetSourceLanguage());
   else
-    m_index = NewObject<CDictionaryIndexMember>(
-        superfile, m_path + ".CDS!" + m_path.GetFileName(), GetSourceLanguage(), create);
+    m_index = NewObject<CDictionaryIndexMember>(superfile, m_path + ".CDS!" + m_path.GetFileName(),
+                                                GetSourceLanguage(), create);
   if (m_index == nullptr) {
     if (create)
       m_error = kerr::kOutOfMemory;
@@ -351,8 +350,8 @@ bool CRecordDictionary::FindLongestPrefix(CPoolString text, uint32_t& length,
     return false;
   // Every prefix that a key can be, longest first. Keys never end in a
   // blank, and a prefix that does would find the key without it.
-  const uint32_t longest = text.GetLength() < kRecordKeyLength ? text.GetLength()
-                                                               : kRecordKeyLength;
+  const uint32_t longest =
+      text.GetLength() < kRecordKeyLength ? text.GetLength() : kRecordKeyLength;
   for (uint32_t n = longest; n >= 1; --n) {
     CPoolString prefix;
     text.Mid(prefix, 0, n);
@@ -439,12 +438,12 @@ CDictionaryInfo CRecordDictionary::GetInfo() const {
   else
     name = CPoolString();
   const bool open = m_file != nullptr;
-  return CDictionaryInfo(
-      name, open ? m_file->GetHeaderField(kHeaderDesc) : CPoolString(),
-      GetLanguageLangId(GetSourceLanguage()), GetLanguageLangId(GetTargetLanguage()),
-      open && !m_file->IsReadOnly() ? 1 : 0,
-      open && Equal(m_file->GetHeaderField(kHeaderJournal), "1") ? 1 : 0, IsInSharedFolder(),
-      IsEnabled());
+  return CDictionaryInfo(name, open ? m_file->GetHeaderField(kHeaderDesc) : CPoolString(),
+                         GetLanguageLangId(GetSourceLanguage()),
+                         GetLanguageLangId(GetTargetLanguage()),
+                         open && !m_file->IsReadOnly() ? 1 : 0,
+                         open && Equal(m_file->GetHeaderField(kHeaderJournal), "1") ? 1 : 0,
+                         IsInSharedFolder(), IsEnabled());
 }
 
 bool CRecordDictionary::CollectInfo(CDictionaryInfoArray& infos) const {

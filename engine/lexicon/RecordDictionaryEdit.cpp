@@ -58,8 +58,7 @@ bool CRecordDictionary::Journal(const CLexEntryRef& entries) {
 }
 
 bool CRecordDictionary::RewriteAbbreviations() {
-  if (m_file->UpdateHeaderField(
-          CHeaderField(kHeaderAbbr, "abbr", OwnAbbreviations().Join(), 0)) &&
+  if (m_file->UpdateHeaderField(CHeaderField(kHeaderAbbr, "abbr", OwnAbbreviations().Join(), 0)) &&
       m_file->GetError() == 0)
     return true;
   m_error = m_file->GetError() != 0 ? m_file->GetError() : krf::kWriteFailed;
@@ -202,8 +201,8 @@ bool CRecordDictionary::HasExactHeadword(int32_t, CPoolString word) {
 namespace {
 
 // One translation record per unmarked entry written exactly as the word.
-void FillPosition(const CLexEntryRef& entries, const CPoolString& word,
-                  CLookupPosition& position, int32_t& error) {
+void FillPosition(const CLexEntryRef& entries, const CPoolString& word, CLookupPosition& position,
+                  int32_t& error) {
   for (uint32_t i = 0; i < entries.GetCount(); ++i) {
     const CDictEntryRef& entry = entries.GetEntry(i);
     if (entries.GetEntryMark(i) != 0 || !Equal(entry.GetSecondText(), word))
@@ -422,7 +421,8 @@ bool CRecordDictionary::GetNeighbour(int32_t step, uint8_t filter, CLexEntryRef&
   const int32_t error = m_file->GetError();
   m_file->ClearError();
   const int order = m_file->GetCurrentKey().Compare(key, kCompareExact);
-  if (error == 0 && ((step > 0 && order == kCompareAfter) || (step < 0 && order == kCompareBefore))) {
+  if (error == 0 &&
+      ((step > 0 && order == kCompareAfter) || (step < 0 && order == kCompareBefore))) {
     m_file->ReadRecord();
     if (TakeFileError() != 0 || !ParseRecord(entries))
       return false;

@@ -112,8 +112,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "mkdict: %s: %s\n", paths[1].c_str(), message.c_str());
       return 1;
     }
-    std::printf("mkdict: %u keys, %u form keys\n", writer.GetKeyCount(),
-                writer.GetFormKeyCount());
+    std::printf("mkdict: %u keys, %u form keys\n", writer.GetKeyCount(), writer.GetFormKeyCount());
     return 0;
   }
   CCompressedDictWriter::Bytes entries;

@@ -133,8 +133,7 @@ TEST_F(PairedDictionaryTest, TheCursorWalksBothMembersAsOneSequence) {
     origins.push_back(cursor->GetOrigin());
   }
   EXPECT_EQ(cursor->GetError(), 0);
-  EXPECT_EQ(walked,
-            (std::vector<std::string>{"apple", "banana", "cherry", "date", "new york"}));
+  EXPECT_EQ(walked, (std::vector<std::string>{"apple", "banana", "cherry", "date", "new york"}));
   EXPECT_EQ(origins, (std::vector<int32_t>{0, 1, 2, 1, 2}));
 
   ASSERT_TRUE(cursor->Seek(entries, "DATE"));

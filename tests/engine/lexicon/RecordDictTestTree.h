@@ -25,9 +25,8 @@ inline CDictEntryRef MakeEntry(const std::string& headword, const std::string& t
 }
 
 // A list of (headword, translation) entries.
-inline CTranslationRef MakeList(
-    std::initializer_list<std::pair<std::string, std::string>> entries,
-    int32_t language = kLanguageEnglish) {
+inline CTranslationRef MakeList(std::initializer_list<std::pair<std::string, std::string>> entries,
+                                int32_t language = kLanguageEnglish) {
   CTranslationRef list(1, language, kLanguageSpanish);
   for (const auto& [headword, translation] : entries)
     list.AddEntry(MakeEntry(headword, translation));
@@ -54,8 +53,8 @@ protected:
     CCompressedDictWriter writer;
     ASSERT_TRUE(writer.AddSource(source)) << writer.GetErrorLine() << ": " << writer.GetMessage();
     std::string message;
-    ASSERT_TRUE(CRecordDictWriter::Write(writer, DataPath(name), kLanguageSpanish, journal,
-                                         message))
+    ASSERT_TRUE(
+        CRecordDictWriter::Write(writer, DataPath(name), kLanguageSpanish, journal, message))
         << message;
   }
 

@@ -47,9 +47,8 @@ TEST_F(RecordDictionaryTest, OpenModesTreatAbsentAndExistingFiles) {
            Case{"mode 25 does not look again", "\\Elsewhere\\ENMY", 25, krd::kAbsent, false, ""},
            Case{"mode 3, absent", data + "ENMADE", 3, 0, true, data + "ENMADE"},
        }) {
-    CRecordDictionary* dictionary =
-        NewObject<CRecordDictionary>(kLanguageEnglish, kLanguageSpanish, c.path.c_str(), c.mode,
-                                     CPoolString("Made here"));
+    CRecordDictionary* dictionary = NewObject<CRecordDictionary>(
+        kLanguageEnglish, kLanguageSpanish, c.path.c_str(), c.mode, CPoolString("Made here"));
     EXPECT_EQ(dictionary->GetError(), c.error) << c.label;
     EXPECT_EQ(dictionary->IsOpen(), c.open) << c.label;
     if (!c.openedPath.empty()) {
@@ -92,14 +91,13 @@ TEST_F(RecordDictionaryTest, AnAbsentDictionaryIsMadeByItsFirstStore) {
   dictionary = OpenRecord("ENUSER");
   ASSERT_EQ(dictionary->GetError(), 0);
   EXPECT_TRUE(dictionary->Lookup("CASA", entries));
-  EXPECT_STREQ(dictionary->GetRecordFile()->GetHeaderField(kHeaderDesc).GetText(),
-               "Customization");
+  EXPECT_STREQ(dictionary->GetRecordFile()->GetHeaderField(kHeaderDesc).GetText(), "Customization");
   DeleteObject(dictionary);
 }
 
 TEST_F(RecordDictionaryTest, HeaderFieldsNameAndJournal) {
-  for (auto [value, journal] : {std::pair<const char*, bool>{"1", true}, {"1 ", false},
-                                {"", false}, {"0", false}}) {
+  for (auto [value, journal] :
+       {std::pair<const char*, bool>{"1", true}, {"1 ", false}, {"", false}, {"0", false}}) {
     WriteRecordDictionary("ESMYWORDS", "casa\tNoun\t0\thouse\n");
     {
       CRecordDictionary* dictionary = OpenRecord("ESMYWORDS");
@@ -270,8 +268,9 @@ TEST_F(RecordDictionaryTest, AbbreviationsFollowStoresAndDeletes) {
 }
 
 TEST_F(RecordDictionaryTest, RemoveWordTakesTheWordsOwnEntries) {
-  WriteRecordDictionary("ENMY", "apple\tNoun\t0\tmanzana\nApple\tNoun\t0\tApple Inc.\n"
-                                "pear\tNoun\t0\tpera\n");
+  WriteRecordDictionary("ENMY",
+                        "apple\tNoun\t0\tmanzana\nApple\tNoun\t0\tApple Inc.\n"
+                        "pear\tNoun\t0\tpera\n");
   CRecordDictionary* dictionary = OpenRecord("ENMY");
   CTranslationRef entries(1, kLanguageEnglish, kLanguageSpanish);
   EXPECT_EQ(dictionary->RemoveWord(0, "APPLE"), krd::kNoEntries);  // no entry written so
@@ -286,8 +285,9 @@ TEST_F(RecordDictionaryTest, RemoveWordTakesTheWordsOwnEntries) {
 }
 
 TEST_F(RecordDictionaryTest, FormUpdatesReplaceTheHeadwordsItems) {
-  WriteRecordDictionary("ENMY", "go\tVerb\t0\tir\nwent\tVerb\t0\tx\n"
-                                "%form\twent\tGO\t5\t1\n%form\twent\tWENT\t1\t1\n");
+  WriteRecordDictionary("ENMY",
+                        "go\tVerb\t0\tir\nwent\tVerb\t0\tx\n"
+                        "%form\twent\tGO\t5\t1\n%form\twent\tWENT\t1\t1\n");
   CRecordDictionary* dictionary = OpenRecord("ENMY");
   auto formsOf = [&](const char* word) {
     CTextItemArray items;
@@ -332,9 +332,10 @@ TEST_F(RecordDictionaryTest, FormUpdatesReplaceTheHeadwordsItems) {
 }
 
 TEST_F(RecordDictionaryTest, BrowsingOverWrittenFormsKeysAndForms) {
-  WriteRecordDictionary("ENMY", "Apple\tNoun\t0\tApple Inc.\napple\tNoun\t0\tmanzana\n"
-                                "apply\tVerb\t0\taplicar\nbanana\tNoun\t0\tplatano\n"
-                                "%form\tapples\tAPPLE\t2\t1\n%form\tbananas\tBANANA\t2\t1\n");
+  WriteRecordDictionary("ENMY",
+                        "Apple\tNoun\t0\tApple Inc.\napple\tNoun\t0\tmanzana\n"
+                        "apply\tVerb\t0\taplicar\nbanana\tNoun\t0\tplatano\n"
+                        "%form\tapples\tAPPLE\t2\t1\n%form\tbananas\tBANANA\t2\t1\n");
   CRecordDictionary* dictionary = OpenRecord("ENMY");
   ASSERT_EQ(dictionary->GetError(), 0);
   // apple and Apple collate equal: from either the next written form is in
@@ -404,13 +405,24 @@ TEST_F(RecordDictionaryTest, KeyQueriesFoldBeforeTheyUpperCase) {
       NewObject<CRecordDictionary>(kLanguageGerman, kLanguageEnglish, DataPath("DEMY"),
                                    CRecordDictionary::kCreate, CPoolString());
   ASSERT_EQ(dictionary->GetError(), 0);
-  CTranslationRef street = MakeList({{"Stra\xDF" "e", "street"}}, kLanguageGerman);
+  CTranslationRef street = MakeList({{"Stra\xDF"
+                                      "e",
+                                      "street"}},
+                                    kLanguageGerman);
   ASSERT_TRUE(dictionary->StoreEntry(street));
   uint8_t main = 9;
-  EXPECT_TRUE(dictionary->ContainsKey("Stra\xDF" "e", main));
+  EXPECT_TRUE(
+      dictionary->ContainsKey("Stra\xDF"
+                              "e",
+                              main));
   EXPECT_EQ(main, 1);
   EXPECT_TRUE(dictionary->Contains("STRASSE"));
-  EXPECT_STREQ(dictionary->FindKey("Stra\xDF" "e", main).GetText(), "STRASSE");
+  EXPECT_STREQ(dictionary
+                   ->FindKey("Stra\xDF"
+                             "e",
+                             main)
+                   .GetText(),
+               "STRASSE");
   DeleteObject(dictionary);
 }
 
@@ -445,9 +457,32 @@ TEST_F(RecordDictionaryTest, TheWriterMakesTheHeaderFieldsAndTheFormIndex) {
   CCompressedDictWriter writer;
   ASSERT_TRUE(writer.AddSource("go\tVerb\t0\tir\n"));
   std::string message;
-  EXPECT_FALSE(CRecordDictWriter::Write(writer, DataPath("ENWRIT"), kLanguageSpanish, false,
-                                        message));
+  EXPECT_FALSE(
+      CRecordDictWriter::Write(writer, DataPath("ENWRIT"), kLanguageSpanish, false, message));
   EXPECT_NE(message.find("cannot create"), std::string::npos) << message;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecordDictionaryTest, AnAbbreviationListTooLongToKeepIsReported) {
+  CRecordDictionary* dictionary = OpenRecord("ENABBR", CRecordDictionary::kCreate);
+  ASSERT_EQ(dictionary->GetError(), 0);
+  // 39-character abbreviations: the joined set outgrows the header field.
+  bool refused = false;
+  for (int n = 0; n < 200 && !refused; ++n) {
+    std::string word = "abbreviation" + std::to_string(1000 + n) + std::string(22, 'x') + ".";
+    CTranslationRef entries = MakeList({{word, "long"}});
+    if (!dictionary->StoreEntry(entries)) {
+      refused = true;
+      EXPECT_EQ(dictionary->GetError(), krf::kHeaderRefused) << n;
+      // The entry itself is stored; only the list could not be kept.
+      EXPECT_TRUE(dictionary->Contains(CPoolString(word.c_str()).Upper()));
+    }
+  }
+  EXPECT_TRUE(refused);
+  DeleteObject(dictionary);
 }
 
 }  // namespace
