@@ -16,6 +16,7 @@
 #include "engine/lexicon/LexiconErrors.h"
 #include "engine/lexicon/RecordDictionary.h"
 #include "engine/lexicon/RecordFile.h"
+#include "platform/Isam.h"
 #include "tests/engine/lexicon/RecordDictTestTree.h"
 #include "tests/platform/CrashHelper.h"
 
@@ -138,6 +139,31 @@ TEST_F(DictionaryJournalTest, AFailedJournalWriteRefusesTheChange) {
   EXPECT_EQ(TranslationsOf(entries), (std::vector<std::string>{"house"}));
   DeleteObject(dictionary);
 }
+
+class CutShortJournalTest : public DictionaryJournalTest,
+                            public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CutShortJournalTest, WhatACutShortCreationLeftIsMadeAgain) {
+  WriteRecordDictionary("ENMY", "casa\tNoun\t0\thouse\n", true);
+  // What a writer killed while it made the journal can leave: a superfile
+  // without members, or an empty file.
+  const int32_t number = IsamFreeFileNumber();
+  ASSERT_GE(number, 0);
+  ASSERT_EQ(IsamCreateSuperfile(number, (DataPath("ENMY") + ".CJS").GetText()), ISAM_OK);
+  IsamCloseFile(number);
+  if (GetParam())
+    Put(std::string(kDataPosix) + "ENMY.CJS", "");
+  CRecordDictionary* dictionary = OpenRecord("ENMY");
+  ASSERT_TRUE(dictionary->HasJournal());
+  CTranslationRef building = MakeList({{"casa", "building"}});
+  ASSERT_TRUE(dictionary->StoreEntry(building)) << dictionary->GetError();
+  DeleteObject(dictionary);
+  std::vector<SJournalRecord> journal = ReadJournal("ENMY");
+  ASSERT_EQ(journal.size(), 1u);
+  EXPECT_EQ(journal[0].translations, (std::vector<std::string>{"house"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(SuperfileOrEmptyFile, CutShortJournalTest, ::testing::Bool());
 
 // A writer killed at any point leaves every key with one of its versions
 // whole, and every version it replaced or deleted in the journal.
