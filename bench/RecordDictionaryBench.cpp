@@ -1,6 +1,6 @@
 // Costs of a user-dictionary look-up: CRecordDictionary::Lookup of a word in
 // the store, of a word answered by the frequent-word cache, and of an
-// absent word, in a record dictionary of 5,000 keys written by the
+// absent word, in a record dictionary of 1,000 keys written by the
 // record-dictionary writer; and CRecordDictionary::StoreEntry of a key
 // that exists, with and without the journal.
 #include <benchmark/benchmark.h>
@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kKeys = 5000;
+constexpr int kKeys = 1000;
 constexpr int kFrequent = 200;
 
 std::string WordOf(int i) {
@@ -34,28 +34,51 @@ std::string WordOf(int i) {
   return word;
 }
 
-class CRecordFixture {
+// The device tree of the run: a temporary folder, removed at exit.
+class CBenchTree {
 public:
-  explicit CRecordFixture(bool journal) {
+  CBenchTree() {
     m_folder = std::filesystem::temp_directory_path() /
                ("krbench" + std::to_string(std::random_device()()));
     std::filesystem::create_directories(m_folder);
     SetFileSystemRoot(m_folder.c_str());
     FileSystemStart("\\");
+  }
+  ~CBenchTree() {
+    FileSystemShutdown();
+    SetFileSystemRoot(nullptr);
+    std::filesystem::remove_all(m_folder);
+  }
+  const std::filesystem::path& Folder() const { return m_folder; }
+
+private:
+  std::filesystem::path m_folder;
+};
+
+CBenchTree& Tree() {
+  static CBenchTree tree;
+  return tree;
+}
+
+class CRecordFixture {
+public:
+  CRecordFixture(const char* name, bool journal) {
+    const std::filesystem::path& folder = Tree().Folder();
+    const CPoolString path = CPoolString("\\") + name;
     std::string source;
     for (int i = 0; i < kKeys; ++i)
       source += WordOf(i) + "\tNoun\t1\tt" + WordOf(i) + "\t0\t+gender=m\tnote\n";
     CCompressedDictWriter writer;
     std::string message;
     if (!writer.AddSource(source) ||
-        !CRecordDictWriter::Write(writer, "\\ENUSER", kLanguageSpanish, journal, message))
+        !CRecordDictWriter::Write(writer, path, kLanguageSpanish, journal, message))
       std::abort();
-    std::ofstream frequent(m_folder / "ENUSER.frq");
+    std::ofstream frequent(folder / (std::string(name) + ".frq"));
     for (int i = 0; i < kFrequent; ++i)
       frequent << WordOf(i) << "\n";
     frequent.close();
-    m_dictionary = NewObject<CRecordDictionary>(kLanguageEnglish, kLanguageSpanish,
-                                                CPoolString("\\ENUSER"), 0, CPoolString());
+    m_dictionary =
+        NewObject<CRecordDictionary>(kLanguageEnglish, kLanguageSpanish, path, 0, CPoolString());
     if (m_dictionary == nullptr || m_dictionary->GetError() != 0 ||
         m_dictionary->GetFrequentCount() != kFrequent)
       std::abort();
@@ -70,24 +93,22 @@ public:
           CPoolString((WordOf(static_cast<int>(random() % kKeys)) + "9").c_str()).Upper());
     }
   }
-  ~CRecordFixture() {
-    DeleteObject(m_dictionary);
-    FileSystemShutdown();
-    SetFileSystemRoot(nullptr);
-    std::filesystem::remove_all(m_folder);
-  }
+  ~CRecordFixture() { DeleteObject(m_dictionary); }
 
   CRecordDictionary* m_dictionary = nullptr;
   std::vector<CPoolString> m_stored;
   std::vector<CPoolString> m_cached;
   std::vector<CPoolString> m_absent;
-
-private:
-  std::filesystem::path m_folder;
 };
 
+// One dictionary for every look-up run: writing it is the slow part.
+CRecordFixture& LookupFixture() {
+  static CRecordFixture fixture("ENUSER", false);
+  return fixture;
+}
+
 void Lookups(benchmark::State& state, const std::vector<CPoolString> CRecordFixture::*words) {
-  CRecordFixture fixture(false);
+  CRecordFixture& fixture = LookupFixture();
   CTranslationRef entries(1, kLanguageEnglish, kLanguageSpanish);
   size_t i = 0;
   const std::vector<CPoolString>& list = fixture.*words;
@@ -108,7 +129,9 @@ void BM_RecordLookupAbsent(benchmark::State& state) {
 }
 
 void BM_RecordStoreReplacing(benchmark::State& state) {
-  CRecordFixture fixture(state.range(0) != 0);
+  static CRecordFixture plain("ENPLAIN", false);
+  static CRecordFixture journaled("ENJOUR", true);
+  CRecordFixture& fixture = state.range(0) != 0 ? journaled : plain;
   size_t i = 0;
   for (auto _ : state) {
     CTranslationRef entries(1, kLanguageEnglish, kLanguageSpanish);
