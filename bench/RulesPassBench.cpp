@@ -56,9 +56,9 @@ private:
   std::filesystem::path m_root;
 };
 
-std::string Word(int i) {
+std::string Word(const char* prefix, int i) {
   char text[16];
-  std::snprintf(text, sizeof text, "w%d", i);
+  std::snprintf(text, sizeof text, "%s%d", prefix, i);
   return text;
 }
 
@@ -78,8 +78,8 @@ void BM_RulesPassSentence(benchmark::State& state) {
   std::vector<std::string> translations;
   std::vector<STestEntry> entries;
   for (int i = 3; i < kWords; ++i) {
-    texts.push_back(Word(i));
-    translations.push_back("t" + Word(i));
+    texts.push_back(Word("w", i));
+    translations.push_back(Word("tw", i));
   }
   for (size_t i = 0; i < texts.size(); ++i)
     entries.push_back({texts[i].c_str(), kPosNoun, translations[i].c_str()});
@@ -93,8 +93,8 @@ void BM_RulesPassSentence(benchmark::State& state) {
   {
     CRulesetCache rulesetCache;
     CKeyedRuleCache keyedCache;
-    CRulesPass pass(CPoolString("englspan.GPR"), kLanguageEnglish, kLanguageSpanish,
-                    &rulesetCache, &keyedCache);
+    CRulesPass pass(CPoolString("englspan.GPR"), kLanguageEnglish, kLanguageSpanish, &rulesetCache,
+                    &keyedCache);
     pass.SetSourceLexicon(PassLexicon(entries));
     CContextRef context;
     auto run = [&] {

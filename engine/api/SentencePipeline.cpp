@@ -21,8 +21,8 @@ enum ECharClass : uint8_t { kCharOther, kCharLetter, kCharDigit, kCharPunct, kCh
 constexpr bool IsPunctuationByte(unsigned c) {
   return (c >= 0x21 && c <= 0x2C) || c == 0x2E || c == 0x2F || (c >= 0x3A && c <= 0x40) ||
          (c >= 0x5B && c <= 0x5E) || c == 0x60 || (c >= 0x7B && c <= 0x7F) || c == 0x84 ||
-         c == 0x85 || c == 0x93 || c == 0x94 || c == 0x96 || c == 0x97 || c == 0xA1 ||
-         c == 0xAB || c == 0xBB || c == 0xBF;
+         c == 0x85 || c == 0x93 || c == 0x94 || c == 0x96 || c == 0x97 || c == 0xA1 || c == 0xAB ||
+         c == 0xBB || c == 0xBF;
 }
 
 constexpr ECharClass ClassOf(unsigned c) {
@@ -85,8 +85,7 @@ int32_t ClassifyToken(const CPoolString& token) {
 }
 
 CPipelineSentenceText::CPipelineSentenceText(int32_t sourceLanguage, int32_t targetLanguage,
-                                             const CLexiconRef& sourceLexicon,
-                                             CContextRef* context)
+                                             const CLexiconRef& sourceLexicon, CContextRef* context)
     : m_sourceLanguage(sourceLanguage),
       m_targetLanguage(targetLanguage),
       m_root(NewRootNode()),
@@ -217,10 +216,8 @@ void CPipelineSentenceText::AssembleTarget(CStringPairListRef& outputWords) {
     outputWords.AppendPair(endPunctuation, CPoolString());
 }
 
-CSentenceText* CSentencePipeline::MakeSentenceText(int32_t sourceLanguage,
-                                                   int32_t targetLanguage,
+CSentenceText* CSentencePipeline::MakeSentenceText(int32_t sourceLanguage, int32_t targetLanguage,
                                                    const CLexiconRef& sourceLexicon,
                                                    CContextRef* context) {
-  return NewObject<CPipelineSentenceText>(sourceLanguage, targetLanguage, sourceLexicon,
-                                          context);
+  return NewObject<CPipelineSentenceText>(sourceLanguage, targetLanguage, sourceLexicon, context);
 }

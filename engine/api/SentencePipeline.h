@@ -83,6 +83,5 @@ private:
 class CSentencePipeline : public CSentenceTextMaker {
 public:
   CSentenceText* MakeSentenceText(int32_t sourceLanguage, int32_t targetLanguage,
-                                  const CLexiconRef& sourceLexicon,
-                                  CContextRef* context) override;
+                                  const CLexiconRef& sourceLexicon, CContextRef* context) override;
 };

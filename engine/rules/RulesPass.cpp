@@ -18,16 +18,11 @@ struct SOptionValue {
 
 // "Address": the form of address; any other text leaves the global unset.
 constexpr SOptionValue kAddressTypes[] = {
-    {"Formal", 1066},
-    {"Familiar", 1067},
-    {"Formal Plural", 1068},
-    {"Familiar Plural", 1069},
-    {"Informal", 1092},
-    {"Informal Plural", 1093},
-    {"Formal Masculine", 1094},
-    {"Formal Masculine Plural", 1095},
-    {"Formal Feminine", 1096},
-    {"Formal Feminine Plural", 1097},
+    {"Formal", 1066},           {"Familiar", 1067},
+    {"Formal Plural", 1068},    {"Familiar Plural", 1069},
+    {"Informal", 1092},         {"Informal Plural", 1093},
+    {"Formal Masculine", 1094}, {"Formal Masculine Plural", 1095},
+    {"Formal Feminine", 1096},  {"Formal Feminine Plural", 1097},
 };
 
 const CPoolString kMainRuleset("main");
@@ -51,11 +46,11 @@ int32_t MachineError(const CRuleMachineRef& machine) {
 
 // --- CSentencePass ---
 
-void CSentencePass::Run(CPairSession*, const CStringPairListRef&, CStringPairListRef&,
-                        CContextRef*, const CNodeRef&, const COptionSet*, int32_t, int32_t) {}
+void CSentencePass::Run(CPairSession*, const CStringPairListRef&, CStringPairListRef&, CContextRef*,
+                        const CNodeRef&, const COptionSet*, int32_t, int32_t) {}
 
-void CSentencePass::Start(CPairSession*, const CStringPairListRef&, int32_t, CContextRef*,
-                          int32_t, CRuleMachineRef&, const COptionSet*) {}
+void CSentencePass::Start(CPairSession*, const CStringPairListRef&, int32_t, CContextRef*, int32_t,
+                          CRuleMachineRef&, const COptionSet*) {}
 
 // --- CRulesPass ---
 

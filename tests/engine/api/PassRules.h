@@ -88,8 +88,7 @@ inline int32_t WritePassRules(CImageCompiler& compiler, bool withMain = true) {
   CFileRuleStore store(CPoolString("ESGEN"), kLanguageEnglish, kLanguageSpanish);
   CRuleAssembler words;
   AssembleWords(words);
-  if (int32_t error = StoreRuleset(store, compiler, "words", words, kKindDepthTraverse);
-      error != 0)
+  if (int32_t error = StoreRuleset(store, compiler, "words", words, kKindDepthTraverse); error != 0)
     return error;
   if (!withMain)
     return 0;

@@ -39,14 +39,14 @@ protected:
 
   // The direction's options with the three the pass reads.
   COptionSet Options(const char* gender, const char* audience, const char* address) {
-    COptionFileRef file = Load(File(
-        {Option(English("Author Gender"),
-                {English("Masculine"), English("Feminine"), English("feminine")}, "0"),
-         Option(English("Audience"), {English("Direct Audience"), English("Indirect")}, "1"),
-         Option(English("Address"),
-                {English(""), English("Formal"), English("Formal Feminine"), English("formal"),
-                 English("Informal Plural")},
-                "0")}));
+    COptionFileRef file = Load(
+        File({Option(English("Author Gender"),
+                     {English("Masculine"), English("Feminine"), English("feminine")}, "0"),
+              Option(English("Audience"), {English("Direct Audience"), English("Indirect")}, "1"),
+              Option(English("Address"),
+                     {English(""), English("Formal"), English("Formal Feminine"), English("formal"),
+                      English("Informal Plural")},
+                     "0")}));
     EXPECT_EQ(file.GetError(), 0);
     COptionSet options(file, kLanguageEnglish);
     options.SetValueByText("Author Gender", gender);
@@ -55,9 +55,14 @@ protected:
     return options;
   }
 
-  std::unique_ptr<CRulesPass> NewPass() {
-    auto pass = std::make_unique<CRulesPass>(CPoolString("englspan.GPR"), kLanguageEnglish,
-                                             kLanguageSpanish, &rulesetCache, &keyedCache);
+  struct SDeletePass {
+    void operator()(CRulesPass* pass) const { DeleteObject(pass); }
+  };
+  using PassPtr = std::unique_ptr<CRulesPass, SDeletePass>;
+
+  PassPtr NewPass() {
+    PassPtr pass(NewObject<CRulesPass>(CPoolString("englspan.GPR"), kLanguageEnglish,
+                                       kLanguageSpanish, &rulesetCache, &keyedCache));
     pass->SetSourceLexicon(PassLexicon());
     pass->SetTargetLexicon(CLexiconRef());
     return pass;
@@ -192,8 +197,17 @@ TEST_F(RulesPassTest, AMachineCodeWhoseLowBitsAreZeroStillFailsThePass) {
   struct Case {
     int32_t machine, pass;
   };
-  for (auto [machine, pass] : {Case{0, 0}, {1, 1}, {5, 5}, {10, 10}, {3000, 184}, {5001, 137},
-                               {5100, 236}, {256, 256}, {5120, 5120}, {-256, -256}, {0x10001, 1}})
+  for (auto [machine, pass] : {Case{0, 0},
+                               {1, 1},
+                               {5, 5},
+                               {10, 10},
+                               {3000, 184},
+                               {5001, 137},
+                               {5100, 236},
+                               {256, 256},
+                               {5120, 5120},
+                               {-256, -256},
+                               {0x10001, 1}})
     EXPECT_EQ(CRulesPass::PassErrorOf(machine), pass) << machine;
 }
 
@@ -287,12 +301,14 @@ TEST_F(RulesPassTest, DumpTreeWritesOneLinePerNodeBelowTheRoot) {
   CRulesPass::DumpTree(root);
   EXPECT_EQ(GetData("treedump.txt"),
             "1  START\r\n"
-            "2  " + Text(phrase.Describe(true)) + "\r\n"
-            "2.1  Word(Unknown(( 9 : The,  9 : el), 0))\r\n"
-            "2.2  Word(Unknown(( 1 : cat,  1 : gato), 0))\r\n"
-            "3  Punct \",\"\r\n"
-            "4  Word(Unknown(( 3 : sleeps,  3 : duerme), 0))\r\n"
-            "5  END\r\n");
+            "2  " +
+                Text(phrase.Describe(true)) +
+                "\r\n"
+                "2.1  Word(Unknown(( 9 : The,  9 : el), 0))\r\n"
+                "2.2  Word(Unknown(( 1 : cat,  1 : gato), 0))\r\n"
+                "3  Punct \",\"\r\n"
+                "4  Word(Unknown(( 3 : sleeps,  3 : duerme), 0))\r\n"
+                "5  END\r\n");
   EXPECT_NE(Text(phrase.Describe(false)), Text(phrase.Describe(true)));
 
   // A tree of the root alone gives an empty file.

@@ -41,11 +41,18 @@ TEST(SentencePipeline, ClassifiesTokensByTheirStrongestCharacter) {
     const char* token;
     int32_t tokenClass;
   };
-  for (auto [token, tokenClass] :
-       {Case{"word", kTokenWord}, {"a1", kTokenWord}, {"42", kTokenNumber}, {"4.2", kTokenNumber},
-        {".", kTokenPunctuation}, {"-", kTokenPunctuation}, {"\x96", kTokenPunctuation},
-        {"\x92", kTokenWord}, {"\xE9", kTokenWord}, {"\xBF", kTokenPunctuation}, {"", kTokenWord},
-        {" ", kTokenWord}})
+  for (auto [token, tokenClass] : {Case{"word", kTokenWord},
+                                   {"a1", kTokenWord},
+                                   {"42", kTokenNumber},
+                                   {"4.2", kTokenNumber},
+                                   {".", kTokenPunctuation},
+                                   {"-", kTokenPunctuation},
+                                   {"\x96", kTokenPunctuation},
+                                   {"\x92", kTokenWord},
+                                   {"\xE9", kTokenWord},
+                                   {"\xBF", kTokenPunctuation},
+                                   {"", kTokenWord},
+                                   {" ", kTokenWord}})
     EXPECT_EQ(ClassifyToken(CPoolString(token)), tokenClass) << token;
 }
 
@@ -86,8 +93,7 @@ TEST(SentencePipeline, PreparesOneNodePerTokenBetweenTheMarkers) {
       else
         EXPECT_EQ(nodes[i], c.nodes[i]);
     }
-    EXPECT_EQ(Text(text.GetRoot().GetGlobal(kGlobalEndPunctuation).ToString()),
-              c.endPunctuation);
+    EXPECT_EQ(Text(text.GetRoot().GetGlobal(kGlobalEndPunctuation).ToString()), c.endPunctuation);
     EXPECT_EQ(text.IsQuestion(), c.question);
     EXPECT_EQ(text.GetRoot().GetGlobal(kGlobalIsQuestion).ToInt(), c.question ? kRuleTrue : 0);
   }
@@ -135,8 +141,8 @@ TEST(SentencePipeline, AssemblesTheSurfaceWordsOfTheTree) {
 
 TEST(SentencePipeline, TheHookMakesTextsOnlyWhileAMakerIsInstalled) {
   CContextRef context;
-  CSentenceTextRef none = CreateSentenceText(kLanguageEnglish, kLanguageSpanish, CLexiconRef(),
-                                             &context);
+  CSentenceTextRef none =
+      CreateSentenceText(kLanguageEnglish, kLanguageSpanish, CLexiconRef(), &context);
   EXPECT_TRUE(none.IsEmpty());
   EXPECT_EQ(none.GetError(), 0);
   EXPECT_TRUE(none.GetRoot().IsEmpty());

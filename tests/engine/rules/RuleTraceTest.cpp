@@ -42,7 +42,8 @@ TEST_F(RuleTraceTest, TellsTheStateOfTheMachineFromStartToFinish) {
   ASSERT_TRUE(machine.StartRuleset(&store, CPoolString("main"), root, false));
   // Before any instruction ran: the ruleset, rule 0 and the instruction at
   // the start offset, without stack parts.
-  EXPECT_EQ(Text(machine->FormatTrace()), "Ruleset: main        Rule #0\nPushConstant(1066(SX_Formal))");
+  EXPECT_EQ(Text(machine->FormatTrace()),
+            "Ruleset: main        Rule #0\nPushConstant(1066(SX_Formal))");
   EXPECT_EQ(machine->RunTopFrame(), kRunEnded);
   EXPECT_EQ(Text(machine->FormatTrace()), "Finished");
   EXPECT_TRUE(machine->Finish());
