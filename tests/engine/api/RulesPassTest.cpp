@@ -230,6 +230,12 @@ TEST_F(RulesPassTest, ARunThatEndsNormallyHandsItsAntecedentsToTheContext) {
   pass->Run(nullptr, Words(sentence), output, &context, CNodeRef(), nullptr, 0, 0);
   ASSERT_EQ(pass->GetError(), 0);
   EXPECT_NE(before.GetContext(), context.GetContext());
+
+  // Without a context the sentence is translated all the same.
+  CStringPairListRef alone;
+  pass->Run(nullptr, Words(sentence), alone, nullptr, CNodeRef(), nullptr, 0, 0);
+  EXPECT_EQ(pass->GetError(), 0);
+  EXPECT_EQ(alone.GetCount(), 4u);
 }
 
 TEST_F(RulesPassTest, RefusedAllocationsFailThePassOrLeaveASoundOutput) {
