@@ -2,6 +2,7 @@
 
 #include <sanitizer/asan_interface.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -40,6 +41,8 @@ struct Heap {
 };
 
 constinit Heap processHeap{false};
+// Bytes asked for by the live blocks of the process heap.
+std::atomic<SIZE_T> processHeapBytes{0};
 
 constexpr size_t kHeaderSize = sizeof(BlockHeader);
 constexpr size_t kGuardedOffset = offsetof(BlockHeader, heap);
@@ -127,6 +130,8 @@ LPVOID Allocate(Heap* heap, DWORD flags, SIZE_T bytes) {
   auto* header = static_cast<BlockHeader*>(raw);
   header->heap = heap;
   header->size = bytes;
+  if (heap == &processHeap)
+    processHeapBytes += bytes;
   {
     HeapLock lock(heap);
     Link(heap, header);
@@ -197,6 +202,8 @@ LPVOID HeapReAlloc(HANDLE handle, DWORD flags, LPVOID block, SIZE_T bytes) {
       moved->next->previous = moved;
   }
   moved->size = bytes;
+  if (heap == &processHeap)
+    processHeapBytes += bytes - oldSize;
   if ((flags & HEAP_ZERO_MEMORY) && bytes > oldSize)
     std::memset(static_cast<char*>(BlockOf(moved)) + oldSize, 0, bytes - oldSize);
   Guard(moved);
@@ -218,10 +225,14 @@ BOOL HeapFree(HANDLE handle, DWORD, LPVOID block) {
       return FALSE;
     }
     Unlink(heap, header);
+    if (heap == &processHeap)
+      processHeapBytes -= header->size;
   }
   std::free(header);
   return TRUE;
 }
+
+SIZE_T GetProcessHeapBytes() { return processHeapBytes; }
 
 void SetAllocationFailure(long skip, long count) {
   failSkip = skip;

@@ -23,6 +23,10 @@ LPVOID HeapReAlloc(HANDLE heap, DWORD flags, LPVOID block, SIZE_T bytes);
 // FALSE, freeing nothing, when the block belongs to another heap.
 BOOL HeapFree(HANDLE heap, DWORD flags, LPVOID block);
 
+// Bytes asked for by the blocks of the process heap that are not freed yet
+// (for measurements).
+SIZE_T GetProcessHeapBytes();
+
 // Test hook: after `skip` further allocations succeed, the next `count`
 // allocations fail (count < 0: every one until cleared). Applies to
 // HeapCreate, and to HeapAlloc and HeapReAlloc on every heap.

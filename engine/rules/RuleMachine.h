@@ -93,6 +93,10 @@ public:
   CPathStepsRef GetTestedNode() const;
   // Name of the innermost frame; empty without frame.
   CPoolString GetRulesetName() const;
+  // The machine's state in two lines (RuleTrace.cpp): "At Start" before a
+  // start, "Finished" after a stop or an error, else the innermost frame's
+  // ruleset, rule number, next instruction and the bottom stack values.
+  CPoolString FormatTrace() const;
   // The innermost frame of the run; null before a start.
   const CRuleFrame* GetTopFrame() const { return m_entryFrame; }
 

@@ -146,3 +146,25 @@ TEST(Heap, FailureHookRefusesTheChosenAllocations) {
   EXPECT_NE(after, nullptr);
   HeapFree(heap, 0, after);
 }
+
+TEST(Heap, CountsTheBytesOfLiveProcessHeapBlocks) {
+  const SIZE_T before = GetProcessHeapBytes();
+  HANDLE process = GetProcessHeap();
+  LPVOID block = HeapAlloc(process, 0, 100);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(GetProcessHeapBytes(), before + 100);
+  block = HeapReAlloc(process, 0, block, 300);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(GetProcessHeapBytes(), before + 300);
+  block = HeapReAlloc(process, 0, block, 40);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(GetProcessHeapBytes(), before + 40);
+  // Blocks of private heaps are not counted.
+  HANDLE own = HeapCreate(0, 0, 0);
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(HeapAlloc(own, 0, 500), nullptr);
+  EXPECT_EQ(GetProcessHeapBytes(), before + 40);
+  HeapDestroy(own);
+  EXPECT_TRUE(HeapFree(process, 0, block));
+  EXPECT_EQ(GetProcessHeapBytes(), before);
+}
