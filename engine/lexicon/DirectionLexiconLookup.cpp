@@ -156,7 +156,8 @@ bool CDirectionLexicon::LookupHeadword(const CPoolString& word, CLexEntryRef& en
     return false;
   entries.SetKeyText(word);
   entries.SetSecondKeyText(CPoolString());
-  return true;
+  // A list that kept no entry found nothing.
+  return entries.GetCount() != 0;
 }
 
 bool CDirectionLexicon::SplitOffClitics(CLangString& word, CLangString& rest,
@@ -447,6 +448,11 @@ bool CDirectionLexicon::BuildCompoundEntries(bool atSentenceStart, CLangString& 
       const CPoolString reference = entry.GetAltText();
       if (forms.GetCount() == 0) {
         CPoolString text = reference.IsEmpty() ? entry.GetSecondText() : reference;
+        // An entry reached under another spelling (a spelling variant) is
+        // compared as the word typed in the entry's case kind: the two
+        // texts differ in length, so their accent masks never match.
+        if (MakeKeyForm(text, m_language).Compare(wordKey) != kCompareEqual)
+          text = InCaseOf(word.GetString(), text);
         texts.Append(text);
         formIndexes.Append(0);
         return;
