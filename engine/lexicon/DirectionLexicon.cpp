@@ -67,8 +67,8 @@ void CDirectionLexicon::Create(CLexiconRef& handle, CDataFileSet* files, int32_t
   handle = CLexiconRef(lexicon);
 }
 
-CDirectionLexicon::CDirectionLexicon(CDataFileSet* files, int32_t language,
-                                     int32_t otherLanguage, CDictionaryList* dictionaries)
+CDirectionLexicon::CDirectionLexicon(CDataFileSet* files, int32_t language, int32_t otherLanguage,
+                                     CDictionaryList* dictionaries)
     : CLexicon(language, otherLanguage), m_dictionaries(dictionaries), m_files(files) {
   m_grammar.Create(dictionaries, files, language);
   if (m_grammar.GetError() != 0 && m_error == 0) {
@@ -255,8 +255,7 @@ CGrowArray<CWordRef> CDirectionLexicon::LookupText(const CPoolString& piece, boo
   CPoolString parts[3];
   uint8_t codes[3] = {0, 0, 0};
   const bool contraction =
-      !m_grammar.IsEmpty() &&
-      m_grammar.GetGrammar()->SplitContraction(*this, piece, parts, codes);
+      !m_grammar.IsEmpty() && m_grammar.GetGrammar()->SplitContraction(*this, piece, parts, codes);
 
   CGrowArray<CWordRef> words;
   if (!contraction) {
@@ -305,8 +304,7 @@ CGrowArray<CWordRef> CDirectionLexicon::LookupText(const CPoolString& piece, boo
     const bool found = LookupEntries(part, first ? atSentenceStart : false, 0);
     if (!found) {
       CWordRef word;
-      const bool proper =
-          first && (shape.hasPeriod || shape.capitalised || piece.GetLength() == 1);
+      const bool proper = first && (shape.hasPeriod || shape.capitalised || piece.GetLength() == 1);
       word.SetLiteral(part, kPosNoun, proper, part, m_language, m_otherLanguage);
       SetTrue(word, kSlotUnknownWord);
       SetText(word, kSlotLiteralWord, part);

@@ -64,8 +64,7 @@ CPoolString PickPartSurface(const CLexEntryRef& entries, const CPoolString& rest
 
 }  // namespace
 
-bool SplitCompoundWord(CDirectionLexicon& lexicon, const CLangString& word,
-                       CLexEntryRef& entries) {
+bool SplitCompoundWord(CDirectionLexicon& lexicon, const CLangString& word, CLexEntryRef& entries) {
   const int32_t language = lexicon.m_language;
   const bool german = IsGermanLanguage(language);
   const CPoolString& text = word.GetString();
@@ -246,8 +245,8 @@ bool SplitCompoundWord(CDirectionLexicon& lexicon, const CLangString& word,
           }
         }
         if (!linked) {
-          if (!lexicon.HasUsablePartOfSpeech(
-                  parts, keyOfHeadword.Compare(restKey) == kCompareEqual, firstPart))
+          if (!lexicon.HasUsablePartOfSpeech(parts, keyOfHeadword.Compare(restKey) == kCompareEqual,
+                                             firstPart))
             return fail(parts);
           linking = false;
         }

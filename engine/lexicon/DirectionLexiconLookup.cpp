@@ -469,10 +469,9 @@ bool CDirectionLexicon::BuildCompoundEntries(bool atSentenceStart, CLangString& 
           // its (form, sub-form) when that is the word, else the word in
           // the headword's case kind.
           if (!listed && !m_grammar.IsEmpty()) {
-            m_grammar.GetGrammar()->ListFormsWithCodes(entry.GetSecondText(),
-                                                       entry.GetPartOfSpeech(),
-                                                       entry.GetFirstFlag(),
-                                                       entry.GetNamedValues(), generated);
+            m_grammar.GetGrammar()->ListFormsWithCodes(
+                entry.GetSecondText(), entry.GetPartOfSpeech(), entry.GetFirstFlag(),
+                entry.GetNamedValues(), generated);
             listed = true;
           }
           for (uint32_t g = 0; g < generated.GetCount() && text.IsEmpty(); ++g) {
@@ -613,8 +612,8 @@ bool CDirectionLexicon::BuildCompoundEntries(bool atSentenceStart, CLangString& 
           return false;
         }
         CDictEntryRef literal;
-        literal.CreateWith(word.GetString(), 0, 255, CFeatureSet(), CAttrBitSet(),
-                           word.GetString(), CPoolString(), CPoolString());
+        literal.CreateWith(word.GetString(), 0, 255, CFeatureSet(), CAttrBitSet(), word.GetString(),
+                           CPoolString(), CPoolString());
         out.AddEntry(literal);
         added = 1;
       }

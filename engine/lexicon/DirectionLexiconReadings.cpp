@@ -21,8 +21,7 @@ void SetTrue(CWordRef& word, uint32_t slot) {
 }  // namespace
 
 bool CDirectionLexicon::IsUsable(uint32_t i) const {
-  return i < m_entries.GetCount() && !m_entries.IsPhraseEntry(i) &&
-         m_entries.GetEntryMark(i) == 0;
+  return i < m_entries.GetCount() && !m_entries.IsPhraseEntry(i) && m_entries.GetEntryMark(i) == 0;
 }
 
 CReadingRef CDirectionLexicon::MakePairReading(uint32_t i, const CPoolString& text) const {

@@ -8,8 +8,8 @@
 #include "engine/base/PoolString.h"
 
 // Case kinds.
-inline constexpr uint8_t kCaseLower = 1;       // no upper-case character (also the empty text)
-inline constexpr uint8_t kCaseMixed = 2;       // an upper-case character after the first
+inline constexpr uint8_t kCaseLower = 1;        // no upper-case character (also the empty text)
+inline constexpr uint8_t kCaseMixed = 2;        // an upper-case character after the first
 inline constexpr uint8_t kCaseCapitalized = 3;  // only the first character is upper case
 
 // Kind: kCaseLower when no character is upper case, kCaseCapitalized when

@@ -95,32 +95,28 @@ uint8_t CLanguageGrammar::GuessClass(const CPoolString&, uint8_t, const CAttrBit
   return 255;
 }
 
-bool CLanguageGrammar::SplitClitics(CLexicon& lexicon, CLexEntryRef&, CLangString&,
-                                    CLangString&) {
+bool CLanguageGrammar::SplitClitics(CLexicon& lexicon, CLexEntryRef&, CLangString&, CLangString&) {
   lexicon.SetCliticPartOfSpeech(0);
   return false;
 }
 
-bool CLanguageGrammar::SplitContraction(CLexicon&, const CPoolString&, CPoolString[3],
-                                        uint8_t[3]) {
+bool CLanguageGrammar::SplitContraction(CLexicon&, const CPoolString&, CPoolString[3], uint8_t[3]) {
   return false;
 }
 
 // ---------------------------------------------------------------------------
 // CLanguageGrammarRef
 
-void CLanguageGrammarRef::Create(CDictionary* dictionaries, CDataFileSet* files,
-                                 int32_t language) {
+void CLanguageGrammarRef::Create(CDictionary* dictionaries, CDataFileSet* files, int32_t language) {
   Release();
   m_error = 0;
   if (language != kLanguageEnglish && language != kLanguageSpanish) {
     m_error = kerr::kOutOfMemory;
     return;
   }
-  CLanguageGrammar* grammar =
-      g_grammarFactory != nullptr
-          ? g_grammarFactory->MakeGrammar(dictionaries, files, language)
-          : NewObject<CLanguageGrammar>(language);
+  CLanguageGrammar* grammar = g_grammarFactory != nullptr
+                                  ? g_grammarFactory->MakeGrammar(dictionaries, files, language)
+                                  : NewObject<CLanguageGrammar>(language);
   if (grammar == nullptr) {
     m_error = kerr::kOutOfMemory;
     return;

@@ -46,8 +46,7 @@ public:
   virtual bool LookupHeadword(const CPoolString& word, CLexEntryRef& entries, bool formsAllowed);
   // The inflection class that the lexicon's guesser gives a head word of
   // the part of speech.
-  virtual uint8_t GuessWordClass(const CPoolString& word, uint8_t partOfSpeech,
-                                 int32_t genderKind);
+  virtual uint8_t GuessWordClass(const CPoolString& word, uint8_t partOfSpeech, int32_t genderKind);
   // The dictionary search of one normalised word confirmed by the form
   // analysis of the grammar; false here.
   virtual bool LookupWordForm(CLangString& word, CLexEntryRef& entries);

@@ -69,8 +69,7 @@ void CMorphologyGrammar::ListForms(const CPoolString& lemma, uint8_t partOfSpeec
 }
 
 void CMorphologyGrammar::ListFormsWithCodes(const CPoolString& lemma, uint8_t partOfSpeech,
-                                            uint8_t inflectionClass,
-                                            const CNamedValuesList& values,
+                                            uint8_t inflectionClass, const CNamedValuesList& values,
                                             CTextItemArray& forms) {
   m_morphology.ListFormsWithCodes(lemma, partOfSpeech, inflectionClass, values, forms);
 }
@@ -106,8 +105,8 @@ bool CSpanishGrammar::StripReflexive(CPoolString& headword) {
   return StripSpanishReflexive(headword);
 }
 
-CLanguageGrammar* CMorphologyGrammarFactory::MakeGrammar(CDictionary* dictionaries,
-                                                         CDataFileSet*, int32_t language) {
+CLanguageGrammar* CMorphologyGrammarFactory::MakeGrammar(CDictionary* dictionaries, CDataFileSet*,
+                                                         int32_t language) {
   if (language == kLanguageEnglish)
     return NewObject<CEnglishGrammar>(dictionaries, m_tables);
   if (language == kLanguageSpanish)

@@ -34,9 +34,8 @@ public:
                                 CLexEntryRef& entries, CPoolStringArray& forms) override;
   void ListForms(const CPoolString& lemma, uint8_t partOfSpeech, uint8_t inflectionClass,
                  const CNamedValuesList& values, CPoolStringArray& forms) override;
-  void ListFormsWithCodes(const CPoolString& lemma, uint8_t partOfSpeech,
-                          uint8_t inflectionClass, const CNamedValuesList& values,
-                          CTextItemArray& forms) override;
+  void ListFormsWithCodes(const CPoolString& lemma, uint8_t partOfSpeech, uint8_t inflectionClass,
+                          const CNamedValuesList& values, CTextItemArray& forms) override;
   void AssignClasses(CLexEntryRef& entries) override;
   uint8_t GuessClass(const CPoolString& word, uint8_t partOfSpeech,
                      const CAttrBitSet& attributes) override;

@@ -38,7 +38,8 @@ constexpr char kEnglish[] =
     "polish\tVerb\t1\tpulir\n"
     "Polish\tAdjective\t1\tpolaco\n"
     "resume\tVerb\t1\treanudar\n"
-    "r\xC3\xA9sum\xC3\xA9\tNoun\t1\tcurr\xC3\xAD" "culum\n"
+    "r\xC3\xA9sum\xC3\xA9\tNoun\t1\tcurr\xC3\xAD"
+    "culum\n"
     "\xC3\xA9lan\tNoun\t1\tbr\xC3\xADo\n"
     "bucket\tNoun\t1\tcubo\n"
     "bucket\tNoun\t1\testirar la pata\t0\t\t\tkick the ~\n"
@@ -280,8 +281,8 @@ TEST_F(DirectionLexiconTest, RegularInflectedFormsSurviveWithTheirFormFlags) {
     uint8_t form;
     uint8_t mask;
   };
-  for (const Case& c : {Case{"houses", "house", 2, 2}, Case{"is", "be", 2, 4},
-                        Case{"Houses", "house", 2, 2}}) {
+  for (const Case& c :
+       {Case{"houses", "house", 2, 2}, Case{"is", "be", 2, 4}, Case{"Houses", "house", 2, 2}}) {
     ASSERT_TRUE(m_lexicon.FindEntries(CPoolString(c.word), true)) << c.word;
     CWordEntryListRef& entries = lexicon->GetEntries();
     ASSERT_EQ(Headwords(entries), std::vector<std::string>{c.headword}) << c.word;
@@ -375,14 +376,23 @@ TEST_F(DirectionLexiconTest, BothBuildersOnAHyphenatedCompound) {
   CWordEntryListRef& entries = lexicon->GetEntries();
   ASSERT_EQ(entries.GetPositionCount(), 2u);
   EXPECT_EQ(lexicon->GetSplitLength(), 0u);
+  EXPECT_EQ(Headwords(entries), (std::vector<std::string>{"well", "known"}));
+
+  // The compound entry joins the translations; a part's final '*' goes.
+  CWordEntryListRef split(kLanguageEnglish, kLanguageSpanish);
+  CLangString whole(kLanguageEnglish);
+  whole.SetText(CPoolString("well-known"));
+  ASSERT_TRUE(SplitCompoundWord(*lexicon, whole, split));
+  EXPECT_STREQ(split.GetEntry(0).GetBaseText().GetText(), "bien-conocido*");
+  EXPECT_EQ(split.GetEntry(0).GetPartOfSpeech(), 4);
 
   const CWordRef one = lexicon->BuildWordReadings(nullptr);
   ASSERT_EQ(one.GetWord()->GetReadingCount(), 1u);
   EXPECT_TRUE(one.QueryFirstReading());
   EXPECT_EQ(one.GetWord()->GetReading(0).GetPartCount(), 2);
 
-  const CGrowArray<CWordRef> parts = lexicon->BuildPhraseReadings(CPoolString("well-known"),
-                                                                  false, nullptr);
+  const CGrowArray<CWordRef> parts =
+      lexicon->BuildPhraseReadings(CPoolString("well-known"), false, nullptr);
   ASSERT_EQ(parts.GetCount(), 2u);
   for (uint32_t i = 0; i < 2; ++i)
     EXPECT_TRUE(IsTrue(parts.At(i), kIsFromCompound)) << i;
@@ -528,12 +538,12 @@ TEST_F(GermanLexiconTest, CompoundsSplitIntoKnownParts) {
     std::vector<std::string> parts;
   };
   for (const Case& c : {
-           Case{"Hausboot", {"Haus", "boot"}},       // after a shorter retry
+           Case{"Hausboot", {"Haus", "boot"}},           // after a shorter retry
            Case{"Arbeitszimmer", {"Arbeit", "zimmer"}},  // a linking s
-           Case{"Freiheit", {"Frei", "heit"}},       // a suffix last part
-           Case{"Hausen", {}},                       // E and two letters
-           Case{"Hausbrt", {}},                      // no vowel in a short rest
-           Case{"Haus", {"Haus"}},                   // no compound: found whole
+           Case{"Freiheit", {"Frei", "heit"}},           // a suffix last part
+           Case{"Hausen", {}},                           // E and two letters
+           Case{"Hausbrt", {}},                          // no vowel in a short rest
+           Case{"Haus", {"Haus"}},                       // no compound: found whole
        }) {
     const std::vector<std::string> parts = Parts(c.word);
     if (c.parts.size() == 1) {
@@ -591,9 +601,38 @@ TEST_F(GermanLexiconTest, AnUnknownLowerCasePieceIsAnAdjectiveUnderOrva) {
   EXPECT_EQ(compound.GetCount(), 2u);
 }
 
-TEST_F(GermanLexiconTest, FirstPartsAreTriedShorterEachTime) {
-  // Nothing splits xyzabcd: every attempt ends at the prefix look-up, and
-  // the first part limit goes 7, 6, ... 3.
-  EXPECT_FALSE(m_lexicon.FindEntries(CPoolString("Xyzabcd")));
-  EXPECT_EQ(m_body->GetSplitLength(), 2u);
+namespace {
+
+// Records the texts of the longest-prefix probes it is asked.
+class CProbeRecorder : public CPureDictionary {
+public:
+  CProbeRecorder() : CPureDictionary({"Q"}, kLanguageGerman) {}
+  bool FindLongestPrefix(CPoolString text, uint32_t& length, CLexEntryRef& entries) override {
+    probes.push_back(text.GetText());
+    return CPureDictionary::FindLongestPrefix(text, length, entries);
+  }
+  std::vector<std::string> probes;
+};
+
+}  // namespace
+
+TEST(CDirectionLexiconSplit, FirstPartsAreTriedShorterEachTime) {
+  STestMorphology morphology;
+  CDictionaryList list(kLanguageGerman, kLanguageEnglish);
+  CProbeRecorder* recorder = NewObject<CProbeRecorder>();
+  ASSERT_TRUE(list.AddMember(recorder, CPoolString("REC"), kAddAsFurther));
+  CLexiconRef handle;
+  CDirectionLexicon::Create(handle, nullptr, kLanguageGerman, kLanguageEnglish, &list);
+  auto* lexicon = static_cast<CDirectionLexicon*>(handle.GetLexicon());
+  lexicon->SetGrammar(
+      CLanguageGrammarRef(NewObject<CTestGrammar>(kLanguageGerman, &list, &morphology)));
+  EXPECT_FALSE(
+      handle.FindEntries(CPoolString("Xyz\xE4"
+                                     "bc")));
+  // Folded, the word has 7 characters; nothing is split with fewer than 3.
+  EXPECT_EQ(recorder->probes,
+            (std::vector<std::string>{"XYZAEBC", "XYZAEB", "XYZAE", "XYZA", "XYZ"}));
+  recorder->probes.clear();
+  EXPECT_FALSE(handle.FindEntries(CPoolString("xy")));
+  EXPECT_TRUE(recorder->probes.empty());
 }

@@ -73,8 +73,10 @@ TEST(CTranslationTextScanner, ReadsTheItemsOfBothSides) {
            // The leading number and a part of speech form one group.
            Case{"cat:{2+Noun}", 1, 0, 0, "cat", "*", 0, ""},
        }) {
-    CTranslationTextScanner scanner(kLanguageEnglish, CPoolString(c.partOfSpeech == 11 ? "cat" : (c.partOfSpeech == 3 ? "run" : "cat")),
-                                    c.partOfSpeech, 0, CPoolString(c.text), CWordRef(), 0);
+    CTranslationTextScanner scanner(
+        kLanguageEnglish,
+        CPoolString(c.partOfSpeech == 11 ? "cat" : (c.partOfSpeech == 3 ? "run" : "cat")),
+        c.partOfSpeech, 0, CPoolString(c.text), CWordRef(), 0);
     EXPECT_EQ(scanner.GetError(), c.error) << c.text;
     EXPECT_EQ(scanner.GetErrorCode(), c.errorCode) << c.text;
     EXPECT_STREQ(scanner.GetErrorText().GetText(), c.errorText) << c.text;
@@ -108,8 +110,8 @@ TEST(CTranslationTextScanner, GroupsCarryTheirNamesAndNumbers) {
 
 TEST(CDefEntryListRef, ACopyDetachesBeforeItGrows) {
   CDefEntryListRef first;
-  CTranslationTextScanner scanner(kLanguageEnglish, CPoolString("cat"), 1, 0,
-                                  CPoolString("gato"), CWordRef(), 0);
+  CTranslationTextScanner scanner(kLanguageEnglish, CPoolString("cat"), 1, 0, CPoolString("gato"),
+                                  CWordRef(), 0);
   first.AddScanned(scanner);
   CDefEntryListRef second(first);
   second.AddScanned(scanner);

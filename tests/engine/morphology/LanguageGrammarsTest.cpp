@@ -146,8 +146,7 @@ TEST_F(LanguageGrammarsTest, ASentencesPiecesBecomeWords) {
     const CGrowArray<CWordRef> words = m_lexicon.LookupText(CPoolString(c.piece), c.atStart);
     ASSERT_EQ(words.GetCount(), 1u) << c.piece;
     EXPECT_STREQ(words.At(0).Describe(false).GetText(), c.description) << c.piece;
-    EXPECT_STREQ(words.At(0).GetSynthAttr(CNodePath(), kLiteralWord).ToString().GetText(),
-                 c.piece);
+    EXPECT_STREQ(words.At(0).GetSynthAttr(CNodePath(), kLiteralWord).ToString().GetText(), c.piece);
     EXPECT_EQ(words.At(0).GetSynthAttr(CNodePath(), kUnknownWord).ToInt() == 1008, c.unknown)
         << c.piece;
   }
