@@ -32,6 +32,8 @@ constexpr char kEnglish[] =
     "be\tVerb\t1\tser\n"
     "go\tVerb\t1\tir\n"
     "went\tVerb\t1\t@go\n"
+    "gonna\tVerb\t1\t@Go\n"
+    "gonna\tVerb\t1\tvoy a\n"
     "ran\tVerb\t1\t@run\n"
     "run\tVerb\t1\tcorrer\n"
     "Monday\tNoun\t1\tlunes\n"
@@ -263,6 +265,11 @@ TEST_F(DirectionLexiconTest, ReferencesAreResolvedConfirmedOrDropped) {
   EXPECT_STREQ(entries.GetEntry(0).GetAltText().GetText(), "went");
   EXPECT_STREQ(entries.GetEntry(0).GetBaseText().GetText(), "ir");
   EXPECT_STREQ(entries.GetEntry(0).GetFirstText().GetText(), "went");
+  // gonna -> Go is confirmed, but no entry is written Go: the reference
+  // goes and the entries after it are still resolved.
+  m_morphology.confirmed.push_back({"GONNA", "GO", 1, 1});
+  ASSERT_TRUE(m_lexicon.FindEntries(CPoolString("gonna")));
+  EXPECT_EQ(Translations(entries), std::vector<std::string>{"voy a"});
   // ran -> run is not confirmed by the morphology: the reference goes and
   // nothing is left.
   EXPECT_FALSE(m_lexicon.FindEntries(CPoolString("ran")));
@@ -350,6 +357,13 @@ TEST_F(DirectionLexiconTest, PhraseEntriesBecomeDefinitionsNotReadings) {
   EXPECT_EQ(definitions.At(0).GetSourceCount(), 3);
   EXPECT_EQ(definitions.At(0).GetHeadwordIndex(), 2);
   EXPECT_STREQ(definitions.At(0).GetText().GetText(), "kick the ~:estirar la pata;");
+  // The joined phrase goes into the lexicon's own copy of the list; the
+  // cached list keeps the entry as the dictionary gave it.
+  auto* lexicon = static_cast<CDirectionLexicon*>(m_lexicon.GetLexicon());
+  EXPECT_STREQ(lexicon->GetEntries().GetEntry(1).GetFirstText().GetText(), "kick the bucket");
+  CWordEntryListRef cached;
+  ASSERT_TRUE(lexicon->GetCache().Find(CPoolString("bucket"), false, false, cached));
+  EXPECT_STREQ(cached.GetEntry(1).GetFirstText().GetText(), "bucket");
 
   // Only phrase entries: the literal reading of the key text.
   CDefEntryListRef more;
