@@ -5,10 +5,8 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,82 +15,22 @@
 #include "engine/base/FileSystem.h"
 #include "engine/base/LanguageNumbers.h"
 #include "engine/base/PartOfSpeech.h"
-#include "engine/lexicon/Dictionary.h"
-#include "engine/lexicon/DictionaryText.h"
 #include "engine/model/DictEntryRecord.h"
 #include "engine/model/EntryListRef.h"
 #include "engine/morphology/Morphology.h"
 #include "engine/morphology/TableFile.h"
 #include "engine/morphology/TableWriter.h"
 #include "platform/FileSystemRoot.h"
+#include "tests/engine/morphology/HeadwordDictionary.h"
+#include "tests/engine/morphology/RegularVerbForms.h"
 
 namespace {
 
 // Regular -ar, -er and -ir verbs: participles, eight tenses, imperative
 // and infinitive.
-constexpr char kVerbSource[] = R"(language Spanish
-paradigm Unknown 1
-paradigm Verb 1
-form 1
-step ar$ ; ando ; ado ; ada ; ados ; adas
-form 2
-step ar$ ; o ; as ; a ; amos ; áis ; an
-form 3
-step ar$ ; é ; aste ; ó ; amos ; asteis ; aron
-form 4
-step ar$ ; aba ; abas ; aba ; ábamos ; abais ; aban
-form 5
-step $ ; é ; ás ; á ; emos ; éis ; án
-form 6
-step $ ; ía ; ías ; ía ; íamos ; íais ; ían
-form 7
-step ar$ ; e ; es ; e ; emos ; éis ; en
-form 8
-step ar$ ; ara ; aras ; ara ; áramos ; arais ; aran
-form 9
-step ar$ ; #7F2 ; a ; #7 ; #7 ; ad ; #7
-form 10 lemma
-paradigm Verb 2
-form 1
-step er$ ; iendo ; ido ; ida ; idos ; idas
-form 2
-step er$ ; o ; es ; e ; emos ; éis ; en
-form 3
-step er$ ; í ; iste ; ió ; imos ; isteis ; ieron
-form 4
-step er$ ; ía ; ías ; ía ; íamos ; íais ; ían
-form 5
-step $ ; é ; ás ; á ; emos ; éis ; án
-form 6
-step $ ; ía ; ías ; ía ; íamos ; íais ; ían
-form 7
-step er$ ; a ; as ; a ; amos ; áis ; an
-form 8
-step er$ ; iera ; ieras ; iera ; iéramos ; ierais ; ieran
-form 9
-step er$ ; #7F2 ; e ; #7 ; #7 ; ed ; #7
-form 10 lemma
-paradigm Verb 3
-form 1
-step ir$ ; iendo ; ido ; ida ; idos ; idas
-form 2
-step ir$ ; o ; es ; e ; imos ; ís ; en
-form 3
-step ir$ ; í ; iste ; ió ; imos ; isteis ; ieron
-form 4
-step ir$ ; ía ; ías ; ía ; íamos ; íais ; ían
-form 5
-step $ ; é ; ás ; á ; emos ; éis ; án
-form 6
-step $ ; ía ; ías ; ía ; íamos ; íais ; ían
-form 7
-step ir$ ; a ; as ; a ; amos ; áis ; an
-form 8
-step ir$ ; iera ; ieras ; iera ; iéramos ; ierais ; ieran
-form 9
-step ir$ ; #7F2 ; e ; #7 ; #7 ; id ; #7
-form 10 lemma
-)";
+constexpr auto kVerbSource =
+    JoinTexts("language Spanish\nparadigm Unknown 1\nparadigm Verb 1\n", kArVerbForms,
+              "paradigm Verb 2\n", kErVerbForms, "paradigm Verb 3\n", kIrVerbForms);
 
 const char* const kVerbs[] = {
     "hablar", "cantar", "bailar", "comprar",  "trabajar",   "estudiar", "mirar",   "llamar",
@@ -107,49 +45,6 @@ uint8_t ClassOf(const std::string& lemma) {
   return tail == "ar" ? 1 : tail == "er" ? 2 : 3;
 }
 
-// The verbs under their keys, with a full-form index when asked.
-class CVerbDictionary : public CDictionary {
-public:
-  CVerbDictionary() : CDictionary(kLanguageSpanish, kLanguageEnglish) {}
-  void Add(const std::string& lemma) { m_keys[Key(lemma)] = lemma; }
-  void AddForm(const CPoolString& word, uint8_t form, uint8_t subForm, const std::string& lemma) {
-    m_forms[MakeDictionaryKey(word, kLanguageSpanish).GetText()].push_back(
-        CTextItem{0, form, subForm, CPoolString(lemma.c_str())});
-  }
-  bool Seek(CPoolString word, CLexEntryRef& entries) override {
-    auto at = m_keys.lower_bound(word.GetText());
-    if (at == m_keys.end())
-      return false;
-    entries.Reset();
-    CDictEntryRef entry;
-    const CPoolString text(at->second.c_str());
-    entry.CreateWith(text, kPosVerb, ClassOf(at->second), CFeatureSet(0), CAttrBitSet(), text,
-                     CPoolString(), CPoolString());
-    entries.AddEntry(entry);
-    return true;
-  }
-  bool FindLongestPrefix(CPoolString, uint32_t&, CLexEntryRef&) override { return false; }
-  bool Contains(const CPoolString& word) override { return m_keys.count(word.GetText()) != 0; }
-  bool GetNeighbour(int32_t, uint8_t, CLexEntryRef&) override { return false; }
-  bool GetWordForms(CPoolString word, CTextItemArray& forms) override {
-    auto at = m_forms.find(word.GetText());
-    if (!withIndex || at == m_forms.end())
-      return false;
-    for (const CTextItem& item : at->second)
-      forms.Append(item);
-    return true;
-  }
-  bool HasFormIndex() const override { return withIndex; }
-  bool withIndex = false;
-
-private:
-  static std::string Key(const std::string& text) {
-    return MakeDictionaryKey(CPoolString(text.c_str()), kLanguageSpanish).GetText();
-  }
-  std::map<std::string, std::string> m_keys;
-  std::map<std::string, std::vector<CTextItem>> m_forms;
-};
-
 // The Spanish morphology over tables in a temporary data folder, the
 // dictionary of the verbs and every form they have.
 class CVerbSetup {
@@ -162,7 +57,7 @@ public:
     std::filesystem::create_directories(m_root / "DATA");
     CTableWriter writer;
     CBlockDyn image;
-    if (!writer.ReadSource(kVerbSource, static_cast<uint32_t>(std::strlen(kVerbSource))) ||
+    if (!writer.ReadSource(kVerbSource.data(), static_cast<uint32_t>(kVerbSource.size() - 1)) ||
         !writer.BuildImage(image))
       return;
     std::ofstream(m_root / "DATA" / "Spanish.VER", std::ios::binary)
@@ -172,7 +67,7 @@ public:
     m_morphology.Create(&m_reader, &m_dictionary, kLanguageSpanish);
 
     for (const char* verb : kVerbs)
-      m_dictionary.Add(verb);
+      m_dictionary.Add(verb, kPosVerb, ClassOf(verb));
     CMorphology& morphology = *m_morphology.GetMorphology();
     for (const char* verb : kVerbs) {
       CDictEntryRef reading;
@@ -186,7 +81,7 @@ public:
           morphology.GenerateForm(word, reading, f, s, found, prefix);
           if (!found || word.IsEmpty())
             continue;
-          m_dictionary.AddForm(word, f, s, verb);
+          m_dictionary.AddForm(word.GetText(), f, s, verb);
           if (m_seen.insert(word.GetText()).second)
             m_words.push_back(word);
         }
@@ -204,7 +99,7 @@ public:
 
   std::filesystem::path m_root;
   CTableFile m_reader;
-  CVerbDictionary m_dictionary;
+  CHeadwordDictionary m_dictionary{kLanguageSpanish};
   CMorphologyRef m_morphology;
   std::set<std::string> m_seen;
   std::vector<CPoolString> m_words;

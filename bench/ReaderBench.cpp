@@ -22,38 +22,9 @@
 #include "engine/model/NodePath.h"
 #include "engine/model/SentenceContext.h"
 #include "platform/FileSystemRoot.h"
+#include "tests/engine/model/FieldTexts.h"
 
 namespace {
-
-CPoolString Raw(const std::string& bytes) {
-  CPoolString text;
-  char* buffer = text.GetBuffer(static_cast<uint32_t>(bytes.size()));
-  if (buffer != nullptr && !bytes.empty()) {
-    bytes.copy(buffer, bytes.size());
-    text.SetLength(static_cast<uint32_t>(bytes.size()));
-  }
-  return text;
-}
-
-std::string Field(const std::string& payload) {
-  return "~" + std::to_string(payload.size()) + "#" + payload;
-}
-
-std::string Number(uint64_t n) {
-  return Field(std::to_string(n));
-}
-
-// n entries, each with a part and a whole text of its own (about 70
-// characters per entry).
-std::string ContractText(int64_t n) {
-  std::string text = Field("contract") + Number(static_cast<uint64_t>(n));
-  for (int64_t i = 0; i < n; ++i)
-    text += Number(i) + Number(2 * i) + Number(2 * i + 1) + Number(0) + Number(4);
-  text += Number(static_cast<uint64_t>(2 * n));
-  for (int64_t i = 0; i < n; ++i)
-    text += Field("part" + std::to_string(i)) + Field("whole word " + std::to_string(i));
-  return text;
-}
 
 void Finish(benchmark::State& state, size_t bytes) {
   state.SetComplexityN(state.range(0));
@@ -61,7 +32,7 @@ void Finish(benchmark::State& state, size_t bytes) {
 }
 
 void BM_ContractTableFromText(benchmark::State& state) {
-  const CPoolString text = Raw(ContractText(state.range(0)));
+  const CPoolString text = Raw(ContractText(static_cast<uint64_t>(state.range(0))));
   for (auto _ : state) {
     CContractTable table;
     table.FromText(text);
@@ -76,8 +47,8 @@ void BM_ContextFromText(benchmark::State& state) {
   item.SetWordText(CPoolString("palabra"));
   const std::string itemText = Field(item.ToText().GetText());
   std::string text = Field("") + Field("") + Field("contract") +
-                     Field(ContractText(state.range(0) / 4)) + Field(ContractText(1)) +
-                     Number(static_cast<uint64_t>(state.range(0)));
+                     Field(ContractText(static_cast<uint64_t>(state.range(0) / 4))) +
+                     Field(ContractText(1)) + Number(static_cast<uint64_t>(state.range(0)));
   for (int64_t i = 0; i < state.range(0); ++i)
     text += itemText;
   const CPoolString context = Raw(text);

@@ -24,6 +24,10 @@
 #include "engine/model/DictEntryRecord.h"
 #include "engine/model/LexItem.h"
 #include "engine/model/SentenceContext.h"
+#include "engine/morphology/TableWriter.h"
+#include "engine/rules/OperandPool.h"
+#include "engine/rules/RuleFileRecord.h"
+#include "engine/rules/RuleProcedure.h"
 #include "platform/FileSystemRoot.h"
 
 namespace fs = std::filesystem;
@@ -227,6 +231,155 @@ void StoreSeeds() {
   fs::remove_all(pattern);
 }
 
+
+std::string Bytes(const CBlockDyn& block) {
+  return std::string(block.GetData(), block.GetLength());
+}
+
+// A pattern procedure: a group-node test, a constant push, a jump and a
+// return, with two node paths and three values in its pool.
+void SetSampleProcedure(CRuleProcedure& procedure) {
+  procedure.SetKind(kKindDepthTraverse);
+  procedure.SetName(CPoolString("np"));
+  CNodePath primary;
+  primary.Steps().AppendStep(kStepChild, 0, 2);
+  primary.SetSelector(kSelectPrimary);
+  primary.SetSide(kSideTarget);
+  CNodePath reading;
+  reading.SetTransIndex(kTransFirst);
+  reading.SetPairIndex(2);
+  reading.SetPartOfSpeech(3);
+  COperandPool& pool = procedure.GetPool();
+  pool.AddPath(primary);
+  pool.AddPath(reading);
+  pool.AddValue(CRuleValue::FromInt(1051));
+  pool.AddValue(CRuleValue::FromString(CPoolString("np")));
+  pool.AddValue(CRuleValue::FromInt(-2));
+  for (uint8_t byte : {0x16, 0x00, 0x00, 0x00, 0x6B, 0x00, 0xBE, 0x0D, 0x00, 0xD3, 0x01, 0x00,
+                       0xC1, 0xD3, 0x02, 0x00, 0xC1})
+    procedure.AppendCode(byte);
+}
+
+void RuleSeeds() {
+  CRuleProcedure procedure;
+  SetSampleProcedure(procedure);
+  const CBlockDyn image = procedure.SaveImage();
+  Seed("RuleImageBytes", std::string(1, '\0') + Bytes(image));
+  Seed("RuleImageBytes", std::string(1, '\1') + Bytes(procedure.GetPool().ToImage()));
+  CRuleProcedure single;
+  single.SetKind(kKindSingleInstruction);
+  single.SetName(CPoolString("qqq"));
+  single.AppendCode(0xC1);
+  Seed("RuleImageBytes", std::string(1, '\0') + Bytes(single.SaveImage()));
+
+  auto seedRecord = [](uint8_t pick, CRuleFileRecord& record) {
+    record.Write();
+    Seed("RuleRecordBytes", std::string(1, static_cast<char>(pick)) +
+                                std::string(reinterpret_cast<const char*>(record.GetData()),
+                                            record.GetLength()));
+  };
+  CRuleNameRecord name;
+  name.SetText(CPoolString("main"));
+  seedRecord(0, name);
+  CRuleSourceRecord source;
+  source.SetKind(kKindDepthTraverse);
+  source.SetRulesetName(CPoolString("main"));
+  source.SetText(CPoolString("np ==> Noun { Return; }"));
+  seedRecord(1, source);
+  CRuleImageRecord imageRecord;
+  imageRecord.SetKind(kKindDepthTraverse);
+  imageRecord.SetCompileCode(101);
+  imageRecord.SetRulesetName(CPoolString("main"));
+  imageRecord.SetImage(image);
+  seedRecord(2, imageRecord);
+  CKeyedRuleRecord keyed;
+  for (const char* key : {"_key#1", "_key#2", ""}) {
+    CKeyedRuleEntry entry;
+    entry.ruleKey = CPoolString(key);
+    entry.stage = 3;
+    keyed.GetRuleList().Append(entry);
+  }
+  seedRecord(3, keyed);
+
+  for (const char* text :
+       {"np ==> Noun Adj { if (Primary.Trans[First].Target != \"a~233\") Return; } // end\n",
+        "/* head\nnote */ x==>y; a&&b||c; 12abc 007 \"a\\\"b\" Question Noun if\n",
+        "a // one\n// two\nb = c.d[1] + (e / 2) < f > g, h: i; {j} \\ !k != l == m\n"})
+    Seed("RuleScannerText", text);
+}
+
+// Spanish nouns and verbs with inflection codes; the same tables serve as
+// seeds of each language.
+constexpr char kTableSource[] =
+    "language Spanish\n"
+    "names Verb Participles|Present\n"
+    "names Noun Forms\n"
+    "paradigm Unknown 1\n"
+    "paradigm Verb 1\n"
+    "features 1:31 2:63\n"
+    "form 1\n"
+    "step ar$ ; ando ; ado ; ada ; ados ; adas\n"
+    "form 2\n"
+    "step ar$ ; o ; as ; a ; amos ; ais ; an\n"
+    "step e,ar$ ; ie,o ; ie,as ; ie,a ; ; ; ie,an\n"
+    "code V1 ; +ar\n"
+    "paradigm Noun 1\n"
+    "form 1\n"
+    "step $ ; ; ; s\n"
+    "code N1 ; M:+o\n"
+    "code N1f ; F:+a\n"
+    "paradigm Noun 2\n"
+    "form 1\n"
+    "step z$ ; ; ; ces\n"
+    "code N2 ; &S,^z;!luz\n";
+
+void TableSeeds() {
+  CTableWriter writer;
+  CBlockDyn tables;
+  CBlockDyn codes;
+  if (!writer.ReadSource(kTableSource, sizeof kTableSource - 1) || !writer.BuildImage(tables) ||
+      !writer.BuildModuleImage(codes)) {
+    std::fprintf(stderr, "FuzzSeeds: the table writer refused its source\n");
+    return;
+  }
+  for (char language = 0; language < 3; ++language) {
+    Seed("InflectionTables", std::string(1, static_cast<char>(2 * language)) + Bytes(tables));
+    Seed("InflectionTables", std::string(1, static_cast<char>(2 * language + 1)) + Bytes(codes));
+  }
+}
+
+void OptionSeeds() {
+  Seed("OptionFileText",
+       "OptionFile\r\n1\r\n0\r\n"
+       "optionDescription:\r\noptionName:\r\n{\r\nUnfound Word Marker\r\n1000\r\n}\r\n"
+       "optionValues:\r\n"
+       "group\r\n{\r\nNone\r\n1000\r\n}\r\n"
+       "group\r\n{\r\n*\r\n1000\r\n}\r\n"
+       "end\r\ndefaultIndex:\r\n0, 1\r\nend\r\n");
+  Seed("OptionFileText",
+       "OptionFile\n3\n7\n"
+       "optionDescription:\noptionName:\n{\nAddress\n1000\nTratamiento\n1001\n}\n"
+       "optionValues:\ngroup\n{\nFormal\n1000\nFormal\n1001\n}\n"
+       "group\n{\n  Familiar \n1000\nFamiliar\t\n1001\n}\nend\ndefaultIndex:\n4294967295\n"
+       "optionDescription:\noptionName:\n{\nGender\n1000\n}\noptionValues:\nend\n"
+       "defaultIndex:\n2, 0\nend\ntrailing text\n");
+}
+
+void RegistrySeeds() {
+  Seed("RegistryStore",
+       "# written by hand\r\n"
+       "\n"
+       "hkey_current_user\tSoftware\\Tool\tWidth\treg_dword\t0x2A\r\n"
+       "HKEY_CURRENT_USER\t\\Software\\\\Tool\\\tBytes\tREG_BINARY\t0a0B  ff\n"
+       "HKEY_CURRENT_USER\tSoftware\\Tool\t\tREG_SZ\tunnamed\n"
+       "HKEY_CLASSES_ROOT\t\tMTAPI\\Servers\\SharedPath\tREG_SZ\t"
+       "\\Storage Card\\Kv %F0%9F%98%80\xF0\x9F\x98\x80%uD800\n"
+       "HKEY_CURRENT_USER\tSoftware\\Tool\tWidth\tREG_DWORD\t7\n"
+       "HKEY_LOCAL_MACHINE\tSoftware\\Empty\n"
+       "HKEY_USERS\tSoftware\\Bad\tN\tREG_DWORD\t99999999999\n"
+       "HKEY_USERS\tSoftware\\Bad\tB\tREG_BINARY\t0g\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -240,5 +393,9 @@ int main(int argc, char** argv) {
   RecordSeeds();
   ArchiveSeeds();
   StoreSeeds();
+  RuleSeeds();
+  TableSeeds();
+  OptionSeeds();
+  RegistrySeeds();
   return 0;
 }

@@ -528,6 +528,23 @@ bool KeyExists(const SStore& store, int root, const std::u16string& path) {
   return false;
 }
 
+// The root of a root or an open key and the path of its sub-key; false
+// for anything else. Called with the store lock held.
+bool LookUpSubKey(HKEY key, LPCWSTR subKey, int& root, std::u16string& path) {
+  std::u16string base;
+  if (!LookUpKey(key, root, base))
+    return false;
+  path = JoinKeyPath(base, subKey);
+  return true;
+}
+
+// Whether the line is the readable value of that name under the key.
+bool IsValueLine(const SLine& line, int root, const std::u16string& path,
+                 const std::u16string& name) {
+  return line.readable && !line.isKey && line.root == root && SameName(line.key, path) &&
+         SameName(line.name, name);
+}
+
 HKEY NewOpenKey(int root, const std::u16string& path) {
   auto* key = new SOpenKey{root, path};
   OpenKeys().insert(key);
@@ -542,10 +559,9 @@ LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM, PHKEY result) {
   *result = nullptr;
   std::lock_guard<std::mutex> guard(StoreLock());
   int root = 0;
-  std::u16string base;
-  if (!LookUpKey(key, root, base))
+  std::u16string path;
+  if (!LookUpSubKey(key, subKey, root, path))
     return ERROR_INVALID_HANDLE;
-  std::u16string path = JoinKeyPath(base, subKey);
   if (!KeyExists(ReadStore(), root, path))
     return ERROR_FILE_NOT_FOUND;
   *result = NewOpenKey(root, path);
@@ -559,10 +575,9 @@ LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, LPV
   *result = nullptr;
   std::lock_guard<std::mutex> guard(StoreLock());
   int root = 0;
-  std::u16string base;
-  if (!LookUpKey(key, root, base))
+  std::u16string path;
+  if (!LookUpSubKey(key, subKey, root, path))
     return ERROR_INVALID_HANDLE;
-  std::u16string path = JoinKeyPath(base, subKey);
   SStore store = ReadStore();
   DWORD outcome = REG_OPENED_EXISTING_KEY;
   if (!KeyExists(store, root, path)) {
@@ -601,8 +616,7 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD, LPDWORD type, LPBYTE data
   std::u16string wanted = name != nullptr ? std::u16string(name) : std::u16string();
   SStore store = ReadStore();
   for (const SLine& line : store.lines) {
-    if (!line.readable || line.isKey || line.root != root || !SameName(line.key, path) ||
-        !SameName(line.name, wanted))
+    if (!IsValueLine(line, root, path, wanted))
       continue;
     auto needed = static_cast<DWORD>(line.data.size());
     if (type != nullptr)
@@ -638,9 +652,7 @@ LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data,
   std::vector<SLine> lines;
   bool placed = false;
   for (SLine& line : store.lines) {
-    bool same = line.readable && !line.isKey && line.root == root && SameName(line.key, path) &&
-                SameName(line.name, valueName);
-    if (!same) {
+    if (!IsValueLine(line, root, path, valueName)) {
       lines.push_back(std::move(line));
     } else if (!placed) {
       lines.push_back(fresh);

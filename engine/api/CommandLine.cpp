@@ -49,8 +49,6 @@ bool ReadHostProgramPath(CPoolString& path) {
   return false;
 }
 
-CArgumentList::~CArgumentList() = default;
-
 int32_t CCommandLine::SetUpFolders(int32_t, const char* const*, const char*) {
   CPoolString host;
   if (!ReadHostProgramPath(host)) {

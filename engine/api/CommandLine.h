@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "engine/base/ArgumentList.h"
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/GrowArray.h"
 #include "engine/base/PoolString.h"
@@ -40,23 +41,6 @@ inline constexpr uint32_t kDataFolderParameter = 11;
 inline constexpr uint32_t kSwitchDFolderParameter = 12;
 inline constexpr uint32_t kSwitchQFolderParameter = 13;
 inline constexpr uint32_t kSwitchAFolderParameter = 14;
-
-// An error word and a list of parameter texts.
-class CArgumentList : public CEngineObject {
-public:
-  CArgumentList() = default;
-  CArgumentList(const CArgumentList&) = delete;
-  CArgumentList& operator=(const CArgumentList&) = delete;
-  virtual ~CArgumentList();
-
-  uint32_t GetParameterCount() const { return m_parameters.GetCount(); }
-  int32_t GetError() const { return m_error; }
-  void ClearError() { m_error = 0; }
-
-protected:
-  int32_t m_error = 0;
-  CGrowArray<CPoolString> m_parameters;
-};
 
 class CCommandLine : public CArgumentList {
 public:

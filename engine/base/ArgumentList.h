@@ -18,6 +18,7 @@ public:
 
   virtual bool Parse();
 
+  uint32_t GetParameterCount() const { return m_parameters.GetCount(); }
   CGrowArray<CPoolString>& GetParameters() { return m_parameters; }
   const CGrowArray<CPoolString>& GetParameters() const { return m_parameters; }
   int32_t GetError() const { return m_error; }

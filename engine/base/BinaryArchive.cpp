@@ -224,25 +224,33 @@ uint32_t ReadTextLength(CBinaryArchive& archive, uint32_t unitBytes) {
   return length;
 }
 
+// The units of a wide or byte text after its stored length, each read by
+// `read`; the text takes them only when every one was read.
+template <typename TChar, typename TText, typename TUnit>
+void ReadTextUnits(CBinaryArchive& archive, TText& text,
+                   CBinaryArchive& (CBinaryArchive::*read)(TUnit&)) {
+  const uint32_t length = ReadTextLength(archive, sizeof(TUnit));
+  if (length == 0)
+    return;
+  TText loaded;
+  if (!loaded.Reserve(static_cast<int32_t>(length) + 1)) {
+    archive.Fail(kerr::kOutOfMemory);
+    return;
+  }
+  for (uint32_t i = 0; i < length && !archive.Failed(); ++i) {
+    TUnit unit = 0;
+    (archive.*read)(unit);
+    loaded.AppendChar(static_cast<TChar>(unit));
+  }
+  if (!archive.Failed())
+    text = loaded;
+}
+
 }  // namespace
 
 CBinaryArchive& CBinaryArchive::ReadWideString(CWideString& text) {
   text.Clear();
-  const uint32_t length = ReadTextLength(*this, 2);
-  if (length == 0)
-    return *this;
-  CWideString loaded;
-  if (!loaded.Reserve(static_cast<int32_t>(length) + 1)) {
-    Fail(kerr::kOutOfMemory);
-    return *this;
-  }
-  for (uint32_t i = 0; i < length && !Failed(); ++i) {
-    uint16_t unit = 0;
-    ReadU16(unit);
-    loaded.AppendChar(static_cast<WCHAR>(unit));
-  }
-  if (!Failed())
-    text = loaded;
+  ReadTextUnits<WCHAR>(*this, text, &CBinaryArchive::ReadU16);
   return *this;
 }
 
@@ -256,21 +264,7 @@ CBinaryArchive& CBinaryArchive::WriteWideString(const CWideString& text) {
 
 CBinaryArchive& CBinaryArchive::ReadByteString(CByteString& text) {
   text = CByteString();
-  const uint32_t length = ReadTextLength(*this, 1);
-  if (length == 0)
-    return *this;
-  CByteString loaded;
-  if (!loaded.Reserve(static_cast<int32_t>(length) + 1)) {
-    Fail(kerr::kOutOfMemory);
-    return *this;
-  }
-  for (uint32_t i = 0; i < length && !Failed(); ++i) {
-    uint8_t byte = 0;
-    ReadU8(byte);
-    loaded.AppendChar(static_cast<char>(byte));
-  }
-  if (!Failed())
-    text = loaded;
+  ReadTextUnits<char>(*this, text, &CBinaryArchive::ReadU8);
   return *this;
 }
 

@@ -24,6 +24,25 @@ CPoolString ProductionLabel(uint32_t r) {
   return CPoolString("Rule_Production_") + Number(r);
 }
 
+// The tuples of a pattern alternative that decide whether it matches. An
+// action written in a pattern has no truth value: taken as a test, its
+// failure jump would take a value the code never pushed.
+// A failed copy keeps its error word, on which the candidate set fails.
+CTupleList PatternTests(const CTupleList& alternative) {
+  bool allTests = true;
+  for (uint32_t i = 0; i < alternative.GetCount() && allTests; ++i)
+    allTests = IsPatternTest(alternative.GetAt(i).GetOpcode());
+  if (allTests)
+    return alternative;
+  CTupleList tests;
+  for (uint32_t i = 0; i < alternative.GetCount(); ++i) {
+    const CTuple tuple = alternative.GetAt(i);
+    if (IsPatternTest(tuple.GetOpcode()))
+      tests.Append(tuple);
+  }
+  return tests;
+}
+
 const CPoolString& BlockFailedLine() {
   static const CPoolString line("    Block Failed -- Jump to end of block");
   return line;
@@ -73,7 +92,7 @@ void CListingCodeGenerator::Generate(CIntermediateProcedure& procedure) {
     const CTupleSetList& patterns = procedure.GetRule(r).GetPatterns();
     for (uint32_t p = 0; p < patterns.GetCount(); ++p) {
       const CTupleList alternative = patterns.GetAt(p);
-      all.AddCandidate(alternative, r);
+      all.AddCandidate(PatternTests(alternative), r);
       WriteLine("    Pattern #" + Number(p));
       for (uint32_t i = 0; i < alternative.GetCount(); ++i) {
         const CTuple tuple = alternative.GetAt(i);
@@ -221,15 +240,18 @@ void CListingCodeGenerator::CompileBranch(const CRuleCandidateSet& set, uint32_t
 
 namespace {
 
-// The tuples of an alternative at a top-level node other than 1 that no
-// other tuple of the alternative descends into.
+// The tests of an alternative at a top-level node other than 1 that no
+// other test of the alternative descends into.
 bool IsUnprovenTopNode(const CTupleList& alternative, uint32_t i) {
+  if (!IsPatternTest(alternative.GetAt(i).GetOpcode()))
+    return false;
   const CNodeIndexPath& position = alternative.GetAt(i).GetPosition();
   if (position.GetCount() != 1 || position.GetIndex(0) == 1)
     return false;
   for (uint32_t j = 0; j < alternative.GetCount(); ++j) {
     const CNodeIndexPath& other = alternative.GetAt(j).GetPosition();
-    if (j != i && other.GetCount() >= 2 && other.GetIndex(0) == position.GetIndex(0))
+    if (j != i && IsPatternTest(alternative.GetAt(j).GetOpcode()) && other.GetCount() >= 2 &&
+        other.GetIndex(0) == position.GetIndex(0))
       return false;
   }
   return true;

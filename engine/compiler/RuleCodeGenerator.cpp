@@ -280,6 +280,39 @@ void CRuleCodeGenerator::PrepareFrameRule(CIntermediateRule& rule) {
 // ---------------------------------------------------------------------------
 // One tuple
 
+bool IsPatternTest(uint8_t opcode) {
+  switch (opcode) {
+    case kOpHasAttr:
+    case kOpIsAttr:
+    case kOpNotHasAttr:
+    case kOpNotIsAttr:
+    case kOpGroupNode:
+    case kOpPunctNode:
+    case kOpNotGroupNode:
+    case kOpNotPunctNode:
+    case kOpGlobalEqual:
+    case kOpNotGlobalEqual:
+    case kOpChildCount:
+    case kOpNotChildCount:
+    case kOpSynthEquals:
+    case kOpNotSynthEquals:
+    case kOpAgreesWith:
+    case kOpNotAgreesWith:
+    case kOpIsParticleOf:
+    case kOpNotIsParticleOf:
+    case kOpStringAttrEqual:
+    case kOpNotStringAttrEqual:
+    case kOpMatchVerb:
+    case kOpParticle:
+    case kOpObj:
+    case kOpMatchParticleObject:
+    case kOpAdv:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void CRuleCodeGenerator::EmitTuple(const CTuple& tuple, bool inPattern, uint32_t k,
                                    bool failureJumps) {
   const uint8_t opcode = tuple.GetOpcode();

@@ -38,6 +38,12 @@
 #include "engine/compiler/TupleList.h"
 #include "engine/rules/RuleProcedure.h"
 
+// Whether EmitTuple compiles the tuple in a pattern as a test: its code
+// leaves a truth value, which the pattern's failure jump takes. Any other
+// tuple in a pattern is compiled in place (or not at all) and decides
+// nothing.
+bool IsPatternTest(uint8_t opcode);
+
 struct SLabelEntry {
   CPoolString label;
   uint32_t offset = 0;  // of the label, or of a jump's target field

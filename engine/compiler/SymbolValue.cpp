@@ -1,7 +1,13 @@
 #include "engine/compiler/SymbolValue.h"
 
 CSymbolValue::CSymbolValue(const CSymbolValue& other)
-    : m_text(other.m_text), m_integer(other.m_integer), m_path(other.m_path), m_kind(other.m_kind) {
+    : m_text(other.m_text),
+      m_integer(other.m_integer),
+      m_path(other.m_path),
+      m_kind(other.m_kind),
+      m_tuple(other.m_tuple),
+      m_list(other.m_list),
+      m_alternatives(other.m_alternatives) {
   m_error = other.m_error;
 }
 
@@ -10,6 +16,9 @@ CSymbolValue& CSymbolValue::operator=(const CSymbolValue& other) {
   m_integer = other.m_integer;
   m_path = other.m_path;
   m_kind = other.m_kind;
+  m_tuple = other.m_tuple;
+  m_list = other.m_list;
+  m_alternatives = other.m_alternatives;
   m_error = other.m_error;
   return *this;
 }
@@ -79,4 +88,169 @@ void CSymbolValue::AppendPath(CSymbolValue other) {
     m_path.SetTransIndex(tail.GetTransIndex());
   if (tail.GetPartOfSpeech() != 0)
     m_path.SetPartOfSpeech(tail.GetPartOfSpeech());
+}
+
+CTuple CSymbolValue::GetTuple() const {
+  return m_kind == kSymbolTuple ? m_tuple : CTuple();
+}
+
+CTupleList CSymbolValue::ToTupleList() const {
+  switch (m_kind) {
+    case kSymbolTuple: {
+      CTupleList list;
+      list.Append(m_tuple);
+      return list;
+    }
+    case kSymbolTupleList:
+      return m_list;
+    default:
+      return CTupleList();
+  }
+}
+
+CTupleSetList CSymbolValue::ToTupleSets() const {
+  switch (m_kind) {
+    case kSymbolTuple:
+    case kSymbolTupleList: {
+      CTupleSetList alternatives;
+      alternatives.Append(ToTupleList());
+      return alternatives;
+    }
+    case kSymbolAlternatives:
+      return m_alternatives;
+    default:
+      return CTupleSetList();
+  }
+}
+
+void CSymbolValue::AndTuple(CTuple tuple) {
+  switch (m_kind) {
+    case kSymbolEmpty:
+      m_list = CTupleList();
+      m_list.Append(tuple);
+      m_kind = kSymbolTupleList;
+      break;
+    case kSymbolTuple:
+      m_list = CTupleList();
+      m_list.Append(m_tuple);
+      m_list.Append(tuple);
+      m_kind = kSymbolTupleList;
+      break;
+    case kSymbolTupleList:
+      m_list.Append(tuple);
+      break;
+    case kSymbolAlternatives:
+      m_alternatives.AndTuple(tuple);
+      break;
+    default:  // integer, text and path values ignore a single tuple
+      break;
+  }
+}
+
+void CSymbolValue::AndTupleList(CTupleList list) {
+  switch (m_kind) {
+    case kSymbolTuple: {
+      CTupleList joined;
+      joined.Append(m_tuple);
+      joined.AppendAll(list);
+      m_list = joined;
+      m_kind = kSymbolTupleList;
+      break;
+    }
+    case kSymbolTupleList:
+      m_list.AppendAll(list);
+      break;
+    case kSymbolAlternatives: {
+      CTupleSetList single;
+      single.Append(list);
+      m_alternatives.AndSets(single);
+      break;
+    }
+    default:
+      m_list = list;
+      m_kind = kSymbolTupleList;
+      break;
+  }
+}
+
+void CSymbolValue::AndTupleSets(CTupleSetList alternatives) {
+  switch (m_kind) {
+    case kSymbolTuple:
+    case kSymbolTupleList: {
+      CTupleSetList joined = ToTupleSets();
+      joined.AndSets(alternatives);
+      m_alternatives = joined;
+      break;
+    }
+    case kSymbolAlternatives:
+      m_alternatives.AndSets(alternatives);
+      break;
+    default:
+      m_alternatives = alternatives;
+      break;
+  }
+  m_kind = kSymbolAlternatives;
+}
+
+void CSymbolValue::AndValue(const CSymbolValue& other) {
+  switch (other.m_kind) {
+    case kSymbolTuple:
+      AndTuple(other.m_tuple);
+      break;
+    case kSymbolTupleList:
+      AndTupleList(other.m_list);
+      break;
+    case kSymbolAlternatives:
+      AndTupleSets(other.m_alternatives);
+      break;
+    default:
+      break;
+  }
+}
+
+void CSymbolValue::OrValue(const CSymbolValue& other) {
+  if (m_kind != kSymbolAlternatives) {
+    m_alternatives = ToTupleSets();
+    m_kind = kSymbolAlternatives;
+  }
+  m_alternatives.OrSets(other.ToTupleSets());
+}
+
+void CSymbolValue::MarkOptional(const CNodeIndexPath& position, uint8_t mark) {
+  switch (m_kind) {
+    case kSymbolTuple:
+      m_list = ToTupleList();
+      m_kind = kSymbolTupleList;
+      m_list.SetOptionalMarks(position, mark);
+      break;
+    case kSymbolTupleList:
+      m_list.SetOptionalMarks(position, mark);
+      break;
+    case kSymbolAlternatives:
+      m_alternatives.SetOptionalMarks(position, mark);
+      break;
+    default:
+      break;
+  }
+}
+
+bool CTupleIterator::Next(CTuple& tuple) {
+  tuple = CTuple();
+  const uint32_t alternatives = m_alternatives.GetCount();
+  if (m_alternative >= alternatives)
+    return false;
+  m_tupleIndex = m_tupleIndex == kBeforeFirst ? 0 : m_tupleIndex + 1;
+  while (m_tupleIndex >= m_alternatives.GetAt(m_alternative).GetCount()) {
+    ++m_alternative;
+    m_tupleIndex = 0;
+    if (m_alternative >= alternatives)
+      return false;
+  }
+  tuple = m_alternatives.GetAt(m_alternative).GetAt(m_tupleIndex);
+  return true;
+}
+
+void CTupleIterator::Reset() {
+  m_alternative = 0;
+  m_tupleIndex = kBeforeFirst;
 }

@@ -55,9 +55,11 @@ CTuple::CTuple(const CTuple& other) : m_error(other.m_error), m_body(other.m_bod
 }
 
 CTuple& CTuple::operator=(const CTuple& other) {
+  // The error word travels with every copy, also between handles of one
+  // body (or of none): a tuple that lost a change must stay marked.
+  m_error = other.m_error;
   if (m_body == other.m_body)
     return *this;
-  m_error = other.m_error;
   AssignBody(m_body, other.m_body);
   return *this;
 }

@@ -599,3 +599,36 @@ bool CCompressedDictWriter::WriteFiles(FileArea area, const CPoolString& name) {
   }
   return true;
 }
+
+bool CCompressedDictWriter::MakeEntryLists(std::vector<CTranslationRef>& lists) const {
+  for (const auto& [key, items] : m_entries) {
+    CTranslationRef list(1, m_language, kLanguageNone);
+    for (const SItem& item : items) {
+      CDictEntryRef entry;
+      entry.CreateFull(item.headword, item.partOfSpeech, item.inflectionClass, CFeatureSet(),
+                       CAttrBitSet(), item.translation, item.comment, item.extraA);
+      entry.EditValueList().FromText(item.values);
+      entry.SetKindByte(item.extraByte);
+      if (entry.GetError() != 0 || !list.AddEntry(entry))
+        return false;
+    }
+    lists.push_back(list);
+  }
+  return true;
+}
+
+void CCompressedDictWriter::MakeFormItems(
+    std::vector<std::pair<CPoolString, CTextItemArray>>& forms) const {
+  for (const auto& [key, items] : m_forms) {
+    CTextItemArray array;
+    for (const SForm& form : items) {
+      CTextItem item;
+      item.number = form.value;
+      item.codeA = form.form;
+      item.codeB = form.subForm;
+      item.text = CPoolString(form.lemma.c_str());
+      array.Append(item);
+    }
+    forms.emplace_back(CPoolString(key.c_str()), array);
+  }
+}

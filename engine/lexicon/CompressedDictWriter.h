@@ -36,7 +36,9 @@
 
 #include "engine/base/FileSystem.h"
 #include "engine/base/PoolString.h"
+#include "engine/base/TextItem.h"
 #include "engine/lexicon/LexiconErrors.h"
+#include "engine/model/EntryListRef.h"
 
 class CCompressedDictWriter {
 public:
@@ -67,6 +69,15 @@ public:
   uint32_t GetErrorLine() const { return m_errorLine; }
   const std::string& GetMessage() const { return m_message; }
   uint32_t GetKeyCount() const { return static_cast<uint32_t>(m_entries.size()); }
+
+  // The source as read, for the record-dictionary writer: every key's
+  // entries in key order (false when memory fails), every form key's items
+  // (lemma key, value, form, sub-form) in key order, the description and
+  // the language.
+  bool MakeEntryLists(std::vector<CTranslationRef>& lists) const;
+  void MakeFormItems(std::vector<std::pair<CPoolString, CTextItemArray>>& forms) const;
+  const CPoolString& GetDescription() const { return m_description; }
+  int32_t GetLanguage() const { return m_language; }
   uint32_t GetFormKeyCount() const { return static_cast<uint32_t>(m_forms.size()); }
 
 private:

@@ -133,3 +133,25 @@ bool CDictionaryIndexMember::NextKey(const CPoolString& word, CPoolString& next)
   m_record.GetKeyAndItems(next, items);
   return true;
 }
+
+bool CDictionaryIndexMember::StoreItems(const CPoolString& key, const CTextItemArray& items) {
+  m_error = 0;
+  if (m_file == nullptr || !m_file->IsOpen()) {
+    m_error = krf::kKeyAbsent;
+    return false;
+  }
+  m_record.SetKeyAndItems(key, items);
+  if (items.GetCount() != 0) {
+    m_file->StoreRecord();
+  } else {
+    m_file->Find(key);
+    if (m_file->GetError() == krf::kKeyAbsent) {
+      m_file->ClearError();
+      return true;
+    }
+    if (m_file->GetError() == 0)
+      m_file->DeleteRecord();
+  }
+  TakeFileError();
+  return m_error == 0;
+}

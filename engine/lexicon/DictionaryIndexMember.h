@@ -49,6 +49,9 @@ public:
   bool FindWordForms(CPoolString& word, CTextItemArray& items);
   // The first key of the record file greater than the word.
   bool NextKey(const CPoolString& word, CPoolString& next);
+  // Record-file kind: the key's record becomes the items (stored whole, or
+  // deleted when there are none); false with the error word.
+  bool StoreItems(const CPoolString& key, const CTextItemArray& items);
 
   // The sources, null for the other kind or when they could not be made.
   CCompressedDictReader* GetReader() const { return m_reader; }

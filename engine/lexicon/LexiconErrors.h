@@ -78,3 +78,18 @@ inline constexpr int32_t kBadLine = 1;      // a source line the formats cannot 
 inline constexpr int32_t kWriteFailed = 2;  // an output file could not be written
 inline constexpr int32_t kTooManyKeys = 4;  // more keys or bytes than the file can index
 }  // namespace kcdw
+
+// Error words of a record dictionary (besides the record-file words it
+// passes on, and the journal's and index member's).
+namespace krd {
+inline constexpr int32_t kNoEntries = 3;      // no entries given, or the key is absent
+inline constexpr int32_t kNoRecordFile = 15;  // the record file could not be made
+inline constexpr int32_t kAbsent = 25;        // the dictionary's files are absent
+inline constexpr int32_t kExists = 37;        // creating: the dictionary exists already
+inline constexpr int32_t kNoFormIndex = 51;   // a form-index update without an open index member
+}  // namespace krd
+
+// Error words of the paired dictionary's cursor.
+namespace kpair {
+inline constexpr int32_t kNoMemberCursor = 1;  // a member cursor could not be made
+}  // namespace kpair

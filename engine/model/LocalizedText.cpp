@@ -159,7 +159,12 @@ bool CLocalizedText::Write(CBufferedFile* writer) {
   writer->WriteLine(CPoolString("{"));
   const uint32_t count = GetEntryCount();
   for (uint32_t i = 0; i < count; ++i) {
-    writer->WriteLine(m_body->m_texts.At(i));
+    // A lone LF read is a character of its line: it is written as it is,
+    // not as a line end, so that the text reads back the same.
+    const CPoolString& text = m_body->m_texts.At(i);
+    for (uint32_t c = 0; c < text.GetLength(); ++c)
+      writer->PutRawChar(static_cast<uint8_t>(text.GetText()[c]));
+    writer->NewLine();
     writer->WriteLine(CPoolString::FromULong(static_cast<uint32_t>(m_body->m_languages.At(i))));
   }
   writer->WriteLine(CPoolString("}"));

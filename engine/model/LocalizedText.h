@@ -12,7 +12,9 @@
 //   text            (two lines per entry: the text and its language id)
 //   1000
 //   }
-// A block holds at most 499 entries.
+// A block holds at most 499 entries. A text is written byte for byte (a
+// lone LF, which reading keeps as a character of the line, stays one), so
+// it reads back the same.
 #pragma once
 
 #include <cstdint>

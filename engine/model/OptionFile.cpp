@@ -12,6 +12,15 @@ bool IsLine(const CPoolString& line, const char* keyword) {
   return line.Compare(keyword) == kCompareEqual;
 }
 
+// Reads the next line, which must be the keyword; false with
+// kmodel::kBadOptionFile in `error` when it is another.
+bool ReadKeywordLine(CBufferedFile* reader, const char* keyword, int32_t& error) {
+  if (IsLine(ReadOptionLine(reader), keyword))
+    return true;
+  error = kmodel::kBadOptionFile;
+  return false;
+}
+
 const CGrowArray<int32_t>& NoDefaults() {
   static const CGrowArray<int32_t> empty;
   return empty;
@@ -126,26 +135,20 @@ CPoolString COptionRecord::GetValueName(uint32_t valueIndex, int32_t language) c
 bool COptionRecord::Read(CBufferedFile* reader) {
   if (m_error != kerr::kNone || !CheckOptionFile(reader, m_error))
     return false;
-  if (!IsLine(ReadOptionLine(reader), "optionName:")) {
-    m_error = kmodel::kBadOptionFile;
+  if (!ReadKeywordLine(reader, "optionName:", m_error))
     return false;
-  }
   if (!m_name.Read(reader)) {
     kerr::TakeErrorOf(m_error, m_name);
     return false;
   }
-  if (!IsLine(ReadOptionLine(reader), "optionValues:")) {
-    m_error = kmodel::kBadOptionFile;
+  if (!ReadKeywordLine(reader, "optionValues:", m_error))
     return false;
-  }
   if (!m_values.Read(reader)) {
     kerr::TakeErrorOf(m_error, m_values);
     return false;
   }
-  if (!IsLine(ReadOptionLine(reader), "defaultIndex:")) {
-    m_error = kmodel::kBadOptionFile;
+  if (!ReadKeywordLine(reader, "defaultIndex:", m_error))
     return false;
-  }
   CPoolString line = ReadOptionLine(reader);
   uint32_t comma = 0;
   if (line.FindCharAt(',', comma)) {
@@ -298,10 +301,8 @@ bool COptionFile::AppendOption(const COptionRecord& option) {
 bool COptionFile::Read(CBufferedFile* reader) {
   if (!CheckOptionFile(reader, m_error) || m_error != kerr::kNone)
     return false;
-  if (!IsLine(ReadOptionLine(reader), "OptionFile")) {
-    m_error = kmodel::kBadOptionFile;
+  if (!ReadKeywordLine(reader, "OptionFile", m_error))
     return false;
-  }
   m_firstHeader = static_cast<uint32_t>(ParseDecimal(ReadOptionLine(reader).GetText()));
   m_secondHeader = static_cast<uint32_t>(ParseDecimal(ReadOptionLine(reader).GetText()));
   m_options.Clear();

@@ -426,8 +426,29 @@ bool COperandPool::FromImage(const CBlockDyn& image) {
     return true;
   };
 
+  // Every entry takes at least its 16-bit length: a count that the bytes
+  // left cannot hold is refused before anything is reserved for it.
+  auto countFits = [&](uint32_t count) {
+    if (count > (size - at) / 2) {
+      m_error = kerr::kBadPoolForm;
+      return false;
+    }
+    return true;
+  };
+
+  // Reads an entry's 16-bit length, which must fit in the bytes left.
+  auto readLength = [&](uint32_t& length) {
+    if (!readWord(length))
+      return false;
+    if (length > size - at) {
+      m_error = kerr::kBadPoolForm;
+      return false;
+    }
+    return true;
+  };
+
   uint32_t pathCount = 0;
-  if (!readWord(pathCount))
+  if (!readWord(pathCount) || !countFits(pathCount))
     return false;
   if (pathCount != 0) {
     ReservePaths(pathCount + 2);
@@ -436,12 +457,8 @@ bool COperandPool::FromImage(const CBlockDyn& image) {
     m_pathCount = pathCount + 1;
     for (uint32_t n = 1; n <= pathCount; ++n) {
       uint32_t length = 0;
-      if (!readWord(length))
+      if (!readLength(length))
         return false;
-      if (length > size - at) {
-        m_error = kerr::kBadPoolForm;
-        return false;
-      }
       const EEntryResult result = ReadPath(bytes + at, length, m_paths[n]);
       if (result == kEntryOutOfMemory) {
         m_error = kerr::kOutOfMemory;
@@ -458,7 +475,7 @@ bool COperandPool::FromImage(const CBlockDyn& image) {
   }
 
   uint32_t valueCount = 0;
-  if (!readWord(valueCount))
+  if (!readWord(valueCount) || !countFits(valueCount))
     return false;
   if (valueCount != 0) {
     ReserveValues(valueCount + 2);
@@ -467,12 +484,8 @@ bool COperandPool::FromImage(const CBlockDyn& image) {
     m_valueCount = valueCount + 1;
     for (uint32_t n = 1; n <= valueCount; ++n) {
       uint32_t length = 0;
-      if (!readWord(length))
+      if (!readLength(length))
         return false;
-      if (length > size - at) {
-        m_error = kerr::kBadPoolForm;
-        return false;
-      }
       if (ReadValue(bytes + at, length, m_values[n]) != kEntryOk) {
         m_error = kerr::kBadPoolForm;
         return false;

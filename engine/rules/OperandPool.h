@@ -61,8 +61,10 @@ public:
   // table holds more constants than the code can name, or out of memory.
   CBlockDyn ToImage() const;
   // Replaces the tables by the stored form (an empty block gives an empty
-  // pool). A damaged form sets kerr::kBadPoolForm: an entry that runs past
-  // the block, a node path without its start marker or end marker, a field
+  // pool). A damaged form sets kerr::kBadPoolForm: a count of more entries
+  // than the bytes left can hold (each takes at least its 2-byte length;
+  // nothing is reserved for such a count), an entry that runs past the
+  // block, a node path without its start marker or end marker, a field
   // cut short inside its entry, a value whose bytes do not fit its kind, or
   // bytes left over after the last entry. A node path without its start
   // marker is read as the empty path and the other entries are still read;

@@ -35,6 +35,15 @@ bool StoreRecord(CStringSetBody& index, Records& records, const CPoolString& key
   return index.Add(key, records.GetCount() - 1);
 }
 
+// Forgets every record and its key, and the error words of both.
+template <typename Records>
+void ClearRecords(CStringSetBody& index, Records& records) {
+  records.Clear();
+  records.ClearError();
+  index.Reset();
+  index.ClearError();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -45,10 +54,7 @@ CRulesetCache::CRulesetCache() {
 }
 
 void CRulesetCache::Clear() {
-  m_records.Clear();
-  m_records.ClearError();
-  m_index.Reset();
-  m_index.ClearError();
+  ClearRecords(m_index, m_records);
   m_generation = 0;
 }
 
@@ -118,10 +124,7 @@ CKeyedRuleCache::CKeyedRuleCache() {
 }
 
 void CKeyedRuleCache::Clear() {
-  m_records.Clear();
-  m_records.ClearError();
-  m_index.Reset();
-  m_index.ClearError();
+  ClearRecords(m_index, m_records);
   m_generation = 0;
 }
 

@@ -73,7 +73,19 @@ CRuleProcedure::~CRuleProcedure() {
   FreeCode();
 }
 
+void CRuleProcedure::DropRunForm() {
+  DeleteObject(m_runForm);
+  m_runForm = nullptr;
+}
+
+void CRuleProcedure::SetRunForm(CProcedureRunForm* form) {
+  if (form != m_runForm)
+    DropRunForm();
+  m_runForm = form;
+}
+
 void CRuleProcedure::FreeCode() {
+  DropRunForm();
   EngineFreeBytes(m_code);
   m_code = nullptr;
   m_codeLength = 0;
@@ -102,6 +114,7 @@ void CRuleProcedure::ReserveCode(uint32_t n) {
 }
 
 bool CRuleProcedure::AppendCode(uint8_t byte) {
+  DropRunForm();
   ReserveCode(uint32_t{m_codeLength} + 1);
   if (m_code == nullptr)
     return false;
@@ -110,6 +123,7 @@ bool CRuleProcedure::AppendCode(uint8_t byte) {
 }
 
 void CRuleProcedure::SetCodeByte(uint32_t offset, uint8_t byte) {
+  DropRunForm();
   if (offset < m_codeLength)
     m_code[offset] = byte;
 }

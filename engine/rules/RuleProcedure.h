@@ -34,6 +34,16 @@ enum EProcedureKind : uint8_t {
 };
 
 inline constexpr uint32_t kMaxCodeLength = 32000;
+
+// A form of a procedure prepared for running (the rule machine's decoded
+// code), kept with the procedure it was made from.
+class CProcedureRunForm : public CEngineObject {
+public:
+  CProcedureRunForm() = default;
+  CProcedureRunForm(const CProcedureRunForm&) = delete;
+  CProcedureRunForm& operator=(const CProcedureRunForm&) = delete;
+  virtual ~CProcedureRunForm() = default;
+};
 // An image's length must fit the 16-bit field of its record.
 inline constexpr uint32_t kMaxImageLength = 65535;
 
@@ -75,7 +85,10 @@ public:
   uint8_t GetKind() const { return m_kind; }
   void SetKind(uint8_t kind) { m_kind = kind; }
   uint16_t GetStartOffset() const { return m_startOffset; }
-  void SetStartOffset(uint16_t offset) { m_startOffset = offset; }
+  void SetStartOffset(uint16_t offset) {
+    DropRunForm();
+    m_startOffset = offset;
+  }
   const CPoolString& GetName() const { return m_name; }
   void SetName(const CPoolString& name) { m_name = name; }
   COperandPool& GetPool() { return m_pool; }
@@ -104,6 +117,13 @@ public:
   void SetError(int32_t error) { m_error = error; }
   void ClearError() { m_error = 0; }
 
+  // The run form made from this procedure, or null. The procedure owns it
+  // and drops it whenever its code or start offset changes (an image loaded
+  // included), so a run form always matches the code it was made from.
+  CProcedureRunForm* GetRunForm() const { return m_runForm; }
+  // Takes ownership; a form held before is deleted.
+  void SetRunForm(CProcedureRunForm* form);
+
   // Reference counting for CRuleProcedureRef.
   uint32_t GetReferenceCount() const { return m_references; }
   void AddReference() { ++m_references; }
@@ -111,6 +131,7 @@ public:
 
 private:
   void FreeCode();
+  void DropRunForm();
 
   int32_t m_error = 0;
   COperandPool m_pool;
@@ -121,6 +142,7 @@ private:
   uint8_t* m_code = nullptr;
   uint16_t m_codeLength = 0;
   uint32_t m_codeCapacity = 0;
+  CProcedureRunForm* m_runForm = nullptr;
 };
 
 // The text of a child-index path: its indexes in decimal joined by "."

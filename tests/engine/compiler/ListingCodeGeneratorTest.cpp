@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -13,9 +14,13 @@
 #include "engine/compiler/CompilerErrors.h"
 #include "engine/compiler/IntermediateProcedure.h"
 #include "engine/compiler/RuleCodeGenerator.h"
+#include "engine/model/RootNode.h"
+#include "engine/model/TreeNode.h"
 #include "engine/rules/OpcodeTable.h"
+#include "engine/rules/RuleMachine.h"
 #include "tests/engine/base/FileTestTree.h"
 #include "tests/engine/compiler/TupleBuilders.h"
+#include "tests/engine/rules/RuleAssembler.h"
 #include "tests/engine/rules/RuleBytes.h"
 
 namespace {
@@ -355,4 +360,269 @@ TEST_F(CListingCodeGeneratorTest, NoDataFolderMeansNoListingAndNoCode) {
   EXPECT_EQ(procedure.GetError(), kcomp::kNoListingFile);
   EXPECT_TRUE(generated.code.empty());
   EXPECT_EQ(g_messages, (Lines{"oops", "debug output file not found"}));
+}
+
+// ---------------------------------------------------------------------------
+// Listing code and plain code, run by the rule machine over small trees.
+
+namespace {
+
+Lines g_firings;
+
+// A node with a node type and a part of speech that answers part-of-speech
+// tests; a synthesized value set on it is logged as "name:value".
+class CChoiceNode : public CTreeNode {
+public:
+  CChoiceNode(const char* name, int32_t type, int32_t pos) : m_name(name), m_type(type), m_pos(pos) {}
+
+  int32_t GetType() const override { return m_type; }
+  bool HasAttr(const CNodePath&, const CAttrArg& attr) override {
+    return attr.GetTestKind() == kPosTest && attr.GetPartOfSpeech() == m_pos;
+  }
+  bool IsAttr(const CNodePath& path, const CAttrArg& attr) override { return HasAttr(path, attr); }
+  void SetSynthAttr(const CNodePath&, uint32_t, const CRuleValue& value) override {
+    g_firings.push_back(m_name + ":" + value.ToString().GetText());
+  }
+
+private:
+  std::string m_name;
+  int32_t m_type;
+  int32_t m_pos;
+};
+
+struct SNodeSpec {
+  const char* name;
+  int32_t type;
+  int32_t pos;
+  std::vector<SNodeSpec> children;
+};
+
+CNodeRef BuildNode(const SNodeSpec& spec) {
+  CNodeRef node;
+  node.Attach(NewObject<CChoiceNode>(spec.name, spec.type, spec.pos));
+  for (const SNodeSpec& child : spec.children)
+    node.AppendChild(BuildNode(child));
+  return node;
+}
+
+CNodeRef BuildTree(const std::vector<SNodeSpec>& children) {
+  CNodeRef root = NewRootNode();
+  for (const SNodeSpec& child : children)
+    root.AppendChild(BuildNode(child));
+  return root;
+}
+
+// Parts of speech of the test words.
+constexpr int16_t kN = 1;
+constexpr int16_t kD = 2;
+constexpr int16_t kV = 3;
+constexpr int16_t kA = 4;
+
+SNodeSpec Word(const char* name, int32_t pos) {
+  return SNodeSpec{name, kNodeWord, pos, {}};
+}
+SNodeSpec Group(const char* name, int32_t type, std::vector<SNodeSpec> children = {}) {
+  return SNodeSpec{name, type, 0, std::move(children)};
+}
+
+CTuple PosTest(uint8_t opcode, const CNodeIndexPath& position, int16_t pos) {
+  STupleFields f;
+  f.opcode = opcode;
+  f.position = position;
+  f.op1 = kPosTest;
+  f.op3 = pos;
+  return MakeTuple(f);
+}
+
+// The production of rule r: synthesized value 1 of the current node
+// becomes "r<r>", which the node logs.
+CTupleList MarkAction(CIntermediateProcedure& procedure, uint32_t r) {
+  const std::string text = "r" + std::to_string(r);
+  STupleFields push;
+  push.opcode = kOpPushConstant;
+  push.op2 = static_cast<uint16_t>(
+      procedure.GetPool().AddValue(CRuleValue::FromString(CPoolString(text.c_str()))));
+  STupleFields set;
+  set.opcode = kOpSetSynthAttr;
+  set.op1 = 1;
+  return ListOf({MakeTuple(push), MakeTuple(set)});
+}
+
+void AddMarkedRule(CIntermediateProcedure& procedure, const CTupleSetList& patterns) {
+  procedure.AddIntermediateRule(
+      Rule(patterns, MarkAction(procedure, procedure.GetRuleCount())));
+}
+
+// Six rules that share tests, test negated forms, and (rules 2 and 3) test
+// only the next sibling's type, so that the listing code checks that the
+// sibling exists.
+void ChoiceRules(CIntermediateProcedure& procedure, uint8_t kind) {
+  procedure.SetKind(kind);
+  procedure.SetName("Choice");
+  const CTuple np = At(kOpGroupNode, Path({1}), kPhraseNounPhrase);
+  const CTuple twoChildren = At(kOpChildCount, Path({1}), 2);
+  const CTuple verb = PosTest(kOpHasAttr, Path({1}), kV);
+  // 0: a noun phrase of two children, the first a noun; 1: the same, the
+  // first not a noun.
+  AddMarkedRule(procedure, SetsOf({ListOf({np, PosTest(kOpHasAttr, Path({1, 1}), kN), twoChildren})}));
+  AddMarkedRule(procedure,
+                SetsOf({ListOf({np, PosTest(kOpNotHasAttr, Path({1, 1}), kN), twoChildren})}));
+  // 2: a verb before a noun phrase; 3: a verb before anything else.
+  AddMarkedRule(procedure,
+                SetsOf({ListOf({verb, At(kOpGroupNode, Path({2}), kPhraseNounPhrase)})}));
+  AddMarkedRule(procedure,
+                SetsOf({ListOf({verb, At(kOpNotGroupNode, Path({2}), kPhraseNounPhrase)})}));
+  // 4: a determiner group or an adjective; 5: any verb.
+  AddMarkedRule(procedure, SetsOf({ListOf({At(kOpGroupNode, Path({1}), kPhraseDeterminer)}),
+                                   ListOf({PosTest(kOpHasAttr, Path({1}), kA)})}));
+  AddMarkedRule(procedure, SetsOf({ListOf({verb})}));
+}
+
+// The machine of this build does not fill the node rack (the tree actions
+// come later), and which rule is chosen does not depend on it: each
+// SetNodeRack of the code becomes a jump behind itself.
+Bytes WithoutRackSteps(const Bytes& image) {
+  CRuleProcedureRef procedure = CRuleProcedureRef::Create();
+  if (procedure.IsEmpty() || !procedure->LoadImage(Block(image)))
+    return {};
+  const Bytes code(procedure->GetCode(), procedure->GetCode() + procedure->GetCodeLength());
+  SInstruction instruction;
+  for (uint32_t at = 0; at < code.size(); at += instruction.length) {
+    if (DecodeInstruction(code.data(), static_cast<uint32_t>(code.size()), at, instruction) !=
+        kDecodeOk)
+      return {};
+    if (instruction.opcode == kOpSetNodeRack) {
+      const uint32_t behind = at + instruction.length;
+      procedure->SetCodeByte(at, kOpJump);
+      procedure->SetCodeByte(at + 1, static_cast<uint8_t>(behind & 0xFF));
+      procedure->SetCodeByte(at + 2, static_cast<uint8_t>(behind >> 8));
+    }
+  }
+  return BytesOf(procedure->SaveImage());
+}
+
+struct SChoiceRun {
+  Lines firings;
+  int32_t error = 0;
+};
+
+}  // namespace
+
+class CListingCodeRunTest : public CListingCodeGeneratorTest {
+protected:
+  // Generates the procedure both ways and stores the images as "plain" and
+  // "listed".
+  void StoreBothCodes(const std::function<void(CIntermediateProcedure&)>& fill) {
+    for (const bool listing : {false, true}) {
+      CIntermediateProcedure procedure;
+      fill(procedure);
+      const SGenerated generated = Generate(procedure, listing);
+      ASSERT_EQ(generated.error, 0) << listing;
+      const Bytes image = WithoutRackSteps(generated.image);
+      ASSERT_FALSE(image.empty()) << listing;
+      store.Put(listing ? "listed" : "plain", Block(image));
+    }
+  }
+
+  SChoiceRun Run(const char* name, const CNodeRef& root, bool stopAfterRule) {
+    g_firings.clear();
+    CRuleMachineRef machine =
+        CRuleMachineRef::Create(CLexiconRef(), CLexiconRef(), &context, &cache, &keyed);
+    EXPECT_FALSE(machine.IsEmpty());
+    SChoiceRun run;
+    if (machine.IsEmpty())
+      return run;
+    (void)machine.RunRuleset(&store, CPoolString(name), root, stopAfterRule);
+    run.firings = g_firings;
+    run.error = machine->GetError();
+    return run;
+  }
+
+  CMemoryRuleStore store;
+  CRulesetCache cache;
+  CKeyedRuleCache keyed;
+  CContextRef context;
+};
+
+// Each tree is run by both codes of the same procedure: depth first (kind
+// 12) every firing of the walk, right reduce (kind 13) the first rule that
+// fires. Rules 2 and 3 need an existence check of the next sibling: on a
+// last node both fail in the plain code (a negated test of a missing node
+// fails too), and the listing code's check sends it on to rule 5.
+TEST_F(CListingCodeRunTest, ListingAndPlainCodeChooseTheSameRules) {
+  struct Case {
+    const char* what;
+    std::vector<SNodeSpec> tree;
+    Lines depthFirst;
+    Lines rightReduce;
+  };
+  const Case cases[] = {
+      {"verb before a noun phrase of a noun",
+       {Word("v", kV), Group("np", kPhraseNounPhrase, {Word("n", kN), Word("x", 0)})},
+       {"v:r2", "v:r5", "np:r0"},
+       {"np:r0"}},
+      {"noun phrase of a determiner, then a last verb",
+       {Group("np", kPhraseNounPhrase, {Word("d", kD), Word("n", kN)}), Word("v", kV)},
+       {"np:r1", "v:r5"},
+       {"v:r5"}},
+      {"verb before an adjective, then a determiner group",
+       {Word("v", kV), Word("a", kA), Group("det", kPhraseDeterminer)},
+       {"v:r3", "v:r5", "a:r4", "det:r4"},
+       {"det:r4"}},
+      {"noun phrase of one child",
+       {Group("np", kPhraseNounPhrase, {Word("n", kN)}), Word("a", kA)},
+       {"a:r4"},
+       {"a:r4"}},
+      {"verb before a noun, which no rule takes",
+       {Word("v", kV), Word("n", kN)},
+       {"v:r3", "v:r5"},
+       {"v:r3"}},
+      {"verb before a verb phrase, inside a noun phrase",
+       {Group("np", kPhraseNounPhrase,
+              {Word("v1", kV), Group("np2", kPhraseNounPhrase, {Word("a", kA), Word("d", kD)})}),
+        Word("v2", kV)},
+       {"np:r1", "v1:r2", "v1:r5", "np2:r1", "a:r4", "v2:r5"},
+       {"v2:r5"}},
+      {"nothing matches", {Word("x", 0), Word("n", kN)}, {}, {}},
+  };
+  for (const auto& [kind, stopAfterRule] :
+       {std::pair{kKindDepthTraverse, false}, std::pair{kKindRightReduce, true}}) {
+    StoreBothCodes([kind = kind](CIntermediateProcedure& p) { ChoiceRules(p, kind); });
+    EXPECT_EQ(Starting("    Existence Checks in Place.  Rule: 3").size(), 1u) << int{kind};
+    for (const Case& c : cases) {
+      const SChoiceRun plain = Run("plain", BuildTree(c.tree), stopAfterRule);
+      const SChoiceRun listed = Run("listed", BuildTree(c.tree), stopAfterRule);
+      EXPECT_EQ(plain.error, 0) << c.what << " kind " << int{kind};
+      EXPECT_EQ(listed.error, 0) << c.what << " kind " << int{kind};
+      EXPECT_EQ(listed.firings, plain.firings) << c.what << " kind " << int{kind};
+      EXPECT_EQ(plain.firings, kind == kKindDepthTraverse ? c.depthFirst : c.rightReduce)
+          << c.what << " kind " << int{kind};
+    }
+  }
+}
+
+// An action written inside a pattern is no test: the plain code leaves it
+// out of the pattern, and the listing code must not ask it either (it has
+// no truth value to jump on).
+TEST_F(CListingCodeRunTest, ActionsInsideAPatternAreNotAskedAsTests) {
+  auto fill = [](CIntermediateProcedure& procedure) {
+    procedure.SetKind(kKindDepthTraverse);
+    STupleFields disambiguate;
+    disambiguate.opcode = kOpDisambiguate;
+    disambiguate.position = Path({1});
+    AddMarkedRule(procedure, SetsOf({ListOf({PosTest(kOpSetAttr, Path({1}), kN),
+                                             PosTest(kOpHasAttr, Path({1}), kV)})}));
+    AddMarkedRule(procedure, SetsOf({ListOf({MakeTuple(disambiguate),
+                                             PosTest(kOpHasAttr, Path({1}), kA)})}));
+  };
+  StoreBothCodes(fill);
+  const std::vector<SNodeSpec> tree = {Word("v", kV), Word("a", kA), Word("n", kN)};
+  const SChoiceRun plain = Run("plain", BuildTree(tree), false);
+  const SChoiceRun listed = Run("listed", BuildTree(tree), false);
+  EXPECT_EQ(plain.error, 0);
+  EXPECT_EQ(plain.firings, (Lines{"v:r0", "a:r1"}));
+  EXPECT_EQ(listed.error, 0);
+  EXPECT_EQ(listed.firings, plain.firings);
+  EXPECT_TRUE(Starting("    if (!1.Source.SetAttr").empty());
+  EXPECT_TRUE(Starting("    if (!1.Source.Disambiguate").empty());
 }

@@ -315,6 +315,23 @@ TEST(CRuleCodeGenerator, EachTupleFamilyHasItsLayout) {
   }
 }
 
+// IsPatternTest names exactly the tuples that a pattern follows with a
+// failure jump: the listing generator asks only those.
+TEST(CRuleCodeGenerator, PatternTestsAreTheTuplesWithAFailureJump) {
+  MessageScope messages;
+  for (uint32_t opcode = 0; opcode < 256; ++opcode) {
+    CRuleCodeGenerator generator;
+    STupleFields f;
+    f.opcode = static_cast<uint8_t>(opcode);
+    f.position = Path({1});
+    f.second = Path({2});
+    generator.EmitTuple(MakeTuple(f), true, 7, true);
+    const bool jumpOpcode = opcode == kOpJump || opcode == kOpJumpIfTrue || opcode == kOpJumpIfFalse;
+    const uint32_t failureJumps = generator.GetPendingJumpCount() - (jumpOpcode ? 1 : 0);
+    EXPECT_EQ(failureJumps, IsPatternTest(static_cast<uint8_t>(opcode)) ? 1u : 0u) << opcode;
+  }
+}
+
 TEST(CRuleCodeGenerator, VerbFrameParticleRulesMatchTheParticleObject) {
   CIntermediateProcedure procedure;
   procedure.SetKind(kKindVerbFrame);

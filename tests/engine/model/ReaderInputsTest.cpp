@@ -12,39 +12,8 @@
 #include "engine/model/LexItem.h"
 #include "engine/model/NodePath.h"
 #include "engine/model/SentenceContext.h"
-
-namespace {
-
-CPoolString Raw(const std::string& bytes) {
-  CPoolString text;
-  char* buffer = text.GetBuffer(static_cast<uint32_t>(bytes.size()));
-  if (buffer != nullptr && !bytes.empty()) {
-    bytes.copy(buffer, bytes.size());
-    text.SetLength(static_cast<uint32_t>(bytes.size()));
-  }
-  return text;
-}
-
-std::string Field(const std::string& payload) {
-  return "~" + std::to_string(payload.size()) + "#" + payload;
-}
-
-std::string Number(uint64_t n) {
-  return Field(std::to_string(n));
-}
-
-// A sound table text of n entries, each with its own part and whole text.
-std::string ContractText(uint32_t n) {
-  std::string text = Field("contract") + Number(n);
-  for (uint32_t i = 0; i < n; ++i)
-    text += Number(i) + Number(2 * i) + Number(2 * i + 1) + Number(0) + Number(4);
-  text += Number(2 * n);
-  for (uint32_t i = 0; i < n; ++i)
-    text += Field("part" + std::to_string(i)) + Field("whole word " + std::to_string(i));
-  return text;
-}
-
-}  // namespace
+#include "tests/engine/model/FieldTexts.h"
+#include "tests/engine/model/OptionFileText.h"
 
 TEST(ReaderInputs, ContractTablesThatFailToReadAreEmpty) {
   // Entries read before the text ended once stayed, with text indexes never
@@ -119,5 +88,59 @@ TEST(ReaderInputs, NodePathTextsReadInOnePass) {
     if (c.read && c.text[0] == 'C') {
       EXPECT_EQ(path.Steps().GetCount(), 50u);
     }
+  }
+}
+
+// Option files that load must save to a file that loads to the same
+// names; a lone LF inside a line is a character of that line.
+class ReaderInputsOptionFile : public OptionFileTree {
+protected:
+  static std::string Names(const COptionFileRef& file) {
+    std::string text;
+    for (uint32_t i = 0; i < file.GetOptionCount(); ++i) {
+      for (int32_t language : {1000, 1001}) {
+        text += optiontext::Text(file.GetOptionName(i, language)) + ":";
+        for (uint32_t v = 0; v < file.GetValueCount(i); ++v)
+          text += "|" + optiontext::Text(file.GetValueName(i, v, language));
+        text += "\n";
+      }
+    }
+    return text;
+  }
+};
+
+constexpr char kLoneLineFeedFile[] =
+    "OptionFile\r\n1\r\n0\r\noptionDescription:\r\noptionName:\r\n{\r\nUnfound Word "
+    "Marker\r\n1000\r\n}\r\noptionValues:\r\ngroup\r\n{\r\nNone\x0F\n\x90\xA7}\x19wU\0\0"
+    "1000\r\n}\r\ngroup\r\n{\r\n*\r\n1000\r\n}\r\nend\r\ndefaultIndex:\r\n0, 1\r\nend\r\n";
+
+TEST_F(ReaderInputsOptionFile, SavedFilesLoadToTheSameNames) {
+  using namespace optiontext;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string names;
+  };
+  const Case cases[] = {
+      // The text "None\x0F\n..." ends at a NUL, the next NUL ends an empty
+      // language line; the value then holds four entries, "*" the first
+      // English one.
+      {"a value name with a lone LF, then NUL bytes",
+       std::string(kLoneLineFeedFile, sizeof kLoneLineFeedFile - 1),
+       "Unfound Word Marker:|*\nUnfound Word Marker:|*\n"},
+      {"lone LFs in an option name and a value name",
+       File({Option(Block({{"Two\nlines", "1000"}, {"Dos\nl\xEDneas", "1001"}}),
+                    {English("a\nb"), English("\n")}, "0, 1")}),
+       "Two\nlines:|a\nb|\n\nDos\nl\xEDneas:|a\nb|\n\n"},
+  };
+  for (const Case& c : cases) {
+    COptionFileRef file = Load(c.bytes);
+    ASSERT_EQ(file.GetError(), 0) << c.what;
+    EXPECT_EQ(Names(file), c.names) << c.what;
+    const std::string saved = Save(file);
+    COptionFileRef again = Load(saved, "again.bop");
+    EXPECT_EQ(again.GetError(), 0) << c.what;
+    EXPECT_EQ(Names(again), c.names) << c.what;
+    EXPECT_EQ(Save(again), saved) << c.what;
   }
 }

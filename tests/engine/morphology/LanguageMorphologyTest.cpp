@@ -11,28 +11,20 @@
 
 namespace {
 
-class SpanishTables : public MorphologyTree {
+class SpanishTables : public LoadedTables {
 protected:
   void SetUp() override {
-    MorphologyTree::SetUp();
-    PutTables("Spanish.VER", WriteTables(kSpanishSource));
-    m_handle = Load(kLanguageSpanish);
-    ASSERT_EQ(m_handle.GetError(), 0) << CapturedMessages();
+    LoadedTables::SetUp();
+    LoadTables("Spanish.VER", kSpanishSource, kLanguageSpanish);
   }
-  CMorphology& Morphology() { return *m_handle.GetMorphology(); }
-  CMorphologyRef m_handle;
 };
 
-class EnglishTables : public MorphologyTree {
+class EnglishTables : public LoadedTables {
 protected:
   void SetUp() override {
-    MorphologyTree::SetUp();
-    PutTables("English.VER", WriteTables(kEnglishSource));
-    m_handle = Load(kLanguageEnglish);
-    ASSERT_EQ(m_handle.GetError(), 0) << CapturedMessages();
+    LoadedTables::SetUp();
+    LoadTables("English.VER", kEnglishSource, kLanguageEnglish);
   }
-  CMorphology& Morphology() { return *m_handle.GetMorphology(); }
-  CMorphologyRef m_handle;
 };
 
 struct SPersons {

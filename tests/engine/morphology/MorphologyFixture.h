@@ -16,10 +16,10 @@
 #include "engine/morphology/TableFile.h"
 #include "engine/morphology/TableWriter.h"
 #include "tests/engine/base/FileTestTree.h"
+#include "tests/engine/morphology/RegularVerbForms.h"
 
-// Regular -ar, -er and -ir verbs (classes 1-3), pensar (4), ser (5), ir
-// (6); nouns casa (1), luz (2), joven (3); the adjective blanco (1).
-inline constexpr char kSpanishSource[] = R"(// Spanish test tables
+// The Spanish test tables around the regular verbs.
+inline constexpr char kSpanishHead[] = R"(// Spanish test tables
 language Spanish
 names Verb Participles|Present|Preterite|Imperfect|Future|Conditional|Subjunctive|Past subjunctive|Imperative|Infinitive
 names Noun Forms
@@ -27,68 +27,9 @@ paradigm Unknown 1
 
 paradigm Verb 1
 features 1:31 2:63
-form 1
-step ar$ ; ando ; ado ; ada ; ados ; adas
-form 2
-step ar$ ; o ; as ; a ; amos ; áis ; an
-form 3
-step ar$ ; é ; aste ; ó ; amos ; asteis ; aron
-form 4
-step ar$ ; aba ; abas ; aba ; ábamos ; abais ; aban
-form 5
-step $ ; é ; ás ; á ; emos ; éis ; án
-form 6
-step $ ; ía ; ías ; ía ; íamos ; íais ; ían
-form 7
-step ar$ ; e ; es ; e ; emos ; éis ; en
-form 8
-step ar$ ; ara ; aras ; ara ; áramos ; arais ; aran
-form 9
-step ar$ ; #7F2 ; a ; #7 ; #7 ; ad ; #7
-form 10 lemma
+)";
 
-paradigm Verb 2
-form 1
-step er$ ; iendo ; ido ; ida ; idos ; idas
-form 2
-step er$ ; o ; es ; e ; emos ; éis ; en
-form 3
-step er$ ; í ; iste ; ió ; imos ; isteis ; ieron
-form 4
-step er$ ; ía ; ías ; ía ; íamos ; íais ; ían
-form 5
-step $ ; é ; ás ; á ; emos ; éis ; án
-form 6
-step $ ; ía ; ías ; ía ; íamos ; íais ; ían
-form 7
-step er$ ; a ; as ; a ; amos ; áis ; an
-form 8
-step er$ ; iera ; ieras ; iera ; iéramos ; ierais ; ieran
-form 9
-step er$ ; #7F2 ; e ; #7 ; #7 ; ed ; #7
-form 10 lemma
-
-paradigm Verb 3
-form 1
-step ir$ ; iendo ; ido ; ida ; idos ; idas
-form 2
-step ir$ ; o ; es ; e ; imos ; ís ; en
-form 3
-step ir$ ; í ; iste ; ió ; imos ; isteis ; ieron
-form 4
-step ir$ ; ía ; ías ; ía ; íamos ; íais ; ían
-form 5
-step $ ; é ; ás ; á ; emos ; éis ; án
-form 6
-step $ ; ía ; ías ; ía ; íamos ; íais ; ían
-form 7
-step ir$ ; a ; as ; a ; amos ; áis ; an
-form 8
-step ir$ ; iera ; ieras ; iera ; iéramos ; ierais ; ieran
-form 9
-step ir$ ; #7F2 ; e ; #7 ; #7 ; id ; #7
-form 10 lemma
-
+inline constexpr char kSpanishOtherParadigms[] = R"(
 // pensar: the stem vowel becomes ie where it is stressed.
 paradigm Verb 4
 form 2
@@ -134,6 +75,13 @@ paradigm Adjective 1
 form 1
 step o$ ; ; a ; os ; as
 )";
+
+// Regular -ar, -er and -ir verbs (classes 1-3), pensar (4), ser (5), ir
+// (6); nouns casa (1), luz (2), joven (3); the adjective blanco (1).
+inline constexpr auto kSpanishSourceText =
+    JoinTexts(kSpanishHead, kArVerbForms, "\nparadigm Verb 2\n", kErVerbForms,
+              "\nparadigm Verb 3\n", kIrVerbForms, kSpanishOtherParadigms);
+inline constexpr const char* kSpanishSource = kSpanishSourceText.data();
 
 // stop (verb 1), go (41), be (32); house, child, city (nouns 1-3); big
 // (adjective 2).
@@ -217,6 +165,22 @@ protected:
 
   CTableFile m_reader;
   MessageHandler m_previousHandler = nullptr;
+};
+
+// The tree with the tables of one source loaded for one language; set-up
+// fails the test when they do not load.
+class LoadedTables : public MorphologyTree {
+protected:
+  // Writes the source's tables as the data folder's file and loads the
+  // language from it into m_handle.
+  void LoadTables(const char* fileName, const char* source, int32_t language) {
+    PutTables(fileName, WriteTables(source));
+    m_handle = Load(language);
+    ASSERT_EQ(m_handle.GetError(), 0) << CapturedMessages();
+  }
+  CMorphology& Morphology() { return *m_handle.GetMorphology(); }
+
+  CMorphologyRef m_handle;
 };
 
 // A reading of (part of speech, class) with optional attribute bits.

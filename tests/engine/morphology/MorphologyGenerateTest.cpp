@@ -40,16 +40,12 @@ CLangString Text(const char* text) {
   return word;
 }
 
-class EdgeTables : public MorphologyTree {
+class EdgeTables : public LoadedTables {
 protected:
   void SetUp() override {
-    MorphologyTree::SetUp();
-    PutTables("English.VER", WriteTables(kEdgeSource));
-    m_handle = Load(kLanguageEnglish);
-    ASSERT_EQ(m_handle.GetError(), 0) << CapturedMessages();
+    LoadedTables::SetUp();
+    LoadTables("English.VER", kEdgeSource, kLanguageEnglish);
   }
-  CMorphology& Morphology() { return *m_handle.GetMorphology(); }
-  CMorphologyRef m_handle;
 };
 
 }  // namespace

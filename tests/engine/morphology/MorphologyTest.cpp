@@ -24,16 +24,13 @@ constexpr char kEndingSource[] =
     "ending ción\n"
     "ending ab,cd ; 0\n";
 
-class EndingTables : public MorphologyTree {
+class EndingTables : public LoadedTables {
 protected:
   void SetUp() override {
-    MorphologyTree::SetUp();
-    PutTables("Spanish.VER", WriteTables(kEndingSource));
-    m_handle = Load(kLanguageSpanish);
-    ASSERT_EQ(m_handle.GetError(), 0) << CapturedMessages();
+    LoadedTables::SetUp();
+    LoadTables("Spanish.VER", kEndingSource, kLanguageSpanish);
   }
   const CEndingRule& Ending(uint32_t n) { return m_handle.GetMorphology()->GetEndings().At(n - 1); }
-  CMorphologyRef m_handle;
 };
 
 }  // namespace

@@ -184,11 +184,21 @@ TEST(COperandPool, DamagedFormsAreRefused) {
       {"NULL with a byte over", PoolForm({}, {{0x00, 0x00}})},
       {"bytes after the last entry", Concat({PoolForm({}, {}), {0x00}})},
       {"fewer value entries than counted", {0x00, 0x00, 0x02, 0x00, 0x01, 0x00, 0x00}},
+      // Counts the bytes left cannot hold (every entry takes its 2-byte
+      // length): refused before a table is reserved for them.
+      {"23554 path entries in 33 bytes",
+       {0x02, 0x5C, 0x01, 0x00, 0x00, 0xF0, 0x60, 0x00, 0x00, 0x03, 0x86, 0x03, 0x00, 0x01, 0x00, 0x01,
+        0x1B, 0x04, 0x00, 0x00, 0x22, 0x00, 0x02, 0x6E, 0x70, 0x00, 0x05, 0x00, 0x01, 0xFE, 0xFF, 0xFF,
+        0xFF}},
+      {"65535 path entries in 6 bytes", {0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00}},
+      {"65535 value entries in 6 bytes", {0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00}},
   };
   for (const Case& c : cases) {
     COperandPool pool;
     EXPECT_FALSE(pool.FromImage(Block(c.form))) << c.what;
     EXPECT_EQ(pool.GetError(), kerr::kBadPoolForm) << c.what;
+    EXPECT_LE(pool.GetPathCount(), c.form.size() / 2) << c.what;
+    EXPECT_LE(pool.GetValueCount(), c.form.size() / 2) << c.what;
   }
 }
 

@@ -1,0 +1,42 @@
+// Run-time rule compilation: a statement procedure, and pattern procedures
+// of growing size, from text to image.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/compiler/RuleCompiler.h"
+
+namespace {
+
+std::string PatternRules(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    text += "<IsAttr Noun && HasAttr Noun + N_Human> / <NodeType Determiner> [IsAttr Adjective] "
+            "{ALL} \\ ==> <1> / <1.1> [1.2] {1.3} \\;\n";
+  }
+  return text;
+}
+
+void Compile(benchmark::State& state, const std::string& body, int32_t kind) {
+  const CPoolString source(body.c_str());
+  for (auto _ : state) {
+    CPoolString message;
+    uint32_t line = 0;
+    CBlockDyn image = CompileProcedureText(source, kind, false, message, line);
+    benchmark::DoNotOptimize(image);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(body.size()));
+}
+
+void BM_StatementProcedure(benchmark::State& state) {
+  Compile(state, "a(); b(); CallKeyedRules(SourceTreeStage);", 10);
+}
+BENCHMARK(BM_StatementProcedure);
+
+void BM_PatternProcedure(benchmark::State& state) {
+  Compile(state, PatternRules(static_cast<int>(state.range(0))), 12);
+}
+BENCHMARK(BM_PatternProcedure)->Arg(1)->Arg(10)->Arg(100);
+
+}  // namespace

@@ -1,0 +1,77 @@
+// Node tests and attribute actions.
+#include "engine/rules/OpcodeTable.h"
+#include "engine/rules/RuleMachine.h"
+
+bool CRuleMachine::Test(const SLoop& loop, const SRuleStep& step) {
+  const int16_t* operand = step.operand;
+  const bool negated = OpcodeRow(step.opcode).negated != 0;
+  bool result = false;
+  switch (step.opcode) {
+    case kOpHasAttr:
+    case kOpNotHasAttr:
+    case kOpIsAttr:
+    case kOpNotIsAttr: {
+      // The negated forms answer false, not true, for a missing node.
+      const CNodeRef node = NodeAt(loop, operand[0]);
+      if (node.IsEmpty())
+        return false;
+      const CNodePath& path = PathConstant(loop, operand[1]);
+      const CAttrArg attr(operand[2], operand[4], ValueConstant(loop, operand[3]));
+      result = step.opcode == kOpHasAttr || step.opcode == kOpNotHasAttr ? node.HasAttr(path, attr)
+                                                                         : node.IsAttr(path, attr);
+      break;
+    }
+    case kOpGroupNode:
+    case kOpNotGroupNode:
+    case kOpPunctNode:
+    case kOpNotPunctNode: {
+      const CNodeRef node = NodeAt(loop, operand[0]).Follow(PathConstant(loop, operand[1]).Steps());
+      if (node.IsEmpty())
+        return false;
+      const int32_t type = step.opcode == kOpGroupNode || step.opcode == kOpNotGroupNode
+                               ? node.GetType()
+                               : node.GetPunctType();
+      result = type == operand[2];
+      break;
+    }
+    case kOpGlobalEqual:
+    case kOpNotGlobalEqual:
+      result = CRuleValue::Equals(loop.frame->m_action.GetStart().GetGlobal(operand[0]),
+                                  ValueConstant(loop, operand[1]));
+      break;
+    case kOpChildCount:
+      result = NodeAt(loop, operand[0]).GetChildCount() == static_cast<uint32_t>(operand[1]);
+      break;
+    case kOpAgreesWith:
+    case kOpNotAgreesWith:
+      result = NodeAt(loop, operand[0]).AgreesWith(NodeAt(loop, operand[1]), operand[2], operand[3]);
+      break;
+    case kOpIsParticleOf:
+    case kOpNotIsParticleOf:
+      result = NodeAt(loop, operand[0]).IsParticleOf(NodeAt(loop, operand[1]), m_sourceLexicon);
+      break;
+    case kOpHasNode:
+      return !NodeAt(loop, operand[0]).IsEmpty();
+    default:
+      return false;
+  }
+  return negated ? !result : result;
+}
+
+void CRuleMachine::SetAttribute(const SLoop& loop, const SRuleStep& step) {
+  const int16_t* operand = step.operand;
+  const CNodeRef node = loop.frame->m_action.GetCurrent();
+  const CNodePath& path = PathConstant(loop, operand[0]);
+  const CAttrArg attr(operand[1], operand[3], ValueConstant(loop, operand[2]));
+  switch (step.opcode) {
+    case kOpSetAttr:
+      node.SetAttr(path, attr);
+      break;
+    case kOpExcludeAttr:
+      node.ExcludeAttr(path, attr);
+      break;
+    default:
+      node.SubtractAttr(path, attr);
+      break;
+  }
+}

@@ -1,0 +1,185 @@
+#include "engine/compiler/RuleCompiler.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/compiler/RuleParserState.h"
+#include "engine/rules/ProcedureCompiler.h"
+#include "engine/rules/RuleProcedure.h"
+#include "platform/Heap.h"
+#include "tests/engine/compiler/CapturedMessages.h"
+
+namespace {
+
+struct SCompiled {
+  std::string hex;  // the image, as "0A 00 ..."
+  std::string message;
+  uint32_t line = 0;
+  CBlockDyn image;
+};
+
+std::string Hex(const CBlockDyn& block) {
+  std::string text;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(block.GetData());
+  for (uint32_t i = 0; i < block.GetLength(); ++i) {
+    char two[4];
+    std::snprintf(two, sizeof two, "%02X", bytes[i]);
+    if (!text.empty())
+      text += ' ';
+    text += two;
+  }
+  return text;
+}
+
+SCompiled CompileSource(const CPoolString& source, int32_t kind, CPoolString message = "left over") {
+  SCompiled result;
+  result.line = 99;
+  result.image = CompileProcedureText(source, kind, false, message, result.line);
+  result.message.assign(message.GetText(), message.GetLength());
+  result.hex = Hex(result.image);
+  return result;
+}
+
+SCompiled Compile(const std::string& body, int32_t kind) {
+  return CompileSource(CPoolString(body.c_str()), kind);
+}
+
+}  // namespace
+
+TEST(CompileProcedureText, GivesTheImageOfEachKindByteForByte) {
+  struct Case {
+    const char* label;
+    const char* body;
+    int32_t kind;
+    const char* image;
+  };
+  const Case cases[] = {
+      {"two calls", "a(); b();", 10,
+       "0A 00 00 00 0E 00 00 00 02 00 03 00 02 61 00 03 00 02 62 00 07 00 C2 01 00 C2 02 00 C1"},
+      {"two calls, reduce set", "a(); b();", 16,
+       "10 00 00 00 0E 00 00 00 02 00 03 00 02 61 00 03 00 02 62 00 07 00 C2 01 00 C2 02 00 C1"},
+      {"keyed rules by a builtin constant", "CallKeyedRules(SourceTreeStage);", 10,
+       "0A 00 00 00 04 00 00 00 00 00 04 00 D6 03 00 C1"},
+      {"verb frame", "\"give\" ==> \"dar\";", 15,
+       "0F 58 58 58 59 59 59 5A 5A 5A 00 00 00 13 00 00 00 02 00 06 00 02 67 69 76 65 00 05 00 02 64 "
+       "61 72 00 24 00 16 00 00 00 6B 00 BE 0A 00 C1 6A 63 01 00 BF 1A 00 D3 00 00 BF 23 00 BD 1D 00 "
+       "BD 23 00 67 64 02 00 68 C1 C1"},
+      // A noun phrase whose determiner comes first: the two tests, the
+      // {ALL} group of 1.2, the two node slots, then MoveNode, DescendInto,
+      // MoveNode, MoveAllGroup and AscendToParent.
+      {"noun phrase with {ALL}",
+       "<NodeType NounPhrase> / <NodeType Determiner> {ALL} \\ ==> <1> / <1.1> {1.2} \\;", 12,
+       "0C 58 58 58 59 59 59 5A 5A 5A 00 00 00 04 00 00 00 00 00 3C 00 D9 00 00 16 01 01 00 00 64 00 "
+       "BF 21 00 16 02 01 01 00 00 65 00 BF 21 00 D3 00 00 BF 3B 00 BD 24 00 BD 3B 00 CA 02 01 02 00 "
+       "C0 02 01 01 01 C0 01 01 00 B6 00 BB B6 01 C8 00 BC C3 C1"},
+      {"one Return, whatever the text", "not read at all", 17,
+       "11 71 71 71 00 00 00 04 00 00 00 00 00 01 00 C1"},
+      {"kind 0 as a statement procedure", "a();", 0,
+       "0A 00 00 00 09 00 00 00 01 00 03 00 02 61 00 04 00 C2 01 00 C1"},
+      {"kind 11 as a statement procedure", "a();", 11,
+       "0A 00 00 00 09 00 00 00 01 00 03 00 02 61 00 04 00 C2 01 00 C1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const SCompiled compiled = Compile(c.body, c.kind);
+    EXPECT_EQ(compiled.message, "");
+    EXPECT_EQ(compiled.line, 0u);
+    EXPECT_EQ(compiled.hex, c.image);
+    CRuleProcedure reloaded;
+    EXPECT_TRUE(reloaded.LoadImage(compiled.image));
+    EXPECT_EQ(Hex(reloaded.SaveImage()), c.image);
+  }
+}
+
+TEST(CompileProcedureText, ReportsTheMessageAndTheBodyLineOfAnError) {
+  struct Case {
+    const char* label;
+    std::string body;
+    int32_t kind;
+    const char* message;
+    uint32_t line;
+  };
+  const std::string deep = std::string(210, '(') + "IsAttr Noun" + std::string(210, ')');
+  const Case cases[] = {
+      {"first line", "a(;", 10, "syntax error: ***", 0},
+      {"third line", "a();\nb();\nc(;\nd();", 10, "syntax error: ***", 2},
+      {"a builtin name as a call", "Make();", 10, "syntax error: ***", 0},
+      {"210 parentheses", "<" + deep + "> ==> <1>;", 12, "parser stack overflow: ***", 0},
+      {"a check on the second line", "<IsAttr Noun> ==>\n<2>;", 12,
+       "Node does not appear in pattern: 2", 1},
+      {"a tilde outside a string", "~126();", 10, "syntax error: ***", 0},
+      {"a name of 128 bytes", "\n" + std::string(128, 'n') + "();", 10,
+       "pclex input buffer overflowed\n" /* then the name's bytes */, 1},
+      {"Phrasal where Verbal belongs", "<IsAttr Phrasal : Plural> ==> <1>;", 12,
+       "Expected 'Verbal': ***", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    CCapturedMessages reports;
+    const SCompiled compiled = Compile(c.body, c.kind);
+    // A scanner failure keeps its own text: the message and the token.
+    const std::string message(c.message);
+    if (message.back() == '\n')
+      EXPECT_EQ(compiled.message, message + std::string(128, 'n'));
+    else
+      EXPECT_EQ(compiled.message, message);
+    EXPECT_EQ(compiled.line, c.line);
+    EXPECT_TRUE(compiled.image.IsEmpty());
+  }
+}
+
+TEST(CompileProcedureText, StringLiteralsKeepBytesAboveAsciiAndTheTilde) {
+  EXPECT_EQ(EscapeRuleText(CPoolString("caf\xE9 ~")).GetText(), std::string("caf~233 ~126"));
+  EXPECT_EQ(EscapeRuleText(CPoolString()).GetLength(), 0u);
+  const SCompiled compiled = Compile("\"caf\xE9~\" ==> \"x\";", 15);
+  EXPECT_EQ(compiled.message, "");
+  // The pool holds the STR constant "café~": its size, the kind 2, the
+  // bytes and their NUL.
+  EXPECT_NE(compiled.hex.find("07 00 02 63 61 66 E9 7E 00"), std::string::npos) << compiled.hex;
+}
+
+TEST(CompileProcedureText, IsWhatTheRuleStoresCompileCallReaches) {
+  CProcedureCompiler* previous = SetProcedureCompiler(&GetRuleCompiler());
+  CPoolString message;
+  int32_t line = -1;
+  const CBlockDyn image =
+      ::CompileProcedureText(CPoolString("a(); b();"), 10, false, message, line);
+  EXPECT_EQ(Hex(image), Compile("a(); b();", 10).hex);
+  EXPECT_EQ(message.GetLength(), 0u);
+  EXPECT_EQ(line, 0);
+  (void)::CompileProcedureText(CPoolString("a();\n\nb(;"), 10, false, message, line);
+  EXPECT_EQ(std::string(message.GetText()), "syntax error: ***");
+  EXPECT_EQ(line, 2);
+  SetProcedureCompiler(previous);
+}
+
+TEST(CompileProcedureText, RefusedAllocationsGiveAMessageAndNoImage) {
+  const CPoolString source("<IsAttr Noun> / <IsAttr Verb> \\ ==> <1> / <1.1> \\;");
+  const std::string expected = CompileSource(source, 13).hex;
+  for (long skip = 0; skip < 400; ++skip) {
+    SCOPED_TRACE(skip);
+    SCompiled compiled;
+    CPoolString message;
+    {
+      CAllocationFailureScope refuse(skip, 1);
+      compiled = CompileSource(source, 13, message);
+    }
+    if (compiled.message.empty())
+      EXPECT_EQ(compiled.hex, expected);
+    else
+      EXPECT_TRUE(compiled.image.IsEmpty());
+  }
+  EXPECT_EQ(Compile("a();", 10).message, "");
+}
+
+TEST(CompileProcedureText, EachPatternKindKeepsItsKindByte) {
+  for (int32_t kind : {12, 13, 14, 18}) {
+    SCOPED_TRACE(kind);
+    const SCompiled compiled = Compile("<IsAttr Noun> ==> <1>;", kind);
+    ASSERT_EQ(compiled.message, "");
+    EXPECT_EQ(static_cast<uint8_t>(compiled.image.GetData()[0]), kind);
+  }
+}
