@@ -9,26 +9,28 @@ namespace {
 class CCachedEntryList : public CCachedObject {
 public:
   // Null when memory fails.
-  static CCachedEntryList* Make(const CLexEntryRef& entries) {
+  static CCachedEntryList* Make(const CLexEntryRef& entries, uint8_t mark) {
     CLexEntryRef* handle = entries.CloneHandle();
     if (handle == nullptr)
       return nullptr;
-    CCachedEntryList* item = NewObject<CCachedEntryList>(handle);
+    CCachedEntryList* item = NewObject<CCachedEntryList>(handle, mark);
     if (item == nullptr)
       DeleteObject(handle);
     return item;
   }
 
-  explicit CCachedEntryList(CLexEntryRef* handle) : m_handle(handle) {}
+  CCachedEntryList(CLexEntryRef* handle, uint8_t mark) : m_handle(handle), m_mark(mark) {}
   ~CCachedEntryList() override { DeleteObject(m_handle); }
   CCachedEntryList(const CCachedEntryList&) = delete;
   CCachedEntryList& operator=(const CCachedEntryList&) = delete;
 
-  CCachedObject* ObjectToKeep() override { return Make(*m_handle); }
+  CCachedObject* ObjectToKeep() override { return Make(*m_handle, m_mark); }
   const CLexEntryRef& GetHandle() const { return *m_handle; }
+  uint8_t GetMark() const { return m_mark; }
 
 private:
   CLexEntryRef* m_handle;
+  uint8_t m_mark;
 };
 
 }  // namespace
@@ -47,7 +49,7 @@ CPoolString CWordLookupCache::MakeKey(const CPoolString& word, bool optionA, boo
 }
 
 bool CWordLookupCache::Find(const CPoolString& word, bool optionA, bool optionB,
-                            CLexEntryRef& entries) {
+                            CLexEntryRef& entries, uint8_t* mark) {
   CCachedObject* object = nullptr;
   if (!m_cache.Find(MakeKey(word, optionA, optionB), object)) {
     m_cache.ClearError();  // a copy that could not be made is a miss
@@ -55,12 +57,14 @@ bool CWordLookupCache::Find(const CPoolString& word, bool optionA, bool optionB,
   }
   auto* item = static_cast<CCachedEntryList*>(object);
   entries = item->GetHandle();
+  if (mark != nullptr)
+    *mark = item->GetMark();
   DeleteObject(item);
   return true;
 }
 
 bool CWordLookupCache::Add(const CPoolString& word, bool optionA, bool optionB,
-                           const CLexEntryRef& entries) {
+                           const CLexEntryRef& entries, uint8_t mark) {
   const CPoolString key = MakeKey(word, optionA, optionB);
   // The string cache takes the object itself for a cached key and a copy of
   // it for a new one, so whether the key is cached decides who frees it.
@@ -71,7 +75,7 @@ bool CWordLookupCache::Add(const CPoolString& word, bool optionA, bool optionB,
     m_cache.ClearError();  // cached, but no copy could be made
     return false;
   }
-  CCachedEntryList* item = CCachedEntryList::Make(entries);
+  CCachedEntryList* item = CCachedEntryList::Make(entries, mark);
   if (item == nullptr)
     return false;
   const bool stored = m_cache.Add(key, item);

@@ -28,11 +28,17 @@ public:
   // On a hit the entries share the cached list, the item becomes the most
   // recently used and the answer is true; otherwise false and the entries
   // stay as they were.
-  bool Find(const CPoolString& word, bool optionA, bool optionB, CLexEntryRef& entries);
+  // The mark stored with the list (see Add) comes back through mark when
+  // it is given.
+  bool Find(const CPoolString& word, bool optionA, bool optionB, CLexEntryRef& entries,
+            uint8_t* mark = nullptr);
   // Stores a copy of the handle under the key: a new key in a free place or
   // in that of the least recently used item; a cached key takes the new
   // handle. False when memory fails.
-  bool Add(const CPoolString& word, bool optionA, bool optionB, const CLexEntryRef& entries);
+  // The mark is a byte the look-up keeps with its answer (the lexicon's
+  // clitic mark), given back by Find.
+  bool Add(const CPoolString& word, bool optionA, bool optionB, const CLexEntryRef& entries,
+           uint8_t mark = 0);
   // Drops every item; the cache stays usable.
   void Clear();
 

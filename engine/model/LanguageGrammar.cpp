@@ -1,7 +1,20 @@
 #include "engine/model/LanguageGrammar.h"
 
+#include "engine/base/Errors.h"
 #include "engine/base/LanguageNumbers.h"
 #include "engine/model/CountedBody.h"
+#include "engine/model/EntryListRef.h"
+#include "engine/model/Lexicon.h"
+
+namespace {
+CGrammarFactory* g_grammarFactory = nullptr;
+}  // namespace
+
+CGrammarFactory* SetGrammarFactory(CGrammarFactory* factory) {
+  CGrammarFactory* previous = g_grammarFactory;
+  g_grammarFactory = factory;
+  return previous;
+}
 
 // ---------------------------------------------------------------------------
 // CLanguageGrammar: neutral answers, and the reflexive endings of the
@@ -44,8 +57,77 @@ bool CLanguageGrammar::HasForm(CLexEntryRef&, uint8_t, uint8_t) {
   return false;
 }
 
+bool CLanguageGrammar::HasMorphology() const {
+  return false;
+}
+
+bool CLanguageGrammar::AnalyzeWord(const CLangString& word, CLexEntryRef& entries) {
+  return !word.GetString().IsEmpty() && entries.GetCount() != 0;
+}
+
+bool CLanguageGrammar::AnalyzeWordAs(const CLangString& form, CLexEntryRef& entries,
+                                     const CPoolString& lemma) {
+  if (form.GetString().IsEmpty())
+    return false;
+  if (entries.GetCount() != 0 && form.GetString().Compare(lemma, kCompareExact) == kCompareEqual)
+    return AttachFeatureSets(entries, -1);
+  return false;
+}
+
+bool CLanguageGrammar::AttachFeatureSets(CLexEntryRef&, int32_t) {
+  return true;
+}
+
+bool CLanguageGrammar::VerifyReadingsByFormList(const CLangString&, const CTextItemArray&,
+                                                CLexEntryRef&, CPoolStringArray&) {
+  return false;
+}
+
+void CLanguageGrammar::ListForms(const CPoolString&, uint8_t, uint8_t, const CNamedValuesList&,
+                                 CPoolStringArray&) {}
+
+void CLanguageGrammar::ListFormsWithCodes(const CPoolString&, uint8_t, uint8_t,
+                                          const CNamedValuesList&, CTextItemArray&) {}
+
+void CLanguageGrammar::AssignClasses(CLexEntryRef&) {}
+
+uint8_t CLanguageGrammar::GuessClass(const CPoolString&, uint8_t, const CAttrBitSet&) {
+  return 255;
+}
+
+bool CLanguageGrammar::SplitClitics(CLexicon& lexicon, CLexEntryRef&, CLangString&, CLangString&) {
+  lexicon.SetCliticPartOfSpeech(0);
+  return false;
+}
+
+bool CLanguageGrammar::SplitContraction(CLexicon&, const CPoolString&, CPoolString[3], uint8_t[3]) {
+  return false;
+}
+
 // ---------------------------------------------------------------------------
 // CLanguageGrammarRef
+
+void CLanguageGrammarRef::Create(CDictionary* dictionaries, CDataFileSet* files, int32_t language) {
+  Release();
+  m_error = 0;
+  if (language != kLanguageEnglish && language != kLanguageSpanish) {
+    m_error = kerr::kOutOfMemory;
+    return;
+  }
+  CLanguageGrammar* grammar = g_grammarFactory != nullptr
+                                  ? g_grammarFactory->MakeGrammar(dictionaries, files, language)
+                                  : NewObject<CLanguageGrammar>(language);
+  if (grammar == nullptr) {
+    m_error = kerr::kOutOfMemory;
+    return;
+  }
+  grammar->m_refCount = 1;
+  m_grammar = grammar;
+  if (grammar->GetError() != 0) {
+    m_error = grammar->GetError();
+    grammar->ClearError();
+  }
+}
 
 CLanguageGrammarRef::CLanguageGrammarRef(CLanguageGrammar* grammar) : m_grammar(grammar) {
   if (m_grammar != nullptr)

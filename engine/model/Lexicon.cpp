@@ -37,12 +37,24 @@ CWordRef CLexicon::LookupWord(const CPoolString&, bool, CDefEntryListRef*) {
   return CWordRef();
 }
 
-bool CLexicon::LookupHeadwordEntries(const CPoolString&, CLexEntryRef&, bool) {
+CGrowArray<CWordRef> CLexicon::LookupText(const CPoolString&, bool, CDefEntryListRef*) {
+  return CGrowArray<CWordRef>();
+}
+
+bool CLexicon::LookupHeadword(const CPoolString&, CLexEntryRef&, bool) {
   return false;
 }
 
-uint8_t CLexicon::GuessClass(const CPoolString&, uint8_t, int32_t) {
+uint8_t CLexicon::GuessWordClass(const CPoolString&, uint8_t, int32_t) {
   return 0;
+}
+
+bool CLexicon::LookupWordForm(CLangString&, CLexEntryRef&) {
+  return false;
+}
+
+bool CLexicon::ContainsWord(const CPoolString&) {
+  return false;
 }
 
 void CLexicon::InflectWord(const CNodeRef& word, const CNodeRef& second, CLexiconRef* target,
@@ -62,7 +74,7 @@ bool CLexicon::LookupHeadword(const CLexiconRef& lexicon, const CPoolString& wor
   if (body == nullptr)
     return false;
   body->ClearError();
-  return body->LookupHeadwordEntries(word, entries, formsAllowed);
+  return body->LookupHeadword(word, entries, formsAllowed);
 }
 
 // ---------------------------------------------------------------------------
@@ -105,6 +117,15 @@ bool CLexiconRef::FindEntries(const CPoolString& word, bool atSentenceStart,
   return m_lexicon->LookupEntries(word, atSentenceStart, partOfSpeech);
 }
 
+CGrowArray<CWordRef> CLexiconRef::LookupText(const CPoolString& text, bool atSentenceStart,
+                                             CDefEntryListRef* definitions) const {
+  if (m_lexicon == nullptr)
+    return CGrowArray<CWordRef>();
+  m_lexicon->ClearError();
+  CLookupActiveScope active;
+  return m_lexicon->LookupText(text, atSentenceStart, definitions);
+}
+
 void CLexiconRef::InflectWord(const CNodeRef& word, const CNodeRef& second, CLexiconRef* source) {
   if (m_lexicon != nullptr)
     m_lexicon->InflectWord(word, second, this, source);
@@ -120,5 +141,5 @@ uint8_t GuessWordClass(const CLexiconRef& lexicon, const CPoolString& word, uint
   if (body == nullptr)
     return 0;
   body->ClearError();
-  return body->GuessClass(word, partOfSpeech, genderKind);
+  return body->GuessWordClass(word, partOfSpeech, genderKind);
 }

@@ -11,6 +11,8 @@
 #include <cstdint>
 
 #include "engine/base/EngineAlloc.h"
+#include "engine/base/GrowArray.h"
+#include "engine/base/LangString.h"
 #include "engine/base/LanguageNumbers.h"
 #include "engine/base/PoolString.h"
 #include "engine/model/LanguageGrammar.h"
@@ -35,14 +37,25 @@ public:
   // The word with every reading that the dictionaries give for the text.
   virtual CWordRef LookupWord(const CPoolString& word, bool atSentenceStart,
                               CDefEntryListRef* definitions);
+  // The words of a piece of sentence text, in text order; none here.
+  virtual CGrowArray<CWordRef> LookupText(const CPoolString& text, bool atSentenceStart,
+                                          CDefEntryListRef* definitions);
   // Adds the entries of a head word to the list: with forms allowed the full
   // look-up, otherwise only entries whose headword is the word exactly.
   // True when the list received entries.
-  virtual bool LookupHeadwordEntries(const CPoolString& word, CLexEntryRef& entries,
-                                     bool formsAllowed);
+  virtual bool LookupHeadword(const CPoolString& word, CLexEntryRef& entries, bool formsAllowed);
   // The inflection class that the lexicon's guesser gives a head word of
   // the part of speech.
-  virtual uint8_t GuessClass(const CPoolString& word, uint8_t partOfSpeech, int32_t genderKind);
+  virtual uint8_t GuessWordClass(const CPoolString& word, uint8_t partOfSpeech, int32_t genderKind);
+  // The dictionary search of one normalised word confirmed by the form
+  // analysis of the grammar; false here.
+  virtual bool LookupWordForm(CLangString& word, CLexEntryRef& entries);
+  // Whether an enabled dictionary holds the word as a key; false here.
+  virtual bool ContainsWord(const CPoolString& word);
+  // The mark of the last word look-up: 14 (PPro) when it split enclitic
+  // pronouns off its word, else 0. The clitic splitter writes it.
+  void SetCliticPartOfSpeech(uint8_t partOfSpeech) { m_cliticPartOfSpeech = partOfSpeech; }
+  uint8_t GetCliticPartOfSpeech() const { return m_cliticPartOfSpeech; }
   // The target grammar inflects the word node in place.
   virtual void InflectWord(const CNodeRef& word, const CNodeRef& second, CLexiconRef* target,
                            CLexiconRef* source);
@@ -64,6 +77,7 @@ public:
 
 protected:
   int32_t m_error = 0;
+  uint8_t m_cliticPartOfSpeech = 0;
 };
 
 // Counted handle of a lexicon. Copies share the lexicon; the last release
@@ -97,6 +111,9 @@ public:
   // Clears the lexicon's error word; false without lexicon.
   bool FindEntries(const CPoolString& word, bool atSentenceStart = false,
                    uint8_t partOfSpeech = 0) const;
+  // Clears the lexicon's error word; an empty array without lexicon.
+  CGrowArray<CWordRef> LookupText(const CPoolString& text, bool atSentenceStart = false,
+                                  CDefEntryListRef* definitions = nullptr) const;
   // Called on the target lexicon's handle.
   void InflectWord(const CNodeRef& word, const CNodeRef& second, CLexiconRef* source);
   // The grammar of the lexicon; the static empty grammar handle without one.

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/base/EngineAlloc.h"
-#include "engine/model/LanguageGrammar.h"
-#include "engine/model/Lexicon.h"
 #include "engine/model/DictEntryRecord.h"
 #include "engine/model/EntryListRef.h"
+#include "engine/model/LanguageGrammar.h"
+#include "engine/model/Lexicon.h"
 #include "engine/model/LiteralRecord.h"
 #include "engine/model/Reading.h"
 #include "engine/model/WordAlternatives.h"
@@ -75,8 +75,7 @@ public:
     return result;
   }
 
-  bool LookupHeadwordEntries(const CPoolString& word, CLexEntryRef& entries,
-                             bool formsAllowed) override {
+  bool LookupHeadword(const CPoolString& word, CLexEntryRef& entries, bool formsAllowed) override {
     m_headwordCalls.push_back({word.GetText(), formsAllowed});
     bool found = false;
     for (const STestEntry& item : m_entries) {
@@ -88,7 +87,7 @@ public:
     return found;
   }
 
-  uint8_t GuessClass(const CPoolString& word, uint8_t, int32_t) override {
+  uint8_t GuessWordClass(const CPoolString& word, uint8_t, int32_t) override {
     m_guesses.push_back(word.GetText());
     return kGuessedClass;
   }

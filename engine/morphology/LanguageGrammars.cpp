@@ -1,0 +1,115 @@
+#include "engine/morphology/LanguageGrammars.h"
+
+#include "engine/base/LanguageNumbers.h"
+#include "engine/model/EntryListRef.h"
+
+CMorphologyGrammar::CMorphologyGrammar(CDictionary* dictionaries, CTableFile* tables,
+                                       int32_t language)
+    : CLanguageGrammar(language) {
+  CMorphologyRef morphology;
+  morphology.Create(tables, dictionaries, language);
+  m_morphology = morphology;
+  morphology.Release();
+  if (m_morphology.GetError() != 0) {
+    m_error = m_morphology.GetError();
+    m_morphology.ClearError();
+  } else {
+    CInflectionCodeTableRef codes;
+    codes.Create(tables, language);
+    m_codes = codes;
+    codes.Release();
+    if (m_codes.GetError() != 0) {
+      m_error = m_codes.GetError();
+      m_codes.ClearError();
+    }
+  }
+  m_guesser.Attach(m_morphology);
+  if (CMorphology* object = m_morphology.GetMorphology())
+    object->SetInflectionGuesser(&m_guesser);
+}
+
+CMorphologyGrammar::~CMorphologyGrammar() {
+  if (CMorphology* object = m_morphology.GetMorphology())
+    object->SetInflectionGuesser(nullptr);
+  m_codes.Release();
+  m_morphology.Release();
+}
+
+bool CMorphologyGrammar::HasMorphology() const {
+  return !m_morphology.IsEmpty();
+}
+
+bool CMorphologyGrammar::AnalyzeWord(const CLangString& word, CLexEntryRef& entries) {
+  CMorphology* object = m_morphology.GetMorphology();
+  return object != nullptr && object->AnalyzeWord(word, entries);
+}
+
+bool CMorphologyGrammar::AnalyzeWordAs(const CLangString& form, CLexEntryRef& entries,
+                                       const CPoolString& lemma) {
+  CMorphology* object = m_morphology.GetMorphology();
+  return object != nullptr && object->AnalyzeWordAs(form, entries, lemma);
+}
+
+bool CMorphologyGrammar::AttachFeatureSets(CLexEntryRef& entries, int32_t index) {
+  CMorphology* object = m_morphology.GetMorphology();
+  return object != nullptr && object->AttachFeatureSets(entries, index);
+}
+
+bool CMorphologyGrammar::VerifyReadingsByFormList(const CLangString& key,
+                                                  const CTextItemArray& formList,
+                                                  CLexEntryRef& entries, CPoolStringArray& forms) {
+  CMorphology* object = m_morphology.GetMorphology();
+  return object != nullptr && object->VerifyReadingsByFormList(key, formList, entries, forms);
+}
+
+void CMorphologyGrammar::ListForms(const CPoolString& lemma, uint8_t partOfSpeech,
+                                   uint8_t inflectionClass, const CNamedValuesList& values,
+                                   CPoolStringArray& forms) {
+  m_morphology.ListForms(lemma, partOfSpeech, inflectionClass, values, forms);
+}
+
+void CMorphologyGrammar::ListFormsWithCodes(const CPoolString& lemma, uint8_t partOfSpeech,
+                                            uint8_t inflectionClass, const CNamedValuesList& values,
+                                            CTextItemArray& forms) {
+  m_morphology.ListFormsWithCodes(lemma, partOfSpeech, inflectionClass, values, forms);
+}
+
+void CMorphologyGrammar::AssignClasses(CLexEntryRef& entries) {
+  m_guesser.AssignClasses(entries);
+}
+
+uint8_t CMorphologyGrammar::GuessClass(const CPoolString& word, uint8_t partOfSpeech,
+                                       const CAttrBitSet& attributes) {
+  return m_guesser.GuessClass(word, partOfSpeech, attributes);
+}
+
+CEnglishGrammar::CEnglishGrammar(CDictionary* dictionaries, CTableFile* tables)
+    : CMorphologyGrammar(dictionaries, tables, kLanguageEnglish) {}
+
+CEnglishGrammar::~CEnglishGrammar() = default;
+
+bool CEnglishGrammar::StripReflexive(CPoolString& headword) {
+  return StripEnglishReflexive(headword);
+}
+
+bool CEnglishGrammar::GetLanguageFlag() {
+  return true;
+}
+
+CSpanishGrammar::CSpanishGrammar(CDictionary* dictionaries, CTableFile* tables)
+    : CMorphologyGrammar(dictionaries, tables, kLanguageSpanish) {}
+
+CSpanishGrammar::~CSpanishGrammar() = default;
+
+bool CSpanishGrammar::StripReflexive(CPoolString& headword) {
+  return StripSpanishReflexive(headword);
+}
+
+CLanguageGrammar* CMorphologyGrammarFactory::MakeGrammar(CDictionary* dictionaries, CDataFileSet*,
+                                                         int32_t language) {
+  if (language == kLanguageEnglish)
+    return NewObject<CEnglishGrammar>(dictionaries, m_tables);
+  if (language == kLanguageSpanish)
+    return NewObject<CSpanishGrammar>(dictionaries, m_tables);
+  return nullptr;
+}

@@ -1,0 +1,77 @@
+// The grammars of the languages that have a morphology: they own the
+// language's morphology object, its inflection-code table and the
+// inflection guesser attached to the morphology, and answer the lexicon's
+// analysis, form and class questions through them.
+//
+// CMorphologyGrammarFactory makes them (English 1000 and Spanish 1001);
+// the engine installs it with SetGrammarFactory.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/model/LanguageGrammar.h"
+#include "engine/morphology/InflectionCodeTable.h"
+#include "engine/morphology/InflectionGuesser.h"
+#include "engine/morphology/Morphology.h"
+
+class CTableFile;
+
+class CMorphologyGrammar : public CLanguageGrammar {
+public:
+  // Creates the morphology (its error, if any, becomes the grammar's and no
+  // code table is made), then the code table (its error becomes the
+  // grammar's); attaches the guesser to the morphology and gives the
+  // morphology the guesser.
+  CMorphologyGrammar(CDictionary* dictionaries, CTableFile* tables, int32_t language);
+  ~CMorphologyGrammar() override;
+
+  bool HasMorphology() const override;
+  bool AnalyzeWord(const CLangString& word, CLexEntryRef& entries) override;
+  bool AnalyzeWordAs(const CLangString& form, CLexEntryRef& entries,
+                     const CPoolString& lemma) override;
+  bool AttachFeatureSets(CLexEntryRef& entries, int32_t index) override;
+  bool VerifyReadingsByFormList(const CLangString& key, const CTextItemArray& formList,
+                                CLexEntryRef& entries, CPoolStringArray& forms) override;
+  void ListForms(const CPoolString& lemma, uint8_t partOfSpeech, uint8_t inflectionClass,
+                 const CNamedValuesList& values, CPoolStringArray& forms) override;
+  void ListFormsWithCodes(const CPoolString& lemma, uint8_t partOfSpeech, uint8_t inflectionClass,
+                          const CNamedValuesList& values, CTextItemArray& forms) override;
+  void AssignClasses(CLexEntryRef& entries) override;
+  uint8_t GuessClass(const CPoolString& word, uint8_t partOfSpeech,
+                     const CAttrBitSet& attributes) override;
+
+  const CMorphologyRef& GetMorphology() const { return m_morphology; }
+  const CInflectionCodeTableRef& GetCodeTable() const { return m_codes; }
+
+private:
+  CMorphologyRef m_morphology;
+  CInflectionCodeTableRef m_codes;
+  CInflectionGuesser m_guesser;
+};
+
+class CEnglishGrammar : public CMorphologyGrammar {
+public:
+  CEnglishGrammar(CDictionary* dictionaries, CTableFile* tables);
+  ~CEnglishGrammar() override;
+  bool StripReflexive(CPoolString& headword) override;
+  bool GetLanguageFlag() override;
+};
+
+class CSpanishGrammar : public CMorphologyGrammar {
+public:
+  CSpanishGrammar(CDictionary* dictionaries, CTableFile* tables);
+  ~CSpanishGrammar() override;
+  bool StripReflexive(CPoolString& headword) override;
+};
+
+// Makes the grammar of English or Spanish over the tables the reader
+// gives (the data-file set is not read here).
+class CMorphologyGrammarFactory : public CGrammarFactory {
+public:
+  explicit CMorphologyGrammarFactory(CTableFile* tables) : m_tables(tables) {}
+  CLanguageGrammar* MakeGrammar(CDictionary* dictionaries, CDataFileSet* files,
+                                int32_t language) override;
+
+private:
+  CTableFile* m_tables;
+};
