@@ -43,6 +43,65 @@ CTupleList PatternTests(const CTupleList& alternative) {
   return tests;
 }
 
+// The tests that answer false, in their plain and their negated form, when
+// the node they read is missing. Every other test answers its negated form
+// with the opposite of its plain form there too: ChildCount counts no
+// children, AgreesWith and IsParticleOf fail, SynthEquals and
+// StringAttrEqual compare a NULL value, GlobalEqual reads no node.
+bool FailsOnMissingNode(uint8_t opcode) {
+  switch (opcode) {
+    case kOpHasAttr:
+    case kOpIsAttr:
+    case kOpNotHasAttr:
+    case kOpNotIsAttr:
+    case kOpGroupNode:
+    case kOpNotGroupNode:
+    case kOpPunctNode:
+    case kOpNotPunctNode:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// GroupNode and PunctNode read the node that their node path leads to from
+// their position.
+bool FollowsNodePath(const CTuple& test, const COperandPool& pool) {
+  const uint8_t opcode = test.GetOpcode();
+  if (opcode != kOpGroupNode && opcode != kOpNotGroupNode && opcode != kOpPunctNode &&
+      opcode != kOpNotPunctNode)
+    return false;
+  const CNodePath* path = pool.PeekPath(test.GetOperand0());
+  return path != nullptr && path->Steps().GetCount() != 0;
+}
+
+uint8_t ChildIndex(const CNodeIndexPath& path, uint32_t i) {
+  const uint8_t index = path.GetIndex(i);
+  return index == 0 ? 1 : index;
+}
+
+// Whether node b exists whenever node a does: the machine reaches a child
+// through its parent and its earlier siblings (index 0 reads as 1, and the
+// empty path as the current node 1).
+bool Covers(const CNodeIndexPath& a, const CNodeIndexPath& b) {
+  const uint32_t countA = a.GetCount() == 0 ? 1 : a.GetCount();
+  const uint32_t countB = b.GetCount() == 0 ? 1 : b.GetCount();
+  if (countB > countA)
+    return false;
+  for (uint32_t i = 0; i + 1 < countB; ++i) {
+    if (ChildIndex(a, i) != ChildIndex(b, i))
+      return false;
+  }
+  return ChildIndex(b, countB - 1) <= ChildIndex(a, countB - 1);
+}
+
+CTuple HasNodeTuple(const CNodeIndexPath& node) {
+  CTuple check;
+  check.SetOpcode(kOpHasNode);
+  check.SetPosition(node);
+  return check;
+}
+
 const CPoolString& BlockFailedLine() {
   static const CPoolString line("    Block Failed -- Jump to end of block");
   return line;
@@ -85,6 +144,18 @@ void CListingCodeGenerator::Generate(CIntermediateProcedure& procedure) {
     return;
   }
   m_procedure = &procedure;
+  m_leaves.Clear();
+  m_childCountProves = true;
+  for (uint32_t r = 0; r < procedure.GetRuleCount(); ++r) {
+    const CTupleSetList& patterns = procedure.GetRule(r).GetPatterns();
+    for (uint32_t p = 0; p < patterns.GetCount(); ++p) {
+      const CTupleList alternative = patterns.GetAt(p);
+      for (uint32_t i = 0; i < alternative.GetCount(); ++i) {
+        if (alternative.GetAt(i).GetOpcode() == kOpNotChildCount)
+          m_childCountProves = false;
+      }
+    }
+  }
 
   CRuleCandidateSet all;
   for (uint32_t r = 0; r < procedure.GetRuleCount(); ++r) {
@@ -92,7 +163,8 @@ void CListingCodeGenerator::Generate(CIntermediateProcedure& procedure) {
     const CTupleSetList& patterns = procedure.GetRule(r).GetPatterns();
     for (uint32_t p = 0; p < patterns.GetCount(); ++p) {
       const CTupleList alternative = patterns.GetAt(p);
-      all.AddCandidate(PatternTests(alternative), r);
+      const CTupleList tests = PatternTests(alternative);
+      all.AddCandidate(tests, LeafOf(tests, r));
       WriteLine("    Pattern #" + Number(p));
       for (uint32_t i = 0; i < alternative.GetCount(); ++i) {
         const CTuple tuple = alternative.GetAt(i);
@@ -148,6 +220,7 @@ void CListingCodeGenerator::Generate(CIntermediateProcedure& procedure) {
 
   CloseListing();
   m_memo.Clear();
+  m_leaves.Clear();
   m_procedure = nullptr;
   PurgeStringPools();
 }
@@ -160,18 +233,19 @@ void CListingCodeGenerator::CompileBlock(const CRuleCandidateSet& start,
                                          const CPoolString& endLabel) {
   CRuleCandidateSet set = start;
   for (;;) {
-    WriteLine(set.ToText());
+    WriteLine(SetText(set));
     if (set.GetCount() == 0 || set.GetError() != 0 || GetError() != 0) {
       WriteLine(BlockFailedLine());
       EmitJump(kOpJump, endLabel);
       return;
     }
     if (set.IsFirstComplete()) {
-      const uint32_t r = set.GetAt(0).rule;
+      const SLeaf& leaf = m_leaves.At(set.GetAt(0).rule);
+      const uint32_t r = leaf.rule;
       CPoolString skipLabel;
-      if (NeedsExistenceChecks(r)) {
+      if (leaf.checks.GetCount() != 0) {
         skipLabel = "Skip_Success_" + Number(m_labelCounter++);
-        EmitExistenceChecks(r, skipLabel);
+        EmitExistenceChecks(leaf.checks, skipLabel);
         WriteLine("    Existence Checks in Place.  Rule: " + Number(r));
       }
       WriteLine("    Successful rule:" + Number(r));
@@ -238,59 +312,94 @@ void CListingCodeGenerator::CompileBranch(const CRuleCandidateSet& set, uint32_t
   CompileBlock(set, endLabel);
 }
 
-namespace {
-
-// The tests of an alternative at a top-level node other than 1 that no
-// other test of the alternative descends into.
-bool IsUnprovenTopNode(const CTupleList& alternative, uint32_t i) {
-  if (!IsPatternTest(alternative.GetAt(i).GetOpcode()))
-    return false;
-  const CNodeIndexPath& position = alternative.GetAt(i).GetPosition();
-  if (position.GetCount() != 1 || position.GetIndex(0) == 1)
-    return false;
-  for (uint32_t j = 0; j < alternative.GetCount(); ++j) {
-    const CNodeIndexPath& other = alternative.GetAt(j).GetPosition();
-    if (j != i && IsPatternTest(alternative.GetAt(j).GetOpcode()) && other.GetCount() >= 2 &&
-        other.GetIndex(0) == position.GetIndex(0))
-      return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-bool CListingCodeGenerator::NeedsExistenceChecks(uint32_t r) const {
-  if (m_procedure == nullptr || r >= m_procedure->GetRuleCount())
-    return false;
-  const CTupleSetList& patterns = m_procedure->GetRule(r).GetPatterns();
-  for (uint32_t p = 0; p < patterns.GetCount(); ++p) {
-    const CTupleList alternative = patterns.GetAt(p);
-    for (uint32_t i = 0; i < alternative.GetCount(); ++i) {
-      if (IsUnprovenTopNode(alternative, i))
-        return true;
+uint32_t CListingCodeGenerator::LeafOf(const CTupleList& tests, uint32_t r) {
+  // The nodes that the alternative's tests need, and those that its
+  // ChildCount tests show to exist.
+  CTupleList nodes;
+  CTupleList followed;
+  CTupleList known;
+  for (uint32_t i = 0; i < tests.GetCount(); ++i) {
+    const CTuple test = tests.GetAt(i);
+    if (test.GetOpcode() == kOpChildCount && test.GetOperand1() >= 1 && m_childCountProves &&
+        test.GetOperand1() <= 255) {
+      CNodeIndexPath last = test.GetPosition();
+      last.Append(static_cast<uint8_t>(test.GetOperand1()));
+      known.Append(HasNodeTuple(last));
+    }
+    if (!FailsOnMissingNode(test.GetOpcode()))
+      continue;
+    if (FollowsNodePath(test, GetPool())) {
+      bool seen = false;
+      for (uint32_t j = 0; j < followed.GetCount() && !seen; ++j)
+        seen = followed.GetAt(j).GetPosition().Equals(test.GetPosition()) &&
+               followed.GetAt(j).GetOperand0() == test.GetOperand0();
+      if (!seen)
+        followed.Append(test);
+    } else {
+      nodes.AddUnique(HasNodeTuple(test.GetPosition()));
     }
   }
-  return false;
+  // A node is checked unless a node shown to exist, or another node that
+  // is checked, lies at or behind it.
+  SLeaf leaf;
+  leaf.rule = r;
+  for (uint32_t i = 0; i < nodes.GetCount(); ++i) {
+    const CNodeIndexPath node = nodes.GetAt(i).GetPosition();
+    bool covered = false;
+    for (uint32_t j = 0; j < known.GetCount() && !covered; ++j)
+      covered = Covers(known.GetAt(j).GetPosition(), node);
+    for (uint32_t j = 0; j < nodes.GetCount() && !covered; ++j) {
+      const CNodeIndexPath other = nodes.GetAt(j).GetPosition();
+      covered = j != i && Covers(other, node) && (j < i || !Covers(node, other));
+    }
+    if (!covered)
+      leaf.checks.Append(nodes.GetAt(i));
+  }
+  leaf.checks.AppendAll(followed);
+
+  for (uint32_t n = 0; n < m_leaves.GetCount(); ++n) {
+    if (m_leaves.At(n).rule == r && m_leaves.At(n).checks.Equals(leaf.checks))
+      return n;
+  }
+  if (!m_leaves.Append(leaf))
+    SetError(kerr::kOutOfMemory);
+  return m_leaves.GetCount() - 1;
 }
 
-void CListingCodeGenerator::EmitExistenceChecks(uint32_t r, const CPoolString& skipLabel) {
-  if (m_procedure == nullptr || r >= m_procedure->GetRuleCount())
-    return;
-  CNodeIndexPathArray handled;
-  const CTupleSetList& patterns = m_procedure->GetRule(r).GetPatterns();
-  for (uint32_t p = 0; p < patterns.GetCount(); ++p) {
-    const CTupleList alternative = patterns.GetAt(p);
-    for (uint32_t i = 0; i < alternative.GetCount(); ++i) {
-      if (!IsUnprovenTopNode(alternative, i))
-        continue;
-      const CNodeIndexPath& position = alternative.GetAt(i).GetPosition();
-      if (handled.Contains(position))
-        continue;
-      handled.AddUnique(position, 0);
+CPoolString CListingCodeGenerator::SetText(const CRuleCandidateSet& set) const {
+  CPoolString text("{");
+  for (uint32_t c = 0; c < set.GetCount(); ++c) {
+    const uint32_t rule = m_leaves.At(set.GetAt(c).rule).rule;
+    if (c != 0 && rule == m_leaves.At(set.GetAt(c - 1).rule).rule)
+      continue;
+    if (c != 0)
+      text.Append(CPoolString(", "));
+    text.Append(Number(rule));
+  }
+  text.AppendChar('}');
+  return text;
+}
+
+void CListingCodeGenerator::EmitExistenceChecks(const CTupleList& checks,
+                                                const CPoolString& skipLabel) {
+  for (uint32_t i = 0; i < checks.GetCount(); ++i) {
+    const CTuple check = checks.GetAt(i);
+    if (check.GetOpcode() == kOpHasNode) {
+      const CNodeIndexPath& node = check.GetPosition();
       EmitByte(kOpHasNode);
-      EmitByte(1);
-      EmitByte(position.GetIndex(0));
+      EmitByte(static_cast<uint8_t>(node.GetCount()));
+      for (uint32_t k = 0; k < node.GetCount(); ++k)
+        EmitByte(node.GetIndex(k));
       EmitJump(kOpJumpIfFalse, skipLabel);
+      continue;
     }
+    const CPoolString found = "Node_Found_" + Number(m_labelCounter++);
+    EmitTuple(check, true, 0, false);
+    EmitJump(kOpJumpIfTrue, found);
+    CTuple opposite = check;
+    opposite.Negate();
+    EmitTuple(opposite, true, 0, false);
+    EmitJump(kOpJumpIfFalse, skipLabel);
+    DefineLabel(found);
   }
 }

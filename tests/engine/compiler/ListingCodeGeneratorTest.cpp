@@ -127,7 +127,8 @@ TEST_F(CListingCodeGeneratorTest, ProcedureWithoutRulesIsOneReturn) {
 
 // Both generators' code for the same procedure: the plain one compiles
 // rule after rule, the listing one asks each test once in a tree whose
-// leaves jump to the rules' productions.
+// leaves check that node 1.1 exists (GroupNode and NotGroupNode both fail
+// on a missing node) and jump to the rules' productions.
 TEST_F(CListingCodeGeneratorTest, DecisionTreeAndPlainCodeOfTwoRules) {
   CIntermediateProcedure plain;
   TwoPhraseRules(plain, kKindDepthTraverse);
@@ -150,14 +151,18 @@ TEST_F(CListingCodeGeneratorTest, DecisionTreeAndPlainCodeOfTwoRules) {
   EXPECT_EQ(generated.error, 0);
   EXPECT_EQ(
       generated.code,
-      (Bytes{0x16, 0x02, 0x01, 0x01, 0x00, 0x00, 0x64, 0x00, 0xBF, 0x14, 0x00,  // 1.1 is 100?
-             0xD3, 0x00, 0x00, 0xBE, 0x2C, 0x00, 0xBD, 0x2B, 0x00,              // 11: rule 0
-             0x16, 0x02, 0x01, 0x01, 0x00, 0x00, 0x65, 0x00, 0xBF, 0x28, 0x00,  // 20: 1.1 is 101?
-             0xD3, 0x01, 0x00, 0xBE, 0x32, 0x00, 0xBD, 0x2B, 0x00,              // 31: rule 1
-             0xBD, 0x2B, 0x00,                                                  // 40
-             0xC1,                                                              // 43: BreakOut_0
-             0xC0, 0x02, 0x01, 0x01, 0x00, 0xC3,     // 44: Rule_Production_0
-             0xC0, 0x02, 0x01, 0x01, 0x00, 0xC3}));  // 50
+      (Bytes{0x16, 0x02, 0x01, 0x01, 0x00, 0x00, 0x64, 0x00, 0xBF, 0x1B, 0x00,  // 1.1 is 100?
+             0x1E, 0x02, 0x01, 0x01, 0xBF, 0x18, 0x00,                          // 11: node 1.1?
+             0xD3, 0x00, 0x00, 0xBE, 0x3A, 0x00,                                // 18: rule 0
+             0xBD, 0x39, 0x00,                                                  // 24: Skip_Success
+             0x16, 0x02, 0x01, 0x01, 0x00, 0x00, 0x65, 0x00, 0xBF, 0x36, 0x00,  // 27: 1.1 is 101?
+             0x1E, 0x02, 0x01, 0x01, 0xBF, 0x33, 0x00,                          // 38: node 1.1?
+             0xD3, 0x01, 0x00, 0xBE, 0x40, 0x00,                                // 45: rule 1
+             0xBD, 0x39, 0x00,                                                  // 51: Skip_Success
+             0xBD, 0x39, 0x00,                                                  // 54
+             0xC1,                                                              // 57: BreakOut_0
+             0xC0, 0x02, 0x01, 0x01, 0x00, 0xC3,     // 58: Rule_Production_0
+             0xC0, 0x02, 0x01, 0x01, 0x00, 0xC3}));  // 64
   EXPECT_FALSE(generated.image.empty());
   EXPECT_EQ(Listing(), (Lines{"Rule #0",
                               "    Pattern #0",
@@ -169,18 +174,20 @@ TEST_F(CListingCodeGeneratorTest, DecisionTreeAndPlainCodeOfTwoRules) {
                               "    if (!1.1.GroupNode NounPhrase) then goto PatternBranch_100",
                               "PatternBranch_101:",
                               "{0}",
+                              "    Existence Checks in Place.  Rule: 0",
                               "    Successful rule:0",
                               "{}",
                               "    Block Failed -- Jump to end of block",
                               "PatternBranch_100:",
                               "{1}",
-                              "    if (!1.1.GroupNode Determiner) then goto PatternBranch_102",
-                              "PatternBranch_103:",
+                              "    if (!1.1.GroupNode Determiner) then goto PatternBranch_103",
+                              "PatternBranch_104:",
                               "{1}",
+                              "    Existence Checks in Place.  Rule: 1",
                               "    Successful rule:1",
                               "{}",
                               "    Block Failed -- Jump to end of block",
-                              "PatternBranch_102:",
+                              "PatternBranch_103:",
                               "    Block Failed -- Jump to end of block",
                               "Finished Block from 0 to 2",
                               "    Return -- Failure"}));
@@ -191,22 +198,27 @@ TEST_F(CListingCodeGeneratorTest, RightReduceJumpsStraightToTheProduction) {
   TwoPhraseRules(procedure, kKindRightReduce);
   const SGenerated generated = Generate(procedure, true);
   EXPECT_EQ(generated.code,
-            (Bytes{0x16, 0x02, 0x01, 0x01, 0x00, 0x00, 0x64, 0x00, 0xBF, 0x0E, 0x00,  //
-                   0xBD, 0x20, 0x00,                                                  // 11: rule 0
-                   0x16, 0x02, 0x01, 0x01, 0x00, 0x00, 0x65, 0x00, 0xBF, 0x1C, 0x00,  // 14
-                   0xBD, 0x26, 0x00,                                                  // 25: rule 1
-                   0xBD, 0x1F, 0x00,                                                  // 28
-                   0xC1,                                                              // 31
-                   0xC0, 0x02, 0x01, 0x01, 0x00, 0xC3,                                // 32
-                   0xC0, 0x02, 0x01, 0x01, 0x00, 0xC3}));                             // 38
+            (Bytes{0x16, 0x02, 0x01, 0x01, 0x00, 0x00, 0x64, 0x00, 0xBF, 0x18, 0x00,  //
+                   0x1E, 0x02, 0x01, 0x01, 0xBF, 0x15, 0x00,  // 11: node 1.1?
+                   0xBD, 0x34, 0x00,                          // 18: rule 0
+                   0xBD, 0x33, 0x00,                          // 21: Skip_Success
+                   0x16, 0x02, 0x01, 0x01, 0x00, 0x00, 0x65, 0x00, 0xBF, 0x30, 0x00,  // 24
+                   0x1E, 0x02, 0x01, 0x01, 0xBF, 0x2D, 0x00,  // 35: node 1.1?
+                   0xBD, 0x3A, 0x00,                          // 42: rule 1
+                   0xBD, 0x33, 0x00,                          // 45: Skip_Success
+                   0xBD, 0x33, 0x00,                          // 48
+                   0xC1,                                      // 51
+                   0xC0, 0x02, 0x01, 0x01, 0x00, 0xC3,        // 52
+                   0xC0, 0x02, 0x01, 0x01, 0x00, 0xC3}));     // 58
   EXPECT_EQ(Starting("    Successful rule:"),
             (Lines{"    Successful rule:0", "    Successful rule:1"}));
 }
 
 // Rule 0 tests only the top-level node 2, whose existence none of its tests
-// shows: it is checked (opcode 30) before the rule is taken. When the check
-// fails, the code goes on with the remaining candidates (here rule 1's
-// test), in RightReduce procedures as in the others.
+// shows: it is checked (opcode 30) before the rule is taken, as rule 1's
+// node 1.1 is. When the check fails, the code goes on with the remaining
+// candidates (here rule 1's test), in RightReduce procedures as in the
+// others.
 TEST_F(CListingCodeGeneratorTest, FailedExistenceCheckGoesOnWithTheOtherRules) {
   auto fill = [](CIntermediateProcedure& procedure) {
     procedure.SetKind(kKindRightReduce);
@@ -233,18 +245,20 @@ TEST_F(CListingCodeGeneratorTest, FailedExistenceCheckGoesOnWithTheOtherRules) {
   const SGenerated generated = Generate(procedure, true);
   EXPECT_EQ(
       generated.code,
-      (Bytes{0x16, 0x01, 0x02, 0x00, 0x00, 0x64, 0x00, 0xBF, 0x24, 0x00,        // 2 is 100?
+      (Bytes{0x16, 0x01, 0x02, 0x00, 0x00, 0x64, 0x00, 0xBF, 0x2E, 0x00,        // 2 is 100?
              0x1E, 0x01, 0x02, 0xBF, 0x13, 0x00,                                // 10: node 2?
-             0xBD, 0x36, 0x00,                                                  // rule 0
-             0x16, 0x02, 0x01, 0x01, 0x00, 0x00, 0x65, 0x00, 0xBF, 0x21, 0x00,  // 19: Skip_Success
-             0xBD, 0x3B, 0x00,                                                  // 30: rule 1
-             0xBD, 0x35, 0x00,                                                  // 33
-             0x16, 0x02, 0x01, 0x01, 0x00, 0x00, 0x65, 0x00, 0xBF, 0x32, 0x00,  // 36
+             0xBD, 0x40, 0x00,                                                  // rule 0
+             0x16, 0x02, 0x01, 0x01, 0x00, 0x00, 0x65, 0x00, 0xBF, 0x2B, 0x00,  // 19: Skip_Success
+             0x1E, 0x02, 0x01, 0x01, 0xBF, 0x28, 0x00,                          // 30: node 1.1?
+             0xBD, 0x45, 0x00,                                                  // 37: rule 1
+             0xBD, 0x3F, 0x00,                                                  // 40: Skip_Success
+             0xBD, 0x3F, 0x00,                                                  // 43
+             0x16, 0x02, 0x01, 0x01, 0x00, 0x00, 0x65, 0x00, 0xBF, 0x3C, 0x00,  // 46
              0xBD, 0x1E, 0x00,                                                  // the shared {1}
-             0xBD, 0x35, 0x00,                                                  // 50
-             0xC1,                                                              // 53
-             0xC0, 0x01, 0x02, 0x00, 0xC3,                                      // 54
-             0xC0, 0x02, 0x01, 0x01, 0x00, 0xC3}));                             // 59
+             0xBD, 0x3F, 0x00,                                                  // 60
+             0xC1,                                                              // 63
+             0xC0, 0x01, 0x02, 0x00, 0xC3,                                      // 64
+             0xC0, 0x02, 0x01, 0x01, 0x00, 0xC3}));                             // 69
   const Lines lines = Listing();
   const Lines tail(lines.begin() + 6, lines.end());
   EXPECT_EQ(tail, (Lines{"{0, 1}",
@@ -257,19 +271,71 @@ TEST_F(CListingCodeGeneratorTest, FailedExistenceCheckGoesOnWithTheOtherRules) {
                          "    if (!1.1.GroupNode Determiner) then goto PatternBranch_103",
                          "PatternBranch_104:",
                          "{1}",
+                         "    Existence Checks in Place.  Rule: 1",
                          "    Successful rule:1",
+                         "{}",
+                         "    Block Failed -- Jump to end of block",
                          "PatternBranch_103:",
                          "    Block Failed -- Jump to end of block",
                          "PatternBranch_100:",
                          "{1}",
-                         "    if (!1.1.GroupNode Determiner) then goto PatternBranch_105",
+                         "    if (!1.1.GroupNode Determiner) then goto PatternBranch_106",
                          "Jump to PatternBranch_104",
-                         "PatternBranch_105:",
+                         "PatternBranch_106:",
                          "    Block Failed -- Jump to end of block",
                          "Finished Block from 0 to 2",
                          "    Return -- Failure"}));
   // Equal candidate sets share one subtree: one "Jump to " line.
   EXPECT_EQ(Starting("Jump to "), Lines{"Jump to PatternBranch_104"});
+}
+
+// The nodes a rule's existence checks name: those that its HasAttr, IsAttr,
+// GroupNode and PunctNode tests read, except the ones that another checked
+// node (a child or a later sibling) or a ChildCount test shows to exist.
+TEST_F(CListingCodeGeneratorTest, ExistenceChecksNameOnlyNodesNotShownToExist) {
+  const CTuple np = At(kOpGroupNode, Path({1}), kPhraseNounPhrase);
+  STupleFields agree;
+  agree.opcode = kOpAgreesWith;
+  agree.position = Path({1});
+  agree.second = Path({2});
+  struct Case {
+    CTupleList tests;
+    std::vector<std::string> checked;
+  };
+  const Case cases[] = {
+      {ListOf({np}), {"1"}},
+      {ListOf(
+           {np, At(kOpGroupNode, Path({1, 1}), kNodeWord), At(kOpNotPunctNode, Path({1, 2}), 1)}),
+       {"1.2"}},
+      {ListOf({np, At(kOpGroupNode, Path({1, 1}), kNodeWord), At(kOpChildCount, Path({1}), 2)}),
+       {}},
+      {ListOf({At(kOpGroupNode, Path({1, 2}), kNodeWord), At(kOpChildCount, Path({1}), 3)}), {}},
+      {ListOf({At(kOpGroupNode, Path({1, 4}), kNodeWord), At(kOpChildCount, Path({1}), 3)}),
+       {"1.4"}},
+      {ListOf({At(kOpNotGroupNode, Path({1, 2, 1}), kNodeWord),
+               At(kOpGroupNode, Path({1, 3}), kNodeWord), At(kOpGroupNode, Path({2}), kNodeWord)}),
+       {"1.2.1", "1.3", "2"}},
+      {ListOf({np, At(kOpChildCount, Path({1, 1}), 0), MakeTuple(agree)}), {"1"}},
+  };
+  for (const Case& c : cases) {
+    CIntermediateProcedure procedure;
+    procedure.SetKind(kKindRightReduce);
+    procedure.AddIntermediateRule(Rule(SetsOf({c.tests})));
+    const SGenerated generated = Generate(procedure, true);
+    ASSERT_EQ(generated.error, 0) << Brief(c.tests);
+    std::vector<std::string> checked;
+    SInstruction instruction;
+    for (uint32_t at = 0; at < generated.code.size(); at += instruction.length) {
+      ASSERT_EQ(DecodeInstruction(generated.code.data(),
+                                  static_cast<uint32_t>(generated.code.size()), at, instruction),
+                kDecodeOk);
+      if (instruction.opcode == kOpHasNode)
+        checked.push_back(instruction.operands[0].path.ToText().GetText());
+    }
+    EXPECT_EQ(checked, c.checked) << Brief(c.tests);
+    EXPECT_EQ(Starting("    Existence Checks in Place.").size(), c.checked.empty() ? 0u : 1u)
+        << Brief(c.tests);
+  }
 }
 
 TEST_F(CListingCodeGeneratorTest, SeventyPatternsCompileInBlocksOf32) {
@@ -373,7 +439,8 @@ Lines g_firings;
 // tests; a synthesized value set on it is logged as "name:value".
 class CChoiceNode : public CTreeNode {
 public:
-  CChoiceNode(const char* name, int32_t type, int32_t pos) : m_name(name), m_type(type), m_pos(pos) {}
+  CChoiceNode(const char* name, int32_t type, int32_t pos)
+      : m_name(name), m_type(type), m_pos(pos) {}
 
   int32_t GetType() const override { return m_type; }
   bool HasAttr(const CNodePath&, const CAttrArg& attr) override {
@@ -449,8 +516,7 @@ CTupleList MarkAction(CIntermediateProcedure& procedure, uint32_t r) {
 }
 
 void AddMarkedRule(CIntermediateProcedure& procedure, const CTupleSetList& patterns) {
-  procedure.AddIntermediateRule(
-      Rule(patterns, MarkAction(procedure, procedure.GetRuleCount())));
+  procedure.AddIntermediateRule(Rule(patterns, MarkAction(procedure, procedure.GetRuleCount())));
 }
 
 // Six rules that share tests, test negated forms, and (rules 2 and 3) test
@@ -464,7 +530,8 @@ void ChoiceRules(CIntermediateProcedure& procedure, uint8_t kind) {
   const CTuple verb = PosTest(kOpHasAttr, Path({1}), kV);
   // 0: a noun phrase of two children, the first a noun; 1: the same, the
   // first not a noun.
-  AddMarkedRule(procedure, SetsOf({ListOf({np, PosTest(kOpHasAttr, Path({1, 1}), kN), twoChildren})}));
+  AddMarkedRule(procedure,
+                SetsOf({ListOf({np, PosTest(kOpHasAttr, Path({1, 1}), kN), twoChildren})}));
   AddMarkedRule(procedure,
                 SetsOf({ListOf({np, PosTest(kOpNotHasAttr, Path({1, 1}), kN), twoChildren})}));
   // 2: a verb before a noun phrase; 3: a verb before anything else.
@@ -610,10 +677,11 @@ TEST_F(CListingCodeRunTest, ActionsInsideAPatternAreNotAskedAsTests) {
     STupleFields disambiguate;
     disambiguate.opcode = kOpDisambiguate;
     disambiguate.position = Path({1});
-    AddMarkedRule(procedure, SetsOf({ListOf({PosTest(kOpSetAttr, Path({1}), kN),
-                                             PosTest(kOpHasAttr, Path({1}), kV)})}));
-    AddMarkedRule(procedure, SetsOf({ListOf({MakeTuple(disambiguate),
-                                             PosTest(kOpHasAttr, Path({1}), kA)})}));
+    AddMarkedRule(
+        procedure,
+        SetsOf({ListOf({PosTest(kOpSetAttr, Path({1}), kN), PosTest(kOpHasAttr, Path({1}), kV)})}));
+    AddMarkedRule(procedure,
+                  SetsOf({ListOf({MakeTuple(disambiguate), PosTest(kOpHasAttr, Path({1}), kA)})}));
   };
   StoreBothCodes(fill);
   const std::vector<SNodeSpec> tree = {Word("v", kV), Word("a", kA), Word("n", kN)};
@@ -625,4 +693,122 @@ TEST_F(CListingCodeRunTest, ActionsInsideAPatternAreNotAskedAsTests) {
   EXPECT_EQ(listed.firings, plain.firings);
   EXPECT_TRUE(Starting("    if (!1.Source.SetAttr").empty());
   EXPECT_TRUE(Starting("    if (!1.Source.Disambiguate").empty());
+}
+
+// The machine answers HasAttr, IsAttr, GroupNode and PunctNode tests, plain
+// and negated, with false when their node is missing, while the decision
+// tree takes the failure of a test for the success of its opposite. Before
+// the listing code takes a rule, the nodes that those tests of the rule
+// read must exist: children and nodes below a sibling as well as siblings,
+// the current node, and the node a node path leads to; each alternative of
+// a rule checks its own nodes. Tests that answer a missing node consistently
+// (ChildCount counts 0 children) need no such check.
+TEST_F(CListingCodeRunTest, RulesOnMissingNodesChooseTheSameRules) {
+  struct Tree {
+    std::vector<SNodeSpec> nodes;
+    Lines depthFirst;
+    Lines rightReduce;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(CIntermediateProcedure&)> rules;
+    std::vector<Tree> trees;
+  };
+  const CTuple np = At(kOpGroupNode, Path({1}), kPhraseNounPhrase);
+  const CTuple verb = PosTest(kOpHasAttr, Path({1}), kV);
+  const Case cases[] = {
+      {"children 1.1 and 1.2",
+       [&](CIntermediateProcedure& p) {
+         AddMarkedRule(p, SetsOf({ListOf({np, PosTest(kOpHasAttr, Path({1, 1}), kN)})}));
+         AddMarkedRule(p, SetsOf({ListOf({np, PosTest(kOpNotHasAttr, Path({1, 1}), kN)})}));
+         AddMarkedRule(p, SetsOf({ListOf({At(kOpGroupNode, Path({1, 2}), kPhraseDeterminer)})}));
+         AddMarkedRule(p, SetsOf({ListOf({At(kOpNotGroupNode, Path({1, 2}), kPhraseDeterminer)})}));
+       },
+       {{{Group("np", kPhraseNounPhrase), Word("a", kA)}, {}, {}},
+        {{Group("np", kPhraseNounPhrase, {Word("n", kN), Group("det", kPhraseDeterminer)})},
+         {"np:r0", "np:r2"},
+         {"np:r0"}},
+        {{Group("np", kPhraseNounPhrase, {Word("a", kA), Word("n", kN)})},
+         {"np:r1", "np:r3"},
+         {"np:r1"}}}},
+      {"a child of the next sibling",
+       [&](CIntermediateProcedure& p) {
+         AddMarkedRule(p, SetsOf({ListOf({verb, PosTest(kOpNotHasAttr, Path({2, 1}), kN)})}));
+         AddMarkedRule(p, SetsOf({ListOf({verb, PosTest(kOpHasAttr, Path({2, 1}), kN)})}));
+         AddMarkedRule(p, SetsOf({ListOf({verb})}));
+       },
+       {{{Word("v", kV), Group("np", kPhraseNounPhrase)}, {"v:r2"}, {"v:r2"}},
+        {{Word("v", kV), Group("np", kPhraseNounPhrase, {Word("n", kN)})},
+         {"v:r1", "v:r2"},
+         {"v:r1"}},
+        {{Word("v", kV), Group("np", kPhraseNounPhrase, {Word("a", kA)})},
+         {"v:r0", "v:r2"},
+         {"v:r0"}}}},
+      {"a child count of a missing child",
+       [&](CIntermediateProcedure& p) {
+         AddMarkedRule(p, SetsOf({ListOf({np, At(kOpChildCount, Path({1, 1}), 0)})}));
+         AddMarkedRule(p, SetsOf({ListOf({np})}));
+       },
+       {{{Group("np", kPhraseNounPhrase)}, {"np:r0", "np:r1"}, {"np:r0"}},
+        {{Group("np", kPhraseNounPhrase, {Group("det", kPhraseDeterminer, {Word("n", kN)})})},
+         {"np:r1"},
+         {"np:r1"}}}},
+      {"the current node",
+       [&](CIntermediateProcedure& p) {
+         AddMarkedRule(p, SetsOf({ListOf({np})}));
+         AddMarkedRule(p, SetsOf({ListOf({At(kOpNotGroupNode, Path({1}), kPhraseNounPhrase)})}));
+       },
+       {{{}, {}, {}},
+        {{Group("np", kPhraseNounPhrase)}, {"np:r0"}, {"np:r0"}},
+        {{Word("v", kV)}, {"v:r1"}, {"v:r1"}}}},
+      {"alternatives of one rule on different nodes",
+       [&](CIntermediateProcedure& p) {
+         AddMarkedRule(p, SetsOf({ListOf({np, PosTest(kOpNotHasAttr, Path({1, 1}), kN)}),
+                                  ListOf({verb, PosTest(kOpHasAttr, Path({2}), kN)})}));
+         AddMarkedRule(p, SetsOf({ListOf({verb})}));
+       },
+       {{{Group("np", kPhraseNounPhrase, {Word("a", kA)})}, {"np:r0"}, {"np:r0"}},
+        {{Word("v", kV), Word("n", kN)}, {"v:r0", "v:r1"}, {"v:r0"}},
+        {{Word("v", kV)}, {"v:r1"}, {"v:r1"}}}},
+      {"the first child reached by a node path",
+       [&](CIntermediateProcedure& p) {
+         CNodePath firstChild;
+         firstChild.Steps().AppendStep(kStepChild, 0, 1);
+         STupleFields f;
+         f.opcode = kOpGroupNode;
+         f.position = Path({1});
+         f.op0 = static_cast<uint16_t>(p.GetPool().AddPath(firstChild));
+         f.op1 = kPhraseNounPhrase;
+         AddMarkedRule(p, SetsOf({ListOf({MakeTuple(f)})}));
+         f.opcode = kOpNotGroupNode;
+         AddMarkedRule(p, SetsOf({ListOf({MakeTuple(f)})}));
+       },
+       {{{Word("v", kV)}, {}, {}},
+        {{Group("det", kPhraseDeterminer, {Group("np", kPhraseNounPhrase)})},
+         {"det:r0"},
+         {"det:r0"}},
+        {{Group("det", kPhraseDeterminer, {Word("n", kN)})}, {"det:r1"}, {"det:r1"}}}},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [kind, stopAfterRule] :
+         {std::pair{kKindDepthTraverse, false}, std::pair{kKindRightReduce, true}}) {
+      StoreBothCodes([&, kind = kind](CIntermediateProcedure& p) {
+        p.SetKind(kind);
+        p.SetName("Missing");
+        c.rules(p);
+      });
+      for (size_t t = 0; t < c.trees.size(); ++t) {
+        const Tree& tree = c.trees[t];
+        const SChoiceRun plain = Run("plain", BuildTree(tree.nodes), stopAfterRule);
+        const SChoiceRun listed = Run("listed", BuildTree(tree.nodes), stopAfterRule);
+        const std::string where = std::string(c.what) + ", tree " + std::to_string(t) + ", kind " +
+                                  std::to_string(int{kind});
+        EXPECT_EQ(plain.error, 0) << where;
+        EXPECT_EQ(listed.error, 0) << where;
+        EXPECT_EQ(listed.firings, plain.firings) << where;
+        EXPECT_EQ(plain.firings, kind == kKindDepthTraverse ? tree.depthFirst : tree.rightReduce)
+            << where;
+      }
+    }
+  }
 }
