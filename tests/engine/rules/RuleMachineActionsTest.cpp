@@ -34,7 +34,7 @@ std::vector<int32_t> g_collectSides;
 class CProbe : public CTreeNode {
 public:
   CProbe(const char* name, int32_t type, int32_t pos) : m_name(name), m_type(type), m_pos(pos) {
-    if (m_type == kNodeWord) {
+    if (m_type == kNodeWord || m_type == kNodePunct) {
       m_values[0] = CRuleValue::FromString(CPoolString(name));
       m_values[61] = CRuleValue::FromString(CPoolString(name));
     }
@@ -381,5 +381,311 @@ TEST_F(RuleActionsTest, BadOperandsStopWithTheBadOpcodeErrorAndLeaveTheTreeWhole
     EXPECT_EQ(Shape(root), before) << c.what;
     EXPECT_TRUE(g_sets.empty()) << c.what;
     machine.Release();
+  }
+}
+
+// --- Keyed rules ---
+
+namespace {
+
+// A ruleset that marks the node it acts on (E for a plain procedure) with
+// its own name.
+void PutMark(CMemoryRuleStore& store, const char* name) {
+  CRuleAssembler code;
+  ASSERT_TRUE(code.Emit(kOpPushConstant, {W(code.Str(name))}));
+  ASSERT_TRUE(code.Emit(kOpSetSynthAttr, {W(0), W(1)}));
+  ASSERT_TRUE(code.Emit(kOpReturn));
+  store.Put(name, code.Image(kKindProcedure, name));
+}
+
+Strings Marks() {
+  Strings marks;
+  for (const SSet& set : g_sets)
+    marks.push_back(set.value);
+  return marks;
+}
+
+}  // namespace
+
+TEST_F(RuleActionsTest, KeyedRulesRunOncePerKeyInReverseOrderOfCollection) {
+  ProbeOf(root.GetChild(2)).keys = {"house"};
+  ProbeOf(root.GetChild(3)).keys = {"garden", "house"};
+  store.lists["house"] = {{CPoolString("r1"), 2}, {CPoolString("r2"), 2}, {CPoolString("x"), 3}};
+  store.lists["garden"] = {{CPoolString("r2"), 2}, {CPoolString("r3"), 2}};
+  for (const char* name : {"r1", "r2", "r3", "x", "after"})
+    PutMark(store, name);
+
+  struct Case {
+    int32_t stage;
+    Strings marks;
+    int32_t side;
+  };
+  const Case cases[] = {
+      // Keys in tree order: house, garden; rules r1, r2, r3 (r2 once),
+      // run last-built first.
+      {2, {"r3", "r2", "r1", "after"}, kSideSource},
+      {3, {"x", "after"}, kSideSource},
+      // No word has rules for the stage: nothing runs, the caller goes on.
+      {1, {"after"}, kSideSource},
+      // The final stage collects the keys on the target side.
+      {4, {"after"}, kSideTarget},
+  };
+  for (const Case& c : cases) {
+    g_sets.clear();
+    g_collectSides.clear();
+    CRuleAssembler main;
+    EMIT(main, kOpCallKeyedRules, {W(c.stage)});
+    EMIT(main, kOpPushConstant, {W(main.Str("after"))});
+    EMIT(main, kOpSetSynthAttr, {W(0), W(1)});
+    Put("main", main);
+    EXPECT_FALSE(Run()) << c.stage;
+    EXPECT_EQ(Error(), 0) << c.stage;
+    EXPECT_EQ(Marks(), c.marks) << c.stage;
+    ASSERT_FALSE(g_collectSides.empty());
+    EXPECT_EQ(g_collectSides.front(), c.side) << c.stage;
+    EXPECT_STREQ(machine->GetRulesetName().GetText(), "main");
+  }
+}
+
+TEST_F(RuleActionsTest, AKeyedRuleWithoutImageEndsTheRunWithItsError) {
+  ProbeOf(root.GetChild(2)).keys = {"house"};
+  store.lists["house"] = {{CPoolString("r1"), 2}, {CPoolString("missing"), 2}};
+  PutMark(store, "r1");
+  CRuleAssembler main;
+  EMIT(main, kOpCallKeyedRules, {W(2)});
+  EMIT(main, kOpPushConstant, {W(main.Str("after"))});
+  EMIT(main, kOpSetSynthAttr, {W(0), W(1)});
+  Put("main", main);
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(Error(), kerr::kNoRuleset);
+  EXPECT_TRUE(Marks().empty());
+  EXPECT_EQ(g_messages, (Strings{"Ruleset not found: missing"}));
+}
+
+// --- Intrinsics ---
+
+TEST_F(RuleActionsTest, InflectionIntrinsicsApplyTheContextItemAndCallTheTargetLanguage) {
+  // E's supplement id 2 names context item 1: tense 1030 and case 1041
+  // marked, number 1016 not.
+  CLexItemRef item;
+  item.SetCode(5, 1030, true);
+  item.SetCode(6, 1016, false);
+  item.SetCode(8, 1041, true);
+  context.SetItem(1, item);
+  ProbeOf(root.GetLastChild()).m_values[45] = CRuleValue::FromInt(2);
+
+  struct Case {
+    int32_t code;
+    Strings calls;
+    size_t sets;
+  };
+  const Case cases[] = {
+      {300, {"inflect E (S A 1001 1000"}, 2},
+      {301, {"verb E (S A 1001 1000"}, 2},
+      {299, {}, 0},
+      {305, {}, 0},
+  };
+  for (const Case& c : cases) {
+    g_sets.clear();
+    g_calls.clear();
+    CRuleAssembler main;
+    EMIT(main, kOpCallIntrinsic, {W(c.code)});
+    Put("main", main);
+    EXPECT_FALSE(Run()) << c.code;
+    EXPECT_EQ(Error(), 0) << c.code;
+    EXPECT_EQ(g_calls, c.calls) << c.code;
+    ASSERT_EQ(g_sets.size(), c.sets) << c.code;
+    if (c.sets == 2) {
+      // The marked codes, on the primary referent's target side.
+      EXPECT_EQ(g_sets[0].code * 10000 + std::stoul(g_sets[0].value), 2u * 10000 + 1030);
+      EXPECT_EQ(g_sets[1].code * 10000 + std::stoul(g_sets[1].value), 23u * 10000 + 1041);
+      EXPECT_EQ(g_sets[0].selector, kSelectPrimary);
+      EXPECT_EQ(g_sets[0].side, kSideTarget);
+    }
+  }
+}
+
+TEST_F(RuleActionsTest, AntecedentIntrinsicsRecordAndFindNounPhrases) {
+  CProbe& noun = ProbeOf(root.GetLastChild());
+  // Person, number, gender, humanness of the node E.
+  auto setOwn = [&](int32_t person, int32_t number, int32_t gender, int32_t human) {
+    noun.m_values[13] = CRuleValue::FromInt(person);
+    noun.m_values[3] = CRuleValue::FromInt(number);
+    noun.m_values[24] = CRuleValue::FromInt(gender);
+    noun.m_values[46] = CRuleValue::FromInt(human);
+  };
+  auto antecedentValues = [] {
+    std::string text;
+    for (const SSet& set : g_sets)
+      if (set.code >= 47 && set.code <= 50)
+        text += (text.empty() ? "" : " ") + set.value;
+    return text;
+  };
+  auto runIntrinsic = [&](int32_t code) {
+    CRuleAssembler main;
+    ASSERT_TRUE(main.Emit(kOpCallIntrinsic, {W(code)}));
+    Put("main", main);
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(Error(), 0);
+  };
+
+  // Not a noun: the table stays empty.
+  setOwn(1049, 1015, 1042, 1070);
+  runIntrinsic(302);
+  EXPECT_TRUE(machine->GetAntecedents().Find(CAgreementKey(1049, 1015, 1042, 1070)).IsEmpty());
+  // No antecedent: the node's own values.
+  g_sets.clear();
+  runIntrinsic(303);
+  EXPECT_EQ(antecedentValues(), "1049 1015 1042 1070");
+
+  // A noun is recorded under its key.
+  noun.m_pos = 1;
+  runIntrinsic(302);
+  const CNodeRef found = machine->GetAntecedents().Find(CAgreementKey(1049, 1015, 1042, 1070));
+  EXPECT_TRUE(found.IsSameNode(root.GetLastChild()));
+}
+
+// --- Lexical phrase stage ---
+
+namespace {
+
+struct SPhrase {
+  std::vector<std::string> items;  // "*word" marks the item
+  uint8_t wordCount;
+  uint8_t partOfSpeech = 7;
+};
+
+class CTestRecord : public CLookupRecord {
+public:
+  explicit CTestRecord(const SPhrase& phrase) : m_phrase(phrase) {
+    m_word.SetLiteral(CPoolString("phrase"), phrase.partOfSpeech, false, CPoolString("frase"),
+                      kLanguageEnglish, kLanguageSpanish);
+  }
+  uint8_t GetWordCount() const override { return m_phrase.wordCount; }
+  void Restart() override { m_at = -1; }
+  bool Next() override { return ++m_at < static_cast<int32_t>(m_phrase.items.size()); }
+  CPoolString GetItem() const override {
+    const std::string& item = m_phrase.items[static_cast<size_t>(m_at)];
+    return CPoolString(item[0] == '*' ? item.c_str() + 1 : item.c_str());
+  }
+  bool IsItemMarked() const override { return m_phrase.items[static_cast<size_t>(m_at)][0] == '*'; }
+  CWordRef GetWord() const override { return m_word; }
+
+private:
+  SPhrase m_phrase;
+  int32_t m_at = -1;
+  CWordRef m_word;
+};
+
+class CTestLookupList : public CLookupList {
+public:
+  explicit CTestLookupList(const std::vector<SPhrase>& phrases) {
+    for (const SPhrase& phrase : phrases)
+      m_records.emplace_back(phrase);
+  }
+  uint32_t GetCount() const override { return static_cast<uint32_t>(m_records.size()); }
+  CLookupRecord* GetRecord(uint32_t i) override { return i < m_records.size() ? &m_records[i] : nullptr; }
+
+private:
+  std::vector<CTestRecord> m_records;
+};
+
+}  // namespace
+
+TEST_F(RuleActionsTest, ThePhraseStageMergesTheLongestMatchingPhraseIntoOneWordNode) {
+  struct SWord {
+    const char* name;
+    const char* contraction = nullptr;
+    bool prevent = false;
+    int32_t type = kNodeWord;
+    const char* literal = nullptr;
+  };
+  struct Case {
+    const char* what;
+    std::vector<SWord> words;  // between S and E
+    std::vector<SPhrase> phrases;
+    std::string shape;
+    std::string literal;  // LiteralWord of the new node
+  };
+  const Case cases[] = {
+      {"three words", {{"in"}, {"front"}, {"of"}, {"me"}}, {{{"in", "front", "of"}, 3}},
+       "(S W me E)", "in front of"},
+      {"the longer phrase first",
+       {{"in"}, {"front"}, {"of"}, {"me"}},
+       {{{"in", "front"}, 2}, {{"in", "front", "of"}, 3}},
+       "(S W me E)", "in front of"},
+      {"a prevented word stops the longer phrase",
+       {{"in"}, {"front"}, {"of", nullptr, true}, {"me"}},
+       {{{"in", "front", "of"}, 3}, {{"in", "front"}, 2}},
+       "(S W of me E)", "in front"},
+      {"a phrase at the end needs the end node behind it",
+       {{"in"}, {"front"}},
+       {{{"in", "front"}, 2}},
+       "(S W E)", "in front"},
+      {"a record with too few items ends the stage",
+       {{"in"}, {"front"}, {"of"}},
+       {{{"in", "front"}, 3}, {{"in", "front"}, 2}},
+       "(S in front of E)", ""},
+      {"an unmarked upper-case item does not match the word text",
+       {{"In"}, {"front"}},
+       {{{"In", "front"}, 2}},
+       "(S In front E)", ""},
+      {"an upper-case item matches through the literal word",
+       {{"In", nullptr, false, kNodeWord, "In"}, {"front"}},
+       {{{"In", "front"}, 2}},
+       "(S W E)", "In front"},
+      {"a marked item matches the word text with its first letter lowered",
+       {{"in"}, {"front"}},
+       {{{"*In", "front"}, 2}},
+       "(S W E)", "in front"},
+      {"a punctuation text is an item",
+       {{"etc"}, {".", nullptr, false, kNodePunct}},
+       {{{"etc", "."}, 2}},
+       "(S W E)", "etc ."},
+      {"the nodes of one contraction are one item",
+       {{"de", "del"}, {"el", "del"}, {"modo"}},
+       {{{"del", "modo"}, 2}},
+       "(S W E)", "de modo"},
+      {"no phrase of two or more words",
+       {{"in"}, {"front"}},
+       {{{"in"}, 1}},
+       "(S in front E)", ""},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    root = NewRootNode();
+    root.AppendChild(Probe("S", kNodeStart));
+    for (const SWord& w : c.words) {
+      CNodeRef node = Probe(w.name, w.type);
+      CProbe& probe = ProbeOf(node);
+      if (w.literal == nullptr && w.type == kNodeWord && w.name[0] >= 'A' && w.name[0] <= 'Z')
+        probe.m_values[61] = CRuleValue();
+      if (w.contraction != nullptr)
+        probe.m_values[65] = CRuleValue::FromString(CPoolString(w.contraction));
+      if (w.prevent)
+        probe.m_values[51] = CRuleValue::FromInt(1008);
+      root.AppendChild(node);
+    }
+    root.AppendChild(Probe("E", kNodeEnd));
+    CTestLookupList list(c.phrases);
+    lookups = &list;
+    CRuleAssembler main;
+    ASSERT_TRUE(main.Emit(kOpCallKeyedRules, {W(6)}));
+    Put("main", main);
+    EXPECT_FALSE(Run()) << c.what;
+    EXPECT_EQ(Error(), 0) << c.what;
+    EXPECT_EQ(Shape(root), c.shape) << c.what;
+    if (!c.literal.empty()) {
+      CNodeRef made;
+      for (CNodeRef n = root.GetFirstChild(); !n.IsEmpty(); n.MoveToNextSibling())
+        if (n.GetClassId() == kClassWordNode)
+          made = n;
+      ASSERT_FALSE(made.IsEmpty()) << c.what;
+      EXPECT_STREQ(made.GetSynthAttr(CNodePath(), 61).ToString().GetText(), c.literal.c_str())
+          << c.what;
+      EXPECT_EQ(made.GetSynthAttr(CNodePath(), 66).ToInt(), 1008) << c.what;
+    }
+    machine.Release();
+    lookups = nullptr;
   }
 }
