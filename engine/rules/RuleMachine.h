@@ -168,6 +168,10 @@ private:
   // False when the record runs out of items (the stage then ends).
   bool ReplacePhrase(const CTreeCursor& position, CLookupRecord& record);
 
+  // The verb-frame opcodes (RuleMachineFrames.cpp); same answers as
+  // TreeAction.
+  int32_t FrameOpcode(SLoop& loop, const SRuleStep& step);
+
   // Control (RuleMachineCalls.cpp). Each answers kRunContinues with the
   // loop placed on the step to run next, or the loop's answer.
   int32_t Call(SLoop& loop, const SRuleStep& step);

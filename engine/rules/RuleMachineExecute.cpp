@@ -201,8 +201,8 @@ int32_t CRuleMachine::Loop(SLoop& loop) {
                                                  frame.m_values[frame.m_depth]);
         break;
 
-      // --- Tree actions, intrinsics (RuleMachineActions.cpp,
-      // RuleMachineIntrinsics.cpp) ---
+      // --- Tree actions, verb frames, intrinsics (RuleMachineActions.cpp,
+      // RuleMachineFrames.cpp, RuleMachineIntrinsics.cpp) ---
       case kOpGuessAttr:
       case kOpDisambiguate:
       case kOpSetNodeRefAttr:
@@ -228,6 +228,24 @@ int32_t CRuleMachine::Loop(SLoop& loop) {
         if (TreeAction(loop, step) != kRunContinues)
           return kRunEnded;
         break;
+      case kOpMake:
+      case kOpAddObj:
+      case kOpMatchVerb:
+      case kOpChangeVerb:
+      case kOpParticle:
+      case kOpObj:
+      case kOpFinishFrameRule:
+      case kOpDeleteObject:
+      case kOpInitFrame:
+      case kOpDeleteParticle:
+      case kOpMatchParticleObject:
+      case kOpAddParticle:
+      case kOpAdv:
+      case kOpMakeAdverb:
+      case kOpGotoVerb:
+        if (FrameOpcode(loop, step) != kRunContinues)
+          return kRunEnded;
+        break;
       case kOpCallIntrinsic:
         CallIntrinsic(loop, operand[0]);
         break;
@@ -246,9 +264,8 @@ int32_t CRuleMachine::Loop(SLoop& loop) {
         continue;
       }
 
-      // Bytes without a row, rows that do not run, steps that cannot run
-      // (cut off, too long a path, the end of the code), and the opcodes
-      // whose actions are not part of this machine yet.
+      // Bytes without a row, rows that do not run, and steps that cannot
+      // run (cut off, too long a path, the end of the code).
       default:
         return Fail(kerr::kBadOpcode);
     }
