@@ -13,6 +13,7 @@
 #include "engine/model/NameList.h"
 #include "engine/model/RootNode.h"
 #include "engine/rules/RuleMachine.h"
+#include "engine/rules/VerbFrame.h"
 #include "tests/engine/rules/RuleAssembler.h"
 
 namespace {
@@ -27,6 +28,7 @@ struct SSet {
 std::vector<SSet> g_sets;
 std::vector<std::string> g_calls;
 std::vector<int32_t> g_collectSides;
+bool g_plainGroups = false;  // groups shown by their type alone
 
 // A node that keeps a full table of synthesized values (read on any path),
 // answers part-of-speech and word-text tests, gives rule keys and logs
@@ -92,7 +94,7 @@ std::string Shape(const CNodeRef& node) {
   if (dynamic_cast<CProbe*>(node.GetNode()) != nullptr)
     text = ProbeOf(node).m_name;
   else if (node.GetClassId() == kClassGroupNode)
-    text = "G" + std::to_string(node.GetType());
+    text = (g_plainGroups ? "" : "G") + std::to_string(node.GetType());
   else if (node.GetClassId() == kClassWordNode)
     text = "W";
   else if (node.GetClassId() == kClassAuxNode)
@@ -183,7 +185,7 @@ protected:
 
   bool Run(const char* name = "main") {
     machine = CRuleMachineRef::Create(CLexiconRef(NewObject<CRecordingLexicon>(kLanguageEnglish)),
-                                      CLexiconRef(NewObject<CRecordingLexicon>(kLanguageSpanish)),
+                                      CLexiconRef(NewObject<CRecordingLexicon>(targetLanguage)),
                                       &context, &cache, &keyed);
     if (lookups != nullptr)
       machine->SetLookupList(lookups);
@@ -204,6 +206,7 @@ protected:
   CNodeRef root;
   CRuleMachineRef machine;
   CLookupList* lookups = nullptr;
+  int32_t targetLanguage = kLanguageSpanish;
 
 private:
   MessageHandler m_previousHandler = nullptr;
@@ -687,5 +690,138 @@ TEST_F(RuleActionsTest, ThePhraseStageMergesTheLongestMatchingPhraseIntoOneWordN
     }
     machine.Release();
     lookups = nullptr;
+  }
+}
+
+// --- Verb frames ---
+
+namespace {
+
+// A group of the phrase type over the children; the first child is its
+// primary reference; an object type (when not -1) is set on the group.
+CNodeRef G(int32_t type, std::vector<CNodeRef> children, int32_t objectType = -1) {
+  CNodeRef group = NewGroupNode(type, children.empty() ? CNodeRef() : children[0]);
+  for (const CNodeRef& child : children)
+    group.AppendChild(child);
+  if (objectType >= 0)
+    group.SetSynthAttr(CNodePath(), 32, CRuleValue::FromInt(objectType));
+  return group;
+}
+
+struct SOp {
+  uint8_t opcode;
+  std::vector<SAsmOperand> operands;
+};
+
+}  // namespace
+
+class VerbFrameTest : public RuleActionsTest {
+protected:
+  void TearDown() override {
+    g_plainGroups = false;
+    RuleActionsTest::TearDown();
+  }
+  // root: S, then the clause "he look after kids":
+  //   107(110[1075](100(he)) 109(108(look) 110[0](114(150(after) 100(kids)))))
+  void SetUp() override {
+    RuleActionsTest::SetUp();
+    g_plainGroups = true;
+    he = Probe("he");
+    look = Probe("look", kNodeWord, 3);
+    root = NewRootNode();
+    root.AppendChild(Probe("S", kNodeStart));
+    // A verb bar that answers the verb's tests itself, or a group over it.
+    verbBar = probeVerb ? Probe("look", kPhraseVerbBar, 3) : G(kPhraseVerbBar, {look});
+    if (probeVerb)
+      ProbeOf(verbBar).m_values[0] = CRuleValue::FromString(CPoolString("look"));
+    root.AppendChild(G(kPhraseStatement,
+                       {G(kPhraseObject, {G(kPhraseNounPhrase, {he})}, kSxSubject),
+                        G(kPhraseVerbPhrase,
+                          {verbBar, G(kPhraseObject,
+                                      {G(kPhrasePrepositionPhrase,
+                                         {G(kPhrasePrepositionBar, {Probe("after", kNodeWord, 6)}),
+                                          G(kPhraseNounPhrase, {Probe("kids", kNodeWord, 1)})})},
+                                      0)})}));
+  }
+
+  std::string Answers() const {
+    std::string text;
+    for (int32_t g = 20; !root.GetGlobal(g).IsNull(); ++g)
+      text += std::to_string(root.GetGlobal(g).ToInt());
+    return text;
+  }
+
+  CNodeRef he, look, verbBar;
+  bool probeVerb = false;
+};
+
+TEST_F(VerbFrameTest, FrameOpcodesMatchAndRebuildTheComplements) {
+  // Value operands are pool numbers of this table, the same in every
+  // program (the assembler numbers values in the order it meets them).
+  struct Case {
+    const char* what;
+    std::vector<SOp> ops;  // value operands: W(pool number) filled below
+    std::string answers;
+    std::string shape;
+    bool passive = false;
+    bool probeVerb = false;
+  };
+  const std::string clause = "107(110(100(he)) 109(108(look) 110(114(150(after) 100(kids)))))";
+  // Pool numbers: 1 INT 1051, 2 STR after, 3 STR look, 4 STR see, 5 INT 1075,
+  // 6 STR before, 7 STR x.
+  const Case cases[] = {
+      {"an active clause's prepositional object is no direct object",
+       {{kOpObj, {W(1)}}}, "0", clause},
+      {"with the particle rule it is: the verb's particle",
+       {{kOpMatchParticleObject, {W(1)}}}, "1", clause},
+      {"DeleteParticle turns it into a direct object over its noun phrase",
+       {{kOpDeleteParticle, {}}, {kOpObj, {W(1)}}, {kOpParticle, {W(2)}}},
+       "10", "107(110(100(he)) 109(108(look) 110(100(kids))))"},
+      {"a preposition text finds the prepositional object; the cursor moves there",
+       {{kOpObj, {W(2)}}, {kOpPushConstant, {W(7)}}, {kOpAddStringNode, {}}},
+       "1", "107(110(100(he)) 109(108(look) 110(114(150(after) 100(kids))) x))"},
+      {"the verb's particle by its text",
+       {{kOpParticle, {W(2)}}, {kOpParticle, {W(6)}}}, "10", clause},
+      {"the verb by its word", {{kOpMatchVerb, {W(3)}}, {kOpMatchVerb, {W(4)}}}, "10",
+       "107(110(100(he)) 109(look 110(114(150(after) 100(kids)))))", false, true},
+      {"GotoVerb moves the cursor to the verb's word",
+       {{kOpGotoVerb, {}}, {kOpPushConstant, {W(7)}}, {kOpAddStringNode, {}}},
+       "", "107(110(100(he)) 109(108(look x) 110(114(150(after) 100(kids)))))"},
+      {"DeleteObject removes the subject",
+       {{kOpDeleteObject, {W(5)}}}, "", "107(109(108(look) 110(114(150(after) 100(kids)))))"},
+      {"a passive clause's direct object is its subject",
+       {{kOpObj, {W(1)}}, {kOpPushConstant, {W(7)}}, {kOpAddStringNode, {}}},
+       "1", "107(110(100(he)) x 109(108(look) 110(114(150(after) 100(kids)))))", true},
+      {"in a passive clause the prepositional object is no particle",
+       {{kOpMatchParticleObject, {W(5)}}, {kOpParticle, {W(2)}}}, "10", clause, true},
+  };
+  for (const Case& c : cases) {
+    probeVerb = c.probeVerb;
+    SetUp();
+    if (c.passive)
+      verbBar.SetSynthAttr(CNodePath(), 8, CRuleValue::FromInt(1011));
+    CRuleAssembler main;
+    ASSERT_EQ(main.Int(1051), 1);
+    main.Str("after");
+    main.Str("look");
+    main.Str("see");
+    main.Int(1075);
+    main.Str("before");
+    main.Str("x");
+    ASSERT_TRUE(main.Emit(kOpInitFrame));
+    int32_t global = 20;
+    for (const SOp& op : c.ops) {
+      ASSERT_TRUE(main.Emit(op.opcode, op.operands)) << c.what;
+      const uint8_t o = op.opcode;
+      if (o == kOpObj || o == kOpMatchParticleObject || o == kOpMatchVerb || o == kOpParticle) {
+        ASSERT_TRUE(main.Emit(kOpSetGlobal, {W(global++)}));
+      }
+    }
+    Put("main", main);
+    EXPECT_FALSE(Run()) << c.what;
+    EXPECT_EQ(Error(), 0) << c.what;
+    EXPECT_EQ(Answers(), c.answers) << c.what;
+    EXPECT_EQ(Shape(root.GetLastChild()), c.shape) << c.what;
+    machine.Release();
   }
 }
