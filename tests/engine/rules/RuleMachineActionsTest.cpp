@@ -47,6 +47,12 @@ public:
   bool HasAttr(const CNodePath&, const CAttrArg& attr) override {
     if (attr.GetTestKind() == kTextTest)
       return m_values[0].ToString().Compare(attr.GetOperand().ToString()) == kCompareEqual;
+    if (attr.GetTestKind() == kNamedValueTest) {
+      for (const std::string& name : named)
+        if (name == attr.GetOperand().ToString().GetText())
+          return true;
+      return false;
+    }
     return attr.GetTestKind() == kPosTest && attr.GetPartOfSpeech() == m_pos;
   }
   bool IsAttr(const CNodePath& path, const CAttrArg& attr) override { return HasAttr(path, attr); }
@@ -74,6 +80,7 @@ public:
   int32_t m_pos;
   CRuleValue m_values[kValues];
   std::vector<std::string> keys;
+  std::vector<std::string> named;  // named values ("Separable")
   std::vector<std::string> attrs;
 };
 
@@ -824,4 +831,220 @@ TEST_F(VerbFrameTest, FrameOpcodesMatchAndRebuildTheComplements) {
     EXPECT_EQ(Shape(root.GetLastChild()), c.shape) << c.what;
     machine.Release();
   }
+}
+
+TEST_F(VerbFrameTest, WithoutAFrameTestsPushZeroAndActionsOnlyTakeTheirValues) {
+  const std::string before = Shape(root);
+  CRuleAssembler main;
+  const int32_t direct = main.Int(kSxDirect);
+  const int32_t text = main.Str("after");
+  // No InitFrame: every opcode runs without a frame.
+  for (uint8_t test : {kOpObj, kOpMatchParticleObject, kOpMatchVerb, kOpParticle, kOpAdv}) {
+    ASSERT_TRUE(main.Emit(test, {W(test == kOpObj || test == kOpMatchParticleObject ? direct : text)}));
+    ASSERT_TRUE(main.Emit(kOpSetGlobal, {W(20 + test - kOpMake)}));
+  }
+  // Make, MakeAdverb take one value, AddObj two: the stack ends empty.
+  for (uint8_t action : {kOpMake, kOpMakeAdverb}) {
+    ASSERT_TRUE(main.Emit(kOpPushConstant, {W(text)}));
+    ASSERT_TRUE(main.Emit(action, {W(direct)}));
+  }
+  ASSERT_TRUE(main.Emit(kOpPushConstant, {W(text)}));
+  ASSERT_TRUE(main.Emit(kOpPushConstant, {W(text)}));
+  ASSERT_TRUE(main.Emit(kOpAddObj, {W(direct)}));
+  for (uint8_t action : {kOpChangeVerb, kOpDeleteObject, kOpAddParticle})
+    ASSERT_TRUE(main.Emit(action, {W(text)}));
+  ASSERT_TRUE(main.Emit(kOpDeleteParticle));
+  ASSERT_TRUE(main.Emit(kOpGotoVerb));
+  ASSERT_TRUE(main.Emit(kOpFinishFrameRule));
+  Put("main", main);
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(Error(), 0);
+  EXPECT_EQ(Shape(root), before);
+  EXPECT_EQ(machine->GetTopFrame()->GetDepth(), 0u);
+  for (int32_t g = 20; g < 20 + kOpAdv - kOpMake + 1; ++g)
+    EXPECT_TRUE(root.GetGlobal(g).IsNull() || root.GetGlobal(g).ToInt() == 0) << g;
+  EXPECT_EQ(root.GetGlobal(20 + kOpObj - kOpMake).ToInt(), 0);
+  EXPECT_EQ(root.GetGlobal(20 + kOpObj - kOpMake).GetKind(), kValueInt);
+  EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(VerbFrameTest, AStatementThatCannotBeFramedGivesNoFrame) {
+  struct Case {
+    const char* what;
+    CNodeRef statement;
+  };
+  const Case cases[] = {
+      {"no statement", G(kPhraseNounPhrase, {Probe("n")})},
+      {"no verb phrase", G(kPhraseStatement, {G(kPhraseVerbBar, {Probe("v")})})},
+      {"a verb phrase inside the verb phrase",
+       G(kPhraseStatement,
+         {G(kPhraseVerbPhrase, {G(kPhraseVerbBar, {Probe("v")}),
+                                G(kPhraseVerbPhrase, {G(kPhraseVerbBar, {Probe("w")})})})})},
+  };
+  CLexiconRef source(NewObject<CRecordingLexicon>(kLanguageEnglish));
+  for (const Case& c : cases) {
+    const CVerbFrame frame(c.statement, &source, &source);
+    EXPECT_EQ(frame.GetStatus(), 1) << c.what;
+  }
+  const CVerbFrame framed(root.GetLastChild(), &source, &source);
+  EXPECT_EQ(framed.GetStatus(), 0);
+  ASSERT_EQ(framed.GetElementCount(), 2u);
+  EXPECT_EQ(framed.GetElement(0).kind * 10000 + framed.GetElement(0).code, 200 * 10000 + 1075);
+  EXPECT_EQ(framed.GetElement(1).kind, kElementPrepositional);
+  EXPECT_STREQ(framed.GetElement(1).name.GetText(), "after");
+  EXPECT_TRUE(framed.HasVerbParticle());
+  EXPECT_EQ(framed.GetVerbParticle(), 1);
+}
+
+TEST_F(VerbFrameTest, AddObjPlacesNewObjectsAndPicksTheReflexive) {
+  struct Case {
+    const char* what;
+    int32_t code;
+    const char* preposition;  // "" for none
+    const char* determiner;
+    const char* head;
+    std::string shape;
+    Strings lookups;
+    bool englishTarget = false;
+  };
+  const std::string rest = "110(114(150(after) 100(kids)))";
+  const Case cases[] = {
+      {"a direct object goes behind the verb", kSxDirect, "", "the", "ball",
+       "107(110(100(he)) 109(108(look) 110(100(101(W) 102(W))) " + rest + "))",
+       {"lookup ball 1001", "lookup the 1001"}},
+      {"a subject goes before the verb phrase", kSxSubject, "", "", "ella",
+       "107(110(100(he)) 110(100(102(W))) 109(108(look) " + rest + "))", {"lookup ella 1001"}},
+      {"a prepositional complement of code 0 ends the verb phrase", 0, "at", "", "noon",
+       "107(110(100(he)) 109(108(look) " + rest + " 110(114(150(W) 100(102(W))))))",
+       {"lookup noon 1001", "lookup at 1001"}},
+      {"a particle is its head word alone", kSxParticle, "", "", "up",
+       "107(110(100(he)) 109(108(look) 110(W) " + rest + "))", {"lookup up 1001"}},
+      {"an unknown code makes no object", 1234, "", "", "x",
+       "107(110(100(he)) 109(108(look) " + rest + "))", {"lookup x 1001"}},
+      {"oneself for a third-person feminine subject", kSxDirect, "", "", "oneself",
+       "107(110(100(he)) 109(108(look) 110(100(102(W))) " + rest + "))",
+       {"lookup herself 1000"}, true},
+  };
+  for (const Case& c : cases) {
+    targetLanguage = c.englishTarget ? kLanguageEnglish : kLanguageSpanish;
+    SetUp();
+    CProbe& subject = ProbeOf(he);
+    subject.m_values[13] = CRuleValue::FromInt(1049);
+    subject.m_values[3] = CRuleValue::FromInt(1015);
+    subject.m_values[24] = CRuleValue::FromInt(1042);
+    // The operand is the code (INT) or, for code 0, the preposition (STR).
+    CRuleAssembler main;
+    const int32_t operand =
+        c.preposition[0] != '\0' ? main.Str(c.preposition) : main.Int(c.code);
+    ASSERT_TRUE(main.Emit(kOpInitFrame));
+    ASSERT_TRUE(main.Emit(kOpPushConstant, {W(main.Str(c.determiner))}));
+    ASSERT_TRUE(main.Emit(kOpPushConstant, {W(main.Str(c.head))}));
+    ASSERT_TRUE(main.Emit(kOpAddObj, {W(operand)}));
+    Put("main", main);
+    EXPECT_FALSE(Run()) << c.what;
+    EXPECT_EQ(Error(), 0) << c.what;
+    EXPECT_EQ(Shape(root.GetLastChild()), c.shape) << c.what;
+    EXPECT_EQ(g_calls, c.lookups) << c.what;
+    machine.Release();
+  }
+  targetLanguage = kLanguageSpanish;
+}
+
+TEST_F(VerbFrameTest, BadFrameOperandsStopWithTheBadOpcodeErrorAndLeaveTheTreeWhole) {
+  struct Case {
+    const char* what;
+    std::vector<SOp> ops;
+  };
+  const Case cases[] = {
+      {"Obj with a value outside the pool", {{kOpObj, {W(99)}}}},
+      {"DeleteObject with a value outside the pool", {{kOpDeleteObject, {W(-1)}}}},
+      {"AddParticle with a value outside the pool", {{kOpAddParticle, {W(50)}}}},
+      {"Make without a value", {{kOpMake, {W(1)}}}},
+      {"MakeAdverb without a value", {{kOpMakeAdverb, {W(1)}}}},
+      {"AddObj with one value", {{kOpPushConstant, {W(1)}}, {kOpAddObj, {W(1)}}}},
+      {"Obj on a full stack",
+       {{kOpPushConstant, {W(1)}},
+        {kOpPushConstant, {W(1)}},
+        {kOpPushConstant, {W(1)}},
+        {kOpPushConstant, {W(1)}},
+        {kOpPushConstant, {W(1)}},
+        {kOpObj, {W(1)}}}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    const std::string before = Shape(root);
+    CRuleAssembler main;
+    ASSERT_EQ(main.Int(kSxSubject), 1);
+    ASSERT_TRUE(main.Emit(kOpInitFrame));
+    for (const SOp& op : c.ops)
+      ASSERT_TRUE(main.Emit(op.opcode, op.operands)) << c.what;
+    // Must not run: would delete the subject.
+    ASSERT_TRUE(main.Emit(kOpDeleteObject, {W(1)}));
+    Put("main", main);
+    EXPECT_FALSE(Run()) << c.what;
+    EXPECT_EQ(Error(), kerr::kBadOpcode) << c.what;
+    EXPECT_EQ(Shape(root), before) << c.what;
+    machine.Release();
+  }
+}
+
+TEST_F(VerbFrameTest, ParticlesAndIndirectObjectsGoWhereTheVerbWantsThem) {
+  CLexiconRef source(NewObject<CRecordingLexicon>(kLanguageEnglish));
+  CLexiconRef target(NewObject<CRecordingLexicon>(kLanguageEnglish));
+  // A verb bar that answers for itself, then a direct object.
+  struct Case {
+    const char* what;
+    Strings named;    // the verb's named values
+    int32_t objectPos;  // part of speech of the direct object's word
+    std::string shape;
+  };
+  const Case cases[] = {
+      {"not separable: right behind the verb", {}, 1, "107(109(v 110(150(W)) o))"},
+      {"not separable, a pronoun object: behind the verb", {}, 14, "107(109(v 110(150(W)) o))"},
+      {"separable, a noun object: before it", {"Separable"}, 1, "107(109(v 110(150(W)) o))"},
+      {"separable, a pronoun object: after it", {"Separable"}, 14, "107(109(v o 110(150(W))))"},
+      {"separable, a personal pronoun object: after it", {"Separable"}, 2,
+       "107(109(v o 110(150(W))))"},
+      {"always separated: after the object", {"Separable", "AlwaysSeparated"}, 1,
+       "107(109(v o 110(150(W))))"},
+  };
+  for (const Case& c : cases) {
+    CNodeRef verb = Probe("v", kPhraseVerbBar, 3);
+    ProbeOf(verb).named = c.named;
+    // The direct object answers for its word itself.
+    CNodeRef object = Probe("o", kPhraseObject, c.objectPos);
+    ProbeOf(object).m_values[32] = CRuleValue::FromInt(kSxDirect);
+    const CNodeRef clause = G(kPhraseStatement, {G(kPhraseVerbPhrase, {verb, object})});
+    CVerbFrame frame(clause, &source, &target);
+    ASSERT_EQ(frame.GetStatus(), 0) << c.what;
+    frame.AddParticle(CPoolString("up"));
+    EXPECT_EQ(Shape(clause), c.shape) << c.what;
+  }
+
+  // An indirect object with a preposition goes behind the direct object,
+  // one without before it.
+  for (const bool withPreposition : {true, false}) {
+    const CNodeRef clause = G(
+        kPhraseStatement,
+        {G(kPhraseVerbPhrase,
+           {Probe("v", kPhraseVerbBar, 3), G(kPhraseObject, {Probe("o")}, kSxDirect)})});
+    CVerbFrame frame(clause, &source, &target);
+    frame.AddObject(kSxIndirect, CPoolString(withPreposition ? "to" : ""), CPoolString(),
+                    CPoolString("her"));
+    EXPECT_EQ(Shape(clause), withPreposition ? "107(109(v 110(o) 110(114(150(W) 100(102(W))))))"
+                                             : "107(109(v 110(100(102(W))) 110(o)))");
+  }
+
+  // A first-person plural subject makes "oneself" "ourselves".
+  g_calls.clear();
+  CNodeRef we = Probe("we");
+  ProbeOf(we).m_values[13] = CRuleValue::FromInt(1047);
+  ProbeOf(we).m_values[3] = CRuleValue::FromInt(1016);
+  const CNodeRef clause =
+      G(kPhraseStatement, {G(kPhraseObject, {G(kPhraseNounPhrase, {we})}, kSxSubject),
+                           G(kPhraseVerbPhrase, {Probe("v", kPhraseVerbBar, 3)})});
+  CVerbFrame frame(clause, &source, &target);
+  frame.AddObject(kSxDirect, CPoolString(), CPoolString(), CPoolString("oneself"));
+  EXPECT_EQ(g_calls, (Strings{"lookup ourselves 1000"}));
+  EXPECT_EQ(frame.GetCurrent(), 0);  // the subject match moved current
 }
