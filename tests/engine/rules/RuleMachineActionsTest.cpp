@@ -13,6 +13,7 @@
 #include "engine/model/NameList.h"
 #include "engine/model/RootNode.h"
 #include "engine/rules/RuleMachine.h"
+#include "engine/rules/FrameElement.h"
 #include "engine/rules/VerbFrame.h"
 #include "tests/engine/rules/RuleAssembler.h"
 
@@ -1047,4 +1048,116 @@ TEST_F(VerbFrameTest, ParticlesAndIndirectObjectsGoWhereTheVerbWantsThem) {
   frame.AddObject(kSxDirect, CPoolString(), CPoolString(), CPoolString("oneself"));
   EXPECT_EQ(g_calls, (Strings{"lookup ourselves 1000"}));
   EXPECT_EQ(frame.GetCurrent(), 0);  // the subject match moved current
+}
+
+// --- Frame elements ---
+
+TEST_F(VerbFrameTest, ElementsAreRecognisedByTheShapeBelowTheirNode) {
+  struct Case {
+    const char* what;
+    CNodeRef node;
+    int32_t status, code, kind;
+    const char* name;
+    bool relativized = false;
+  };
+  auto punct = [] { return Probe(",", kNodePunct); };
+  const Case cases[] = {
+      {"an empty node", CNodeRef(), 1, 0, 0, ""},
+      {"a noun phrase object", G(kPhraseObject, {G(kPhraseNounPhrase, {Probe("n")})}, 1051), 0,
+       1051, 200, ""},
+      {"three preposition words",
+       G(kPhraseObject,
+         {G(kPhrasePrepositionPhrase,
+            {G(kPhrasePrepositionBar, {Probe("in"), Probe("front"), Probe("of")}),
+             G(kPhraseNounPhrase, {Probe("n")})})},
+         1052),
+       0, 1052, 201, "in front of"},
+      {"an adjective phrase", G(kPhraseObject, {G(kPhraseAdjectivePhrase, {Probe("red")})}, 1077),
+       0, 1077, 202, ""},
+      {"a preposition phrase without noun phrase",
+       G(kPhraseObject, {G(kPhrasePrepositionPhrase, {G(kPhrasePrepositionBar, {Probe("in")})})}),
+       1, 0, 201, ""},
+      {"a particle", G(kPhraseParticle, {G(kPhrasePrepositionBar, {Probe("up")})}, 1079), 0, 1079,
+       203, "up"},
+      {"an object of another shape", G(kPhraseObject, {Probe("w")}), 0, 0, 206, ""},
+      {"another node type", G(kPhraseVerbBar, {Probe("w")}), 0, 0, 206, ""},
+      {"a relativized antecedent, the code from its bar",
+       G(kPhraseNounPhrase,
+         {G(kPhraseNounPhrase, {Probe("man")}),
+          G(kPhraseRelativeClause, {punct(), G(kPhraseRelativeBar, {Probe("who")}, 1075)}, 0)}),
+       0, 1075, 204, "", true},
+      {"a relativized antecedent with a preposition",
+       G(kPhraseNounPhrase,
+         {G(kPhraseNounPhrase, {Probe("man")}),
+          G(kPhraseRelativeClause,
+            {G(kPhraseRelativeBar, {G(kPhrasePrepositionBar, {Probe("with")})}, 1075)}, 1052)}),
+       0, 1052, 204, "with", true},
+      {"a noun phrase without relative clause",
+       G(kPhraseNounPhrase, {G(kPhraseNounPhrase, {Probe("man")}), Probe("x")}), 1, 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    const CFrameElement element(c.node);
+    EXPECT_EQ(element.status, c.status) << c.what;
+    EXPECT_EQ(element.code, c.code) << c.what;
+    EXPECT_EQ(element.kind, c.kind) << c.what;
+    EXPECT_STREQ(element.name.GetText(), c.name) << c.what;
+    EXPECT_EQ(element.relativized, c.relativized) << c.what;
+  }
+}
+
+TEST_F(VerbFrameTest, ChangeKindRebuildsTheSubtreeAndCreationMakesNewComplements) {
+  CLexiconRef source(NewObject<CRecordingLexicon>(kLanguageEnglish));
+  CLexiconRef target(NewObject<CRecordingLexicon>(kLanguageSpanish));
+  // 201 to 200: Object over the noun phrase, empty preposition.
+  CNodeRef object = G(kPhraseObject, {G(kPhrasePrepositionPhrase,
+                                        {G(kPhrasePrepositionBar, {Probe("after")}),
+                                         G(kPhraseNounPhrase, {Probe("kids")})})},
+                      1052);
+  CFrameElement element(object);
+  ASSERT_EQ(element.kind, kElementPrepositional);
+  EXPECT_TRUE(element.ChangeKind(kSxDirect, kElementNounPhrase, CPoolString(), source, target));
+  EXPECT_EQ(Shape(object), "110(100(kids))");
+  EXPECT_EQ(object.GetSynthAttr(CNodePath(), 32).ToInt(), kSxDirect);
+  EXPECT_TRUE(object.GetSynthAttr(CNodePath(), 33).ToString().IsEmpty());
+  EXPECT_EQ(element.kind, kElementPrepositional);  // left to the caller
+
+  // 200 to 201: a new preposition phrase around the noun phrase.
+  object = G(kPhraseObject, {G(kPhraseNounPhrase, {Probe("kids")})}, 1051);
+  CFrameElement plain(object);
+  g_calls.clear();
+  EXPECT_TRUE(plain.ChangeKind(1052, kElementPrepositional, CPoolString("para"), source, target));
+  EXPECT_EQ(Shape(object), "110(114(150(W) 100(kids)))");
+  EXPECT_EQ(g_calls, (Strings{"lookup para 1001"}));
+
+  // 201 to 201: a bar whose first word is no preposition gets a new one.
+  object = G(kPhraseObject, {G(kPhrasePrepositionPhrase,
+                               {G(kPhrasePrepositionBar, {Probe("in", kNodeWord, 1), Probe("x")}),
+                                G(kPhraseNounPhrase, {Probe("kids")})})});
+  CFrameElement again(object);
+  EXPECT_TRUE(again.ChangeKind(1052, kElementPrepositional, CPoolString("con"), source, target));
+  EXPECT_EQ(Shape(object), "110(114(150(W) 100(kids)))");
+
+  struct Create {
+    const char* what;
+    int32_t kind;
+    const char* preposition;
+    std::string shape;  // empty: no object
+  };
+  const Create creations[] = {
+      {"a noun phrase", kElementNounPhrase, "", "110(100(102(W)))"},
+      {"kind 201 without preposition: a plain noun phrase", kElementPrepositional, "",
+       "110(100(102(W)))"},
+      {"kind 201 with a preposition", kElementPrepositional, "a", "110(114(150(W) 100(102(W))))"},
+      {"a particle", kElementParticle, "", "110(W)"},
+      {"kind 206: no object", kElementOther, "", ""},
+      {"a relativized kind: no object", kElementRelativized, "", ""},
+  };
+  for (const Create& c : creations) {
+    g_messages.clear();
+    const CFrameElement made(1051, c.kind, CPoolString(c.preposition), CPoolString(),
+                             CPoolString("casa"), source, target);
+    EXPECT_EQ(made.object.IsEmpty() ? "" : Shape(made.object), c.shape) << c.what;
+    EXPECT_EQ(made.kind, 0) << c.what;
+    EXPECT_EQ(g_messages.size(), c.kind == kElementRelativized ? 1u : 0u) << c.what;
+  }
 }
