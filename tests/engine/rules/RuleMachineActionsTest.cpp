@@ -1161,3 +1161,84 @@ TEST_F(VerbFrameTest, ChangeKindRebuildsTheSubtreeAndCreationMakesNewComplements
     EXPECT_EQ(g_messages.size(), c.kind == kElementRelativized ? 1u : 0u) << c.what;
   }
 }
+
+TEST_F(RuleActionsTest, AntecedentChecksTakeTheValuesOfTheAntecedentFound) {
+  // B is the antecedent of a third-person singular; E (the node acted on)
+  // has no values of its own.
+  CProbe& antecedent = ProbeOf(root.GetChild(3));
+  const int32_t values[4] = {1049, 1015, 1042, 1070};
+  const uint32_t codes[4] = {13, 3, 24, 46};
+  for (uint32_t i = 0; i < 4; ++i)
+    antecedent.m_values[codes[i]] = CRuleValue::FromInt(values[i]);
+  CAntecedentTableRef table;
+  table.Set(CAgreementKey(1049, 1015, 1042, 1070), root.GetChild(3));
+  context.SetAntecedents1(table);
+
+  struct Case {
+    int32_t code;
+    bool thirdSingular;
+    std::string values;
+  };
+  const Case cases[] = {
+      {303, false, "1049 1015 1042 1070"},
+      {303, true, "1049 1015 1042 1070 1049 1015 1042 1070"},
+      {304, true, "1049 1015 1042 1070"},
+      {304, false, ""},
+  };
+  for (const Case& c : cases) {
+    g_sets.clear();
+    ProbeOf(root.GetLastChild()).m_values[38] = CRuleValue::FromInt(c.thirdSingular ? 1 : 0);
+    CRuleAssembler main;
+    ASSERT_TRUE(main.Emit(kOpCallIntrinsic, {W(c.code)}));
+    Put("main", main);
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(Error(), 0);
+    std::string text;
+    for (const SSet& set : g_sets) {
+      EXPECT_EQ(set.node, "E");
+      EXPECT_EQ(set.side, kSideTarget);
+      text += (text.empty() ? "" : " ") + set.value;
+    }
+    EXPECT_EQ(text, c.values) << c.code << " " << c.thirdSingular;
+    machine.Release();
+  }
+}
+
+TEST_F(VerbFrameTest, AdverbsBehindTheVerbAreFoundAndRemoved) {
+  struct Case {
+    const char* what;
+    uint8_t opcode;
+    const char* text;
+    std::string answers;
+    std::string adverbShape;
+  };
+  const Case cases[] = {
+      {"Adv finds an adverb; the cursor moves there", kOpAdv, "fast", "1", "149(often fast x)"},
+      {"Adv of a word that is not there", kOpAdv, "slowly", "0", "149(often fast)"},
+      {"DeleteObject of a text no element has removes the adverb", kOpDeleteObject, "often", "",
+       "149(fast)"},
+      {"DeleteObject of a preposition removes that object, not an adverb", kOpDeleteObject,
+       "after", "", "149(often fast)"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    // An adverb group right behind the verb bar.
+    const CNodeRef group = G(kPhraseAdverbGroup, {Probe("often"), Probe("fast")});
+    verbBar.InsertAfter(group);
+    CRuleAssembler main;
+    const int32_t text = main.Str(c.text);
+    ASSERT_TRUE(main.Emit(kOpInitFrame));
+    ASSERT_TRUE(main.Emit(c.opcode, {W(text)}));
+    if (c.opcode == kOpAdv) {
+      ASSERT_TRUE(main.Emit(kOpSetGlobal, {W(20)}));
+      ASSERT_TRUE(main.Emit(kOpPushConstant, {W(main.Str("x"))}));
+      ASSERT_TRUE(main.Emit(kOpAddStringNode));
+    }
+    Put("main", main);
+    EXPECT_FALSE(Run()) << c.what;
+    EXPECT_EQ(Error(), 0) << c.what;
+    EXPECT_EQ(Answers(), c.answers) << c.what;
+    EXPECT_EQ(Shape(group), c.adverbShape) << c.what;
+    machine.Release();
+  }
+}
