@@ -2,6 +2,7 @@
 
 #include "engine/base/Diagnostics.h"
 #include "engine/base/Errors.h"
+#include "engine/rules/VerbFrame.h"
 
 namespace {
 
@@ -80,6 +81,10 @@ void CRuleFrame::Load(const CPoolString& name) {
     return;
   }
   m_position = m_procedure->GetStartOffset();
+}
+
+CRuleFrame::~CRuleFrame() {
+  DeleteObject(m_verbFrame);
 }
 
 void CRuleFrame::PlaceCursors() {

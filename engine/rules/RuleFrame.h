@@ -21,6 +21,8 @@
 #include "engine/rules/RuleProcedure.h"
 #include "engine/rules/RuleStore.h"
 
+class CVerbFrame;
+
 class CRuleFrame : public CEngineObject {
 public:
   static constexpr uint32_t kRackSize = 32;
@@ -37,7 +39,8 @@ public:
              const CNodeRef& start, CRulesetCache* rulesetCache, CKeyedRuleCache* keyedCache);
   CRuleFrame(const CRuleFrame&) = delete;
   CRuleFrame& operator=(const CRuleFrame&) = delete;
-  ~CRuleFrame() = default;
+  // Destroys the frame's verb frame.
+  ~CRuleFrame();
 
   int32_t GetError() const { return m_error; }
   const CPoolString& GetName() const { return m_name; }
@@ -55,6 +58,8 @@ public:
   const CTreeCursor& GetWalkCursor() const { return m_walk; }
   const CTreeCursor& GetActionCursor() const { return m_action; }
   const CNodeRef& GetRackNode(uint32_t slot) const { return m_rack[slot < kRackSize ? slot : 0]; }
+  // The verb frame that InitFrame built; null when there is none.
+  const CVerbFrame* GetVerbFrame() const { return m_verbFrame; }
 
 private:
   friend class CRuleMachine;
@@ -83,4 +88,5 @@ private:
   bool m_reducing = false;
   CTreeCursor m_walk;
   CTreeCursor m_action;
+  CVerbFrame* m_verbFrame = nullptr;
 };

@@ -31,6 +31,7 @@
 #include "engine/model/NodePath.h"
 #include "engine/model/SentenceContext.h"
 #include "engine/model/TreeNode.h"
+#include "engine/rules/LookupList.h"
 #include "engine/rules/RuleCache.h"
 #include "engine/rules/RuleFrame.h"
 #include "engine/rules/RuleStore.h"
@@ -108,6 +109,16 @@ public:
   // Successful rules of the run so far.
   uint32_t GetRuleFirings() const { return m_firings; }
 
+  // The sentence's look-up list, read by the lexical phrase stage; stays
+  // the caller's. None by default.
+  void SetLookupList(CLookupList* list) { m_lookupList = list; }
+
+  // --- The lexical phrase stage (LexicalPhraseStage.cpp) ---
+  // Replaces every run of top-level word nodes that spells a phrase of the
+  // list by one word node carrying the phrase's entry, longest phrases
+  // first. Nothing without a running frame or without records.
+  void RunLexicalRules(CLookupList* list);
+
   int32_t GetError() const { return m_error; }
   void SetError(int32_t error) { m_error = error; }
   void ClearError() { m_error = 0; }
@@ -146,6 +157,25 @@ private:
   bool Test(const SLoop& loop, const SRuleStep& step);
   void SetAttribute(const SLoop& loop, const SRuleStep& step);
 
+  // Tree actions (RuleMachineActions.cpp): kRunContinues, or the loop's
+  // answer when an operand is out of bounds (nothing changed then).
+  int32_t TreeAction(SLoop& loop, const SRuleStep& step);
+  int32_t MoveGroup(SLoop& loop);
+  // The built-in procedures and the rules keyed to the words
+  // (RuleMachineIntrinsics.cpp).
+  void CallIntrinsic(const SLoop& loop, int32_t code);
+  void ApplyLexItem(const CNodeRef& node, const CLexItemRef& item) const;
+  int32_t CallKeyedRules(SLoop& loop, const SRuleStep& step);
+  // Phrase items (LexicalPhraseStage.cpp).
+  static bool MatchPhraseItem(CTreeCursor& cursor, const CLookupRecord& record);
+  static void MarkPhraseItem(const CNodeRef& node, const CLookupRecord& record);
+  // False when the record runs out of items (the stage then ends).
+  bool ReplacePhrase(const CTreeCursor& position, CLookupRecord& record);
+
+  // The verb-frame opcodes (RuleMachineFrames.cpp); same answers as
+  // TreeAction.
+  int32_t FrameOpcode(SLoop& loop, const SRuleStep& step);
+
   // Control (RuleMachineCalls.cpp). Each answers kRunContinues with the
   // loop placed on the step to run next, or the loop's answer.
   int32_t Call(SLoop& loop, const SRuleStep& step);
@@ -172,6 +202,7 @@ private:
   uint32_t m_firings = 0;
   uint32_t m_repeats = 0;
   uint32_t m_callDepth = 0;
+  CLookupList* m_lookupList = nullptr;
 };
 
 // Counted handle of a machine; copies share it, the last release destroys

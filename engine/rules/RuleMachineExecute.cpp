@@ -201,21 +201,71 @@ int32_t CRuleMachine::Loop(SLoop& loop) {
                                                  frame.m_values[frame.m_depth]);
         break;
 
+      // --- Tree actions, verb frames, intrinsics (RuleMachineActions.cpp,
+      // RuleMachineFrames.cpp, RuleMachineIntrinsics.cpp) ---
+      case kOpGuessAttr:
+      case kOpDisambiguate:
+      case kOpSetNodeRefAttr:
+      case kOpCD_ChangeWord:
+      case kOpCD_CombineParticle:
+      case kOpAddGroup:
+      case kOpAddTargetWord:
+      case kOpAddSourceWord:
+      case kOpAddPunctuation:
+      case kOpAddStringNode:
+      case kOpAddAuxNode:
+      case kOpDescendInto:
+      case kOpAscendToParent:
+      case kOpSetNodeRack:
+      case kOpMoveNode:
+      case kOpDelete:
+      case kOpAddReference:
+      case kOpSetPrimaryRef:
+      case kOpRemoveRef:
+      case kOpDefAllGroup:
+      case kOpMoveAllGroup:
+      case kOpRemoveAllRef:
+        if (TreeAction(loop, step) != kRunContinues)
+          return kRunEnded;
+        break;
+      case kOpMake:
+      case kOpAddObj:
+      case kOpMatchVerb:
+      case kOpChangeVerb:
+      case kOpParticle:
+      case kOpObj:
+      case kOpFinishFrameRule:
+      case kOpDeleteObject:
+      case kOpInitFrame:
+      case kOpDeleteParticle:
+      case kOpMatchParticleObject:
+      case kOpAddParticle:
+      case kOpAdv:
+      case kOpMakeAdverb:
+      case kOpGotoVerb:
+        if (FrameOpcode(loop, step) != kRunContinues)
+          return kRunEnded;
+        break;
+      case kOpCallIntrinsic:
+        CallIntrinsic(loop, operand[0]);
+        break;
+
       // --- Control: the handlers place the loop themselves ---
       case kOpCall:
       case kOpReturn:
-      case kOpRuleSucceed: {
-        const int32_t answer = step.opcode == kOpCall     ? Call(loop, step)
-                               : step.opcode == kOpReturn ? Return(loop, step)
-                                                          : RuleSucceed(loop, step);
+      case kOpRuleSucceed:
+      case kOpCallKeyedRules: {
+        const int32_t answer = step.opcode == kOpCall             ? Call(loop, step)
+                               : step.opcode == kOpReturn         ? Return(loop, step)
+                               : step.opcode == kOpCallKeyedRules ? CallKeyedRules(loop, step)
+                                                                  : RuleSucceed(loop, step);
         if (answer != kRunContinues)
           return answer;
         continue;
       }
 
-      // Bytes without a row, rows that do not run, steps that cannot run
-      // (cut off, too long a path, the end of the code), and the opcodes
-      // whose actions are not part of this machine yet.
+      // Bytes without a row, rows that do not run, and steps that cannot
+      // run (cut off, too long a path, the end of the code).
       default:
         return Fail(kerr::kBadOpcode);
     }

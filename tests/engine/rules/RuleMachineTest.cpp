@@ -520,7 +520,7 @@ TEST_F(RuleMachineTest, DamagedOrUnfinishedCodeStopsWithTheBadOpcodeError) {
       {"byte above the opcodes", raw({219})},
       {"byte without a row", raw({42})},
       {"row that does not run", raw({kOpSynthEquals, 1, 1, 0, 0, 0, 0})},
-      {"opcode not implemented yet", raw({kOpAddGroup, 100, 0})},
+      {"frame operand outside the pool", raw({kOpObj, 0x50, 0})},
       {"code that runs off its end", raw({kOpPushConstant, 0, 0}), false},
       {"operand cut off", raw({kOpPushConstant, 0})},
       {"path cut off", raw({kOpHasNode, 3, 1})},
