@@ -243,7 +243,10 @@ TEST_F(GermanAnalysis, WordsOfTheWrittenTables) {
   EXPECT_EQ(Analyze("angekommen"), List{"ankommen 7/1"});
   // Capital endings: flag 16 lets a noun ending take a capitalised word;
   // a verb ending without it takes only the lower-case one.
+  // Two umlaut endings give one candidate, looked up once.
+  m_dictionary->lookups.clear();
   EXPECT_EQ(Analyze("Väter"), List{"Vater 2/1 2/2"});
+  EXPECT_EQ(m_dictionary->lookups, List{"VATER"});
   // A pair ending rewrites only its first half: Vätern gives VATERN.
   m_dictionary->lookups.clear();
   EXPECT_EQ(Analyze("Vätern"), List{});
@@ -337,9 +340,17 @@ TEST_F(GermanAnalysis, ShortAndLongWords) {
     CLangString shortened = Word(word);
     bool found = false;
     German().DeriveReadings(shortened, m_readings, found);
+    // Every routine of the readings on a lemma of that length.
+    CTranslationRef readings(1, kLanguageGerman, kLanguageEnglish);
+    CDictEntryRef entry;
+    const CPoolString lemma(Ansi(word).c_str());
+    entry.CreateWith(lemma, kPosVerb, 1, CFeatureSet(0), CAttrBitSet(kGermanSeparable), lemma,
+                     CPoolString(), CPoolString());
+    readings.AddEntry(entry);
+    EXPECT_TRUE(German().AttachFeatureSets(readings, -1));
     uint8_t mask = 0;
-    if (m_readings.GetCount() > 0)
-      German().MatchSubForms(Word(word), m_readings, 0, 1, mask);
+    German().MatchSubForms(Word(word), readings, 0, 2, mask);
+    German().MatchSurfaceForm(Word(word), readings, 0);
   }
   m_dictionary->Add("an" + std::string(280, 'x') + "kommen", kPosVerb, 1, kGermanSeparable);
   EXPECT_EQ(Analyze("ange" + std::string(280, 'x') + "kommen"),
