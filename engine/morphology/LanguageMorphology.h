@@ -47,13 +47,22 @@ public:
   uint8_t SubFormCount(uint8_t partOfSpeech, uint8_t form) override;
 };
 
-// The four feature sets of derived adjective readings come with the
-// construction; the derivation itself is not built yet.
+// French derives adjective readings from past participles
+// (engine/morphology/FrenchMorphology.cpp).
 class CFrenchMorphology : public CMorphology {
 public:
   CFrenchMorphology(CTableFile* tableFile, CDictionary* dictionary, int32_t language);
   uint8_t FormCount(uint8_t partOfSpeech) override;
   uint8_t SubFormCount(uint8_t partOfSpeech, uint8_t form) override;
+  // When found is set and no reading is an adjective, every verb reading
+  // whose first form code is of form 10 (a past participle) becomes an
+  // adjective reading: the word, as it was on entry less its last character
+  // (sub-forms 2 and 3) or its last two (sub-form 4), is its lemma, the
+  // verb its text; class 1, no attributes, the named values
+  // "+FrenAdjFromPastPart+TPofS=Verb", no form codes; sub-forms 2 to 4 add
+  // the code {0, 1, sub-form, verb} and their derived feature set. The word
+  // stays as the last such reading shortened it. Answers true.
+  bool DeriveReadings(CLangString& word, CLexEntryRef& readings, bool& found) override;
   // Set 0 empty; sets 1 to 3 have flag 1 set to 2, 3 and 4.
   const CFeatureSet& GetDerivedFeatureSet(uint32_t index) const { return m_derived[index & 3]; }
 

@@ -158,8 +158,11 @@ public:
   // than Phrase, with a class, its paradigm's feature set, or marks it
   // when it has no paradigm. Answers true.
   virtual bool AttachFeatureSets(CLexEntryRef& readings, int32_t index);
-  // Readings that the language derives from the analysed ones; true here.
-  virtual bool DeriveReadings(CLexEntryRef& readings);
+  // Readings that the language derives from the analysed ones, after
+  // analysis of the word (a language may shorten it); found tells whether
+  // readings were found, and a language that derives some sets it. True
+  // here, changing nothing.
+  virtual bool DeriveReadings(CLangString& word, CLexEntryRef& readings, bool& found);
   // Sets the sub-form masks of every form of reading i that gives the
   // word (accents ignored); a part of speech without forms matches by its
   // text. True when any matched.
@@ -217,6 +220,9 @@ public:
   // cannot be followed sets malformed.
   bool FollowChainMark(const CPoolString& text, int32_t& link, uint8_t& subForm,
                        bool& malformed) const;
+  // The next token of a ',' list from position (runs of ',' count as one);
+  // false when none is left.
+  static bool NextListToken(const CPoolString& list, uint32_t& position, CPoolString& token);
   // The attribute bits that the named values name for the part of speech.
   static CAttrBitSet MakeLexicalAttributeSet(uint8_t partOfSpeech, const CNamedValuesList& values);
 
@@ -242,8 +248,8 @@ public:
   CTableFile* GetTableFile() const { return m_tableFile; }
   CDictionary* GetDictionary() const { return m_dictionary; }
   void SetDictionary(CDictionary* dictionary) { m_dictionary = dictionary; }
-  void SetEndingSearchStart(uint8_t start) { m_endingSearchStart = start; }
-  uint8_t GetEndingSearchStart() const { return m_endingSearchStart; }
+  void SetEndingSearchStart(uint16_t start) { m_endingSearchStart = start; }
+  uint16_t GetEndingSearchStart() const { return m_endingSearchStart; }
   void SetInflectionGuesser(CInflectionGuesser* guesser) { m_guesser = guesser; }
   CInflectionGuesser* GetInflectionGuesser() const { return m_guesser; }
 
@@ -253,6 +259,33 @@ public:
   int32_t m_refCount = 0;
 
 protected:
+  // How a walk along a form's chains ended.
+  enum EChainWalk : uint8_t {
+    kWalkRule,    // at a replacement list (rule), the chain's link in link
+    kWalkLemma,   // at a link of -1: the form is the lemma itself
+    kWalkNoRule,  // six chains without a replacement list
+    kWalkStuck    // at a link that names no chain, or a malformed reference
+  };
+  // Walks the current paradigm's chains from a form's link, at most six
+  // steps, following references to other forms (which may change subForm).
+  EChainWalk WalkFormChain(int32_t& link, uint8_t& subForm, CPoolString& rule) const;
+  // One ending of analysis by endings applied to the word, which is in the
+  // spelling the ending's key compares with: a pair through
+  // ApplyEndingPair, otherwise by the last character of the lemma
+  // pattern's key ('!' the whole word, '$' a suffix, any other where
+  // FindEnding finds the key). The key is replaced when the pattern without
+  // its mark differs from it, or always with evenIfSame. False when the
+  // word was not rewritten.
+  bool RewriteByEnding(const CLangString& word, const CEndingRule& ending,
+                       const CPoolString& patternKey, bool evenIfSame, CPoolString& rewritten);
+  // Looks each candidate lemma up (into looked), lets the guesser assign
+  // classes to a copy keyed by the candidate (in candidate) and merges the
+  // readings that VerifyReadings keeps into the result. True when any was
+  // kept.
+  bool LookUpCandidates(const CLangString& word, const CPoolStringArray& candidates,
+                        const CGrowArray<uint32_t>& endingNumbers, CLexEntryRef& looked,
+                        CLexEntryRef& candidate, CLexEntryRef& result);
+
   int32_t m_error = 0;
   // The counts and the meaning of every reference of the raw tables are
   // checked here: chain numbers, pattern and ending numbers, string
@@ -287,7 +320,8 @@ private:
   uint8_t* m_raw[kRawTableCount] = {};
   CTableFile* m_tableFile = nullptr;
   CDictionary* m_dictionary = nullptr;
-  uint8_t m_endingSearchStart = 0;
+  // 16 bits, so that a position in a word of any length fits.
+  uint16_t m_endingSearchStart = 0;
   int32_t m_language = 999;
   int32_t m_paradigmStart = 0;
   uint8_t m_cachedPartOfSpeech = 0;

@@ -181,7 +181,7 @@ bool CMorphology::AttachFeatureSets(CLexEntryRef& readings, int32_t index) {
   return true;
 }
 
-bool CMorphology::DeriveReadings(CLexEntryRef&) {
+bool CMorphology::DeriveReadings(CLangString&, CLexEntryRef&, bool&) {
   return true;
 }
 
@@ -399,6 +399,76 @@ bool CMorphology::MatchSurfaceForm(const CLangString& word, CLexEntryRef& readin
   return any;
 }
 
+bool CMorphology::RewriteByEnding(const CLangString& word, const CEndingRule& ending,
+                                  const CPoolString& l, bool evenIfSame, CPoolString& rewritten) {
+  const CPoolString& w = word.GetString();
+  const CPoolString& t = ending.key;
+  const char mark = l.IsEmpty() ? 0 : static_cast<char>(l.CharFromEnd(0));
+  if ((ending.flags & kEndingPair) != 0) {
+    CLangString pattern(m_language);
+    pattern.SetText(l);
+    CLangString pairWord = word;
+    if (!ApplyEndingPair(pairWord, pattern, ending))
+      return false;
+    rewritten = pairWord.GetString();
+    return !SameText(rewritten, w);
+  }
+  const CPoolString bare = (mark == '!' || mark == '$') ? WithoutLast(l) : l;
+  const CPoolString inserted = bare.Compare("%") == kCompareEqual ? CPoolString() : bare;
+  const bool replace = evenIfSame || !SameText(bare, t);
+  if (!replace)
+    return false;
+  if (mark == '!') {
+    if (!SameText(w, t))
+      return false;
+    rewritten = inserted;
+    return true;
+  }
+  if (mark == '$') {
+    if (t.Compare("*") == kCompareEqual) {
+      rewritten = w + inserted;
+      return true;
+    }
+    if (!EndsWithDoubling(w, t))
+      return false;
+    rewritten = w;
+    rewritten.DropRight(t.GetLength());
+    rewritten.Append(inserted);
+    return true;
+  }
+  if (t.IsEmpty())
+    return false;
+  const uint16_t at = FindEnding(ending, word, false);
+  if (at == kNoEndingPosition)
+    return false;
+  rewritten = w;
+  rewritten.Delete(at, t.GetLength());
+  rewritten.Insert(at, inserted);
+  return true;
+}
+
+bool CMorphology::LookUpCandidates(const CLangString& word, const CPoolStringArray& candidates,
+                                   const CGrowArray<uint32_t>& endingNumbers,
+                                   CLexEntryRef& looked, CLexEntryRef& candidate,
+                                   CLexEntryRef& result) {
+  bool kept = false;
+  for (uint32_t k = 0; k < candidates.GetCount(); ++k) {
+    const CPoolString& lemma = candidates.At(k);
+    if (!m_dictionary->Lookup(lemma, looked))
+      continue;
+    candidate.Reset();
+    candidate.CopyEntriesFrom(looked);
+    candidate.SetKeyText(lemma);
+    if (m_guesser != nullptr)
+      m_guesser->AssignClasses(candidate);
+    if (VerifyReadings(word, endingNumbers, candidate)) {
+      kept = true;
+      result.MergeUnlessPresent(candidate);
+    }
+  }
+  return kept;
+}
+
 bool CMorphology::AnalyzeByEndings(const CLangString& word, CLexEntryRef& result, bool& found) {
   bool answer = found;
   if (m_dictionary == nullptr)
@@ -416,7 +486,6 @@ bool CMorphology::AnalyzeByEndings(const CLangString& word, CLexEntryRef& result
 
   CLangString given(m_language);
   given.SetText(KeyOf(word.GetString()));
-  const CPoolString& w = given.GetString();
   CGrowArray<uint32_t> endingNumbers;
   CPoolStringArray candidates;
   const uint32_t endingCount = m_endings.GetCount();
@@ -428,51 +497,10 @@ bool CMorphology::AnalyzeByEndings(const CLangString& word, CLexEntryRef& result
     // An ending without a lemma pattern restores no lemma.
     if (ending.patternNumber == 0 || ending.patternNumber > m_patterns.GetCount())
       continue;
-    const CPoolString& l = m_patterns.At(ending.patternNumber - 1u).key;
-    const char mark = l.IsEmpty() ? 0 : static_cast<char>(l.CharFromEnd(0));
-    const CPoolString& t = ending.key;
     CPoolString rewritten;
-    bool changed = false;
-    if ((ending.flags & kEndingPair) != 0) {
-      CLangString pattern(m_language);
-      pattern.SetText(l);
-      CLangString pairWord = given;
-      if (!ApplyEndingPair(pairWord, pattern, ending))
-        continue;
-      rewritten = pairWord.GetString();
-      changed = !SameText(rewritten, w);
-    } else {
-      const CPoolString bare = (mark == '!' || mark == '$') ? WithoutLast(l) : l;
-      const CPoolString inserted = bare.Compare("%") == kCompareEqual ? CPoolString() : bare;
-      const bool differs = !SameText(bare, t);
-      if (mark == '!') {
-        if (SameText(w, t) && differs) {
-          rewritten = inserted;
-          changed = true;
-        }
-      } else if (mark == '$') {
-        if (t.Compare("*") == kCompareEqual) {
-          if (differs) {
-            rewritten = w + inserted;
-            changed = true;
-          }
-        } else if (EndsWithDoubling(w, t) && differs) {
-          rewritten = w;
-          rewritten.DropRight(t.GetLength());
-          rewritten.Append(inserted);
-          changed = true;
-        }
-      } else if (!t.IsEmpty()) {
-        const uint16_t at = FindEnding(ending, given, false);
-        if (at != kNoEndingPosition && differs) {
-          rewritten = w;
-          rewritten.Delete(at, t.GetLength());
-          rewritten.Insert(at, inserted);
-          changed = true;
-        }
-      }
-    }
-    if (!changed || rewritten.IsEmpty())
+    if (!RewriteByEnding(given, ending, m_patterns.At(ending.patternNumber - 1u).key, false,
+                         rewritten) ||
+        rewritten.IsEmpty())
       continue;
     endingNumbers.Append(n);
     bool present = false;
@@ -483,20 +511,8 @@ bool CMorphology::AnalyzeByEndings(const CLangString& word, CLexEntryRef& result
   }
   m_endingSearchStart = 0;
 
-  for (uint32_t k = 0; k < candidates.GetCount(); ++k) {
-    const CPoolString& lemma = candidates.At(k);
-    if (!m_dictionary->Lookup(lemma, looked))
-      continue;
-    candidate.Reset();
-    candidate.CopyEntriesFrom(looked);
-    candidate.SetKeyText(lemma);
-    if (m_guesser != nullptr)
-      m_guesser->AssignClasses(candidate);
-    if (VerifyReadings(word, endingNumbers, candidate)) {
-      answer = true;
-      result.MergeUnlessPresent(candidate);
-    }
-  }
+  if (LookUpCandidates(word, candidates, endingNumbers, looked, candidate, result))
+    answer = true;
   found = answer;
   return answer;
 }
@@ -509,7 +525,8 @@ bool CMorphology::AnalyzeWord(const CLangString& word, CLexEntryRef& readings) {
     result = AttachFeatureSets(readings, -1);
   if (m_dictionary == nullptr || !m_dictionary->HasFormIndex()) {
     result = AnalyzeByEndings(word, readings, result);
-    DeriveReadings(readings);
+    CLangString derived = word;
+    DeriveReadings(derived, readings, result);
     return result;
   }
 
@@ -542,7 +559,8 @@ bool CMorphology::AnalyzeWord(const CLangString& word, CLexEntryRef& readings) {
       }
     }
   }
-  DeriveReadings(readings);
+  CLangString derived = word;
+  DeriveReadings(derived, readings, result);
   return result;
 }
 

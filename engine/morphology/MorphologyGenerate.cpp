@@ -19,18 +19,7 @@ class CTokenList {
 public:
   explicit CTokenList(const CPoolString& text) : m_text(text) {}
   // The next token; false when none is left.
-  bool Next(CPoolString& token) {
-    const uint32_t length = m_text.GetLength();
-    while (m_position < length && m_text.CharAt(m_position) == ',')
-      ++m_position;
-    if (m_position >= length)
-      return false;
-    uint32_t start = m_position;
-    while (m_position < length && m_text.CharAt(m_position) != ',')
-      ++m_position;
-    m_text.Mid(token, start, m_position - start);
-    return true;
-  }
+  bool Next(CPoolString& token) { return CMorphology::NextListToken(m_text, m_position, token); }
 
 private:
   CPoolString m_text;
@@ -43,6 +32,19 @@ bool IsPlainVowelBase(char c) {
 }
 
 }  // namespace
+
+bool CMorphology::NextListToken(const CPoolString& list, uint32_t& position, CPoolString& token) {
+  const uint32_t length = list.GetLength();
+  while (position < length && list.CharAt(position) == ',')
+    ++position;
+  if (position >= length)
+    return false;
+  const uint32_t start = position;
+  while (position < length && list.CharAt(position) != ',')
+    ++position;
+  list.Mid(token, start, position - start);
+  return true;
+}
 
 CPoolString CMorphology::GetChainRule(int32_t chain, uint32_t index) const {
   if (index > kMaxSubForms)
@@ -77,6 +79,31 @@ bool CMorphology::FollowChainMark(const CPoolString& text, int32_t& link, uint8_
   }
   link = GetFormLink(static_cast<uint32_t>(form));
   return true;
+}
+
+CMorphology::EChainWalk CMorphology::WalkFormChain(int32_t& link, uint8_t& subForm,
+                                                   CPoolString& rule) const {
+  rule.Clear();
+  for (uint32_t step = 0; step < kMaxChainSteps; ++step) {
+    // A link that names no chain cannot be walked (a reference to a form
+    // without rule, or a next link of 0).
+    if (link <= 0 || link > m_chainCount)
+      return kWalkStuck;
+    rule = GetChainRule(link, subForm);
+    bool malformed = false;
+    if (!rule.IsEmpty() && FollowChainMark(rule, link, subForm, malformed)) {
+      if (malformed)
+        return kWalkStuck;
+      rule.Clear();
+    } else if (rule.IsEmpty()) {
+      link = static_cast<int16_t>(ChainValue(link, 7));
+    }
+    if (link == kLinkLemma)
+      return kWalkLemma;
+    if (!rule.IsEmpty())
+      return kWalkRule;
+  }
+  return kWalkNoRule;
 }
 
 void CMorphology::PlaceAccent(CLangString&, CLangString&, CLangString&) {}
@@ -193,30 +220,15 @@ void CMorphology::GenerateForm(CPoolString& word, const CEntryRef& reading, uint
   }
 
   CPoolString rule;
-  for (uint32_t step = 0; step < kMaxChainSteps; ++step) {
-    // A link that names no chain cannot be walked (a reference to a form
-    // without rule, or a next link of 0).
-    if (link <= 0 || link > m_chainCount)
-      return;
-    rule = GetChainRule(link, subForm);
-    bool malformed = false;
-    if (!rule.IsEmpty() && FollowChainMark(rule, link, subForm, malformed)) {
-      if (malformed)
-        return;
-      rule.Clear();
-    } else if (rule.IsEmpty()) {
-      link = static_cast<int16_t>(ChainValue(link, 7));
-    }
-    if (link == kLinkLemma) {
+  switch (WalkFormChain(link, subForm, rule)) {
+    case kWalkRule:
+      break;
+    case kWalkLemma:
+    case kWalkNoRule:
       found = true;
       return;
-    }
-    if (!rule.IsEmpty())
-      break;
-  }
-  if (rule.IsEmpty()) {
-    found = true;
-    return;
+    case kWalkStuck:
+      return;
   }
 
   CTokenList patterns(GetChainRule(link, 0));
