@@ -126,8 +126,10 @@ void CMTEngine::RefreshPairSession(int32_t index) {
   CDictionaryStateArray reverse = m_files->GetDictionaryStates(
       LanguageIdToLangId(targetRef->GetLanguage()), LanguageIdToLangId(targetRef->GetOtherLanguage()));
   if (sourceList != nullptr) {
+    // The names are compared with the reverse list's own descriptions, so
+    // that the lists need not hold their dictionaries in the same order.
     CDictionaryInfoArray infos;
-    sourceList->CollectInfo(infos);
+    targetList->CollectInfo(infos);
     for (uint32_t e = 0; e < session->m_states.GetCount(); ++e) {
       const CDictionaryState& state = session->m_states.At(e);
       const CPoolString name = GetDictionaryInfo(index, static_cast<int32_t>(state.memberIndex)).m_name;
