@@ -218,6 +218,7 @@ TEST_F(MTEngineTest, EveryFamilyKeepsTheSessionFrame) {
 }
 
 TEST_F(MTEngineTest, RefreshCarriesEnabledFlagsByNameToTheReverseList) {
+  EXPECT_TRUE(m_target.FindEntries(CPoolString("tribunal")));  // cached now
   // Disable Law (forward member 1), keep Medical.
   EXPECT_EQ(m_engine.SetSessionDictionaryStates(m_session, States({{1, 0}, {0, 1}})), 0);
   const CDictionaryStateArray& reverse = m_reverse->GetOrder();
@@ -226,9 +227,12 @@ TEST_F(MTEngineTest, RefreshCarriesEnabledFlagsByNameToTheReverseList) {
   EXPECT_EQ(reverse.At(0).enabled, 0);
   EXPECT_EQ(reverse.At(1).enabled, 1);  // SEMedical
   EXPECT_EQ(m_forward->GetOrder().At(0).memberIndex, 1u);
-  // Law is off for look-ups in both directions now.
+  // Law is off for look-ups in both directions now, also for a word the
+  // target lexicon had cached before.
   EXPECT_EQ(m_engine.IsKnownWord(m_session, Wide("court")), 0);
   EXPECT_EQ(m_engine.IsKnownWord(m_session, Wide("apple")), 1);
+  EXPECT_FALSE(m_target.FindEntries(CPoolString("tribunal")));
+  EXPECT_TRUE(m_target.FindEntries(CPoolString("manzana")));
 
   CDictionaryInfo first = m_engine.GetDictionaryInfo(m_session, -1);
   EXPECT_STREQ(first.m_name.GetText(), "Law");
@@ -414,4 +418,25 @@ TEST_F(MTEngineTest, AfterTheIndexUpdateANewWordsFormIsFound) {
   position.Append(record);
   EXPECT_EQ(m_engine.AddWordForms(m_session, 0, Wide("kiwi"), position), 0);
   EXPECT_EQ(m_engine.IsKnownWord(m_session, Wide("kiwis")), 1);
+}
+
+TEST_F(MTEngineTest, LocateInAnEmptyListAndTheSessionsDefinition) {
+  CDictionaryList* empty = NewObject<CDictionaryList>(kLanguageEnglish, kLanguageSpanish);
+  CLexiconRef lexicon;
+  CDirectionLexicon::Create(lexicon, &m_files, kLanguageEnglish, kLanguageSpanish, empty);
+  const int32_t session = m_engine.AddSession();
+  Bind(session, &lexicon, &m_target);
+  EXPECT_EQ(Narrow(m_engine.LocateWord(session, Wide("apple"))), "");
+  EXPECT_EQ(m_engine.GetSessionStatus(session), 0);
+
+  // The definition of the source language, loaded once and kept.
+  Put(std::string(kDataPosix) + "English.idf", "POFS ***\r\nINFLECTION r\r\nFORM a\r\nEND\r\n");
+  EXPECT_EQ(m_engine.CountInflections(session, 0), 1);
+  EXPECT_EQ(Narrow(m_engine.GetInflectionName(session, 0, 0)), "r");
+  EXPECT_EQ(m_engine.CountForms(session, 0, 0), 1);
+  EXPECT_EQ(Narrow(m_engine.GetFormName(session, 0, 0, 0)), "a");
+  EXPECT_EQ(m_engine.GetLanguageDefinition(session), m_engine.GetLanguageDefinition(m_session));
+  EXPECT_EQ(m_engine.CountInflections(99, 0), 0);
+  lexicon.Release();
+  DeleteObject(empty);
 }
