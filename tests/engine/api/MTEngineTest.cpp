@@ -357,6 +357,16 @@ TEST_F(MTEngineTest, AFormIndexWordIsKnownWhileEveryMemberHasAnIndex) {
   EXPECT_EQ(Narrow(m_engine.GetNextWord(m_session, Wide("banana"))), "bananas");
   m_confirm.clear();
   EXPECT_EQ(m_engine.IsKnownWord(m_session, Wide("bananas")), 0);
+
+  // A member without a form index (files not made yet) hides the form.
+  m_confirm = {{"BANANAS", "bananas"}};
+  auto* closed = NewObject<CRecordDictionary>(kLanguageEnglish, kLanguageSpanish,
+                                              DataPath("ESLater"), CRecordDictionary::kOpenOrLater,
+                                              CPoolString(""));
+  ASSERT_FALSE(closed->HasFormIndex());
+  ASSERT_TRUE(m_forward->AddMember(closed, CPoolString("ESLater"), kAddAsFurther));
+  EXPECT_EQ(m_engine.IsKnownWord(m_session, Wide("bananas")), 0);
+  EXPECT_EQ(m_engine.IsKnownWord(m_session, Wide("banana")), 1);
 }
 
 TEST_F(MTEngineTest, TheAbbreviationWalk) {
