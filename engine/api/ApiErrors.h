@@ -9,3 +9,11 @@ namespace kerr {
 // whole, or the engine file system did not start on the data folder.
 inline constexpr int32_t kFolderSetUp = 1;
 }  // namespace kerr
+
+namespace kerr {
+// A dictionary name that is reserved ("USER", "GEN"), empty, or holds a
+// folder character ('\', '/', ':').
+inline constexpr int32_t kReservedDictionaryName = 48;
+// A new dictionary object could not be made.
+inline constexpr int32_t kDictionaryNotMade = 3;
+}  // namespace kerr
