@@ -41,9 +41,11 @@ std::string Trim(const std::string& text) {
 
 // The part-of-speech code of a name of the tables ("Verb"); -1 for none.
 int PartOfSpeechNamed(const std::string& name) {
-  const std::pair<const char*, int> names[] = {
-      {"Unknown", kPosUnknown}, {"Noun", kPosNoun},     {"Verb", kPosVerb},
-      {"Adjective", kPosAdjective}, {"Adverb", kPosAdverb}};
+  const std::pair<const char*, int> names[] = {{"Unknown", kPosUnknown},
+                                               {"Noun", kPosNoun},
+                                               {"Verb", kPosVerb},
+                                               {"Adjective", kPosAdjective},
+                                               {"Adverb", kPosAdverb}};
   for (auto [text, code] : names) {
     if (name == text)
       return code;
@@ -155,8 +157,8 @@ TEST_P(RegistryTables, FeatureSetsNameFormsThatAreTheLemma) {
   for (const SRegistryRow& row : m_rows) {
     if (row.partOfSpeech == kPosUnknown)
       continue;
-    ASSERT_TRUE(Morphology().SelectParadigm(row.partOfSpeech,
-                                            static_cast<uint8_t>(row.inflectionClass)))
+    ASSERT_TRUE(
+        Morphology().SelectParadigm(row.partOfSpeech, static_cast<uint8_t>(row.inflectionClass)))
         << row.name;
     const CFeatureSet features = Morphology().GetCurrentFeatureSet();
     bool any = false;
@@ -179,14 +181,14 @@ TEST_P(RegistryTables, FeatureSetsNameFormsThatAreTheLemma) {
 TEST_P(RegistryTables, PinnedClassesHoldTheGrammarsVerbs) {
   const bool english = GetParam().id == kLanguageEnglish;
   const std::vector<std::pair<int, const char*>> pinned =
-      english ? std::vector<std::pair<int, const char*>>{{1, "want"},
-                                                         {17, "do"},
-                                                         {32, "be"},
-                                                         {41, "go"},
-                                                         {43, "have"}}
-              : std::vector<std::pair<int, const char*>>{{49, "estar"}, {53, "haber"},
-                                                         {55, "hacer"}, {57, "poder"},
-                                                         {62, "ser"},   {64, "ir"}};
+      english
+          ? std::vector<std::pair<int, const char*>>{{1, "want"},
+                                                     {17, "do"},
+                                                     {32, "be"},
+                                                     {41, "go"},
+                                                     {43, "have"}}
+          : std::vector<std::pair<int, const char*>>{{49, "estar"}, {53, "haber"}, {55, "hacer"},
+                                                     {57, "poder"}, {62, "ser"},   {64, "ir"}};
   for (auto [inflectionClass, lemma] : pinned) {
     bool found = false;
     for (const SRegistryRow& row : m_rows)
@@ -201,8 +203,8 @@ TEST_P(RegistryTables, PinnedClassesHoldTheGrammarsVerbs) {
 TEST_P(RegistryTables, StringPoolFitsAndIsReported) {
   const std::string tables = BuiltFile(std::string(GetParam().name) + ".VER");
   ASSERT_GT(tables.size(), 52u);
-  const int pool = static_cast<unsigned char>(tables[50]) |
-                   (static_cast<unsigned char>(tables[51]) << 8);
+  const int pool =
+      static_cast<unsigned char>(tables[50]) | (static_cast<unsigned char>(tables[51]) << 8);
   EXPECT_LE(pool, 4096);
   RecordProperty("string_pool_bytes", pool);
   std::printf("%s string pool: %d of 4096 bytes\n", GetParam().name, pool);

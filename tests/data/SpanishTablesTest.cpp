@@ -267,7 +267,8 @@ constexpr SLemmaCase kAdjectives[] = {
     {"grande", 4,
      "grande grande grandes grandes - | grandísimo grandísima grandísimos grandísimas -"},
     {"popular", 5,
-     "popular popular populares populares - | popularísimo popularísima popularísimos popularísimas "
+     "popular popular populares populares - | popularísimo popularísima popularísimos "
+     "popularísimas "
      "-"},
     {"feliz", 6, "feliz feliz felices felices - | felicísimo felicísima felicísimos felicísimas -"},
     {"joven", 7,
@@ -307,11 +308,14 @@ TEST_F(SpanishTables, PinnedClassesGiveTheirVerbs) {
     uint8_t inflectionClass;
     const char* thirdPresent;
   };
-  for (auto [lemma, inflectionClass, thirdPresent] :
-       {SPinned{"deber", 2, "debe"}, {"estar", 49, "está"}, {"haber", 53, "ha"},
-        {"hacer", 55, "hace"}, {"poder", 57, "puede"}, {"ser", 62, "es"}, {"ir", 64, "va"}}) {
-    SGenerated form =
-        Generate(Morphology(), Ansi(lemma).c_str(), kPosVerb, inflectionClass, 2, 3);
+  for (auto [lemma, inflectionClass, thirdPresent] : {SPinned{"deber", 2, "debe"},
+                                                      {"estar", 49, "está"},
+                                                      {"haber", 53, "ha"},
+                                                      {"hacer", 55, "hace"},
+                                                      {"poder", 57, "puede"},
+                                                      {"ser", 62, "es"},
+                                                      {"ir", 64, "va"}}) {
+    SGenerated form = Generate(Morphology(), Ansi(lemma).c_str(), kPosVerb, inflectionClass, 2, 3);
     EXPECT_TRUE(form.found) << lemma;
     EXPECT_EQ(Utf8(form.word), thirdPresent) << lemma;
   }
