@@ -67,9 +67,14 @@ bool CNodeRefSet::EverySelectedAnswers(const CNodePath& path, const CAttrArg& at
   if (m_count == 0 || (selector != kSelectPrimary && selector != kSelectReferents))
     return false;
   const uint32_t last = selector == kSelectPrimary ? 1 : m_count;
-  for (uint32_t i = 0; i < last; ++i)
-    if (!(m_refs[i].*test)(path, attr))
+  for (uint32_t i = 0; i < last; ++i) {
+    // The slot is named before the call: GCC 12 with -fsanitize=bounds
+    // reads the index of `(m_refs[i].*test)(...)` only on the path for a
+    // virtual member, so a plain member was called on a stray slot.
+    const CNodeRef& ref = m_refs[i];
+    if (!(ref.*test)(path, attr))
       return false;
+  }
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/model/GroupNode.h"
 #include "engine/model/RootNode.h"
 #include "engine/model/StringNode.h"
+#include "engine/model/WordNode.h"
 
 namespace {
 
@@ -99,4 +100,28 @@ TEST_F(CNodeRefSetTest, OwnValuesAnswerSelectorZeroOnTheirSideOnly) {
 TEST_F(CNodeRefSetTest, AgreementOverAllEmptySlotsIsFalse) {
   CNodeRefSet set{CNodeRef()};
   EXPECT_FALSE(set.AgreesWith(Child(1), 1, 1));
+}
+
+// The rule machine asks a verb bar or noun phrase about its head word
+// through the primary selector, on the target side, with the node model's
+// own handles and a real word node.
+TEST_F(CNodeRefSetTest, AGroupAnswersThroughItsPrimaryWordNode) {
+  CWordRef word;
+  word.SetLiteral(CPoolString("house"), 1, false, CPoolString("casa"), kLanguageEnglish,
+                  kLanguageSpanish);
+  CNodeRef head = NewWordNode(word);
+  CNodeRef group = NewGroupNode(100, head);
+  group.AddReference(Child(1));
+  m_holder.AppendChild(group);
+  group.AppendChild(head);
+  const CAttrArg noun(kPosTest, 1, CRuleValue());
+  const CAttrArg verb(kPosTest, 2, CRuleValue());
+  ASSERT_TRUE(head.IsAttr(CNodePath(), noun));
+  for (int32_t side : {kSideSource, kSideTarget}) {
+    EXPECT_TRUE(group.IsAttr(Selector(kSelectPrimary, side), noun)) << side;
+    EXPECT_TRUE(group.HasAttr(Selector(kSelectPrimary, side), noun)) << side;
+    EXPECT_FALSE(group.IsAttr(Selector(kSelectPrimary, side), verb)) << side;
+    // The string node in the second slot is no noun.
+    EXPECT_FALSE(group.IsAttr(Selector(kSelectReferents, side), noun)) << side;
+  }
 }
