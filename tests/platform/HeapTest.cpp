@@ -24,7 +24,7 @@ namespace {
 // its own, one grown far enough to move, and the 4000-byte block and the
 // others left for HeapDestroy. Kept apart so that no pointer to them is left
 // in the caller's frame for the leak checker to find.
-[[gnu::noinline]] void FillAndForget(HANDLE heap) {
+[[gnu::noinline, maybe_unused]] void FillAndForget(HANDLE heap) {
   std::vector<void*> blocks;
   for (SIZE_T bytes : {SIZE_T{4000}, SIZE_T{1}, SIZE_T{0}, SIZE_T{64}, SIZE_T{300}})
     blocks.push_back(HeapAlloc(heap, 0, bytes));
