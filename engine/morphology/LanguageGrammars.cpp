@@ -2,6 +2,9 @@
 
 #include "engine/base/LanguageNumbers.h"
 #include "engine/model/EntryListRef.h"
+#include "engine/model/Lexicon.h"
+#include "engine/morphology/CliticSplitter.h"
+#include "engine/morphology/ContractionSplitter.h"
 
 CMorphologyGrammar::CMorphologyGrammar(CDictionary* dictionaries, CTableFile* tables,
                                        int32_t language)
@@ -81,6 +84,17 @@ void CMorphologyGrammar::AssignClasses(CLexEntryRef& entries) {
 uint8_t CMorphologyGrammar::GuessClass(const CPoolString& word, uint8_t partOfSpeech,
                                        const CAttrBitSet& attributes) {
   return m_guesser.GuessClass(word, partOfSpeech, attributes);
+}
+
+bool CMorphologyGrammar::SplitClitics(CLexicon& lexicon, CLexEntryRef& entries, CLangString& word,
+                                      CLangString& rest) {
+  return ::SplitClitics(lexicon, entries, word, rest);
+}
+
+bool CMorphologyGrammar::SplitContraction(CLexicon& lexicon, const CPoolString& word,
+                                          CPoolString parts[3], uint8_t codes[3]) {
+  return ::SplitContraction(lexicon.m_language, word, parts[0], parts[1], parts[2], codes[0],
+                            codes[1], codes[2]);
 }
 
 CEnglishGrammar::CEnglishGrammar(CDictionary* dictionaries, CTableFile* tables)

@@ -39,6 +39,11 @@ public:
   void AssignClasses(CLexEntryRef& entries) override;
   uint8_t GuessClass(const CPoolString& word, uint8_t partOfSpeech,
                      const CAttrBitSet& attributes) override;
+  // The clitic and contraction splitters of the lexicon's language.
+  bool SplitClitics(CLexicon& lexicon, CLexEntryRef& entries, CLangString& word,
+                    CLangString& rest) override;
+  bool SplitContraction(CLexicon& lexicon, const CPoolString& word, CPoolString parts[3],
+                        uint8_t codes[3]) override;
 
   const CMorphologyRef& GetMorphology() const { return m_morphology; }
   const CInflectionCodeTableRef& GetCodeTable() const { return m_codes; }
