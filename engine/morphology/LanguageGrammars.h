@@ -67,6 +67,18 @@ public:
   CSpanishGrammar(CDictionary* dictionaries, CTableFile* tables);
   ~CSpanishGrammar() override;
   bool StripReflexive(CPoolString& headword) override;
+  // Whether a reading has the form code of the part of speech (the Spanish
+  // form-code table; a list that stands for one word record is tested on
+  // the record's form flags in any slot).
+  bool HasForm(CLexEntryRef& entries, uint8_t partOfSpeech, uint8_t form) override;
+  // A verb reading that is an infinitive, gerund or participle (form codes
+  // 17, 11, 10).
+  bool IsNonFinite(CLexEntryRef& entries) override;
+  // Answers 1 and leaves the list as it is: the readings are not narrowed.
+  int32_t RestrictToForm(CLexEntryRef& entries, uint8_t partOfSpeech, uint8_t form) override;
+  // "Forms" for form 1 of nouns, adjectives, demonstratives and possessive
+  // adjectives; the morphology's name of a verb form; else empty.
+  CPoolString GetFormName(uint8_t partOfSpeech, uint8_t form) override;
 };
 
 // Makes the grammar of English or Spanish over the tables the reader
