@@ -148,36 +148,35 @@ char Accented(char c) {
   }
 }
 
-// One syllable nucleus: the position of its strong vowel (the vowel that
-// carries the accent) and whether it has a written accent.
-struct SNucleus {
-  uint32_t strong;
-  bool accented;
+// What the stress rule needs of the syllable nuclei of a word: their
+// number, the strong vowel (the one that carries the accent) of the last
+// two, and whether one has a written accent.
+struct SNuclei {
+  uint32_t count = 0;
+  uint32_t last = 0;
+  uint32_t beforeLast = 0;
+  bool accented = false;
 };
 
-// The nuclei of the text in order: a weak vowel joins the vowel next to it,
-// two strong or accented vowels are two syllables.
-uint32_t FindNuclei(const CPoolString& text, SNucleus* nuclei, uint32_t capacity) {
-  uint32_t count = 0;
+// A weak vowel joins the vowel next to it; two strong or accented vowels
+// are two syllables.
+SNuclei FindNuclei(const CPoolString& text) {
+  SNuclei nuclei;
   const uint32_t n = text.GetLength();
   uint32_t i = 0;
   while (i < n) {
-    EVowel kind = VowelKind(static_cast<char>(text.CharAt(i)));
+    const EVowel kind = VowelKind(static_cast<char>(text.CharAt(i)));
     if (kind == kNoVowel) {
       ++i;
       continue;
     }
-    // A run of vowels: split it before every strong or accented vowel that
-    // follows a strong or accented one.
     uint32_t strong = i;
     bool haveStrong = kind != kWeak;
     bool accented = kind == kAccented;
     uint32_t j = i + 1;
     for (; j < n; ++j) {
       const EVowel next = VowelKind(static_cast<char>(text.CharAt(j)));
-      if (next == kNoVowel)
-        break;
-      if (next != kWeak && haveStrong)
+      if (next == kNoVowel || (next != kWeak && haveStrong))
         break;
       if (next != kWeak) {
         strong = j;
@@ -187,17 +186,13 @@ uint32_t FindNuclei(const CPoolString& text, SNucleus* nuclei, uint32_t capacity
         strong = j;  // two weak vowels: the second carries the stress
       }
     }
-    if (count < capacity)
-      nuclei[count] = SNucleus{strong, accented};
-    ++count;
+    nuclei.beforeLast = nuclei.last;
+    nuclei.last = strong;
+    nuclei.accented = nuclei.accented || accented;
+    ++nuclei.count;
     i = j;
   }
-  return count;
-}
-
-uint32_t CountNuclei(const CPoolString& text) {
-  SNucleus ignored[1];
-  return FindNuclei(text, ignored, 0);
+  return nuclei;
 }
 
 }  // namespace
@@ -253,24 +248,16 @@ CPoolString AttachSpanishClitics(const CPoolString& form, const CPoolString& ind
   }
   CPoolString last;
   form.Mid(last, start, kRestOfText);
-  constexpr uint32_t kMaxNuclei = 64;
-  SNucleus nuclei[kMaxNuclei];
-  const uint32_t total = FindNuclei(last, nuclei, kMaxNuclei);
-  if (total != 0 && total <= kMaxNuclei) {
-    uint32_t stressed = total;
-    for (uint32_t k = 0; k < total; ++k)
-      if (nuclei[k].accented)
-        stressed = k;
-    if (stressed == total) {
-      const char end = static_cast<char>(last.CharFromEnd(0));
-      const bool penultimate = VowelKind(end) != kNoVowel || end == 'n' || end == 's' ||
-                               end == 'N' || end == 'S';
-      stressed = penultimate && total >= 2 ? total - 2 : total - 1;
-      const uint32_t after = total - 1 - stressed + CountNuclei(clitics);
-      if (after >= 2) {
-        const uint32_t at = start + nuclei[stressed].strong;
-        result.SetCharAt(at, Accented(static_cast<char>(result.CharAt(at))));
-      }
+  const SNuclei nuclei = FindNuclei(last);
+  // A written accent already marks the stress and stays.
+  if (nuclei.count != 0 && !nuclei.accented) {
+    const char end = static_cast<char>(last.CharFromEnd(0));
+    const bool penultimate = nuclei.count >= 2 && (VowelKind(end) != kNoVowel || end == 'n' ||
+                                                   end == 's' || end == 'N' || end == 'S');
+    const uint32_t after = (penultimate ? 1 : 0) + FindNuclei(clitics).count;
+    if (after >= 2) {
+      const uint32_t at = start + (penultimate ? nuclei.beforeLast : nuclei.last);
+      result.SetCharAt(at, Accented(static_cast<char>(result.CharAt(at))));
     }
   }
   result.Append(clitics);
