@@ -14,6 +14,8 @@
 #include "engine/morphology/InflectionGuesser.h"
 #include "engine/morphology/Morphology.h"
 
+class CDictEntryRef;
+class CNodeRef;
 class CTableFile;
 
 class CMorphologyGrammar : public CLanguageGrammar {
@@ -48,6 +50,19 @@ public:
   const CMorphologyRef& GetMorphology() const { return m_morphology; }
   const CInflectionCodeTableRef& GetCodeTable() const { return m_codes; }
 
+protected:
+  // The common steps of a word's inflection (InflectWord): a word node's
+  // preceding and trailing words, its agreement node, the '*' marks of a
+  // target expression and the compound prefix; each word to inflect goes to
+  // InflectOne. Number nodes get an ordinal ending when ordinals is set and
+  // the rules asked for one; otherwise they are left alone.
+  void InflectTargetWord(const CNodeRef& node, const CNodeRef& root, CLexiconRef* target,
+                         bool ordinals);
+  // The form of one word for the agreement node; empty when the paradigm
+  // lacks it. The word itself here.
+  virtual CPoolString InflectOne(const CPoolString& word, const CDictEntryRef& record,
+                                 const CNodeRef& node, const CNodeRef& agreement);
+
 private:
   CMorphologyRef m_morphology;
   CInflectionCodeTableRef m_codes;
@@ -60,7 +75,40 @@ public:
   ~CEnglishGrammar() override;
   bool StripReflexive(CPoolString& headword) override;
   bool GetLanguageFlag() override;
+  // The word's surface text from the rules' attributes (numbers as
+  // ordinals, nouns, adjectives, adverbs and personal pronouns in their
+  // forms, marked words of target expressions).
+  void InflectWord(const CNodeRef& word, const CNodeRef& root, CLexiconRef* target,
+                   CLexiconRef* source) override;
+  // The verb group: auxiliaries, modal, do-support, "not", the finite form
+  // of the first verb; Aux and TargetWord of the node.
+  void BuildVerbGroup(const CNodeRef& verb, const CNodeRef& root, CLexiconRef* target,
+                      CLexiconRef* source) override;
+
+  // The finite form of a verb. "be" takes its own forms whatever its
+  // record's class; another verb without class (0) keeps its lemma.
+  CPoolString FiniteForm(const CPoolString& word, const CDictEntryRef& record, int32_t tense,
+                         int32_t mood, uint32_t person);
+
+protected:
+  CPoolString InflectOne(const CPoolString& word, const CDictEntryRef& record,
+                         const CNodeRef& node, const CNodeRef& agreement) override;
+
+private:
+  void Generate(CPoolString& word, const CDictEntryRef& record, uint8_t subForm);
+  CPoolString WordForm(const CPoolString& word, const CDictEntryRef& record,
+                       const CNodeRef& node, const CNodeRef& agreement);
+  CPoolString ParticipleForm(const CPoolString& word, const CDictEntryRef& record, int32_t code);
 };
+
+// The English word of a modal value ("used to", "to"; empty for others).
+CPoolString EnglishModalWord(int32_t modal);
+// "do not" -> "don't", "will not" -> "won't", "does not" -> "doesn't",
+// "did not" -> "didn't"; any other text unchanged.
+CPoolString EnglishNegativeContraction(const CPoolString& text);
+// The digits with their ordinal ending: 1st, 2nd, 3rd, 4th, 11th, 12th,
+// 13th, 111th, 21st.
+CPoolString EnglishOrdinal(const CPoolString& digits);
 
 class CSpanishGrammar : public CMorphologyGrammar {
 public:
