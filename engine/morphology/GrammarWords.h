@@ -90,6 +90,20 @@ inline constexpr uint8_t kClassGo = 41;
 inline constexpr uint8_t kClassWant = 1;
 inline constexpr uint8_t kClassNone = 255;
 
+// Inflection classes of the Spanish auxiliaries and modal verbs; the
+// Spanish tables must give these verbs these classes (querer beside them).
+inline constexpr uint8_t kClassDeber = 2;
+inline constexpr uint8_t kClassEstar = 49;
+inline constexpr uint8_t kClassHaber = 53;
+inline constexpr uint8_t kClassHacer = 55;
+inline constexpr uint8_t kClassPoder = 57;
+inline constexpr uint8_t kClassQuerer = 58;
+inline constexpr uint8_t kClassSer = 62;
+inline constexpr uint8_t kClassIr = 64;
+
+// The lexical attribute ReflexiveVerb of a verb.
+inline constexpr uint32_t kReflexiveVerbMask = 0x80;
+
 // The attribute of the node's target reading as a number (0 unset) or text
 // (empty for unset or "0").
 int32_t SynthInt(const CNodeRef& node, uint32_t code);

@@ -127,6 +127,29 @@ public:
   // "Forms" for form 1 of nouns, adjectives, demonstratives and possessive
   // adjectives; the morphology's name of a verb form; else empty.
   CPoolString GetFormName(uint8_t partOfSpeech, uint8_t form) override;
+  // Words in gender and number with their agreement node; numbers stay.
+  void InflectWord(const CNodeRef& word, const CNodeRef& root, CLexiconRef* target,
+                   CLexiconRef* source) override;
+  // The verb group with estar, ser, haber, ir a and the modal verbs, the
+  // object clitics (in front, or attached with the written accent), "se"
+  // and "no"; Aux and TargetWord of the node.
+  void BuildVerbGroup(const CNodeRef& verb, const CNodeRef& root, CLexiconRef* target,
+                      CLexiconRef* source) override;
+  // The clitic of a pronoun node in its case; empty for none.
+  CPoolString PronounForm(const CNodeRef& pronoun);
+
+protected:
+  CPoolString InflectOne(const CPoolString& word, const CDictEntryRef& record,
+                         const CNodeRef& node, const CNodeRef& agreement) override;
+
+private:
+  CPoolString Generate(const CPoolString& word, const CDictEntryRef& record, uint8_t form,
+                       uint8_t subForm);
+  CPoolString ParticipleForm(const CPoolString& word, const CDictEntryRef& record, int32_t code,
+                             bool agree, uint32_t gender, uint32_t number);
+  CPoolString FiniteForm(const CPoolString& word, const CDictEntryRef& record, int32_t tense,
+                         int32_t mood, uint32_t person, bool agree, uint32_t gender,
+                         uint32_t number);
 };
 
 // Makes the grammar of English or Spanish over the tables the reader
@@ -140,3 +163,8 @@ public:
 private:
   CTableFile* m_tables;
 };
+
+// The Spanish verb of a modal value and its inflection class ("querer" for
+// the want-to modal; empty and 255 for values without verb).
+CPoolString SpanishModalVerb(int32_t modal);
+uint8_t SpanishModalClass(int32_t modal);
