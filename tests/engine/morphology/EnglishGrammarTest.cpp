@@ -5,7 +5,10 @@
 #include "engine/base/LanguageNumbers.h"
 #include "engine/base/PartOfSpeech.h"
 #include "engine/base/RuleValue.h"
+#include "engine/model/EntryListRef.h"
+#include "engine/model/Lexicon.h"
 #include "engine/model/LiteralRecord.h"
+#include "engine/model/NumberNode.h"
 #include "engine/model/NodePath.h"
 #include "engine/model/Reading.h"
 #include "engine/model/TreeNode.h"
@@ -211,6 +214,77 @@ TEST_F(EnglishGrammarTest, TargetExpressionsAndEmptyValues) {
   SetInt(bigVerb, kAttrTense, kValPresent);
   m_grammar->BuildVerbGroup(bigVerb, CNodeRef(), nullptr, nullptr);
   EXPECT_EQ(Attr(bigVerb, kAttrTargetWord), longWord + "s");
+}
+
+// A target lexicon that holds "mother" as a noun of class 1 and "in" as a
+// preposition.
+class CHeadwordLexicon : public CLexicon {
+public:
+  CHeadwordLexicon() : CLexicon(kLanguageEnglish, kLanguageSpanish) {}
+  bool LookupHeadword(const CPoolString& word, CLexEntryRef& entries, bool) override {
+    entries.Reset();
+    const bool mother = word.Compare("mother", kCompareExact) == kCompareEqual;
+    const bool in = word.Compare("in", kCompareExact) == kCompareEqual;
+    if (!mother && !in)
+      return false;
+    CDictEntryRef entry;
+    entry.CreateWith(word, mother ? kPosNoun : kPosPreposition, mother ? 1 : 0, CFeatureSet(0),
+                     CAttrBitSet(), word, CPoolString(), CPoolString());
+    entries.AddEntry(entry);
+    return true;
+  }
+};
+
+TEST_F(EnglishGrammarTest, MarkedWordsOfTargetExpressions) {
+  CLexiconRef lexicon(NewObject<CHeadwordLexicon>());
+  struct SCase {
+    const char* lemma;
+    const char* trailing;
+    bool plural;
+    const char* result;
+  } cases[] = {
+      {"mother*", "in law", true, "mothers in law"},
+      {"mother*", "in law", false, "mother in law"},
+      {"mother", "in law", true, "mother in law"},
+      {"mother", "in* law*", true, "mothers in law"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.result);
+    CNodeRef node = WordNode(c.lemma, kPosNoun, 0);
+    node.SetSynthAttr(kTarget, kAttrTrailingWords, CRuleValue::FromString(CPoolString(c.trailing)));
+    if (c.plural)
+      SetInt(node, kAttrNumber, kValPlural);
+    m_grammar->InflectWord(node, CNodeRef(), &lexicon, nullptr);
+    EXPECT_EQ(Attr(node, kAttrTargetWord), c.result);
+  }
+
+  // A single word with Modal2 is still inflected.
+  CNodeRef marked = WordNode("house", kPosNoun, 1);
+  SetInt(marked, kAttrModal2, 1);
+  SetInt(marked, kAttrNumber, kValPlural);
+  m_grammar->InflectWord(marked, CNodeRef(), &lexicon, nullptr);
+  EXPECT_EQ(Attr(marked, kAttrTargetWord), "houses");
+}
+
+TEST_F(EnglishGrammarTest, NumberNodesTakeOrdinalEndings) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"21", "21st"}, {"11", "11th"}, {"12", "12th"}, {"13", "13th"}, {"111", "111th"},
+      {"22", "22nd"}, {"100", "100th"},
+  };
+  for (const auto& [digits, ordinal] : cases) {
+    CNodeRef node = NewNumberNode(CPoolString(digits), kLanguageEnglish);
+    if (!node.Describe(false).StartsWith(CPoolString("Number")))
+      GTEST_SKIP() << "number nodes describe themselves otherwise";
+    node.SetSynthAttr(kTarget, kAttrWord, CRuleValue::FromString(CPoolString(digits)));
+    SetInt(node, kAttrSynthOrdinal, 1);
+    m_grammar->InflectWord(node, CNodeRef(), nullptr, nullptr);
+    EXPECT_EQ(Attr(node, kAttrTargetWord), ordinal);
+    EXPECT_EQ(SynthInt(node, kAttrMorphologyDone), kValTrue);
+  }
+  CNodeRef plain = NewNumberNode(CPoolString("7"), kLanguageEnglish);
+  plain.SetSynthAttr(kTarget, kAttrWord, CRuleValue::FromString(CPoolString("7")));
+  m_grammar->InflectWord(plain, CNodeRef(), nullptr, nullptr);
+  EXPECT_NE(SynthInt(plain, kAttrMorphologyDone), kValTrue);
 }
 
 TEST(EnglishWords, OrdinalsModalsAndContractions) {

@@ -44,6 +44,12 @@ step ! ; puedo ; puedes ; puede ; podemos ; podéis ; pueden
 paradigm Verb 58
 form 2
 step ! ; quiero ; quieres ; quiere ; queremos ; queréis ; quieren
+paradigm Noun 4
+form 1
+step o$ ; ; a ; os ; as ; ito
+paradigm PPro 1
+form 1
+step ! ; yo ; me ; me ; mí ; mío ; me
 )";
 
 std::string Text(const CPoolString& text) {
@@ -257,6 +263,16 @@ TEST_F(SpanishGrammarTest, WordsAgreeInGenderAndNumber) {
       {"blanco", kPosAdjective, 1, true, false, 0, "blancos"},
       {"blanco", kPosAdjective, 1, true, true, 0, "blancas"},
       {"comprar", kPosVerb, 1, true, true, 0, "compradas"},
+      {"perro", kPosNoun, 4, false, true, 0, "perra"},
+      {"perro", kPosNoun, 4, true, true, 0, "perras"},
+      {"perro", kPosNoun, 4, true, false, 1039, "perrito"},
+      {"yo", kPosPPro, 1, false, false, 0, "yo"},
+      {"yo", kPosPPro, 1, false, false, kValNominative, "yo"},
+      {"yo", kPosPPro, 1, false, false, kAccusative, "me"},
+      {"yo", kPosPPro, 1, false, false, kDative, "me"},
+      {"yo", kPosPPro, 1, false, false, 1041, "m\xED"},
+      {"yo", kPosPPro, 1, false, false, 1037, "m\xEDo"},
+      {"yo", kPosPPro, 1, false, false, kValReflexive, "me"},
   };
   for (const SWord& c : cases) {
     SCOPED_TRACE(c.result);
@@ -265,9 +281,30 @@ TEST_F(SpanishGrammarTest, WordsAgreeInGenderAndNumber) {
       SetInt(node, kAttrNumber, kValPlural);
     if (c.feminine)
       SetInt(node, kAttrGender, 1042);
+    if (c.wordCase != 0)
+      SetInt(node, kAttrCase, c.wordCase);
     m_grammar->InflectWord(node, m_root, nullptr, nullptr);
     EXPECT_EQ(Attr(node, kAttrTargetWord), c.result);
   }
+  // A case without a pronoun form leaves the lemma and marks the word.
+  CNodeRef odd = WordNode("yo", kPosPPro, 1);
+  SetInt(odd, kAttrCase, 1099);
+  m_grammar->InflectWord(odd, m_root, nullptr, nullptr);
+  EXPECT_EQ(Attr(odd, kAttrTargetWord), "yo");
+  EXPECT_EQ(SynthInt(odd, kAttrUnknownWord), kValTrue);
+
+  const std::string longWord(300, 'x');
+  CNodeRef big = WordNode((longWord + "o").c_str(), kPosAdjective, 1);
+  SetInt(big, kAttrNumber, kValPlural);
+  m_grammar->InflectWord(big, m_root, nullptr, nullptr);
+  EXPECT_EQ(Attr(big, kAttrTargetWord), longWord + "os");
+  CNodeRef bigVerb = WordNode((longWord + "ar").c_str(), kPosVerb, 1);
+  SetInt(bigVerb, kAttrTense, kValPresent);
+  SetInt(bigVerb, kAttrMood, kValImperative);
+  SetInt(bigVerb, kAttrPerson, kValSecondPerson);
+  SetInt(bigVerb, kAttrDOPron, Pronoun(0, false, false, kAccusative));
+  m_grammar->BuildVerbGroup(bigVerb, m_root, nullptr, nullptr);
+  EXPECT_EQ(Attr(bigVerb, kAttrTargetWord), longWord + "alo");
 }
 
 }  // namespace
