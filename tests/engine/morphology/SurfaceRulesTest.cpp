@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/LanguageNumbers.h"
+#include "engine/lexicon/WordShape.h"
 
 namespace {
 
@@ -138,6 +139,43 @@ TEST(SurfaceRules, FormsOfAddressAndVieux) {
   EXPECT_FALSE(IsFrenchVieuxException(kLanguageFrench, CPoolString("vieux"), CPoolString("ami")));
   EXPECT_FALSE(IsFrenchVieuxException(kLanguageFrench, CPoolString("vieil"), CPoolString("amis")));
   EXPECT_FALSE(IsFrenchVieuxException(kLanguageEnglish, CPoolString("vieux"), CPoolString("et")));
+}
+
+TEST(SurfaceRules, WordShapes) {
+  struct SCase {
+    const char* word;
+    int32_t language;
+    uint8_t caseKind;
+    uint8_t accentFlag;
+    const char* mask;
+  } cases[] = {
+      {"M\xFCller", kLanguageGerman, kCaseCapitalized, 1, " \"\"    "},
+      {"\xC9T\xC9", kLanguageFrench, kCaseMixed, 1, "/ /"},
+      {"stra\xDF" "e", kLanguageGerman, kCaseLower, 1, "    ss "},
+      {"citt\xE0", kLanguageItalian, kCaseLower, 1, "    *"},
+      {"house", kLanguageEnglish, kCaseLower, 0, "     "},
+      {"", kLanguageEnglish, kCaseLower, 0, ""},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.word);
+    CLangString word(c.language);
+    word.SetText(CPoolString(c.word));
+    uint8_t caseKind = 0;
+    uint8_t accentFlag = 9;
+    CPoolString mask;
+    GetWordShape(word, caseKind, accentFlag, mask);
+    EXPECT_EQ(caseKind, c.caseKind);
+    EXPECT_EQ(accentFlag, c.accentFlag);
+    EXPECT_EQ(Text(mask), c.mask);
+  }
+  const std::string longWord(300, '\xE9');
+  CLangString word(kLanguageGerman);
+  word.SetText(CPoolString(longWord.c_str()));
+  uint8_t caseKind = 0;
+  uint8_t accentFlag = 0;
+  CPoolString mask;
+  GetWordShape(word, caseKind, accentFlag, mask);
+  EXPECT_EQ(mask.GetLength(), 300u);
 }
 
 TEST(SurfaceRules, LongWords) {
