@@ -499,3 +499,7 @@ bool StripReflexiveSe(int32_t /*language*/, CPoolString& word) {
   word.DropRight(2);
   return true;
 }
+
+int32_t NoWordChange(const CPoolString& /*word*/, int32_t /*language*/) {
+  return 0;
+}

@@ -136,3 +136,7 @@ void SetNumeralFeatures(CFeatureSet& numberGender, CFeatureSet& person, CFeature
 // A word ending in "rse" loses its last two characters (infinitive plus
 // "se" becomes the infinitive); true when done.
 bool StripReflexiveSe(int32_t language, CPoolString& word);
+
+// The word-change query of the rules: no language changes a word here; the
+// word stays as it is and the answer is 0.
+int32_t NoWordChange(const CPoolString& word, int32_t language);

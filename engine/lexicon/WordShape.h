@@ -17,6 +17,11 @@ inline constexpr uint8_t kCaseCapitalized = 3;  // only the first character is u
 // blank for every character without accent and its accent mark for an
 // accented one ('*' for every accent in Italian).
 void GetWordShape(const CLangString& text, uint8_t& caseKind, CPoolString& accentMask);
+// The same with the accent flag (1 when a character has an accent mark).
+// German writes the mark of an umlaut, ae/oe ligature or sharp s twice, so
+// that the mask is as long as the word with those letters spelled out.
+void GetWordShape(const CLangString& text, uint8_t& caseKind, uint8_t& accentFlag,
+                  CPoolString& accentMask);
 
 // Whether every position where the word's mask is no blank holds the same
 // mark in the entry's; false for texts of different lengths or empty ones.

@@ -1,7 +1,12 @@
 #include "engine/morphology/LanguageGrammars.h"
 
 #include "engine/base/LanguageNumbers.h"
+#include "engine/base/PartOfSpeech.h"
 #include "engine/model/EntryListRef.h"
+#include "engine/model/Lexicon.h"
+#include "engine/morphology/CliticSplitter.h"
+#include "engine/morphology/ContractionSplitter.h"
+#include "engine/morphology/SpanishForms.h"
 
 CMorphologyGrammar::CMorphologyGrammar(CDictionary* dictionaries, CTableFile* tables,
                                        int32_t language)
@@ -83,6 +88,17 @@ uint8_t CMorphologyGrammar::GuessClass(const CPoolString& word, uint8_t partOfSp
   return m_guesser.GuessClass(word, partOfSpeech, attributes);
 }
 
+bool CMorphologyGrammar::SplitClitics(CLexicon& lexicon, CLexEntryRef& entries, CLangString& word,
+                                      CLangString& rest) {
+  return ::SplitClitics(lexicon, entries, word, rest);
+}
+
+bool CMorphologyGrammar::SplitContraction(CLexicon& lexicon, const CPoolString& word,
+                                          CPoolString parts[3], uint8_t codes[3]) {
+  return ::SplitContraction(lexicon.m_language, word, parts[0], parts[1], parts[2], codes[0],
+                            codes[1], codes[2]);
+}
+
 CEnglishGrammar::CEnglishGrammar(CDictionary* dictionaries, CTableFile* tables)
     : CMorphologyGrammar(dictionaries, tables, kLanguageEnglish) {}
 
@@ -103,6 +119,35 @@ CSpanishGrammar::~CSpanishGrammar() = default;
 
 bool CSpanishGrammar::StripReflexive(CPoolString& headword) {
   return StripSpanishReflexive(headword);
+}
+
+bool CSpanishGrammar::HasForm(CLexEntryRef& entries, uint8_t partOfSpeech, uint8_t form) {
+  return SpanishHasForm(entries, partOfSpeech, form);
+}
+
+bool CSpanishGrammar::IsNonFinite(CLexEntryRef& entries) {
+  return SpanishHasForm(entries, kPosVerb, 17) || SpanishHasForm(entries, kPosVerb, 11) ||
+         SpanishHasForm(entries, kPosVerb, 10);
+}
+
+int32_t CSpanishGrammar::RestrictToForm(CLexEntryRef&, uint8_t, uint8_t) {
+  return 1;
+}
+
+CPoolString CSpanishGrammar::GetFormName(uint8_t partOfSpeech, uint8_t form) {
+  switch (partOfSpeech) {
+    case kPosNoun:
+    case kPosAdjective:
+    case kPosDemonstrative:
+    case kPosPossessiveAdjective:
+      return form == 1 ? CPoolString("Forms") : CPoolString();
+    case kPosVerb:
+      if (const CMorphology* object = GetMorphology().GetMorphology())
+        return object->GetFormName(partOfSpeech, form);
+      return CPoolString();
+    default:
+      return CPoolString();
+  }
 }
 
 CLanguageGrammar* CMorphologyGrammarFactory::MakeGrammar(CDictionary* dictionaries, CDataFileSet*,

@@ -291,6 +291,13 @@ TEST(CAgreementTables, StripReflexiveSe) {
   EXPECT_EQ(Text(plain), "lavar");
 }
 
+TEST(CAgreementTables, NoWordChange) {
+  const CPoolString word("casa");
+  EXPECT_EQ(NoWordChange(word, kLanguageSpanish), 0);
+  EXPECT_EQ(NoWordChange(CPoolString(), kLanguageEnglish), 0);
+  EXPECT_EQ(Text(word), "casa");
+}
+
 TEST(FeatureSetQueries, ForwardToTheTablesOfTheLanguage) {
   EXPECT_TRUE(GetAttrFeatures(Forms({{1, 2}}), kPosNoun, kPlural, kLanguageEnglish));
   EXPECT_FALSE(GetAttrFeatures(Forms({{1, 2}}), kPosNoun, kPlural, kLanguageFrench));
