@@ -6,4 +6,4 @@ scripts/install-deps.sh
 build=${BUILD_DIR:-build/release}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRELON_TESTS=OFF
 cmake --build "$build"
-echo "kestrelon: the engine does not translate yet; the engine's foundation libraries and tools are built in $build."
+echo "kestrelon: the engine does not translate yet; its libraries, tools and inflection tables are built in $build."
