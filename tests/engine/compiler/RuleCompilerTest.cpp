@@ -6,11 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/PartOfSpeech.h"
 #include "engine/compiler/RuleParserState.h"
+#include "engine/model/GroupNode.h"
+#include "engine/model/RootNode.h"
+#include "engine/model/TreeNode.h"
 #include "engine/rules/ProcedureCompiler.h"
+#include "engine/rules/RuleMachine.h"
 #include "engine/rules/RuleProcedure.h"
 #include "platform/Heap.h"
 #include "tests/engine/compiler/CapturedMessages.h"
+#include "tests/engine/rules/RuleAssembler.h"
 
 namespace {
 
@@ -182,4 +188,127 @@ TEST(CompileProcedureText, EachPatternKindKeepsItsKindByte) {
     ASSERT_EQ(compiled.message, "");
     EXPECT_EQ(static_cast<uint8_t>(compiled.image.GetData()[0]), kind);
   }
+}
+
+// ---------------------------------------------------------------------------
+// A compiled image, run by the rule machine over a small sentence.
+
+namespace {
+
+// A word of the test sentence: a part of speech that answers
+// part-of-speech tests, and the values and attributes rules set on it.
+class CSentenceWord : public CTreeNode {
+public:
+  CSentenceWord(const char* text, int32_t type, int32_t pos)
+      : m_text(text), m_type(type), m_pos(pos) {}
+
+  int32_t GetType() const override { return m_type; }
+  CPoolString GetText() override { return CPoolString(m_text.c_str()); }
+  bool IsAttr(const CNodePath&, const CAttrArg& attr) override {
+    return attr.GetTestKind() == kPosTest && attr.GetPartOfSpeech() == m_pos;
+  }
+  bool HasAttr(const CNodePath& path, const CAttrArg& attr) override { return IsAttr(path, attr); }
+  void SetAttr(const CNodePath&, const CAttrArg& attr) override {
+    values.push_back("attr " + std::to_string(attr.GetTestKind()) + ":" +
+                     std::to_string(attr.GetPartOfSpeech()) + ":" +
+                     attr.GetOperand().ToString().GetText());
+  }
+  void SetSynthAttr(const CNodePath&, uint32_t code, const CRuleValue& value) override {
+    values.push_back(std::to_string(code) + "=" + value.ToString().GetText());
+  }
+
+  std::string m_text;
+  int32_t m_type;
+  int32_t m_pos;
+  std::vector<std::string> values;  // in the order the rules set them
+};
+
+CNodeRef SentenceWord(const char* text, int32_t pos, int32_t type = kNodeWord) {
+  CNodeRef node;
+  node.Attach(NewObject<CSentenceWord>(text, type, pos));
+  return node;
+}
+
+// The tree as text: a word by its text and the values set on it in
+// brackets, a group by its node type, the root as "", children in
+// parentheses.
+std::string Shape(const CNodeRef& node) {
+  std::string text;
+  if (auto* word = dynamic_cast<CSentenceWord*>(node.GetNode())) {
+    text = word->m_text;
+    for (size_t i = 0; i < word->values.size(); ++i)
+      text += (i == 0 ? "[" : " ") + word->values[i];
+    if (!word->values.empty())
+      text += "]";
+  } else if (node.GetClassId() == kClassGroupNode) {
+    text = std::to_string(node.GetType());
+  } else if (node.GetType() != kNodeRoot) {
+    text = std::to_string(node.GetType()) + "'" + node.GetText().GetText() + "'";
+  }
+  if (node.GetChildCount() == 0)
+    return text;
+  text += "(";
+  for (CNodeRef child = node.GetFirstChild(); !child.IsEmpty(); child.MoveToNextSibling())
+    text += (child.IsSameNode(node.GetFirstChild()) ? "" : " ") + Shape(child);
+  return text + ")";
+}
+
+}  // namespace
+
+// Two rules of a depth-first set: an article, an adjective and a noun
+// become a noun phrase in Spanish order, the noun its primary node, with
+// an attribute and two values set; the phrase and a verb before the end
+// become a statement, and a period follows it. The second rule asks for
+// the end node so that it does not take its own statement again.
+TEST(CompileProcedureText, TheRuleMachineRebuildsATreeWithACompiledImage) {
+  const SCompiled compiled = Compile(
+      "<IsAttr Article> <IsAttr Adjective> <IsAttr Noun> ==>\n"
+      "  AddGroup(NounPhrase, 3, 1) /\n"
+      "    <1 SetAttr Article + Definite> <3 Number = 2> <2 Gender = \"f\">\n"
+      "  \\;\n"
+      "<NodeType NounPhrase> <IsAttr Verb> <NodeType End> ==>\n"
+      "  AddGroup(Statement, 2, 1) / <1> <2> \\ AddPunct(Period) <3>;",
+      12);
+  ASSERT_EQ(compiled.message, "");
+  CMemoryRuleStore store;
+  store.Put("sentence", compiled.image);
+
+  CNodeRef root = NewRootNode();
+  root.AppendChild(SentenceWord("S", 0, kNodeStart));
+  root.AppendChild(SentenceWord("the", kPosArticle));
+  root.AppendChild(SentenceWord("red", kPosAdjective));
+  root.AppendChild(SentenceWord("house", kPosNoun));
+  root.AppendChild(SentenceWord("sleeps", kPosVerb));
+  root.AppendChild(SentenceWord("E", 0, kNodeEnd));
+  const CNodeRef the = root.GetChild(2);
+  const CNodeRef house = root.GetChild(4);
+  const CNodeRef sleeps = root.GetChild(5);
+
+  CRulesetCache cache;
+  CKeyedRuleCache keyed;
+  CContextRef context;
+  CRuleMachineRef machine =
+      CRuleMachineRef::Create(CLexiconRef(), CLexiconRef(), &context, &cache, &keyed);
+  ASSERT_FALSE(machine.IsEmpty());
+  CCapturedMessages reports;
+  EXPECT_FALSE(machine.RunRuleset(&store, CPoolString("sentence"), root, false));
+  EXPECT_EQ(machine->GetError(), 0);
+  EXPECT_TRUE(reports.Get().empty());
+
+  // Definite is bit 0 of the article's attributes; Number is value 3,
+  // Gender value 24; 100 is NounPhrase, 107 Statement, 52 a punctuation
+  // node.
+  EXPECT_EQ(Shape(root), "(S 107(100(the[attr 145:9:0] house[3=2] red[24=f]) sleeps) 52'.' E)");
+  const CNodeRef statement = root.GetChild(2);
+  ASSERT_EQ(statement.GetClassId(), kClassGroupNode);
+  const CNodeRefSet& statementRefs = static_cast<CGroupNode*>(statement.GetNode())->m_refs;
+  ASSERT_EQ(statementRefs.GetCount(), 2u);
+  EXPECT_TRUE(statementRefs.GetPrimary().IsSameNode(sleeps));
+  const CNodeRef phrase = statement.GetFirstChild();
+  EXPECT_TRUE(statementRefs.GetRef(1).IsSameNode(phrase));
+  ASSERT_EQ(phrase.GetClassId(), kClassGroupNode);
+  const CNodeRefSet& phraseRefs = static_cast<CGroupNode*>(phrase.GetNode())->m_refs;
+  ASSERT_EQ(phraseRefs.GetCount(), 2u);
+  EXPECT_TRUE(phraseRefs.GetPrimary().IsSameNode(house));
+  EXPECT_TRUE(phraseRefs.GetRef(1).IsSameNode(the));
 }
