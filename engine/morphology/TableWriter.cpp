@@ -313,33 +313,33 @@ bool CTableWriter::ReadLine(CPoolString line) {
       return Refuse(kmorph::kSourceSyntax);
     if (form == 0 || form > kMaxForms)
       return Refuse(kmorph::kSourceBadForm);
-    SForm& spec = m_current.forms[form - 1];
-    if (spec.kind != kFormUnset)
+    SForm& formLink = m_current.forms[form - 1];
+    if (formLink.kind != kFormUnset)
       return Refuse(kmorph::kSourceTwice);
-    spec.line = m_line;
+    formLink.line = m_line;
     m_currentForm = -1;
     CPoolString then;
     CPoolString target;
     SplitWord(what, then, target);
     if (what.Compare("lemma") == kCompareEqual) {
-      spec.kind = kFormLemma;
+      formLink.kind = kFormLemma;
     } else if (what.Compare("none") == kCompareEqual) {
-      spec.kind = kFormNone;
+      formLink.kind = kFormNone;
     } else if (what.IsEmpty() || then.Compare("then") == kCompareEqual) {
-      spec.kind = kFormChain;
+      formLink.kind = kFormChain;
       if (!what.IsEmpty()) {
         uint32_t other = 0;
         if (!ParseNumber(target, other))
           return Refuse(kmorph::kSourceSyntax);
         if (other == 0 || other > kMaxForms)
           return Refuse(kmorph::kSourceBadForm);
-        spec.thenForm = static_cast<uint8_t>(other);
+        formLink.thenForm = static_cast<uint8_t>(other);
       }
       // A chain numbered 255 would read as "no such form" when it is a
       // form's link: an empty chain takes that number.
       if (m_steps.GetCount() == 254u && !AppendGrowing(m_steps, SStep()))
         return Refuse(kerr::kOutOfMemory);
-      spec.firstStep = m_steps.GetCount();
+      formLink.firstStep = m_steps.GetCount();
       m_currentForm = static_cast<int32_t>(form - 1);
     } else {
       return Refuse(kmorph::kSourceSyntax);
@@ -384,8 +384,8 @@ bool CTableWriter::ReadCode(const CPoolString& text) {
 bool CTableWriter::ReadStep(const CPoolString& text) {
   if (m_currentForm < 0)
     return Refuse(kmorph::kSourceSyntax);
-  SForm& spec = m_current.forms[m_currentForm];
-  if (spec.stepCount >= kMaxChainSteps)
+  SForm& formLink = m_current.forms[m_currentForm];
+  if (formLink.stepCount >= kMaxChainSteps)
     return Refuse(kmorph::kSourceChainTooLong);
   CGrowArray<CPoolString> fields;
   SplitFields(text, fields);
@@ -416,13 +416,13 @@ bool CTableWriter::ReadStep(const CPoolString& text) {
     if (!EndingNumber(field, restore, step.endings[s - 1]))
       return false;
   }
-  if (spec.stepCount > 0)
+  if (formLink.stepCount > 0)
     m_steps.ElementAt(m_steps.GetCount() - 1).next = static_cast<int16_t>(m_steps.GetCount() + 1);
   if (!AppendGrowing(m_steps, step))
     return Refuse(kerr::kOutOfMemory);
   if (m_steps.GetCount() > kMaxCount)
     return Refuse(kmorph::kSourceCountTooLarge);
-  ++spec.stepCount;
+  ++formLink.stepCount;
   return true;
 }
 
@@ -537,15 +537,15 @@ bool CTableWriter::LinkOf(const SParadigm& paradigm, uint32_t form, int16_t& lin
                           uint32_t depth) const {
   if (form == 0 || form > kMaxForms || depth > kMaxForms)
     return false;
-  const SForm& spec = paradigm.forms[form - 1];
-  switch (spec.kind) {
+  const SForm& formLink = paradigm.forms[form - 1];
+  switch (formLink.kind) {
     case kFormLemma:
       link = kLinkLemma;
       return true;
     case kFormChain:
-      if (spec.stepCount == 0)
-        return spec.thenForm != 0 && LinkOf(paradigm, spec.thenForm, link, depth + 1);
-      link = static_cast<int16_t>(spec.firstStep + 1);
+      if (formLink.stepCount == 0)
+        return formLink.thenForm != 0 && LinkOf(paradigm, formLink.thenForm, link, depth + 1);
+      link = static_cast<int16_t>(formLink.firstStep + 1);
       return true;
     default:
       return false;
@@ -559,22 +559,22 @@ bool CTableWriter::EndParadigm() {
   m_currentForm = -1;
   const uint32_t line = m_line;
   for (uint32_t f = 0; f < kMaxForms; ++f) {
-    const SForm& spec = m_current.forms[f];
-    if (spec.kind != kFormChain)
+    const SForm& formLink = m_current.forms[f];
+    if (formLink.kind != kFormChain)
       continue;
-    m_line = spec.line;
+    m_line = formLink.line;
     int16_t link = 0;
-    if (spec.thenForm != 0 && !LinkOf(m_current, spec.thenForm, link, 0))
+    if (formLink.thenForm != 0 && !LinkOf(m_current, formLink.thenForm, link, 0))
       return Refuse(kmorph::kSourceMissingForm);
-    if (spec.stepCount == 0) {
-      if (spec.thenForm == 0)
+    if (formLink.stepCount == 0) {
+      if (formLink.thenForm == 0)
         return Refuse(kmorph::kSourceSyntax);
       continue;
     }
-    SStep& last = m_steps.ElementAt(spec.firstStep + spec.stepCount - 1);
-    last.next = spec.thenForm != 0 ? link : kLinkLemma;
-    for (uint32_t k = 0; k < spec.stepCount; ++k) {
-      const SStep& step = m_steps.At(spec.firstStep + k);
+    SStep& last = m_steps.ElementAt(formLink.firstStep + formLink.stepCount - 1);
+    last.next = formLink.thenForm != 0 ? link : kLinkLemma;
+    for (uint32_t k = 0; k < formLink.stepCount; ++k) {
+      const SStep& step = m_steps.At(formLink.firstStep + k);
       m_line = step.line;
       for (uint32_t s = 0; s < kMaxSubForms; ++s) {
         int16_t target = 0;

@@ -464,10 +464,10 @@ struct SNodeSpec {
   std::vector<SNodeSpec> children;
 };
 
-CNodeRef BuildNode(const SNodeSpec& spec) {
+CNodeRef BuildNode(const SNodeSpec& shape) {
   CNodeRef node;
-  node.Attach(NewObject<CChoiceNode>(spec.name, spec.type, spec.pos));
-  for (const SNodeSpec& child : spec.children)
+  node.Attach(NewObject<CChoiceNode>(shape.name, shape.type, shape.pos));
+  for (const SNodeSpec& child : shape.children)
     node.AppendChild(BuildNode(child));
   return node;
 }
