@@ -44,6 +44,8 @@ public:
                        CPoolString(), CPoolString());
       for (const CTextItem& code : reading.codes)
         entry.EditTextItems().Append(code);
+      if (flagByte1 != 0)
+        entry.EditFlagSet().Set(1, flagByte1);
       entries.AddEntry(entry);
     }
     return true;
@@ -55,6 +57,7 @@ public:
 
   std::map<std::string, std::vector<SReading>> known;
   std::set<std::string> held;
+  uint8_t flagByte1 = 0;  // byte 1 of every entry's form-flag set
   std::vector<std::string> asked;
   std::string failing;
 };
@@ -256,6 +259,36 @@ TEST(CliticSplitter, SplitsFrenchItalianPortugueseAndGermanWords) {
       EXPECT_EQ(Text(clitic), c.clitic);
     }
   }
+}
+
+TEST(CliticSplitter, AGermanGenitiveDiminutiveMarksSubFormThree) {
+  CCliticLexicon lexicon;
+  lexicon.m_language = kLanguageGerman;
+  lexicon.known["MAD"] = {SReading{kPosNoun, {}}};
+  lexicon.flagByte1 = 1;
+  CTranslationRef entries(1, kLanguageGerman, kLanguageEnglish);
+  CLangString word(kLanguageGerman);
+  word.SetText(CPoolString("M\xE4" "dchens"));
+  CLangString clitic(kLanguageGerman);
+  ASSERT_TRUE(SplitClitics(lexicon, entries, word, clitic));
+  EXPECT_EQ(Text(word), "MAD");
+  EXPECT_EQ(Text(clitic), "chen");
+  EXPECT_EQ(lexicon.asked, (std::vector<std::string>{"MAED", "MAEDE", "MAD", "MAD"}));
+  ASSERT_EQ(entries.GetCount(), 1u);
+  CDictEntryRef entry = entries.GetEntry(0);
+  for (uint32_t b = 1; b <= 3; ++b)
+    EXPECT_EQ(entry.EditFlagSet().Get(b), 4) << b;
+
+  // Without the genitive the flags stay.
+  CCliticLexicon plain;
+  plain.m_language = kLanguageGerman;
+  plain.known["MAD"] = {SReading{kPosNoun, {}}};
+  plain.flagByte1 = 1;
+  word.SetText(CPoolString("M\xE4" "dchen"));
+  ASSERT_TRUE(SplitClitics(plain, entries, word, clitic));
+  CDictEntryRef unchanged = entries.GetEntry(0);
+  EXPECT_EQ(unchanged.EditFlagSet().Get(1), 1);
+  EXPECT_EQ(unchanged.EditFlagSet().Get(2), 0);
 }
 
 TEST(CliticSplitter, KeepVerbEntriesKeepsFormsOneAndNine) {
