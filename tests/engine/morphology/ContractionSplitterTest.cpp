@@ -86,6 +86,188 @@ TEST(ContractionSplitter, SplitsByTheRulesOfTheLanguage) {
   }
 }
 
+void ExpectSplits(const SCase& c) {
+  SCOPED_TRACE(std::to_string(c.language) + " " + c.word);
+  CPoolString first("x"), second("y"), third("z");
+  uint8_t hints[3] = {7, 7, 7};
+  const CPoolString word(c.word);
+  EXPECT_EQ(
+      SplitContraction(c.language, word, first, second, third, hints[0], hints[1], hints[2]),
+      c.fired);
+  EXPECT_EQ(Text(word), c.word);
+  EXPECT_EQ(Text(third), c.third);
+  if (!c.fired)
+    return;
+  EXPECT_EQ(Text(first), c.first);
+  EXPECT_EQ(hints[0], c.firstHint);
+  EXPECT_EQ(Text(second), c.second);
+  EXPECT_EQ(hints[1], c.secondHint);
+  EXPECT_EQ(hints[2], 0);
+}
+
+TEST(ContractionSplitter, SplitsPortugueseWords) {
+  const SCase cases[] = {
+      {kLanguagePortuguese, "Pelo", true, "Por", 6, "o", 9, ""},
+      {kLanguagePortuguese, "d'\xE1gua", true, "de", 0, "", 0, "\xE1gua"},
+      {kLanguagePortuguese, "D'\xC1GUA", true, "DE", 0, "", 0, "\xE1gua"},
+      {kLanguagePortuguese, "naquilo", true, "em", 6, "aquilo", 9, ""},
+      {kLanguagePortuguese, "naquele", true, "em", 0, "aquele", 0, ""},
+      {kLanguagePortuguese, "do", true, "de", 6, "o", 0, ""},
+      {kLanguagePortuguese, "dele", true, "de", 6, "ele", 14, ""},
+      {kLanguagePortuguese, "conosco", true, "com", 0, "n\xF3s", 0, ""},
+      {kLanguagePortuguese, "\xE0s", true, "a", 0, "as", 0, ""},
+      {kLanguagePortuguese, "ao", true, "a", 6, "o", 9, ""},
+      {kLanguagePortuguese, "casa", false, "", 0, "", 0, ""},
+      {kLanguagePortuguese, "x'y", false, "", 0, "", 0, "y"},
+  };
+  for (const SCase& c : cases)
+    ExpectSplits(c);
+}
+
+TEST(ContractionSplitter, SplitsGermanWords) {
+  const SCase cases[] = {
+      {kLanguageGerman, "Im", true, "In", 0, "dem", 9, ""},
+      {kLanguageGerman, "darauf", true, "auf", 0, "es", 9, ""},
+      {kLanguageGerman, "dar\xFC" "ber", true, "\xFC" "ber", 0, "es", 9, ""},
+      {kLanguageGerman, "Wovon", true, "Von", 0, "was", 9, ""},
+      {kLanguageGerman, "zur", true, "zu", 0, "der", 9, ""},
+      {kLanguageGerman, "war's", true, "war", 0, "es", 9, ""},
+      {kLanguageGerman, "w\xE4r's", true, "w\xE4re", 0, "es", 9, ""},
+      {kLanguageGerman, "war'x", false, "", 0, "", 0, "x"},
+      {kLanguageGerman, "derselbe", true, "der", 9, "selbe", 0, ""},
+      {kLanguageGerman, "Demjenigen", true, "Dem", 9, "jenigen", 0, ""},
+      {kLanguageGerman, "selbst", false, "", 0, "", 0, ""},
+      {kLanguageGerman, "anzufangen", true, "zu", 0, "anfangen", 3, ""},
+      {kLanguageGerman, "wegzutun", true, "zu", 0, "wegtun", 3, ""},
+      {kLanguageGerman, "Haus", false, "", 0, "", 0, ""},
+  };
+  for (const SCase& c : cases)
+    ExpectSplits(c);
+}
+
+TEST(ContractionSplitter, SplitsFrenchWords) {
+  const SCase cases[] = {
+      {kLanguageFrench, "L'homme", true, "L'", 0, "homme", 0, ""},
+      {kLanguageFrench, "lorsqu'il", true, "lorsque", 0, "il", 0, ""},
+      {kLanguageFrench, "jusqu'au", true, "jusque", 0, "au", 0, ""},
+      {kLanguageFrench, "celui-ci", false, "", 0, "", 0, ""},
+      {kLanguageFrench, "livre-ci", true, "livre", 0, "ci", 0, ""},
+      {kLanguageFrench, "livre-l\xE0", true, "livre", 0, "l\xE0", 0, ""},
+      {kLanguageFrench, "ceux-l\xE0", false, "", 0, "", 0, ""},
+      {kLanguageFrench, "a-t-il", true, "a", 0, "", 0, "il"},
+      {kLanguageFrench, "x-t-y-t-z", true, "x", 0, "y", 0, "z"},
+      {kLanguageFrench, "d'aux", true, "de", 0, "\xE0", 0, "les"},
+      {kLanguageFrench, "d'eau", true, "de", 0, "eau", 0, ""},
+      {kLanguageFrench, "S'il", true, "Si", 0, "il", 0, ""},
+      {kLanguageFrench, "s'ils", true, "si", 0, "ils", 0, ""},
+      {kLanguageFrench, "s'en", true, "se", 0, "en", 0, ""},
+      {kLanguageFrench, "c'est", true, "ce", 0, "est", 0, ""},
+      {kLanguageFrench, "aux", true, "\xE0", 0, "les", 0, ""},
+      {kLanguageFrench, "du", true, "de", 0, "le", 0, ""},
+      {kLanguageFrench, "aujourd'hui", false, "", 0, "", 0, ""},
+  };
+  for (const SCase& c : cases)
+    ExpectSplits(c);
+}
+
+TEST(ContractionSplitter, SplitsItalianWords) {
+  const SCase cases[] = {
+      {kLanguageItalian, "dell'acqua", true, "di", 0, "l'", 0, "acqua"},
+      {kLanguageItalian, "Nel", true, "In", 0, "il", 0, ""},
+      {kLanguageItalian, "glielo", true, "gliw", 0, "lo", 0, ""},
+      {kLanguageItalian, "tutt'altro", true, "tutt_", 0, "", 0, "altro"},
+      {kLanguageItalian, "vent'anni", true, "venti", 0, "anni", 0, ""},
+      {kLanguageItalian, "dov'\xE8", true, "dove", 0, "", 0, "\xE8"},
+      {kLanguageItalian, "gl'italiani", true, "gli", 14, "italiani", 0, ""},
+      {kLanguageItalian, "gl'amici", false, "", 0, "", 0, "amici"},
+      {kLanguageItalian, "c'\xE8", true, "ci", 0, "\xE8", 0, ""},
+      {kLanguageItalian, "buon'anima", true, "buona", 0, "anima", 0, ""},
+      // The masculine "buono" is not made up: the word stays unsplit.
+      {kLanguageItalian, "buon'uomo", false, "", 0, "", 0, "uomo"},
+      {kLanguageItalian, "d'oro", true, "di", 6, "oro", 0, ""},
+      {kLanguageItalian, "degl'avi", true, "di", 0, "gli", 0, "avi"},
+      {kLanguageItalian, "casa", false, "", 0, "", 0, ""},
+  };
+  for (const SCase& c : cases)
+    ExpectSplits(c);
+}
+
+struct SGermanCase {
+  const char* word;
+  bool split;
+  const char* first;
+  const char* second;
+};
+
+TEST(ContractionSplitter, SplitsGermanPronounsAndZuInfinitives) {
+  const SGermanCase pronouns[] = {
+      {"derselbe", true, "der", "selbe"},     {"dieselbe", true, "die", "selbe"},
+      {"denselben", true, "den", "selben"},   {"Demjenigen", true, "Dem", "jenigen"},
+      {"derjenige", true, "der", "jenige"},   {"selbst", false, "", ""},
+      {"xerselbe", false, "", ""},            {"doselbe", false, "", ""},
+      {"derjselbe", false, "", ""},           {"d", false, "", ""},
+  };
+  for (const SGermanCase& c : pronouns) {
+    SCOPED_TRACE(c.word);
+    CPoolString first, second;
+    EXPECT_EQ(SplitSelbJenig(CPoolString(c.word), first, second), c.split);
+    if (c.split) {
+      EXPECT_EQ(Text(first), c.first);
+      EXPECT_EQ(Text(second), c.second);
+    }
+  }
+  const SGermanCase infinitives[] = {
+      {"anzufangen", true, "zu", "anfangen"}, {"wegzutun", true, "zu", "wegtun"},
+      {"anzutun", true, "zu", "antun"},       {"anzuFangen", true, "zu", "anFangen"},
+      {"Anzufangen", false, "", ""},          {"anzun", false, "", ""},
+      {"anfangen", false, "", ""},            {"anzufange", false, "", ""},
+      {"zugehen", false, "", ""},             {"n", false, "", ""},
+  };
+  for (const SGermanCase& c : infinitives) {
+    SCOPED_TRACE(c.word);
+    CPoolString first, second;
+    EXPECT_EQ(SplitZuInfinitive(CPoolString(c.word), first, second), c.split);
+    if (c.split) {
+      EXPECT_EQ(Text(first), c.first);
+      EXPECT_EQ(Text(second), c.second);
+    }
+  }
+}
+
+// Runs short and long words through every language's rules and both German
+// splitters; the sanitizers catch any read past a word's end.
+TEST(ContractionSplitter, ShortAndLongWordsStayInsideTheWord) {
+  const std::string many(300, 'a');
+  const std::string words[] = {
+      "", "a", "'", "-", "d", "d'", "l'", "L'", "qu'", "-t", "-t-", "-ci", "s'", "ab", "abc", "zu",
+      "zun", "dan", "dei", "gl'", "m'", "war", "an", "anz", "de", "der", many, "d'" + many,
+      many + "'", "'" + many, many + "-ci", "a-t-" + many, many + "-t-", many + "qu'",
+      "der" + std::string(297, 's'), "dieselb" + many, "anzu" + many + "n", many + "'s",
+  };
+  const int32_t languages[] = {kLanguageEnglish, kLanguageSpanish,  kLanguageGerman,
+                               kLanguageFrench,  kLanguageItalian, kLanguagePortuguese};
+  for (const std::string& w : words) {
+    SCOPED_TRACE(w.size());
+    const CPoolString word(w.c_str());
+    for (int32_t language : languages) {
+      CPoolString first, second, third;
+      uint8_t a = 0, b = 0, c = 0;
+      SplitContraction(language, word, first, second, third, a, b, c);
+      EXPECT_LE(first.GetLength() + second.GetLength() + third.GetLength(), w.size() + 8);
+    }
+    CPoolString first, second;
+    if (SplitSelbJenig(word, first, second)) {
+      EXPECT_EQ(first.GetLength() + second.GetLength(), w.size());
+    }
+    if (SplitZuInfinitive(word, first, second)) {
+      EXPECT_EQ(second.GetLength() + 2, w.size());
+    }
+  }
+  CPoolString first, second;
+  EXPECT_TRUE(SplitZuInfinitive(CPoolString(("anzu" + many + "n").c_str()), first, second));
+  EXPECT_EQ(second.GetLength(), 303u);
+}
+
 TEST(ContractionSplitter, LongWordsSplitAtTheirApostrophe) {
   const std::string stem(300, 'a');
   CPoolString first, second, third;
