@@ -125,6 +125,8 @@ private:
   bool SeekMember(bool user, CLexEntryRef& entries, const CPoolString& word);
   void Compare(const CPoolString& word);
   bool StepUserOnly(bool forward, CLexEntryRef& entries);
+  // Next (forward) or Previous: steps past the current key in both members.
+  bool StepBoth(bool forward, CLexEntryRef& entries);
 
   CPairedDictionary* m_dictionary = nullptr;
   uint32_t m_current = CPairedDictionary::kNone;
