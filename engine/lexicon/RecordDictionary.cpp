@@ -306,33 +306,25 @@ bool CRecordDictionary::Seek(CPoolString word, CLexEntryRef& entries) {
 }
 
 bool CRecordDictionary::ReadNextRecord(CLexEntryRef& entries) {
-  entries.Reset();
-  while (entries.GetCount() == 0) {
-    if (!IsOpen())
-      return false;
-    m_file->Next();
-    if (m_file->GetError() == 0)
-      m_file->ReadRecord();
-    if (TakeFileError(krf::kNoKeyToMoveTo) != 0)
-      return false;
-    if (!ParseRecord(entries)) {
-      m_error = entries.GetError();
-      entries.ClearError();
-      return false;
-    }
-  }
-  return true;
+  return ReadSteppedRecord(true, entries);
 }
 
 bool CRecordDictionary::ReadPreviousRecord(CLexEntryRef& entries) {
+  return ReadSteppedRecord(false, entries);
+}
+
+bool CRecordDictionary::ReadSteppedRecord(bool forward, CLexEntryRef& entries) {
   entries.Reset();
   while (entries.GetCount() == 0) {
     if (!IsOpen())
       return false;
-    m_file->Previous();
+    if (forward)
+      m_file->Next();
+    else
+      m_file->Previous();
     if (m_file->GetError() == 0)
       m_file->ReadRecord();
-    if (TakeFileError(krf::kNoKeyBefore) != 0)
+    if (TakeFileError(forward ? krf::kNoKeyToMoveTo : krf::kNoKeyBefore) != 0)
       return false;
     if (!ParseRecord(entries)) {
       m_error = entries.GetError();
