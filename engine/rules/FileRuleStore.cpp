@@ -310,24 +310,14 @@ CPoolString CFileRuleStore::GetRulesetText(const CPoolString& name) {
 
 bool CFileRuleStore::HasRulesetName(const CPoolString& name) {
   m_error = 0;
-  CAccess access(m_names, Begin(m_names));
-  if (access && FindKey(m_names, name))
-    return true;
-  if (m_error == krf::kKeyAbsent)
-    m_error = 0;
-  return false;
+  return HasKey(m_names, name);
 }
 
 // ---- Rules ----
 
 bool CFileRuleStore::HasRule(const CPoolString& ruleKey) {
   m_error = 0;
-  CAccess access(m_sources, Begin(m_sources));
-  if (access && FindKey(m_sources, ruleKey))
-    return true;
-  if (m_error == krf::kKeyAbsent)
-    m_error = 0;
-  return false;
+  return HasKey(m_sources, ruleKey);
 }
 
 CPoolString CFileRuleStore::GetRuleSource(const CPoolString& ruleKey) {
@@ -599,6 +589,15 @@ int32_t CFileRuleStore::DeleteImage(const CPoolString& ruleKey) {
     return m_error;
   DeleteKeyed(m_images, m_imageRecord, ruleKey);
   return m_error;
+}
+
+bool CFileRuleStore::HasKey(CRecordFile* file, const CPoolString& key) {
+  CAccess access(file, Begin(file));
+  if (access && FindKey(file, key))
+    return true;
+  if (m_error == krf::kKeyAbsent)
+    m_error = 0;
+  return false;
 }
 
 void CFileRuleStore::DeleteKeyed(CRecordFile* file, CRuleFileRecord& record,
