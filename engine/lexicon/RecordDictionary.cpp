@@ -258,11 +258,7 @@ bool CRecordDictionary::Lookup(CPoolString word, CLexEntryRef& entries) {
     m_file->ReadRecord();
   if (TakeFileError(krf::kKeyAbsent) != 0)
     return false;
-  if (ParseRecord(entries) && entries.GetCount() != 0)
-    return true;
-  m_error = entries.GetError();
-  entries.ClearError();
-  return false;
+  return TakeParsedRecord(entries);
 }
 
 bool CRecordDictionary::LookupLocked(const CPoolString& word, CLexEntryRef& entries) {
@@ -274,11 +270,7 @@ bool CRecordDictionary::LookupLocked(const CPoolString& word, CLexEntryRef& entr
     m_file->LockRecord();
   if (TakeFileError(krf::kKeyAbsent) != 0)
     return false;
-  if (ParseRecord(entries) && entries.GetCount() != 0)
-    return true;
-  m_error = entries.GetError();
-  entries.ClearError();
-  return false;
+  return TakeParsedRecord(entries);
 }
 
 bool CRecordDictionary::SeekRecord(const CPoolString& word, CLexEntryRef& entries) {
@@ -290,6 +282,10 @@ bool CRecordDictionary::SeekRecord(const CPoolString& word, CLexEntryRef& entrie
     m_file->ReadRecord();
   if (TakeFileError(krf::kNoKeyToMoveTo) != 0)
     return false;
+  return TakeParsedRecord(entries);
+}
+
+bool CRecordDictionary::TakeParsedRecord(CLexEntryRef& entries) {
   if (ParseRecord(entries) && entries.GetCount() != 0)
     return true;
   m_error = entries.GetError();
