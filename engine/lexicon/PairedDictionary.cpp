@@ -269,24 +269,17 @@ bool CPairedDictionary::HasExactHeadword(int32_t member, CPoolString word) {
 }
 
 CLookupPosition CPairedDictionary::GetTranslations(int32_t member, CPoolString word) {
-  CLookupPosition position(GetLanguageLangId(GetSourceLanguage()),
-                           GetLanguageLangId(GetTargetLanguage()));
-  const CPoolString key = MakeDictionaryKey(word, GetSourceLanguage());
-  CTranslationRef entries = NewList();
-  if (!Lookup(key, entries))
-    return position;
-  if (m_answering == kMain) {
-    position = m_main->GetTranslations(member, word);
-    position.m_origin = 3;
-    return position;
-  }
-  position = m_user->GetTranslations(member, word);
-  CTranslationRef mainEntries = NewList();
-  position.m_origin = m_main->Lookup(key, mainEntries) ? 2 : 1;
-  return position;
+  return AnswerTranslations(&CDictionary::GetTranslations, member, word);
 }
 
 CLookupPosition CPairedDictionary::GetTranslationsLocked(int32_t member, CPoolString word) {
+  // Nothing is written for a word the user has not edited: a stored stub
+  // would hide every main entry of the key.
+  return AnswerTranslations(&CDictionary::GetTranslationsLocked, member, word);
+}
+
+CLookupPosition CPairedDictionary::AnswerTranslations(TranslationsReader read, int32_t member,
+                                                      const CPoolString& word) {
   CLookupPosition position(GetLanguageLangId(GetSourceLanguage()),
                            GetLanguageLangId(GetTargetLanguage()));
   const CPoolString key = MakeDictionaryKey(word, GetSourceLanguage());
@@ -294,13 +287,11 @@ CLookupPosition CPairedDictionary::GetTranslationsLocked(int32_t member, CPoolSt
   if (!Lookup(key, entries))
     return position;
   if (m_answering == kMain) {
-    // Nothing is written for a word the user has not edited: a stored stub
-    // would hide every main entry of the key.
-    position = m_main->GetTranslationsLocked(member, word);
+    position = (m_main->*read)(member, word);
     position.m_origin = 3;
     return position;
   }
-  position = m_user->GetTranslationsLocked(member, word);
+  position = (m_user->*read)(member, word);
   CTranslationRef mainEntries = NewList();
   position.m_origin = m_main->Lookup(key, mainEntries) ? 2 : 1;
   return position;
