@@ -269,24 +269,17 @@ bool CPairedDictionary::HasExactHeadword(int32_t member, CPoolString word) {
 }
 
 CLookupPosition CPairedDictionary::GetTranslations(int32_t member, CPoolString word) {
-  CLookupPosition position(GetLanguageLangId(GetSourceLanguage()),
-                           GetLanguageLangId(GetTargetLanguage()));
-  const CPoolString key = MakeDictionaryKey(word, GetSourceLanguage());
-  CTranslationRef entries = NewList();
-  if (!Lookup(key, entries))
-    return position;
-  if (m_answering == kMain) {
-    position = m_main->GetTranslations(member, word);
-    position.m_origin = 3;
-    return position;
-  }
-  position = m_user->GetTranslations(member, word);
-  CTranslationRef mainEntries = NewList();
-  position.m_origin = m_main->Lookup(key, mainEntries) ? 2 : 1;
-  return position;
+  return AnswerTranslations(&CDictionary::GetTranslations, member, word);
 }
 
 CLookupPosition CPairedDictionary::GetTranslationsLocked(int32_t member, CPoolString word) {
+  // Nothing is written for a word the user has not edited: a stored stub
+  // would hide every main entry of the key.
+  return AnswerTranslations(&CDictionary::GetTranslationsLocked, member, word);
+}
+
+CLookupPosition CPairedDictionary::AnswerTranslations(TranslationsReader read, int32_t member,
+                                                      const CPoolString& word) {
   CLookupPosition position(GetLanguageLangId(GetSourceLanguage()),
                            GetLanguageLangId(GetTargetLanguage()));
   const CPoolString key = MakeDictionaryKey(word, GetSourceLanguage());
@@ -294,13 +287,11 @@ CLookupPosition CPairedDictionary::GetTranslationsLocked(int32_t member, CPoolSt
   if (!Lookup(key, entries))
     return position;
   if (m_answering == kMain) {
-    // Nothing is written for a word the user has not edited: a stored stub
-    // would hide every main entry of the key.
-    position = m_main->GetTranslationsLocked(member, word);
+    position = (m_main->*read)(member, word);
     position.m_origin = 3;
     return position;
   }
-  position = m_user->GetTranslationsLocked(member, word);
+  position = (m_user->*read)(member, word);
   CTranslationRef mainEntries = NewList();
   position.m_origin = m_main->Lookup(key, mainEntries) ? 2 : 1;
   return position;
@@ -560,18 +551,30 @@ bool CPairedDictionaryCursor::ReadCurrent(CLexEntryRef& entries) {
 }
 
 bool CPairedDictionaryCursor::Next(CLexEntryRef& entries) {
+  return StepBoth(true, entries);
+}
+
+bool CPairedDictionaryCursor::Previous(CLexEntryRef& entries) {
+  return StepBoth(false, entries);
+}
+
+bool CPairedDictionaryCursor::StepBoth(bool forward, CLexEntryRef& entries) {
   if (m_dictionary == nullptr || m_current == CPairedDictionary::kNone)
     return false;
-  auto notGreater = [](const CPoolString& a, const CPoolString& b) {
-    return a.Compare(b, kCompareExact) != kCompareAfter;
+  // Forward, a key is passed while not after the current one; backward,
+  // while not before it.
+  const int beyond = forward ? kCompareAfter : kCompareBefore;
+  const int mainFirst = forward ? kCompareBefore : kCompareAfter;
+  auto passed = [beyond](const CPoolString& a, const CPoolString& b) {
+    return a.Compare(b, kCompareExact) != beyond;
   };
   const bool onMain = m_current == CPairedDictionary::kMain;
   // The other member passes every key up to the current one.
   while (!m_mainKey.IsEmpty() && !m_userKey.IsEmpty() &&
-         (onMain ? notGreater(m_userKey, m_mainKey) : notGreater(m_mainKey, m_userKey)))
-    if (!StepMember(onMain, true, entries))
+         (onMain ? passed(m_userKey, m_mainKey) : passed(m_mainKey, m_userKey)))
+    if (!StepMember(onMain, forward, entries))
       return false;
-  if (!StepMember(!onMain, true, entries))
+  if (!StepMember(!onMain, forward, entries))
     return false;
   m_mainUser = m_mainKey.Compare(m_userKey, kCompareExact);
   if (m_mainKey.IsEmpty() && m_userKey.IsEmpty())
@@ -581,32 +584,7 @@ bool CPairedDictionaryCursor::Next(CLexEntryRef& entries) {
   else if (m_userKey.IsEmpty())
     m_current = CPairedDictionary::kMain;
   else
-    m_current = m_mainUser == kCompareBefore ? CPairedDictionary::kMain : CPairedDictionary::kUser;
-  return ReadCurrent(entries);
-}
-
-bool CPairedDictionaryCursor::Previous(CLexEntryRef& entries) {
-  if (m_dictionary == nullptr || m_current == CPairedDictionary::kNone)
-    return false;
-  auto notLess = [](const CPoolString& a, const CPoolString& b) {
-    return a.Compare(b, kCompareExact) != kCompareBefore;
-  };
-  const bool onMain = m_current == CPairedDictionary::kMain;
-  while (!m_mainKey.IsEmpty() && !m_userKey.IsEmpty() &&
-         (onMain ? notLess(m_userKey, m_mainKey) : notLess(m_mainKey, m_userKey)))
-    if (!StepMember(onMain, false, entries))
-      return false;
-  if (!StepMember(!onMain, false, entries))
-    return false;
-  m_mainUser = m_mainKey.Compare(m_userKey, kCompareExact);
-  if (m_mainKey.IsEmpty() && m_userKey.IsEmpty())
-    m_current = CPairedDictionary::kNone;
-  else if (m_mainKey.IsEmpty())
-    m_current = CPairedDictionary::kUser;
-  else if (m_userKey.IsEmpty())
-    m_current = CPairedDictionary::kMain;
-  else
-    m_current = m_mainUser == kCompareAfter ? CPairedDictionary::kMain : CPairedDictionary::kUser;
+    m_current = m_mainUser == mainFirst ? CPairedDictionary::kMain : CPairedDictionary::kUser;
   return ReadCurrent(entries);
 }
 

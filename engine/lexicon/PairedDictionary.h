@@ -90,6 +90,11 @@ private:
   // Main records of the key's other written forms, for AddWordForms and
   // ReplaceWordForms.
   void AddMainRecords(const CPoolString& word, CLookupPosition& position);
+  // GetTranslations or GetTranslationsLocked, the member's answer read
+  // with `read`.
+  using TranslationsReader = CLookupPosition (CDictionary::*)(int32_t, CPoolString);
+  CLookupPosition AnswerTranslations(TranslationsReader read, int32_t member,
+                                     const CPoolString& word);
   // The nearer answer: the smaller (`next`) or greater, the user's on a tie.
   static CPoolString Nearer(const CPoolString& mainAnswer, const CPoolString& userAnswer, bool next,
                             int32_t language);
@@ -125,6 +130,8 @@ private:
   bool SeekMember(bool user, CLexEntryRef& entries, const CPoolString& word);
   void Compare(const CPoolString& word);
   bool StepUserOnly(bool forward, CLexEntryRef& entries);
+  // Next (forward) or Previous: steps past the current key in both members.
+  bool StepBoth(bool forward, CLexEntryRef& entries);
 
   CPairedDictionary* m_dictionary = nullptr;
   uint32_t m_current = CPairedDictionary::kNone;

@@ -258,11 +258,7 @@ bool CRecordDictionary::Lookup(CPoolString word, CLexEntryRef& entries) {
     m_file->ReadRecord();
   if (TakeFileError(krf::kKeyAbsent) != 0)
     return false;
-  if (ParseRecord(entries) && entries.GetCount() != 0)
-    return true;
-  m_error = entries.GetError();
-  entries.ClearError();
-  return false;
+  return TakeParsedRecord(entries);
 }
 
 bool CRecordDictionary::LookupLocked(const CPoolString& word, CLexEntryRef& entries) {
@@ -274,11 +270,7 @@ bool CRecordDictionary::LookupLocked(const CPoolString& word, CLexEntryRef& entr
     m_file->LockRecord();
   if (TakeFileError(krf::kKeyAbsent) != 0)
     return false;
-  if (ParseRecord(entries) && entries.GetCount() != 0)
-    return true;
-  m_error = entries.GetError();
-  entries.ClearError();
-  return false;
+  return TakeParsedRecord(entries);
 }
 
 bool CRecordDictionary::SeekRecord(const CPoolString& word, CLexEntryRef& entries) {
@@ -290,6 +282,10 @@ bool CRecordDictionary::SeekRecord(const CPoolString& word, CLexEntryRef& entrie
     m_file->ReadRecord();
   if (TakeFileError(krf::kNoKeyToMoveTo) != 0)
     return false;
+  return TakeParsedRecord(entries);
+}
+
+bool CRecordDictionary::TakeParsedRecord(CLexEntryRef& entries) {
   if (ParseRecord(entries) && entries.GetCount() != 0)
     return true;
   m_error = entries.GetError();
@@ -306,33 +302,25 @@ bool CRecordDictionary::Seek(CPoolString word, CLexEntryRef& entries) {
 }
 
 bool CRecordDictionary::ReadNextRecord(CLexEntryRef& entries) {
-  entries.Reset();
-  while (entries.GetCount() == 0) {
-    if (!IsOpen())
-      return false;
-    m_file->Next();
-    if (m_file->GetError() == 0)
-      m_file->ReadRecord();
-    if (TakeFileError(krf::kNoKeyToMoveTo) != 0)
-      return false;
-    if (!ParseRecord(entries)) {
-      m_error = entries.GetError();
-      entries.ClearError();
-      return false;
-    }
-  }
-  return true;
+  return ReadSteppedRecord(true, entries);
 }
 
 bool CRecordDictionary::ReadPreviousRecord(CLexEntryRef& entries) {
+  return ReadSteppedRecord(false, entries);
+}
+
+bool CRecordDictionary::ReadSteppedRecord(bool forward, CLexEntryRef& entries) {
   entries.Reset();
   while (entries.GetCount() == 0) {
     if (!IsOpen())
       return false;
-    m_file->Previous();
+    if (forward)
+      m_file->Next();
+    else
+      m_file->Previous();
     if (m_file->GetError() == 0)
       m_file->ReadRecord();
-    if (TakeFileError(krf::kNoKeyBefore) != 0)
+    if (TakeFileError(forward ? krf::kNoKeyToMoveTo : krf::kNoKeyBefore) != 0)
       return false;
     if (!ParseRecord(entries)) {
       m_error = entries.GetError();

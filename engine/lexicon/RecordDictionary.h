@@ -151,6 +151,11 @@ private:
   // Takes the record file's error word into the dictionary's, clearing the
   // `cleared` word (0 for none); answers the word left.
   int32_t TakeFileError(int32_t cleared = 0, int32_t alsoCleared = 0);
+  // The entries of the record read last: true when there are any, else
+  // false with the list's error word moved into the dictionary's.
+  bool TakeParsedRecord(CLexEntryRef& entries);
+  // ReadNextRecord (forward) or ReadPreviousRecord.
+  bool ReadSteppedRecord(bool forward, CLexEntryRef& entries);
   CPoolString StepHeadword(int32_t step, const CPoolString& word);
   // Replaces the items of the headword key under each form key of the
   // old forms and the new forms.

@@ -271,13 +271,7 @@ int32_t CFileRuleStore::DeleteRuleset(const CPoolString& name) {
     if (m_error != 0)
       return m_error;
   }
-  CAccess access(m_names, Begin(m_names));
-  if (access && FindKey(m_names, name)) {
-    ++m_generation;
-    m_nameRecord.SetKey(name);
-    m_names->DeleteRecord();
-    Take(m_names);
-  }
+  DeleteKeyed(m_names, m_nameRecord, name);
   return m_error;
 }
 
@@ -316,24 +310,14 @@ CPoolString CFileRuleStore::GetRulesetText(const CPoolString& name) {
 
 bool CFileRuleStore::HasRulesetName(const CPoolString& name) {
   m_error = 0;
-  CAccess access(m_names, Begin(m_names));
-  if (access && FindKey(m_names, name))
-    return true;
-  if (m_error == krf::kKeyAbsent)
-    m_error = 0;
-  return false;
+  return HasKey(m_names, name);
 }
 
 // ---- Rules ----
 
 bool CFileRuleStore::HasRule(const CPoolString& ruleKey) {
   m_error = 0;
-  CAccess access(m_sources, Begin(m_sources));
-  if (access && FindKey(m_sources, ruleKey))
-    return true;
-  if (m_error == krf::kKeyAbsent)
-    m_error = 0;
-  return false;
+  return HasKey(m_sources, ruleKey);
 }
 
 CPoolString CFileRuleStore::GetRuleSource(const CPoolString& ruleKey) {
@@ -514,13 +498,7 @@ int32_t CFileRuleStore::DeleteRule(const CPoolString& ruleKey) {
   if (code != 0 && code != krf::kKeyAbsent)
     return code;
   m_error = 0;
-  CAccess access(m_sources, Begin(m_sources));
-  if (access && FindKey(m_sources, ruleKey)) {
-    ++m_generation;
-    m_sourceRecord.SetKey(ruleKey);
-    m_sources->DeleteRecord();
-    Take(m_sources);
-  }
+  DeleteKeyed(m_sources, m_sourceRecord, ruleKey);
   return m_error;
 }
 
@@ -609,14 +587,28 @@ int32_t CFileRuleStore::DeleteImage(const CPoolString& ruleKey) {
   m_error = 0;
   if (!MayChange())
     return m_error;
-  CAccess access(m_images, Begin(m_images));
-  if (access && FindKey(m_images, ruleKey)) {
-    ++m_generation;
-    m_imageRecord.SetKey(ruleKey);
-    m_images->DeleteRecord();
-    Take(m_images);
-  }
+  DeleteKeyed(m_images, m_imageRecord, ruleKey);
   return m_error;
+}
+
+bool CFileRuleStore::HasKey(CRecordFile* file, const CPoolString& key) {
+  CAccess access(file, Begin(file));
+  if (access && FindKey(file, key))
+    return true;
+  if (m_error == krf::kKeyAbsent)
+    m_error = 0;
+  return false;
+}
+
+void CFileRuleStore::DeleteKeyed(CRecordFile* file, CRuleFileRecord& record,
+                                 const CPoolString& key) {
+  CAccess access(file, Begin(file));
+  if (access && FindKey(file, key)) {
+    ++m_generation;
+    record.SetKey(key);
+    file->DeleteRecord();
+    Take(file);
+  }
 }
 
 bool CFileRuleStore::AllRulesCompiled() {

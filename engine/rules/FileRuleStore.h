@@ -160,6 +160,11 @@ private:
   CPoolString ScanRules(const CPoolString& name, bool more);
   // ReadRule, where a key that differs is not found (error 3).
   bool LookUpRule(const CPoolString& ruleKey);
+  // Whether the file holds the key; an absent key is no error.
+  bool HasKey(CRecordFile* file, const CPoolString& key);
+  // Deletes the record of the key from the file (its buffer `record`) when
+  // the key is there; the error word tells of a failure.
+  void DeleteKeyed(CRecordFile* file, CRuleFileRecord& record, const CPoolString& key);
 
   // --- Set-up ---
   CPoolString MemberName(const char* extension) const;
