@@ -16,6 +16,7 @@
 #include "engine/model/WordNode.h"
 #include "engine/morphology/GrammarWords.h"
 #include "engine/morphology/LanguageGrammars.h"
+#include "tests/engine/morphology/GrammarNodes.h"
 #include "tests/engine/morphology/MorphologyFixture.h"
 
 namespace {
@@ -36,32 +37,9 @@ form 1
 step ! ; ; him ; ; himself
 )";
 
-std::string Text(const CPoolString& text) {
-  return std::string(text.GetText(), text.GetLength());
-}
-
-const CNodePath kTarget = CNodePath::OnSide(kSideTarget);
-
 CNodeRef WordNode(const char* lemma, uint8_t partOfSpeech, uint8_t inflectionClass) {
-  CLiteralEntryRef source;
-  source.Create();
-  source.SetLiteral(CPoolString(lemma), partOfSpeech, false, kLanguageSpanish);
-  CLiteralEntryRef target;
-  target.Create();
-  target.SetLiteral(CPoolString(lemma), partOfSpeech, false, kLanguageEnglish);
-  target.EditFlagByte() = inflectionClass;
-  target.EditSecondText() = CPoolString(lemma);
-  CWordRef word;
-  word.AddReading(CReadingRef(source, target));
-  return NewWordNode(word);
-}
-
-void SetInt(const CNodeRef& node, uint32_t code, int32_t value) {
-  node.SetSynthAttr(kTarget, code, CRuleValue::FromInt(value));
-}
-
-std::string Attr(const CNodeRef& node, uint32_t code) {
-  return Text(SynthText(node, code));
+  return TranslatedWordNode(lemma, partOfSpeech, inflectionClass, kLanguageSpanish,
+                            kLanguageEnglish);
 }
 
 class EnglishGrammarTest : public MorphologyTree {

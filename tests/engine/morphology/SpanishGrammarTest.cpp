@@ -14,6 +14,7 @@
 #include "engine/model/WordNode.h"
 #include "engine/morphology/GrammarWords.h"
 #include "engine/morphology/LanguageGrammars.h"
+#include "tests/engine/morphology/GrammarNodes.h"
 #include "tests/engine/morphology/MorphologyFixture.h"
 
 namespace {
@@ -52,32 +53,9 @@ form 1
 step ! ; yo ; me ; me ; mí ; mío ; me
 )";
 
-std::string Text(const CPoolString& text) {
-  return std::string(text.GetText(), text.GetLength());
-}
-
-const CNodePath kTarget = CNodePath::OnSide(kSideTarget);
-
 CNodeRef WordNode(const char* lemma, uint8_t partOfSpeech, uint8_t inflectionClass) {
-  CLiteralEntryRef source;
-  source.Create();
-  source.SetLiteral(CPoolString(lemma), partOfSpeech, false, kLanguageEnglish);
-  CLiteralEntryRef target;
-  target.Create();
-  target.SetLiteral(CPoolString(lemma), partOfSpeech, false, kLanguageSpanish);
-  target.EditFlagByte() = inflectionClass;
-  target.EditSecondText() = CPoolString(lemma);
-  CWordRef word;
-  word.AddReading(CReadingRef(source, target));
-  return NewWordNode(word);
-}
-
-void SetInt(const CNodeRef& node, uint32_t code, int32_t value) {
-  node.SetSynthAttr(kTarget, code, CRuleValue::FromInt(value));
-}
-
-std::string Attr(const CNodeRef& node, uint32_t code) {
-  return Text(SynthText(node, code));
+  return TranslatedWordNode(lemma, partOfSpeech, inflectionClass, kLanguageEnglish,
+                            kLanguageSpanish);
 }
 
 class SpanishGrammarTest : public MorphologyTree {
