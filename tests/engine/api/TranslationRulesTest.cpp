@@ -1,0 +1,235 @@
+// The translation rules of data/rules, as the build compiled them into the
+// rule files of the data folder, run by the rules pass over sentences of a
+// small lexicon of each language. The Spanish and English grammars inflect
+// over the tables of the data's paradigm sources, so every stage of the
+// rules is seen in the output: tagging, noun phrases, clauses, lexical
+// choice, agreement, word order and inflection.
+#include "engine/rules/RulesPass.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/api/SentencePipeline.h"
+#include "engine/base/LanguageNumbers.h"
+#include "engine/base/PartOfSpeech.h"
+#include "engine/morphology/LanguageGrammars.h"
+#include "tests/engine/api/RuleLexicon.h"
+#include "tests/engine/morphology/MorphologyFixture.h"
+
+#ifndef KESTRELON_DATA_DIR
+#error "KESTRELON_DATA_DIR names the built data folder"
+#endif
+#ifndef KESTRELON_DATA_SOURCE_DIR
+#error "KESTRELON_DATA_SOURCE_DIR names the data sources"
+#endif
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Paradigms of the Spanish closed classes the sentences use, which the
+// paradigm source of the data does not hold yet.
+constexpr char kClosedClasses[] = R"(
+paradigm Article 1
+form 1
+step el! ; ; la ; los ; las
+)";
+
+constexpr uint8_t kArticleClass = 1;
+constexpr uint32_t kNounFeminine = 1u << 12;
+constexpr uint32_t kArticleDefinite = 1u << 0;
+
+// English forms (the English-to-Spanish dictionary: English headwords,
+// Spanish translations). English noun flags: 1 singular, 2 plural.
+const std::vector<SRuleWord> kEnglish = {
+    {"The", "the", kPosArticle, 0, 1, "el", kArticleDefinite},
+    {"the", "the", kPosArticle, 0, 1, "el", kArticleDefinite},
+    {"house", "house", kPosNoun, 1, 1, "casa"},
+    {"houses", "house", kPosNoun, 1, 2, "casa"},
+    {"car", "car", kPosNoun, 1, 1, "coche"},
+    {"cars", "car", kPosNoun, 1, 2, "coche"},
+    {"white", "white", kPosAdjective, 3, 1, "blanco"},
+    {"red", "red", kPosAdjective, 2, 1, "rojo"},
+    {"big", "big", kPosAdjective, 2, 1, "grande"},
+    {"tired", "tired", kPosAdjective, 8, 1, "cansado"},
+    {"be", "be", kPosVerb, 32, 1, "ser"},
+    {"be", "be", kPosVerb, 32, 1, "estar"},
+    {"is", "be", kPosVerb, 32, 4, "ser", 0, "", 2},
+    {"is", "be", kPosVerb, 32, 4, "estar", 0, "", 2},
+    {"are", "be", kPosVerb, 32, 32, "ser", 0, "", 2},
+    {"are", "be", kPosVerb, 32, 32, "estar", 0, "", 2},
+};
+
+// Spanish forms (the Spanish-to-English dictionary). Spanish noun and
+// adjective flags: 1 m.sg, 2 f.sg, 4 m.pl, 8 f.pl; verb form 2 flags by
+// person, 4 the third singular, 32 the third plural.
+const std::vector<SRuleWord> kSpanish = {
+    {"el", "el", kPosArticle, kArticleClass, 1, "the", kArticleDefinite},
+    {"El", "el", kPosArticle, kArticleClass, 1, "the", kArticleDefinite},
+    {"la", "el", kPosArticle, kArticleClass, 2, "the", kArticleDefinite},
+    {"La", "el", kPosArticle, kArticleClass, 2, "the", kArticleDefinite},
+    {"los", "el", kPosArticle, kArticleClass, 4, "the", kArticleDefinite},
+    {"Los", "el", kPosArticle, kArticleClass, 4, "the", kArticleDefinite},
+    {"las", "el", kPosArticle, kArticleClass, 8, "the", kArticleDefinite},
+    {"Las", "el", kPosArticle, kArticleClass, 8, "the", kArticleDefinite},
+    {"casa", "casa", kPosNoun, 2, 2, "house", kNounFeminine, "+Feminine"},
+    {"casas", "casa", kPosNoun, 2, 8, "house", kNounFeminine, "+Feminine"},
+    {"coche", "coche", kPosNoun, 1, 1, "car", 0, "+Masculine"},
+    {"coches", "coche", kPosNoun, 1, 4, "car", 0, "+Masculine"},
+    {"blanco", "blanco", kPosAdjective, 2, 1, "white"},
+    {"blanca", "blanco", kPosAdjective, 2, 2, "white"},
+    {"blancos", "blanco", kPosAdjective, 2, 4, "white"},
+    {"blancas", "blanco", kPosAdjective, 2, 8, "white"},
+    {"rojo", "rojo", kPosAdjective, 1, 1, "red"},
+    {"rojos", "rojo", kPosAdjective, 1, 4, "red"},
+    {"grande", "grande", kPosAdjective, 4, 3, "big"},
+    {"grandes", "grande", kPosAdjective, 4, 12, "big"},
+    {"cansado", "cansado", kPosAdjective, 1, 1, "tired"},
+    {"ser", "ser", kPosVerb, 62, 32, "be"},
+    {"es", "ser", kPosVerb, 62, 4, "be", 0, "", 2},
+    {"son", "ser", kPosVerb, 62, 32, "be", 0, "", 2},
+    {"estar", "estar", kPosVerb, 49, 32, "be"},
+    {"está", "estar", kPosVerb, 49, 4, "be", 0, "", 2},
+    {"están", "estar", kPosVerb, 49, 32, "be", 0, "", 2},
+};
+
+class TranslationRulesTest : public MorphologyTree {
+protected:
+  void SetUp() override {
+    MorphologyTree::SetUp();
+    for (const char* name : {"engspa.RUL", "spaeng.RUL", "English.VER", "English.MOD"}) {
+      const std::string bytes = ReadFile(std::string(KESTRELON_DATA_DIR) + "/" + name);
+      ASSERT_FALSE(bytes.empty()) << "no " << name << " in " << KESTRELON_DATA_DIR;
+      PutTables(name, bytes);
+    }
+    const std::string spanish =
+        ReadFile(std::string(KESTRELON_DATA_SOURCE_DIR) + "/Spanish.paradigms") + kClosedClasses;
+    PutTables("Spanish.VER", WriteTables(spanish.c_str()));
+    PutTables("Spanish.MOD", ReadFile(std::string(KESTRELON_DATA_DIR) + "/Spanish.MOD"));
+    m_english = CLanguageGrammarRef(NewObject<CEnglishGrammar>(nullptr, &m_reader));
+    m_spanish = CLanguageGrammarRef(NewObject<CSpanishGrammar>(nullptr, &m_reader));
+    ASSERT_TRUE(m_english.GetGrammar()->HasMorphology()) << CapturedMessages();
+    ASSERT_TRUE(m_spanish.GetGrammar()->HasMorphology()) << CapturedMessages();
+    m_previousMaker = SetSentenceTextMaker(&m_pipeline);
+  }
+  void TearDown() override {
+    SetSentenceTextMaker(m_previousMaker);
+    m_english.Release();
+    m_spanish.Release();
+    MorphologyTree::TearDown();
+  }
+
+  struct SDeletePass {
+    void operator()(CRulesPass* pass) const { DeleteObject(pass); }
+  };
+
+  // The sentence translated by the direction's rules: its words are split
+  // at blanks, a final mark is a token of its own.
+  std::string Translate(bool fromEnglish, const std::string& sentence) {
+    const int32_t source = fromEnglish ? kLanguageEnglish : kLanguageSpanish;
+    const int32_t target = fromEnglish ? kLanguageSpanish : kLanguageEnglish;
+    CRulesetCache rulesets;
+    CKeyedRuleCache keyed;
+    std::unique_ptr<CRulesPass, SDeletePass> pass(NewObject<CRulesPass>(
+        CPoolString(fromEnglish ? "englspan.GPR" : "spanengl.GPR"), source, target, &rulesets,
+        &keyed));
+    EXPECT_EQ(pass->GetError(), 0);
+    const CLexiconRef english = MakeRuleLexicon(kLanguageEnglish, kLanguageSpanish, kEnglish,
+                                                m_english);
+    const CLexiconRef spanish = MakeRuleLexicon(kLanguageSpanish, kLanguageEnglish, kSpanish,
+                                                m_spanish);
+    pass->SetSourceLexicon(fromEnglish ? english : spanish);
+    pass->SetTargetLexicon(fromEnglish ? spanish : english);
+
+    std::string body = sentence;
+    std::string mark;
+    if (!body.empty() && std::string(".?!").find(body.back()) != std::string::npos) {
+      mark = body.substr(body.size() - 1);
+      body.pop_back();
+    }
+    CStringPairListRef input;
+    std::istringstream words(body);
+    std::vector<std::string> tokens{std::istream_iterator<std::string>(words), {}};
+    for (size_t i = 0; i < tokens.size(); ++i) {
+      const bool last = i + 1 == tokens.size();
+      input.AppendPair(CPoolString(Ansi(tokens[i].c_str()).c_str()),
+                       CPoolString(last ? "" : " "));
+    }
+    if (!mark.empty())
+      input.AppendPair(CPoolString(mark.c_str()), CPoolString(""));
+    CStringPairListRef output;
+    CContextRef context;
+    pass->Run(nullptr, input, output, &context, CNodeRef(), nullptr, 0, 0);
+    EXPECT_EQ(pass->GetError(), 0) << sentence;
+    // The output words joined with single blanks, none before a mark, as
+    // the sentence road spaces them (an auxiliary node's word has no
+    // separator of its own).
+    std::string text;
+    for (uint32_t i = 0; i < output.GetCount(); ++i) {
+      const std::string word = Utf8Of(output.GetFirst(i));
+      if (word.empty())
+        continue;
+      if (!text.empty() && std::string(".,;:?!").find(word[0]) == std::string::npos)
+        text += ' ';
+      text += word;
+    }
+    return text;
+  }
+
+  static std::string Utf8Of(const CPoolString& ansi) {
+    std::string out;
+    for (uint32_t i = 0; i < ansi.GetLength(); ++i) {
+      const unsigned char byte = static_cast<unsigned char>(ansi.GetText()[i]);
+      if (byte < 0x80) {
+        out += static_cast<char>(byte);
+      } else {
+        out += static_cast<char>(0xC0 | (byte >> 6));
+        out += static_cast<char>(0x80 | (byte & 0x3F));
+      }
+    }
+    return out;
+  }
+
+  CLanguageGrammarRef m_english;
+  CLanguageGrammarRef m_spanish;
+  CSentencePipeline m_pipeline;
+  CSentenceTextMaker* m_previousMaker = nullptr;
+};
+
+struct SGolden {
+  const char* source;
+  const char* expected;
+};
+
+TEST_F(TranslationRulesTest, EnglishToSpanish) {
+  const SGolden cases[] = {
+      {"The white houses are big.", "Las casas blancas son grandes."},
+      {"The house is big.", "La casa es grande."},
+      {"The red cars are big.", "Los coches rojos son grandes."},
+      {"The car is white.", "El coche es blanco."},
+  };
+  for (const SGolden& c : cases)
+    EXPECT_EQ(Translate(true, c.source), c.expected) << c.source;
+}
+
+TEST_F(TranslationRulesTest, SpanishToEnglish) {
+  const SGolden cases[] = {
+      {"Las casas blancas son grandes.", "The white houses are big."},
+      {"La casa es grande.", "The house is big."},
+      {"Los coches rojos son grandes.", "The red cars are big."},
+      {"El coche es blanco.", "The car is white."},
+  };
+  for (const SGolden& c : cases)
+    EXPECT_EQ(Translate(false, c.source), c.expected) << c.source;
+}
+
+}  // namespace
