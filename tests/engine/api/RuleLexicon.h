@@ -33,11 +33,42 @@ struct SRuleWord {
   uint8_t formByte = 1;     // the flag byte of the form: the verb tense
 };
 
+// Windows-1252 of UTF-8 text of Latin-1 letters.
+inline std::string RuleLexiconAnsi(const char* utf8) {
+  std::string out;
+  for (const char* p = utf8; *p != 0; ++p) {
+    const auto byte = static_cast<unsigned char>(*p);
+    if ((byte & 0xE0) == 0xC0 && p[1] != 0) {
+      out += static_cast<char>(((byte & 0x1F) << 6) | (static_cast<unsigned char>(p[1]) & 0x3F));
+      ++p;
+    } else {
+      out += *p;
+    }
+  }
+  return out;
+}
+
 class CRuleLexicon : public CLexicon {
 public:
-  CRuleLexicon(int32_t language, int32_t otherLanguage, std::vector<SRuleWord> words,
+  // The words' texts are UTF-8; the lexicon keeps them in the engine's
+  // Windows-1252.
+  CRuleLexicon(int32_t language, int32_t otherLanguage, const std::vector<SRuleWord>& words,
                const CLanguageGrammarRef& grammar)
-      : CLexicon(language, otherLanguage), m_words(std::move(words)), m_grammar(grammar) {}
+      : CLexicon(language, otherLanguage), m_grammar(grammar) {
+    m_texts.reserve(3 * words.size());
+    for (const SRuleWord& word : words) {
+      m_texts.push_back(RuleLexiconAnsi(word.form));
+      m_texts.push_back(RuleLexiconAnsi(word.lemma));
+      m_texts.push_back(RuleLexiconAnsi(word.translation));
+    }
+    for (size_t i = 0; i < words.size(); ++i) {
+      SRuleWord word = words[i];
+      word.form = m_texts[3 * i].c_str();
+      word.lemma = m_texts[3 * i + 1].c_str();
+      word.translation = m_texts[3 * i + 2].c_str();
+      m_words.push_back(word);
+    }
+  }
 
   // The dictionary entry of a form as the dictionaries give it: the text
   // as first text, the lemma as second text, the translation as base text
@@ -108,13 +139,13 @@ public:
   const CLanguageGrammarRef& GetGrammar() const override { return m_grammar; }
 
 private:
+  std::vector<std::string> m_texts;
   std::vector<SRuleWord> m_words;
   CLanguageGrammarRef m_grammar;
 };
 
 inline CLexiconRef MakeRuleLexicon(int32_t language, int32_t otherLanguage,
-                                   std::vector<SRuleWord> words,
+                                   const std::vector<SRuleWord>& words,
                                    const CLanguageGrammarRef& grammar) {
-  return CLexiconRef(
-      NewObject<CRuleLexicon>(language, otherLanguage, std::move(words), grammar));
+  return CLexiconRef(NewObject<CRuleLexicon>(language, otherLanguage, words, grammar));
 }

@@ -42,11 +42,21 @@ constexpr char kClosedClasses[] = R"(
 paradigm Article 1
 form 1
 step el! ; ; la ; los ; las
+paradigm Demonstrative 1
+form 1
+step este! ; ; esta ; estos ; estas
+paradigm PossessiveAdjective 1
+form 1
+step mi! ; ; ; mis ; mis
 )";
 
 constexpr uint8_t kArticleClass = 1;
+constexpr uint8_t kDeterminerClass = 1;
 constexpr uint32_t kNounFeminine = 1u << 12;
 constexpr uint32_t kArticleDefinite = 1u << 0;
+constexpr uint32_t kPProPlural = 1u << 0;
+constexpr uint32_t kPProFirst = 1u << 1;
+constexpr uint32_t kPProThird = 1u << 3;
 
 // English forms (the English-to-Spanish dictionary: English headwords,
 // Spanish translations). English noun flags: 1 singular, 2 plural.
@@ -67,6 +77,29 @@ const std::vector<SRuleWord> kEnglish = {
     {"is", "be", kPosVerb, 32, 4, "estar", 0, "", 2},
     {"are", "be", kPosVerb, 32, 32, "ser", 0, "", 2},
     {"are", "be", kPosVerb, 32, 32, "estar", 0, "", 2},
+    {"am", "be", kPosVerb, 32, 1, "ser", 0, "", 2},
+    {"am", "be", kPosVerb, 32, 1, "estar", 0, "", 2},
+    {"not", "not", kPosAdverb, 0, 1, "no"},
+    {"door", "door", kPosNoun, 1, 1, "puerta"},
+    {"child", "child", kPosNoun, 7, 1, "niño"},
+    {"children", "child", kPosNoun, 7, 2, "niño"},
+    {"bread", "bread", kPosNoun, 13, 1, "pan"},
+    {"apple", "apple", kPosNoun, 1, 1, "manzana"},
+    {"juice", "juice", kPosNoun, 1, 1, "zumo"},
+    {"open", "open", kPosAdjective, 8, 1, "abierto"},
+    {"ready", "ready", kPosAdjective, 8, 1, "listo"},
+    {"eat", "eat", kPosVerb, 39, 1, "comer"},
+    {"eats", "eat", kPosVerb, 39, 4, "comer", 0, "", 2},
+    {"I", "I", kPosPPro, 0, 1, "yo", kPProFirst},
+    {"We", "we", kPosPPro, 0, 1, "nosotros", kPProFirst | kPProPlural},
+    {"we", "we", kPosPPro, 0, 1, "nosotros", kPProFirst | kPProPlural},
+    {"They", "they", kPosPPro, 0, 1, "ellos", kPProThird | kPProPlural},
+    {"My", "my", kPosPossessiveAdjective, 0, 1, "mi"},
+    {"my", "my", kPosPossessiveAdjective, 0, 1, "mi"},
+    {"This", "this", kPosDemonstrative, 0, 1, "este"},
+    {"These", "this", kPosDemonstrative, 0, 2, "este"},
+    {"these", "these", kPosDemonstrative, 0, 2, "este"},
+    {"of", "of", kPosPreposition, 0, 1, "de"},
 };
 
 // Spanish forms (the Spanish-to-English dictionary). Spanish noun and
@@ -100,6 +133,33 @@ const std::vector<SRuleWord> kSpanish = {
     {"estar", "estar", kPosVerb, 49, 32, "be"},
     {"está", "estar", kPosVerb, 49, 4, "be", 0, "", 2},
     {"están", "estar", kPosVerb, 49, 32, "be", 0, "", 2},
+    {"estoy", "estar", kPosVerb, 49, 1, "be", 0, "", 2},
+    {"Estoy", "estar", kPosVerb, 49, 1, "be", 0, "", 2},
+    {"Estamos", "estar", kPosVerb, 49, 8, "be", 0, "", 2},
+    {"no", "no", kPosAdverb, 0, 1, "not"},
+    {"puerta", "puerta", kPosNoun, 2, 2, "door", kNounFeminine, "+Feminine"},
+    {"niño", "niño", kPosNoun, 11, 1, "child", 0, "+Masculine"},
+    {"niños", "niño", kPosNoun, 11, 4, "child", 0, "+Masculine"},
+    {"pan", "pan", kPosNoun, 3, 1, "bread", 0, "+Masculine"},
+    {"manzana", "manzana", kPosNoun, 2, 2, "apple", kNounFeminine, "+Feminine"},
+    {"zumo", "zumo", kPosNoun, 1, 1, "juice", 0, "+Masculine"},
+    {"abierto", "abierto", kPosAdjective, 1, 1, "open"},
+    {"abierta", "abierto", kPosAdjective, 1, 2, "open"},
+    {"listo", "listo", kPosAdjective, 1, 1, "ready"},
+    {"listos", "listo", kPosAdjective, 1, 4, "ready"},
+    {"cansados", "cansado", kPosAdjective, 1, 4, "tired"},
+    {"comer", "comer", kPosVerb, 2, 32, "eat"},
+    {"comen", "comer", kPosVerb, 2, 32, "eat", 0, "", 2},
+    {"yo", "yo", kPosPPro, 0, 1, "I", kPProFirst},
+    {"nosotros", "nosotros", kPosPPro, 0, 1, "we", kPProFirst | kPProPlural},
+    {"ellos", "ellos", kPosPPro, 0, 1, "they", kPProThird | kPProPlural},
+    {"mi", "mi", kPosPossessiveAdjective, kDeterminerClass, 1, "my"},
+    {"Mis", "mi", kPosPossessiveAdjective, kDeterminerClass, 4, "my"},
+    {"mis", "mi", kPosPossessiveAdjective, kDeterminerClass, 4, "my"},
+    {"este", "este", kPosDemonstrative, kDeterminerClass, 1, "this"},
+    {"Estas", "este", kPosDemonstrative, kDeterminerClass, 8, "this"},
+    {"estas", "este", kPosDemonstrative, kDeterminerClass, 8, "this"},
+    {"de", "de", kPosPreposition, 0, 1, "of"},
 };
 
 class TranslationRulesTest : public MorphologyTree {
@@ -210,26 +270,44 @@ struct SGolden {
   const char* expected;
 };
 
+// Pairs that read both ways: English, Spanish.
+const SGolden kBothWays[] = {
+    // Noun phrases: article, adjective after the noun, agreement.
+    {"The white houses are big.", "Las casas blancas son grandes."},
+    {"The house is big.", "La casa es grande."},
+    {"The red cars are big.", "Los coches rojos son grandes."},
+    {"The car is white.", "El coche es blanco."},
+    // be: ser, or estar for a state.
+    {"The door is open.", "La puerta está abierta."},
+    {"The children are tired.", "Los niños están cansados."},
+    // Negation.
+    {"The house is not big.", "La casa no es grande."},
+    {"The door is not open.", "La puerta no está abierta."},
+    // Subject pronouns: dropped in Spanish, restored in English.
+    {"I am tired.", "Estoy cansado."},
+    {"We are ready.", "Estamos listos."},
+    // A verb and its object, agreeing with the subject.
+    {"The children eat the bread.", "Los niños comen el pan."},
+    // Possessives and demonstratives.
+    {"My houses are white.", "Mis casas son blancas."},
+    {"These houses are big.", "Estas casas son grandes."},
+};
+
+// English only: a noun modifying a noun becomes "de" and the noun.
+const SGolden kEnglishOnly[] = {
+    {"The apple juice is red.", "El zumo de manzana es rojo."},
+};
+
 TEST_F(TranslationRulesTest, EnglishToSpanish) {
-  const SGolden cases[] = {
-      {"The white houses are big.", "Las casas blancas son grandes."},
-      {"The house is big.", "La casa es grande."},
-      {"The red cars are big.", "Los coches rojos son grandes."},
-      {"The car is white.", "El coche es blanco."},
-  };
-  for (const SGolden& c : cases)
+  for (const SGolden& c : kBothWays)
+    EXPECT_EQ(Translate(true, c.source), c.expected) << c.source;
+  for (const SGolden& c : kEnglishOnly)
     EXPECT_EQ(Translate(true, c.source), c.expected) << c.source;
 }
 
 TEST_F(TranslationRulesTest, SpanishToEnglish) {
-  const SGolden cases[] = {
-      {"Las casas blancas son grandes.", "The white houses are big."},
-      {"La casa es grande.", "The house is big."},
-      {"Los coches rojos son grandes.", "The red cars are big."},
-      {"El coche es blanco.", "The car is white."},
-  };
-  for (const SGolden& c : cases)
-    EXPECT_EQ(Translate(false, c.source), c.expected) << c.source;
+  for (const SGolden& c : kBothWays)
+    EXPECT_EQ(Translate(false, c.expected), c.source) << c.expected;
 }
 
 }  // namespace
