@@ -100,6 +100,11 @@ const std::vector<SRuleWord> kEnglish = {
     {"These", "this", kPosDemonstrative, 0, 2, "este"},
     {"these", "these", kPosDemonstrative, 0, 2, "este"},
     {"of", "of", kPosPreposition, 0, 1, "de"},
+    {"Is", "be", kPosVerb, 32, 4, "ser", 0, "", 2},
+    {"Is", "be", kPosVerb, 32, 4, "estar", 0, "", 2},
+    {"will", "will", kPosVerb, 0, 1, "querer"},
+    {"do", "do", kPosVerb, 17, 1, "hacer"},
+    {"go", "go", kPosVerb, 41, 1, "ir"},
 };
 
 // Spanish forms (the Spanish-to-English dictionary). Spanish noun and
@@ -160,6 +165,11 @@ const std::vector<SRuleWord> kSpanish = {
     {"Estas", "este", kPosDemonstrative, kDeterminerClass, 8, "this"},
     {"estas", "este", kPosDemonstrative, kDeterminerClass, 8, "this"},
     {"de", "de", kPosPreposition, 0, 1, "of"},
+    {"Es", "ser", kPosVerb, 62, 4, "be", 0, "", 2},
+    {"Está", "estar", kPosVerb, 49, 4, "be", 0, "", 2},
+    {"ir", "ir", kPosVerb, 64, 32, "go"},
+    {"Iremos", "ir", kPosVerb, 64, 8, "go", 0, "", 5},
+    {"hacer", "hacer", kPosVerb, 55, 32, "do"},
 };
 
 class TranslationRulesTest : public MorphologyTree {
@@ -288,6 +298,12 @@ const SGolden kBothWays[] = {
     {"We are ready.", "Estamos listos."},
     // A verb and its object, agreeing with the subject.
     {"The children eat the bread.", "Los niños comen el pan."},
+    // The future: "will" and the Spanish future tense.
+    {"We will go.", "Iremos."},
+    // Questions: be before its subject; in Spanish the adjective comes
+    // first. (The inverted mark is the assembly's.)
+    {"Is the house big?", "Es grande la casa?"},
+    {"Is the door open?", "Está abierta la puerta?"},
     // Possessives and demonstratives.
     {"My houses are white.", "Mis casas son blancas."},
     {"These houses are big.", "Estas casas son grandes."},
@@ -296,6 +312,13 @@ const SGolden kBothWays[] = {
 // English only: a noun modifying a noun becomes "de" and the noun.
 const SGolden kEnglishOnly[] = {
     {"The apple juice is red.", "El zumo de manzana es rojo."},
+    {"The children do not eat the bread.", "Los niños no comen el pan."},
+};
+
+// Spanish only: English negates a verb other than be with do-support,
+// which the English verb group contracts.
+const SGolden kSpanishOnly[] = {
+    {"Los niños no comen el pan.", "The children don't eat the bread."},
 };
 
 TEST_F(TranslationRulesTest, EnglishToSpanish) {
@@ -308,6 +331,8 @@ TEST_F(TranslationRulesTest, EnglishToSpanish) {
 TEST_F(TranslationRulesTest, SpanishToEnglish) {
   for (const SGolden& c : kBothWays)
     EXPECT_EQ(Translate(false, c.expected), c.source) << c.expected;
+  for (const SGolden& c : kSpanishOnly)
+    EXPECT_EQ(Translate(false, c.source), c.expected) << c.source;
 }
 
 }  // namespace
