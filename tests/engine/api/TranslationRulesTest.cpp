@@ -37,7 +37,7 @@ std::string ReadFile(const std::string& path) {
 }
 
 // Paradigms of the Spanish closed classes the sentences use, which the
-// paradigm source of the data does not hold yet.
+// paradigm sources of the data do not hold yet.
 constexpr char kClosedClasses[] = R"(
 paradigm Article 1
 form 1
@@ -48,6 +48,20 @@ step este! ; ; esta ; estos ; estas
 paradigm PossessiveAdjective 1
 form 1
 step mi! ; ; ; mis ; mis
+)";
+
+// Paradigms of the English personal pronouns the sentences use: 1
+// nominative, 2 the other cases, 4 reflexive.
+constexpr char kEnglishPronouns[] = R"(
+paradigm PPro 1
+form 1
+step he! ; ; him ; ; himself
+paradigm PPro 2
+form 1
+step we! ; ; us ; ; ourselves
+paradigm PPro 3
+form 1
+step I! ; ; me ; ; myself
 )";
 
 constexpr uint8_t kArticleClass = 1;
@@ -90,9 +104,16 @@ const std::vector<SRuleWord> kEnglish = {
     {"ready", "ready", kPosAdjective, 8, 1, "listo"},
     {"eat", "eat", kPosVerb, 39, 1, "comer"},
     {"eats", "eat", kPosVerb, 39, 4, "comer", 0, "", 2},
-    {"I", "I", kPosPPro, 0, 1, "yo", kPProFirst},
-    {"We", "we", kPosPPro, 0, 1, "nosotros", kPProFirst | kPProPlural},
-    {"we", "we", kPosPPro, 0, 1, "nosotros", kPProFirst | kPProPlural},
+    {"I", "I", kPosPPro, 3, 1, "yo", kPProFirst},
+    {"him", "he", kPosPPro, 1, 2, "lo", kPProThird},
+    {"he", "he", kPosPPro, 1, 1, "él", kPProThird},
+    {"He", "he", kPosPPro, 1, 1, "él", kPProThird},
+    {"us", "we", kPosPPro, 2, 2, "nosotros", kPProFirst | kPProPlural},
+    {"call", "call", kPosVerb, 1, 1, "llamar"},
+    {"help", "help", kPosVerb, 1, 1, "ayudar"},
+    {"helps", "help", kPosVerb, 1, 4, "ayudar", 0, "", 2},
+    {"We", "we", kPosPPro, 2, 1, "nosotros", kPProFirst | kPProPlural},
+    {"we", "we", kPosPPro, 2, 1, "nosotros", kPProFirst | kPProPlural},
     {"They", "they", kPosPPro, 0, 1, "ellos", kPProThird | kPProPlural},
     {"My", "my", kPosPossessiveAdjective, 0, 1, "mi"},
     {"my", "my", kPosPossessiveAdjective, 0, 1, "mi"},
@@ -156,6 +177,14 @@ const std::vector<SRuleWord> kSpanish = {
     {"comer", "comer", kPosVerb, 2, 32, "eat"},
     {"comen", "comer", kPosVerb, 2, 32, "eat", 0, "", 2},
     {"yo", "yo", kPosPPro, 0, 1, "I", kPProFirst},
+    {"él", "él", kPosPPro, 0, 1, "he", kPProThird},
+    {"lo", "lo", kPosPPro, 0, 2, "him", kPProThird},
+    {"Lo", "lo", kPosPPro, 0, 2, "him", kPProThird},
+    {"Nos", "nosotros", kPosPPro, 0, 2, "us", kPProFirst | kPProPlural},
+    {"llamar", "llamar", kPosVerb, 1, 32, "call"},
+    {"llamo", "llamar", kPosVerb, 1, 1, "call", 0, "", 2},
+    {"ayudar", "ayudar", kPosVerb, 1, 32, "help"},
+    {"ayuda", "ayudar", kPosVerb, 1, 4, "help", 0, "", 2},
     {"nosotros", "nosotros", kPosPPro, 0, 1, "we", kPProFirst | kPProPlural},
     {"ellos", "ellos", kPosPPro, 0, 1, "they", kPProThird | kPProPlural},
     {"mi", "mi", kPosPossessiveAdjective, kDeterminerClass, 1, "my"},
@@ -176,7 +205,7 @@ class TranslationRulesTest : public MorphologyTree {
 protected:
   void SetUp() override {
     MorphologyTree::SetUp();
-    for (const char* name : {"engspa.RUL", "spaeng.RUL", "English.VER", "English.MOD"}) {
+    for (const char* name : {"engspa.RUL", "spaeng.RUL"}) {
       const std::string bytes = ReadFile(std::string(KESTRELON_DATA_DIR) + "/" + name);
       ASSERT_FALSE(bytes.empty()) << "no " << name << " in " << KESTRELON_DATA_DIR;
       PutTables(name, bytes);
@@ -185,6 +214,10 @@ protected:
         ReadFile(std::string(KESTRELON_DATA_SOURCE_DIR) + "/Spanish.paradigms") + kClosedClasses;
     PutTables("Spanish.VER", WriteTables(spanish.c_str()));
     PutTables("Spanish.MOD", ReadFile(std::string(KESTRELON_DATA_DIR) + "/Spanish.MOD"));
+    const std::string english =
+        ReadFile(std::string(KESTRELON_DATA_SOURCE_DIR) + "/English.paradigms") + kEnglishPronouns;
+    PutTables("English.VER", WriteTables(english.c_str()));
+    PutTables("English.MOD", ReadFile(std::string(KESTRELON_DATA_DIR) + "/English.MOD"));
     m_english = CLanguageGrammarRef(NewObject<CEnglishGrammar>(nullptr, &m_reader));
     m_spanish = CLanguageGrammarRef(NewObject<CSpanishGrammar>(nullptr, &m_reader));
     ASSERT_TRUE(m_english.GetGrammar()->HasMorphology()) << CapturedMessages();
@@ -296,6 +329,8 @@ const SGolden kBothWays[] = {
     // Subject pronouns: dropped in Spanish, restored in English.
     {"I am tired.", "Estoy cansado."},
     {"We are ready.", "Estamos listos."},
+    // Object pronouns and clitics.
+    {"I call him.", "Lo llamo."},
     // A verb and its object, agreeing with the subject.
     {"The children eat the bread.", "Los niños comen el pan."},
     // The future: "will" and the Spanish future tense.
@@ -313,12 +348,14 @@ const SGolden kBothWays[] = {
 const SGolden kEnglishOnly[] = {
     {"The apple juice is red.", "El zumo de manzana es rojo."},
     {"The children do not eat the bread.", "Los niños no comen el pan."},
+    {"He helps us.", "Nos ayuda."},
 };
 
 // Spanish only: English negates a verb other than be with do-support,
 // which the English verb group contracts.
 const SGolden kSpanishOnly[] = {
     {"Los niños no comen el pan.", "The children don't eat the bread."},
+    {"Nos ayuda.", "He helps us."},
 };
 
 TEST_F(TranslationRulesTest, EnglishToSpanish) {
