@@ -112,6 +112,13 @@ const std::vector<SRuleWord> kEnglish = {
     {"call", "call", kPosVerb, 1, 1, "llamar"},
     {"help", "help", kPosVerb, 1, 1, "ayudar"},
     {"helps", "help", kPosVerb, 1, 4, "ayudar", 0, "", 2},
+    {"depend", "depend", kPosVerb, 1, 1, "depender"},
+    {"on", "on", kPosPreposition, 0, 1, "en"},
+    {"on", "on", kPosAdverb, 0, 1, "encima"},
+    {"off", "off", kPosAdverb, 0, 1, "fuera"},
+    {"turn", "turn", kPosVerb, 1, 1, "girar"},
+    {"mother", "mother", kPosNoun, 1, 1, "madre"},
+    {"light", "light", kPosNoun, 1, 1, "luz"},
     {"We", "we", kPosPPro, 2, 1, "nosotros", kPProFirst | kPProPlural},
     {"we", "we", kPosPPro, 2, 1, "nosotros", kPProFirst | kPProPlural},
     {"They", "they", kPosPPro, 0, 1, "ellos", kPProThird | kPProPlural},
@@ -185,6 +192,15 @@ const std::vector<SRuleWord> kSpanish = {
     {"llamo", "llamar", kPosVerb, 1, 1, "call", 0, "", 2},
     {"ayudar", "ayudar", kPosVerb, 1, 32, "help"},
     {"ayuda", "ayudar", kPosVerb, 1, 4, "help", 0, "", 2},
+    {"depender", "depender", kPosVerb, 2, 32, "depend"},
+    {"dependen", "depender", kPosVerb, 2, 32, "depend", 0, "", 2},
+    {"en", "en", kPosPreposition, 0, 1, "on"},
+    {"madre", "madre", kPosNoun, 2, 2, "mother", kNounFeminine, "+Feminine"},
+    {"luz", "luz", kPosNoun, 6, 2, "light", kNounFeminine, "+Feminine"},
+    {"apagar", "apagar", kPosVerb, 1, 32, "turn off"},
+    {"apagan", "apagar", kPosVerb, 1, 32, "turn off", 0, "", 2},
+    {"encender", "encender", kPosVerb, 2, 32, "turn on"},
+    {"girar", "girar", kPosVerb, 1, 32, "turn"},
     {"nosotros", "nosotros", kPosPPro, 0, 1, "we", kPProFirst | kPProPlural},
     {"ellos", "ellos", kPosPPro, 0, 1, "they", kPProThird | kPProPlural},
     {"mi", "mi", kPosPossessiveAdjective, kDeterminerClass, 1, "my"},
@@ -329,6 +345,8 @@ const SGolden kBothWays[] = {
     // Subject pronouns: dropped in Spanish, restored in English.
     {"I am tired.", "Estoy cansado."},
     {"We are ready.", "Estamos listos."},
+    // Verb frames: a verb and its preposition.
+    {"The children depend on the mother.", "Los niños dependen de la madre."},
     // Object pronouns and clitics.
     {"I call him.", "Lo llamo."},
     // A verb and its object, agreeing with the subject.
@@ -349,6 +367,8 @@ const SGolden kEnglishOnly[] = {
     {"The apple juice is red.", "El zumo de manzana es rojo."},
     {"The children do not eat the bread.", "Los niños no comen el pan."},
     {"He helps us.", "Nos ayuda."},
+    // A verb and its particle become one Spanish verb.
+    {"The children turn off the light.", "Los niños apagan la luz."},
 };
 
 // Spanish only: English negates a verb other than be with do-support,
@@ -356,6 +376,8 @@ const SGolden kEnglishOnly[] = {
 const SGolden kSpanishOnly[] = {
     {"Los niños no comen el pan.", "The children don't eat the bread."},
     {"Nos ayuda.", "He helps us."},
+    // A verb whose translation is a verb and its particle.
+    {"Los niños apagan la luz.", "The children turn off the light."},
 };
 
 TEST_F(TranslationRulesTest, EnglishToSpanish) {
