@@ -119,6 +119,8 @@ const std::vector<SRuleWord> kEnglish = {
     {"turn", "turn", kPosVerb, 1, 1, "girar"},
     {"mother", "mother", kPosNoun, 1, 1, "madre"},
     {"light", "light", kPosNoun, 1, 1, "luz"},
+    {"bigger", "big", kPosAdjective, 2, 2, "grande"},
+    {"than", "than", kPosConjunction, 0, 1, "que"},
     {"We", "we", kPosPPro, 2, 1, "nosotros", kPProFirst | kPProPlural},
     {"we", "we", kPosPPro, 2, 1, "nosotros", kPProFirst | kPProPlural},
     {"They", "they", kPosPPro, 0, 1, "ellos", kPProThird | kPProPlural},
@@ -201,6 +203,8 @@ const std::vector<SRuleWord> kSpanish = {
     {"apagan", "apagar", kPosVerb, 1, 32, "turn off", 0, "", 2},
     {"encender", "encender", kPosVerb, 2, 32, "turn on"},
     {"girar", "girar", kPosVerb, 1, 32, "turn"},
+    {"más", "más", kPosAdverb, 0, 1, "more"},
+    {"que", "que", kPosConjunction, 0, 1, "than"},
     {"nosotros", "nosotros", kPosPPro, 0, 1, "we", kPProFirst | kPProPlural},
     {"ellos", "ellos", kPosPPro, 0, 1, "they", kPProThird | kPProPlural},
     {"mi", "mi", kPosPossessiveAdjective, kDeterminerClass, 1, "my"},
@@ -345,6 +349,8 @@ const SGolden kBothWays[] = {
     // Subject pronouns: dropped in Spanish, restored in English.
     {"I am tired.", "Estoy cansado."},
     {"We are ready.", "Estamos listos."},
+    // Comparatives.
+    {"The red car is bigger than the white car.", "El coche rojo es más grande que el coche blanco."},
     // Verb frames: a verb and its preposition.
     {"The children depend on the mother.", "Los niños dependen de la madre."},
     // Object pronouns and clitics.
