@@ -67,6 +67,8 @@ step I! ; ; me ; ; myself
 constexpr uint8_t kArticleClass = 1;
 constexpr uint8_t kDeterminerClass = 1;
 constexpr uint32_t kNounFeminine = 1u << 12;
+constexpr uint32_t kNounHuman = 1u << 14;
+constexpr uint32_t kNounPlace = 1u << 6;
 constexpr uint32_t kArticleDefinite = 1u << 0;
 constexpr uint32_t kPProPlural = 1u << 0;
 constexpr uint32_t kPProFirst = 1u << 1;
@@ -117,7 +119,11 @@ const std::vector<SRuleWord> kEnglish = {
     {"on", "on", kPosAdverb, 0, 1, "encima"},
     {"off", "off", kPosAdverb, 0, 1, "fuera"},
     {"turn", "turn", kPosVerb, 1, 1, "girar"},
-    {"mother", "mother", kPosNoun, 1, 1, "madre"},
+    {"mother", "mother", kPosNoun, 1, 1, "madre", kNounHuman},
+    {"know", "know", kPosVerb, 23, 1, "saber"},
+    {"know", "know", kPosVerb, 23, 1, "conocer"},
+    {"answer", "answer", kPosNoun, 1, 1, "respuesta"},
+    {"city", "city", kPosNoun, 3, 1, "ciudad", kNounPlace},
     {"light", "light", kPosNoun, 1, 1, "luz"},
     {"bigger", "big", kPosAdjective, 2, 2, "grande"},
     {"than", "than", kPosConjunction, 0, 1, "que"},
@@ -197,7 +203,14 @@ const std::vector<SRuleWord> kSpanish = {
     {"depender", "depender", kPosVerb, 2, 32, "depend"},
     {"dependen", "depender", kPosVerb, 2, 32, "depend", 0, "", 2},
     {"en", "en", kPosPreposition, 0, 1, "on"},
-    {"madre", "madre", kPosNoun, 2, 2, "mother", kNounFeminine, "+Feminine"},
+    {"madre", "madre", kPosNoun, 2, 2, "mother", kNounFeminine | kNounHuman, "+Feminine"},
+    {"saber", "saber", kPosVerb, 44, 32, "know"},
+    {"Sé", "saber", kPosVerb, 44, 1, "know", 0, "", 2},
+    {"conocer", "conocer", kPosVerb, 19, 32, "know"},
+    {"Conozco", "conocer", kPosVerb, 19, 1, "know", 0, "", 2},
+    {"respuesta", "respuesta", kPosNoun, 2, 2, "answer", kNounFeminine, "+Feminine"},
+    {"ciudad", "ciudad", kPosNoun, 4, 2, "city", kNounFeminine | kNounPlace, "+Feminine"},
+    {"a", "a", kPosPreposition, 0, 1, "to"},
     {"luz", "luz", kPosNoun, 6, 2, "light", kNounFeminine, "+Feminine"},
     {"apagar", "apagar", kPosVerb, 1, 32, "turn off"},
     {"apagan", "apagar", kPosVerb, 1, 32, "turn off", 0, "", 2},
@@ -349,6 +362,11 @@ const SGolden kBothWays[] = {
     // Subject pronouns: dropped in Spanish, restored in English.
     {"I am tired.", "Estoy cansado."},
     {"We are ready.", "Estamos listos."},
+    // know: saber, or conocer for a person or a place; a person as
+    // direct object takes "a".
+    {"I know the answer.", "Sé la respuesta."},
+    {"I know the city.", "Conozco la ciudad."},
+    {"I know the mother.", "Conozco a la madre."},
     // Comparatives.
     {"The red car is bigger than the white car.", "El coche rojo es más grande que el coche blanco."},
     // Verb frames: a verb and its preposition.
