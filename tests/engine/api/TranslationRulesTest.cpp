@@ -42,6 +42,9 @@ constexpr char kClosedClasses[] = R"(
 paradigm Article 1
 form 1
 step el! ; ; la ; los ; las
+paradigm Article 2
+form 1
+step un! ; ; una ; unos ; unas
 paradigm Demonstrative 1
 form 1
 step este! ; ; esta ; estos ; estas
@@ -124,9 +127,13 @@ const std::vector<SRuleWord> kEnglish = {
     {"know", "know", kPosVerb, 23, 1, "conocer"},
     {"answer", "answer", kPosNoun, 1, 1, "respuesta"},
     {"city", "city", kPosNoun, 3, 1, "ciudad", kNounPlace},
+    {"There", "there", kPosAdverb, 0, 1, "allí"},
+    {"there", "there", kPosAdverb, 0, 1, "allí"},
+    {"a", "a", kPosArticle, 0, 1, "un", 1u << 1},
     {"light", "light", kPosNoun, 1, 1, "luz"},
     {"bigger", "big", kPosAdjective, 2, 2, "grande"},
     {"than", "than", kPosConjunction, 0, 1, "que"},
+    {"two", "two", kPosQuantifier, 0, 1, "dos"},
     {"We", "we", kPosPPro, 2, 1, "nosotros", kPProFirst | kPProPlural},
     {"we", "we", kPosPPro, 2, 1, "nosotros", kPProFirst | kPProPlural},
     {"They", "they", kPosPPro, 0, 1, "ellos", kPProThird | kPProPlural},
@@ -211,6 +218,12 @@ const std::vector<SRuleWord> kSpanish = {
     {"respuesta", "respuesta", kPosNoun, 2, 2, "answer", kNounFeminine, "+Feminine"},
     {"ciudad", "ciudad", kPosNoun, 4, 2, "city", kNounFeminine | kNounPlace, "+Feminine"},
     {"a", "a", kPosPreposition, 0, 1, "to"},
+    {"hay", "hay", kPosVerb, 0, 1, "be"},
+    {"Hay", "hay", kPosVerb, 0, 1, "be"},
+    {"una", "un", kPosArticle, 2, 2, "a", 1u << 1},
+    {"un", "un", kPosArticle, 2, 1, "a", 1u << 1},
+    {"dos", "dos", kPosQuantifier, 0, 1, "two"},
+    {"allí", "allí", kPosAdverb, 0, 1, "there"},
     {"luz", "luz", kPosNoun, 6, 2, "light", kNounFeminine, "+Feminine"},
     {"apagar", "apagar", kPosVerb, 1, 32, "turn off"},
     {"apagan", "apagar", kPosVerb, 1, 32, "turn off", 0, "", 2},
@@ -367,6 +380,9 @@ const SGolden kBothWays[] = {
     {"I know the answer.", "Sé la respuesta."},
     {"I know the city.", "Conozco la ciudad."},
     {"I know the mother.", "Conozco a la madre."},
+    // there is: hay.
+    {"There is a house.", "Hay una casa."},
+    {"There are two houses.", "Hay dos casas."},
     // Comparatives.
     {"The red car is bigger than the white car.", "El coche rojo es más grande que el coche blanco."},
     // Verb frames: a verb and its preposition.
