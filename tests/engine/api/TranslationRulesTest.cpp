@@ -78,7 +78,9 @@ constexpr uint32_t kPProFirst = 1u << 1;
 constexpr uint32_t kPProThird = 1u << 3;
 
 // English forms (the English-to-Spanish dictionary: English headwords,
-// Spanish translations). English noun flags: 1 singular, 2 plural.
+// Spanish translations). English noun flags: 1 singular, 2 plural; verb
+// flags: 1 base, 2 third singular, 4 past (the forms of be are known by
+// their text).
 const std::vector<SRuleWord> kEnglish = {
     {"The", "the", kPosArticle, 0, 1, "el", kArticleDefinite},
     {"the", "the", kPosArticle, 0, 1, "el", kArticleDefinite},
@@ -100,6 +102,13 @@ const std::vector<SRuleWord> kEnglish = {
     {"am", "be", kPosVerb, 32, 1, "estar", 0, "", 2},
     {"not", "not", kPosAdverb, 0, 1, "no"},
     {"door", "door", kPosNoun, 1, 1, "puerta"},
+    {"Open", "open", kPosAdjective, 8, 1, "abierto"},
+    {"Open", "open", kPosVerb, 1, 1, "abrir"},
+    {"open", "open", kPosVerb, 1, 1, "abrir"},
+    {"Do", "do", kPosVerb, 17, 1, "hacer"},
+    {"box", "box", kPosNoun, 2, 1, "caja"},
+    {"ate", "eat", kPosVerb, 39, 4, "comer"},
+    {"call", "call", kPosNoun, 1, 1, "llamada"},
     {"child", "child", kPosNoun, 7, 1, "niño"},
     {"children", "child", kPosNoun, 7, 2, "niño"},
     {"bread", "bread", kPosNoun, 13, 1, "pan"},
@@ -108,7 +117,7 @@ const std::vector<SRuleWord> kEnglish = {
     {"open", "open", kPosAdjective, 8, 1, "abierto"},
     {"ready", "ready", kPosAdjective, 8, 1, "listo"},
     {"eat", "eat", kPosVerb, 39, 1, "comer"},
-    {"eats", "eat", kPosVerb, 39, 4, "comer", 0, "", 2},
+    {"eats", "eat", kPosVerb, 39, 2, "comer"},
     {"I", "I", kPosPPro, 3, 1, "yo", kPProFirst},
     {"him", "he", kPosPPro, 1, 2, "lo", kPProThird},
     {"he", "he", kPosPPro, 1, 1, "él", kPProThird},
@@ -116,7 +125,7 @@ const std::vector<SRuleWord> kEnglish = {
     {"us", "we", kPosPPro, 2, 2, "nosotros", kPProFirst | kPProPlural},
     {"call", "call", kPosVerb, 1, 1, "llamar"},
     {"help", "help", kPosVerb, 1, 1, "ayudar"},
-    {"helps", "help", kPosVerb, 1, 4, "ayudar", 0, "", 2},
+    {"helps", "help", kPosVerb, 1, 2, "ayudar"},
     {"depend", "depend", kPosVerb, 1, 1, "depender"},
     {"on", "on", kPosPreposition, 0, 1, "en"},
     {"on", "on", kPosAdverb, 0, 1, "encima"},
@@ -229,6 +238,10 @@ const std::vector<SRuleWord> kSpanish = {
     {"apagan", "apagar", kPosVerb, 1, 32, "turn off", 0, "", 2},
     {"encender", "encender", kPosVerb, 2, 32, "turn on"},
     {"girar", "girar", kPosVerb, 1, 32, "turn"},
+    {"abrir", "abrir", kPosVerb, 3, 32, "open"},
+    {"caja", "caja", kPosNoun, 2, 2, "box", kNounFeminine, "+Feminine"},
+    {"comieron", "comer", kPosVerb, 2, 32, "eat", 0, "", 3},
+    {"llamada", "llamada", kPosNoun, 2, 2, "call", kNounFeminine, "+Feminine"},
     {"más", "más", kPosAdverb, 0, 1, "more"},
     {"que", "que", kPosConjunction, 0, 1, "than"},
     {"nosotros", "nosotros", kPosPPro, 0, 1, "we", kPProFirst | kPProPlural},
@@ -391,6 +404,8 @@ const SGolden kBothWays[] = {
     {"I call him.", "Lo llamo."},
     // A verb and its object, agreeing with the subject.
     {"The children eat the bread.", "Los niños comen el pan."},
+    // The past.
+    {"The children ate the bread.", "Los niños comieron el pan."},
     // The future: "will" and the Spanish future tense.
     {"We will go.", "Iremos."},
     // Questions: be before its subject; in Spanish the adjective comes
@@ -407,6 +422,9 @@ const SGolden kEnglishOnly[] = {
     {"The apple juice is red.", "El zumo de manzana es rojo."},
     {"The children do not eat the bread.", "Los niños no comen el pan."},
     {"He helps us.", "Nos ayuda."},
+    // Orders: the imperative, and the negated one of the subjunctive.
+    {"Open the door.", "Abre la puerta."},
+    {"Do not open the box.", "No abras la caja."},
     // A verb and its particle become one Spanish verb.
     {"The children turn off the light.", "Los niños apagan la luz."},
 };
