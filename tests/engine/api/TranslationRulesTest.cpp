@@ -109,6 +109,11 @@ const std::vector<SRuleWord> kEnglish = {
     {"box", "box", kPosNoun, 2, 1, "caja"},
     {"ate", "eat", kPosVerb, 39, 4, "comer"},
     {"call", "call", kPosNoun, 1, 1, "llamada"},
+    {"eating", "eat", kPosVerb, 39, 16, "comer"},
+    {"eaten", "eat", kPosVerb, 39, 8, "comer"},
+    {"have", "have", kPosVerb, 43, 1, "haber"},
+    {"have", "have", kPosVerb, 43, 1, "tener"},
+    {"can", "can", kPosVerb, 0, 1, "poder"},
     {"child", "child", kPosNoun, 7, 1, "niño"},
     {"children", "child", kPosNoun, 7, 2, "niño"},
     {"bread", "bread", kPosNoun, 13, 1, "pan"},
@@ -242,6 +247,13 @@ const std::vector<SRuleWord> kSpanish = {
     {"caja", "caja", kPosNoun, 2, 2, "box", kNounFeminine, "+Feminine"},
     {"comieron", "comer", kPosVerb, 2, 32, "eat", 0, "", 3},
     {"llamada", "llamada", kPosNoun, 2, 2, "call", kNounFeminine, "+Feminine"},
+    {"comiendo", "comer", kPosVerb, 2, 1, "eat"},
+    {"comido", "comer", kPosVerb, 2, 2, "eat"},
+    {"haber", "haber", kPosVerb, 53, 32, "have"},
+    {"han", "haber", kPosVerb, 53, 32, "have", 0, "", 2},
+    {"poder", "poder", kPosVerb, 57, 32, "can"},
+    {"pueden", "poder", kPosVerb, 57, 32, "can", 0, "", 2},
+    {"tener", "tener", kPosVerb, 40, 32, "have"},
     {"más", "más", kPosAdverb, 0, 1, "more"},
     {"que", "que", kPosConjunction, 0, 1, "than"},
     {"nosotros", "nosotros", kPosPPro, 0, 1, "we", kPProFirst | kPProPlural},
@@ -347,6 +359,42 @@ protected:
     return text;
   }
 
+  // The tree the direction's rules leave for the sentence (words split at
+  // blanks, no final mark), one line per node below the root.
+  std::string TreeAfterRules(bool fromEnglish, const std::string& sentence) {
+    const int32_t source = fromEnglish ? kLanguageEnglish : kLanguageSpanish;
+    const int32_t target = fromEnglish ? kLanguageSpanish : kLanguageEnglish;
+    CRulesetCache rulesets;
+    CKeyedRuleCache keyed;
+    std::unique_ptr<CRulesPass, SDeletePass> pass(NewObject<CRulesPass>(
+        CPoolString(fromEnglish ? "englspan.GPR" : "spanengl.GPR"), source, target, &rulesets,
+        &keyed));
+    const CLexiconRef english = MakeRuleLexicon(kLanguageEnglish, kLanguageSpanish, kEnglish,
+                                                m_english);
+    const CLexiconRef spanish = MakeRuleLexicon(kLanguageSpanish, kLanguageEnglish, kSpanish,
+                                                m_spanish);
+    pass->SetSourceLexicon(fromEnglish ? english : spanish);
+    pass->SetTargetLexicon(fromEnglish ? spanish : english);
+    CStringPairListRef input;
+    std::istringstream words(sentence);
+    for (std::string word; words >> word;)
+      input.AppendPair(CPoolString(Ansi(word.c_str()).c_str()), CPoolString(" "));
+    CRuleMachineRef machine;
+    pass->Start(nullptr, input, 0, nullptr, 0, machine, nullptr);
+    if (machine.IsEmpty())
+      return "no machine";
+    machine->RunTopFrame();
+    EXPECT_EQ(machine->GetError(), 0);
+    CRulesPass::DumpTree(machine->GetStartNode());
+    const std::string dump = Get("Program Files/Kv/DATA/treedump.txt");
+    std::string lines;
+    for (char c : dump) {
+      if (c != '\r')
+        lines += c;
+    }
+    return Utf8Of(CPoolString(lines.c_str()));
+  }
+
   static std::string Utf8Of(const CPoolString& ansi) {
     std::string out;
     for (uint32_t i = 0; i < ansi.GetLength(); ++i) {
@@ -406,6 +454,10 @@ const SGolden kBothWays[] = {
     {"The children eat the bread.", "Los niños comen el pan."},
     // The past.
     {"The children ate the bread.", "Los niños comieron el pan."},
+    // Progressive, perfect and a modal.
+    {"The children are eating the bread.", "Los niños están comiendo el pan."},
+    {"The children have eaten the bread.", "Los niños han comido el pan."},
+    {"The children can eat the bread.", "Los niños pueden comer el pan."},
     // The future: "will" and the Spanish future tense.
     {"We will go.", "Iremos."},
     // Questions: be before its subject; in Spanish the adjective comes
@@ -450,6 +502,48 @@ TEST_F(TranslationRulesTest, SpanishToEnglish) {
     EXPECT_EQ(Translate(false, c.expected), c.source) << c.expected;
   for (const SGolden& c : kSpanishOnly)
     EXPECT_EQ(Translate(false, c.source), c.expected) << c.source;
+}
+
+// The tree of the worked example after every stage: the statement over
+// the subject noun phrase and the verb phrase, the adjective after the
+// noun inside the bar, the auxiliary node before the verb.
+TEST_F(TranslationRulesTest, TheRulesBuildTheClauseTheVerbFramesRead) {
+  EXPECT_EQ(TreeAfterRules(true, "The white houses are big"),
+            "1  START\n"
+            "2  Statement\n"
+            "2.1  NounPhrase\n"
+            "2.1.1  Word(( 9 : The,  9 : el))\n"
+            "2.1.2  NounBar\n"
+            "2.1.2.1  NounBar\n"
+            "2.1.2.1.1  Word(( 1 : houses,  1 : casa))\n"
+            "2.1.2.2  Word(( 4 : white,  4 : blanco))\n"
+            "2.2  VerbPhrase\n"
+            "2.2.1  VerbBar\n"
+            "2.2.1.1  Auxiliary(\"\")\n"
+            "2.2.1.2  Word(Unknown(( 3 : are,  3 : ser), 0))\n"
+            "2.2.2  Object\n"
+            "2.2.2.1  AdjectivePhrase\n"
+            "2.2.2.1.1  Word(( 4 : big,  4 : grande))\n"
+            "3  END\n");
+  // English: the adjective goes back before the noun; the whole form of
+  // be is the auxiliary's.
+  EXPECT_EQ(TreeAfterRules(false, "Las casas blancas son grandes"),
+            "1  START\n"
+            "2  Statement\n"
+            "2.1  NounPhrase\n"
+            "2.1.1  Word(( 9 : Las,  9 : the))\n"
+            "2.1.2  NounBar\n"
+            "2.1.2.1  Word(( 4 : blancas,  4 : white))\n"
+            "2.1.2.2  NounBar\n"
+            "2.1.2.2.1  Word(( 1 : casas,  1 : house))\n"
+            "2.2  VerbPhrase\n"
+            "2.2.1  VerbBar\n"
+            "2.2.1.1  Auxiliary(\"are\")\n"
+            "2.2.1.2  Word(( 3 : son,  3 : be))\n"
+            "2.2.2  Object\n"
+            "2.2.2.1  AdjectivePhrase\n"
+            "2.2.2.1.1  Word(( 4 : grandes,  4 : big))\n"
+            "3  END\n");
 }
 
 }  // namespace
