@@ -12,7 +12,7 @@
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/LanguageNumbers.h"
 #include "engine/lexicon/BlockDictionary.h"
-#include "engine/lexicon/DataFileSet.h"
+#include "engine/lexicon/LexiconDataFiles.h"
 #include "engine/lexicon/DictionaryList.h"
 #include "engine/lexicon/DirectionLexicon.h"
 
@@ -44,7 +44,7 @@ public:
 
   CDirectionLexicon* Lexicon() { return static_cast<CDirectionLexicon*>(m_lexicon.GetLexicon()); }
 
-  CDataFileSet m_files;
+  CLexiconDataFileTable m_files;
   CDictionaryList* m_list = nullptr;
   CLexiconRef m_lexicon;
   std::vector<CPoolString> m_words;
