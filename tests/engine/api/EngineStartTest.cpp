@@ -222,6 +222,13 @@ TEST_F(EngineStartTest, AModuleTableThatCannotBeReadFailsTheWholeLoad) {
   EXPECT_EQ(again.GetError(), kerr::kModuleTableUnread);
 }
 
+TEST_F(EngineStartTest, AMissingMenuFileMarksTheLoadAsFailed) {
+  Start();
+  EXPECT_EQ(Files().LoadMenuFile(kLanguageEnglish), 0);
+  EXPECT_EQ(Files().GetError(), kerr::kMenuFileUnread);
+  Files().ClearError();
+}
+
 TEST_F(EngineStartTest, TheDictionaryOrderNamesMembersByUpperCaseName) {
   StoreValue(u"DictionaryOrder", u"esgen,,XY");
   Start();
