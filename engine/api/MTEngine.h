@@ -153,6 +153,64 @@ public:
   virtual CStringPairListRef GetSessionOutput(int32_t session);
   virtual CContextRef GetSessionContext(int32_t session);
 
+  // --- The rule store of the session's direction ---
+  // Each forwards to one operation of the store behind the binding's rules
+  // pass (texts in Windows-1252) and leaves the store's error, also 0, in
+  // the session's status. An invalid index gives the answer after "|"
+  // and leaves the status alone; a session whose pass has no store gets
+  // status 1 and the same answer. Flags come as 0 or 1.
+  virtual int32_t RuleStoreCreateFiles(int32_t session, CWideString name);       // | -1
+  virtual int32_t RuleStoreOp8(int32_t session, CWideString name);               // | -1
+  virtual CWideString RuleStoreFirstName(int32_t session);                       // | empty
+  virtual CWideString RuleStoreNextName(int32_t session, CWideString after);     // | empty
+  virtual int32_t RuleStoreOp12(int32_t session, CWideString name);              // | 0
+  virtual int32_t RuleStoreOp13(int32_t session, CWideString ruleKey);           // | 0
+  virtual CWideString RuleStoreOp14(int32_t session, CWideString ruleKey);       // | empty
+  virtual int32_t RuleStoreOp15(int32_t session, CWideString ruleKey, CWideString text);  // | -1
+  virtual CWideString RuleStoreOp16(int32_t session, CWideString ruleKey);       // | empty
+  virtual int32_t RuleStoreOp18(int32_t session, CWideString ruleKey);           // | -1
+  virtual int32_t RuleStoreOp17(int32_t session, CWideString ruleKey);           // | -1
+  virtual int32_t RuleStoreOp34(int32_t session, CWideString unused, CWideString ruleKey,
+                                CWideString text, int32_t kind);                 // | -1
+  virtual CWideString RuleStoreOp19(int32_t session, CWideString name);          // | empty
+  virtual CWideString RuleStoreOp20(int32_t session, CWideString name,
+                                    CWideString after);                          // | empty
+  virtual int32_t RuleStoreOp21(int32_t session, CWideString name, CWideString ruleKey,
+                                CWideString text, int32_t kind);                 // | -1
+  virtual int32_t RuleStoreOp23(int32_t session, CWideString ruleKey);           // | -1
+  virtual int32_t RuleStoreOp21B(int32_t session, CWideString name, CWideString ruleKey,
+                                 CWideString text, int32_t kind);                // | -1
+  virtual int32_t RuleStoreCompileRule(int32_t session, CWideString ruleKey,
+                                       uint8_t listing);                         // | -1
+  virtual int32_t RuleStoreCompileRuleText(int32_t session, CWideString ruleKey,
+                                           CWideString text, int32_t listing);   // | -1
+  virtual CWideString RuleStoreOp26(int32_t session);                            // | empty
+  virtual int32_t RuleStoreOp27(int32_t session);                                // | -1
+  virtual int32_t RuleStoreOp28(int32_t session, CWideString ruleKey);           // | -1
+  virtual uint8_t RuleStoreOp30(int32_t session);                                // | 0
+  virtual int32_t RuleStoreOp32(int32_t session, CWideString ruleKey);           // | -1
+  virtual int32_t RuleStoreOp33(int32_t session, CWideString ruleKey, int32_t kind);  // | -1
+  virtual CWideString RuleStoreFirstKey(int32_t session);                        // | empty
+  virtual CWideString RuleStoreNextKey(int32_t session, CWideString after);      // | empty
+  virtual CWideString RuleStoreOp37(int32_t session, CWideString name);          // | empty
+  virtual CWideString RuleStoreOp38(int32_t session, CWideString name,
+                                    CWideString after);                          // | empty
+  virtual CWideString RuleStoreOp39(int32_t session, CWideString ruleKey);       // | empty
+  virtual CWideString RuleStoreOp40(int32_t session, CWideString ruleKey,
+                                    CWideString after);                          // | empty
+  virtual CWideString RuleStoreOp41(int32_t session, CWideString listKey);       // | empty
+  virtual CWideString RuleStoreOp42(int32_t session, CWideString listKey,
+                                    CWideString after);                          // | empty
+  virtual int32_t RuleStoreOp44(int32_t session, CWideString ruleKey,
+                                CWideString listKey);                            // | 65535
+  virtual int32_t RuleStoreOp45(int32_t session, CWideString ruleKey, CWideString listKey,
+                                int32_t stage);                                  // | -1
+  virtual int32_t RuleStoreOp46(int32_t session, CWideString ruleKey,
+                                CWideString listKey);                            // | -1
+  virtual int32_t RuleStoreOp47(int32_t session, CWideString ruleKey);           // | -1
+  // A key that the keyed lists do not hold yet ("_key#" and a number).
+  virtual CWideString RuleStoreMakeFreshKey(int32_t session);                    // | empty
+
   // A new unbound session (no default binding): its index, or -1 when
   // memory fails.
   int32_t AddSession();
@@ -267,6 +325,11 @@ private:
                                         const CNamedValuesList* names);
   CPosAttrListRef AttributeRecord(int32_t session, int32_t partOfSpeech);
 
+  // The frame of the rule-store operations.
+  template <typename Result, typename Call>
+  Result RuleStoreCall(int32_t session, Result invalid, Call call);
+  template <typename Call>
+  CWideString RuleStoreText(int32_t session, Call call);
   // The option set a new session starts with.
   COptionSet DefaultOptions() const;
   CPairSession* TakeFreeRecord();
