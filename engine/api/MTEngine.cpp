@@ -3,6 +3,7 @@
 #include "engine/api/ApiErrors.h"
 #include "engine/api/CommandLine.h"
 #include "engine/api/DataFileSet.h"
+#include "engine/api/SentencePipeline.h"
 #include "engine/api/LanguageDefinition.h"
 #include "engine/base/AttrBitSet.h"
 #include "engine/base/Errors.h"
@@ -88,8 +89,10 @@ constexpr uint32_t kCommandLineWords = 50;
 
 void CMTEngine::Init(CWideString) {
   static CMorphologyGrammarFactory grammars;
+  static CSentencePipeline pipeline;
   SetGrammarFactory(&grammars);
   SetProcedureCompiler(&GetRuleCompiler());
+  SetSentenceTextMaker(&pipeline);
 
   m_directions.Clear();
   m_defaultBinding = CPairBinding();
@@ -208,6 +211,10 @@ int32_t CMTEngine::FindDirection(int32_t sourceLangId, int32_t targetLangId) {
       return static_cast<int32_t>(i);
   }
   return -1;
+}
+
+CWideString CMTEngine::GetLanguageDisplayName(int32_t langId, int32_t uiLangId) {
+  return ::GetLanguageDisplayName(langId, uiLangId);
 }
 
 // --- Sessions ---
@@ -391,6 +398,74 @@ int32_t CMTEngine::GetOptionValue(int32_t index, int32_t option) {
 void CMTEngine::SetOptionValue(int32_t index, int32_t option, int32_t value) {
   if (CPairSession* session = GetSession(index))
     session->m_options.SetValueByIndex(option, value);
+}
+
+CWideString CMTEngine::GetOptionValueText(int32_t index, int32_t option) {
+  CPairSession* session = GetSession(index);
+  return session != nullptr ? ToWide(session->m_options.GetValueTextByIndex(option))
+                            : CWideString();
+}
+
+void CMTEngine::SetOptionValueByText(int32_t index, int32_t option, CWideString valueText) {
+  CPairSession* session = GetSession(index);
+  if (session == nullptr)
+    return;
+  const CPoolString name = session->m_options.GetOptionFile().GetOptionName(
+      static_cast<uint32_t>(option), LangIdToLanguageId(session->m_interfaceLanguage));
+  if (!name.IsEmpty())
+    session->m_options.SetValueByText(name, WideToPoolString(valueText));
+}
+
+int32_t CMTEngine::GetOptionFlag(int32_t index, int32_t option) {
+  CPairSession* session = GetSession(index);
+  if (session == nullptr)
+    return 0;
+  return session->m_options.GetOptionFile().GetFlag(static_cast<uint32_t>(option)) != 0 ? 1 : 0;
+}
+
+// --- Source look-ups and tokenizer texts ---
+
+CGrowArray<CWordRef> CMTEngine::LookupSourceText(int32_t index, CWideString text) {
+  CPairSession* session = GetSession(index);
+  if (session == nullptr)
+    return CGrowArray<CWordRef>();
+  RefreshPairSession(index);
+  CLexiconRef* source = session->m_binding.GetSourceLexicon();
+  if (source == nullptr || source->IsEmpty()) {
+    session->m_status = 11;
+    return CGrowArray<CWordRef>();
+  }
+  CGrowArray<CWordRef> words = source->LookupText(WideToPoolString(text), true, nullptr);
+  if (words.GetCount() > 0 &&
+      words.At(0).GetSynthAttr(CNodePath(), kAttrUnknownWord).ToInt() != 0)
+    words.Clear();
+  if (source->GetLexicon()->GetError() != 0) {
+    source->GetLexicon()->ClearError();
+    session->m_status = 11;
+  }
+  return words;
+}
+
+int32_t CMTEngine::SetSessionTokenTexts(int32_t index, CWideString first, CWideString second) {
+  CPairSession* session = GetSession(index);
+  if (session == nullptr)
+    return 0;
+  if (first.GetLength() == 0 || second.GetLength() == 0) {
+    session->m_tokenText1.Clear();
+    session->m_tokenText2.Clear();
+  } else {
+    session->m_tokenText1 = WideToPoolString(first);
+    session->m_tokenText2 = WideToPoolString(second);
+  }
+  return 1;
+}
+
+int32_t CMTEngine::GetSessionMarkerA(int32_t) {
+  return -1;
+}
+
+int32_t CMTEngine::GetSessionMarkerB(int32_t) {
+  return -1;
 }
 
 // --- Step-by-step run ---

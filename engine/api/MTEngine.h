@@ -7,8 +7,9 @@
 // language, status word and step-by-step sentence state. Besides, the
 // three query caches and the cache of language definitions.
 //
-// Start: Init installs the morphologies' grammar factory and the rule
-// compiler, reads the host program's path (engine/api/CommandLine.h), and
+// Start: Init installs the morphologies' grammar factory, the rule
+// compiler and the sentence pipeline (the maker of the passes' sentence
+// texts), reads the host program's path (engine/api/CommandLine.h), and
 // answers nothing; a failed step shows as no command line, no data-file
 // set or no direction.
 //
@@ -108,6 +109,8 @@ public:
   virtual int32_t GetDirectionTarget(int32_t direction);
   // The first direction with exactly these ids; -1 when none.
   virtual int32_t FindDirection(int32_t sourceLangId, int32_t targetLangId);
+  // The language's name in the interface language (Windows ids).
+  virtual CWideString GetLanguageDisplayName(int32_t langId, int32_t uiLangId);
 
   // --- Sessions ---
   // A session bound to the default binding: its index, or -1 when memory
@@ -141,6 +144,25 @@ public:
   virtual CWideString GetOptionValueName(int32_t session, int32_t option, int32_t value);
   virtual int32_t GetOptionValue(int32_t session, int32_t option);
   virtual void SetOptionValue(int32_t session, int32_t option, int32_t value);
+  // The name of the option's current value in the interface language.
+  virtual CWideString GetOptionValueText(int32_t session, int32_t option);
+  // Sets the value named in the interface language, when the option has a
+  // name in it.
+  virtual void SetOptionValueByText(int32_t session, int32_t option, CWideString valueText);
+  // The option's flag, 0 or 1; 0 for an invalid session.
+  virtual int32_t GetOptionFlag(int32_t session, int32_t option);
+
+  // --- Source look-ups and tokenizer texts ---
+  // The text looked up in the session's source lexicon (empty when its
+  // first word is unknown); status 11 when the lexicon is missing or
+  // reported an error.
+  virtual CGrowArray<CWordRef> LookupSourceText(int32_t session, CWideString text);
+  // Both tokenizer texts become empty when either text is empty, else the
+  // two texts. 1; 0 for an invalid session.
+  virtual int32_t SetSessionTokenTexts(int32_t session, CWideString first, CWideString second);
+  // The session's markers: always -1 (no index check).
+  virtual int32_t GetSessionMarkerA(int32_t session);
+  virtual int32_t GetSessionMarkerB(int32_t session);
 
   // --- Step-by-step run ---
   virtual void SetRunParameters(int32_t first, int32_t second);

@@ -7,6 +7,7 @@
 #include "engine/api/MTEngine.h"
 #include "engine/model/LanguageGrammar.h"
 #include "engine/rules/ProcedureCompiler.h"
+#include "engine/rules/SentenceText.h"
 #include "tests/engine/api/TinyDataTree.h"
 
 namespace {
@@ -32,6 +33,7 @@ protected:
     DeleteObject(m_engine);
     SetGrammarFactory(nullptr);
     SetProcedureCompiler(nullptr);
+    SetSentenceTextMaker(nullptr);
     TinyDataTree::TearDown();
   }
 

@@ -15,6 +15,7 @@
 #include "engine/lexicon/DirectionLexicon.h"
 #include "engine/model/LanguageGrammar.h"
 #include "engine/rules/ProcedureCompiler.h"
+#include "engine/rules/SentenceText.h"
 #include "tests/engine/api/TinyDataTree.h"
 
 namespace {
@@ -51,6 +52,7 @@ protected:
     DeleteObject(m_engine);
     SetGrammarFactory(nullptr);
     SetProcedureCompiler(nullptr);
+    SetSentenceTextMaker(nullptr);
     TinyDataTree::TearDown();
   }
 
@@ -339,16 +341,52 @@ TEST_F(EngineStartTest, LookupSentenceWantsAnAbbreviationTheDictionariesKnow) {
   EXPECT_EQ(engine.LookupSentence(7, CWideString(u"etc.")), 0);
 }
 
-TEST_F(EngineStartTest, RunSessionReportsAFailedRunInTheStatus) {
+TEST_F(EngineStartTest, OptionValuesAreReadAndSetByTheirNames) {
+  CMTEngine& engine = Start();
+  const int32_t session = engine.OpenSession();
+  EXPECT_EQ(Text(WideToPoolString(engine.GetOptionValueText(session, 1))), "Masculine");
+  engine.SetOptionValueByText(session, 1, CWideString(u"Feminine"));
+  EXPECT_EQ(engine.GetOptionValue(session, 1), 1);
+  engine.SetSessionUiLanguage(session, 10);
+  EXPECT_EQ(Text(WideToPoolString(engine.GetOptionValueText(session, 1))), "Femenino");
+  engine.SetOptionValueByText(session, 1, CWideString(u"Masculino"));
+  EXPECT_EQ(engine.GetOptionValue(session, 1), 0);
+  EXPECT_EQ(engine.GetOptionFlag(session, 0), 1);
+  EXPECT_EQ(engine.GetOptionFlag(8, 0), 0);
+  EXPECT_EQ(Text(WideToPoolString(engine.GetLanguageDisplayName(10, 9))), "Spanish");
+}
+
+TEST_F(EngineStartTest, SourceLookUpsAnswerTheWordsOfTheSourceLexicon) {
+  CMTEngine& engine = Start();
+  const int32_t session = engine.OpenSession();
+  EXPECT_GT(engine.LookupSourceText(session, CWideString(u"house")).GetCount(), 0u);
+  EXPECT_EQ(engine.LookupSourceText(session, CWideString(u"zzzq")).GetCount(), 0u);
+  EXPECT_EQ(engine.GetSessionStatus(session), 0);
+  EXPECT_EQ(engine.LookupSourceText(6, CWideString(u"house")).GetCount(), 0u);
+  EXPECT_EQ(engine.SetSessionTokenTexts(session, CWideString(u"<"), CWideString(u">")), 1);
+  EXPECT_EQ(Text(engine.GetSession(session)->m_tokenText2), ">");
+  EXPECT_EQ(engine.SetSessionTokenTexts(session, CWideString(u"<"), CWideString()), 1);
+  EXPECT_EQ(Text(engine.GetSession(session)->m_tokenText1), "");
+  EXPECT_EQ(engine.SetSessionTokenTexts(6, CWideString(u"<"), CWideString(u">")), 0);
+  EXPECT_EQ(engine.GetSessionMarkerA(6), -1);
+  EXPECT_EQ(engine.GetSessionMarkerB(session), -1);
+}
+
+TEST_F(EngineStartTest, RunSessionRunsTheRulesOverTheLoadedState) {
   CMTEngine& engine = Start();
   const int32_t session = engine.OpenSession();
   CStringPairListRef words;
+  words.AppendPair(CPoolString("white"), CPoolString(""));
   words.AppendPair(CPoolString("house"), CPoolString(" "));
-  // Without a context the run cannot start: status 11, answer 0.
   engine.LoadSentenceState(session, words, CContextRef(), CNodeRef());
+  EXPECT_EQ(engine.RunSession(session), 1);
+  EXPECT_EQ(engine.GetSessionStatus(session), 0);
+  // The tiny rules leave the sentence as it came: two output words.
+  EXPECT_EQ(engine.GetSessionOutput(session).GetCount(), 2u);
+  // A status left from before makes the answer 0.
+  engine.SelectDirection(session, 9);
   EXPECT_EQ(engine.RunSession(session), 0);
-  EXPECT_EQ(engine.GetSessionStatus(session), 11);
-  EXPECT_EQ(engine.GetSessionOutput(session).GetCount(), 0u);
+  EXPECT_EQ(engine.GetSessionStatus(session), 12);
   EXPECT_EQ(engine.RunSession(4), 0);
 }
 
