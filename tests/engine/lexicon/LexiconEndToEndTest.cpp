@@ -9,9 +9,9 @@
 
 #include "engine/base/LanguageNumbers.h"
 #include "engine/lexicon/BlockDictionary.h"
-#include "engine/lexicon/LexiconDataFiles.h"
 #include "engine/lexicon/DictionaryList.h"
 #include "engine/lexicon/DirectionLexicon.h"
+#include "engine/lexicon/LexiconDataFiles.h"
 #include "engine/lexicon/PairedDictionary.h"
 #include "engine/lexicon/RecordDictionary.h"
 #include "tests/engine/lexicon/LexiconTestSupport.h"
