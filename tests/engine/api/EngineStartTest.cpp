@@ -86,6 +86,8 @@ TEST_F(EngineStartTest, TheTinyDataGiveOnePairAndTwoDirections) {
   EXPECT_EQ(pair.m_forwardPhraseFlag, 0);
   EXPECT_EQ(pair.m_reversePhraseFlag, 0);
   EXPECT_TRUE(Files().IsDictionaryNameUsed(CPoolString("esuser")));
+  // The configuration file is only probed: none is made.
+  EXPECT_FALSE(Exists("Program Files/Kv/MT.CFG"));
 
   ASSERT_EQ(engine.GetDirectionCount(), 2);
   EXPECT_EQ(engine.GetDirectionSource(0), 9);
