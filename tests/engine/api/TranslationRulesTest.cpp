@@ -72,6 +72,7 @@ constexpr uint8_t kDeterminerClass = 1;
 constexpr uint32_t kNounFeminine = 1u << 12;
 constexpr uint32_t kNounHuman = 1u << 14;
 constexpr uint32_t kNounPlace = 1u << 6;
+constexpr uint32_t kBeforeNoun = 1u << 7;
 constexpr uint32_t kArticleDefinite = 1u << 0;
 constexpr uint32_t kPProPlural = 1u << 0;
 constexpr uint32_t kPProFirst = 1u << 1;
@@ -147,6 +148,8 @@ const std::vector<SRuleWord> kEnglish = {
     {"light", "light", kPosNoun, 1, 1, "luz"},
     {"bigger", "big", kPosAdjective, 2, 2, "grande"},
     {"than", "than", kPosConjunction, 0, 1, "que"},
+    {"very", "very", kPosAdverb, 0, 1, "muy"},
+    {"other", "other", kPosAdjective, 8, 1, "otro"},
     {"two", "two", kPosQuantifier, 0, 1, "dos"},
     {"We", "we", kPosPPro, 2, 1, "nosotros", kPProFirst | kPProPlural},
     {"we", "we", kPosPPro, 2, 1, "nosotros", kPProFirst | kPProPlural},
@@ -256,6 +259,9 @@ const std::vector<SRuleWord> kSpanish = {
     {"tener", "tener", kPosVerb, 40, 32, "have"},
     {"más", "más", kPosAdverb, 0, 1, "more"},
     {"que", "que", kPosConjunction, 0, 1, "than"},
+    {"muy", "muy", kPosAdverb, 0, 1, "very"},
+    {"otro", "otro", kPosAdjective, 1, 1, "other", kBeforeNoun},
+    {"otra", "otro", kPosAdjective, 1, 2, "other", kBeforeNoun},
     {"nosotros", "nosotros", kPosPPro, 0, 1, "we", kPProFirst | kPProPlural},
     {"ellos", "ellos", kPosPPro, 0, 1, "they", kPProThird | kPProPlural},
     {"mi", "mi", kPosPossessiveAdjective, kDeterminerClass, 1, "my"},
@@ -427,6 +433,9 @@ const SGolden kBothWays[] = {
     {"The house is big.", "La casa es grande."},
     {"The red cars are big.", "Los coches rojos son grandes."},
     {"The car is white.", "El coche es blanco."},
+    // An adjective that goes before the Spanish noun; an adverb of degree.
+    {"The other house is white.", "La otra casa es blanca."},
+    {"The house is very big.", "La casa es muy grande."},
     // be: ser, or estar for a state.
     {"The door is open.", "La puerta está abierta."},
     {"The children are tired.", "Los niños están cansados."},
