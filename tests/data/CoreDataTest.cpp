@@ -25,8 +25,10 @@
 #include "engine/compiler/BuiltinSymbols.h"
 #include "engine/compiler/RuleTokens.h"
 #include "engine/compiler/SymbolTable.h"
+#include "engine/lexicon/BlockDictionary.h"
 #include "engine/lexicon/CompressedDictWriter.h"
 #include "engine/lexicon/DictionaryText.h"
+#include "engine/model/EntryListRef.h"
 #include "engine/model/OptionFile.h"
 #include "tests/data/BuiltTables.h"
 
@@ -282,6 +284,7 @@ TEST_P(CoreData, EveryFormOfEveryEntryGenerates) {
       continue;
     CTextItemArray listed;
     CNamedValuesList values;
+    values.FromText(CPoolString(Ansi(entry.values).c_str()));
     ASSERT_TRUE(m_handle.ListFormsWithCodes(CPoolString(Ansi(entry.headword).c_str()),
                                             static_cast<uint8_t>(entry.partOfSpeech),
                                             static_cast<uint8_t>(entry.inflectionClass), values,
@@ -299,6 +302,88 @@ TEST_P(CoreData, EveryFormOfEveryEntryGenerates) {
     }
   }
   EXPECT_GT(forms, 1000u);
+}
+
+// Analysis reads inflected words from the full-form index when the
+// dictionary has one (stem changes such as pienso cannot be undone by
+// endings): the build writes an index line for every form that generation
+// gives, and with it every form reads back as its entry.
+TEST_P(CoreData, WithItsFormIndexEveryFormReadsBackAsItsEntry) {
+  const std::string name = GetParam().name;
+  const int32_t language = GetParam().languageId;
+  const int32_t target = language == kLanguageEnglish ? kLanguageSpanish : kLanguageEnglish;
+  CCompressedDictWriter writer;
+  ASSERT_TRUE(writer.AddSource(
+      ReadText(std::string(KESTRELON_CORE_SOURCE_DIR) + "/" + name + ".tsv")));
+  struct SForm {
+    std::string word;  // Windows-1252
+    uint8_t form;
+    uint8_t subForm;
+    const SEntry* entry;
+  };
+  std::vector<SForm> forms;
+  uint32_t line = 100000;
+  for (const SEntry& entry : m_source.entries) {
+    if (entry.inflectionClass == 0 || entry.inflectionClass == 255)
+      continue;
+    CTextItemArray listed;
+    CNamedValuesList values;
+    values.FromText(CPoolString(Ansi(entry.values).c_str()));
+    ASSERT_TRUE(m_handle.ListFormsWithCodes(CPoolString(Ansi(entry.headword).c_str()),
+                                            static_cast<uint8_t>(entry.partOfSpeech),
+                                            static_cast<uint8_t>(entry.inflectionClass), values,
+                                            listed));
+    for (uint32_t i = 0; i < listed.GetCount(); ++i) {
+      const std::string word = listed.At(i).text.GetText();
+      // Placeholders and forms of more than one word are no words to read.
+      if (word.find_first_of("@ ") != std::string::npos)
+        continue;
+      forms.push_back(SForm{word, listed.At(i).codeA, listed.At(i).codeB, &entry});
+      const std::string indexLine = "%form\t" + Utf8(word) + "\t" + entry.headword + "\t" +
+                                    std::to_string(listed.At(i).codeA) + "\t" +
+                                    std::to_string(listed.At(i).codeB);
+      ASSERT_TRUE(writer.AddLine(indexLine, ++line)) << indexLine << ": " << writer.GetMessage();
+    }
+  }
+  CCompressedDictWriter::Bytes entries;
+  CCompressedDictWriter::Bytes index;
+  ASSERT_TRUE(writer.Build(entries, index)) << writer.GetMessage();
+  Put(std::string(kDataPosix) + name + ".IDD",
+      std::string(reinterpret_cast<const char*>(entries.data()), entries.size()));
+  Put(std::string(kDataPosix) + name + ".IID",
+      std::string(reinterpret_cast<const char*>(index.data()), index.size()));
+  CBlockDictionary* dictionary = NewObject<CBlockDictionary>(
+      language, target, CPoolString(("\\Program Files\\Kv\\DATA\\" + name).c_str()));
+  ASSERT_NE(dictionary, nullptr);
+  ASSERT_EQ(dictionary->GetError(), 0);
+  ASSERT_TRUE(dictionary->HasFormIndex());
+  CMorphologyRef handle;
+  handle.Create(&m_reader, dictionary, language);
+  ASSERT_EQ(handle.GetError(), 0) << CapturedMessages();
+  for (const SForm& form : forms) {
+    CLangString word(language);
+    word.SetText(CPoolString(form.word.c_str()));
+    CTranslationRef readings(1, language, target);
+    handle.GetMorphology()->AnalyzeWord(word, readings);
+    const CPoolString lemmaKey =
+        MakeDictionaryKey(CPoolString(Ansi(form.entry->headword).c_str()), language);
+    bool found = false;
+    for (uint32_t r = 0; r < readings.GetCount() && !found; ++r) {
+      if (readings.GetEntryMark(r) != 0 ||
+          readings.GetEntryPos(r, false) != static_cast<uint8_t>(form.entry->partOfSpeech) ||
+          MakeDictionaryKey(readings.GetEntryText(r, false), language).Compare(lemmaKey) !=
+              kCompareEqual)
+        continue;
+      const CTextItemArray& items = readings.GetEntry(r).GetTextItems();
+      for (uint32_t k = 0; k < items.GetCount() && !found; ++k)
+        found = items.At(k).codeA == form.form && items.At(k).codeB == form.subForm;
+    }
+    EXPECT_TRUE(found) << Utf8(form.word) << " is not read as " << int{form.form} << "/"
+                       << int{form.subForm} << " of " << ::testing::PrintToString(*form.entry);
+  }
+  handle.Release();
+  DeleteObject(dictionary);
+  EXPECT_GT(forms.size(), 1000u);
 }
 
 TEST_P(CoreData, TranslationsAreHeadwordsOfTheOtherDirection) {
