@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -384,6 +385,10 @@ TEST_P(CoreData, WithItsFormIndexEveryFormReadsBackAsItsEntry) {
   handle.Release();
   DeleteObject(dictionary);
   EXPECT_GT(forms.size(), 1000u);
+  // The figures go into the build report.
+  std::printf("%s: %zu entries, %u keys, %zu form lines, %u form keys\n", name.c_str(),
+              m_source.entries.size(), writer.GetKeyCount(), forms.size(),
+              writer.GetFormKeyCount());
 }
 
 TEST_P(CoreData, TranslationsAreHeadwordsOfTheOtherDirection) {
