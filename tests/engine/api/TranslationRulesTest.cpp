@@ -1,7 +1,7 @@
 // The translation rules of data/rules, as the build compiled them into the
 // rule files of the data folder, run by the rules pass over sentences of a
 // small lexicon of each language. The Spanish and English grammars inflect
-// over the tables of the data's paradigm sources, so every stage of the
+// over the inflection tables of the data folder, so every stage of the
 // rules is seen in the output: tagging, noun phrases, clauses, lexical
 // choice, agreement, word order and inflection.
 #include "engine/rules/RulesPass.h"
@@ -25,9 +25,6 @@
 #ifndef KESTRELON_DATA_DIR
 #error "KESTRELON_DATA_DIR names the built data folder"
 #endif
-#ifndef KESTRELON_DATA_SOURCE_DIR
-#error "KESTRELON_DATA_SOURCE_DIR names the data sources"
-#endif
 
 namespace {
 
@@ -36,39 +33,13 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Paradigms of the Spanish closed classes the sentences use, which the
-// paradigm sources of the data do not hold yet.
-constexpr char kClosedClasses[] = R"(
-paradigm Article 1
-form 1
-step el! ; ; la ; los ; las
-paradigm Article 2
-form 1
-step un! ; ; una ; unos ; unas
-paradigm Demonstrative 1
-form 1
-step este! ; ; esta ; estos ; estas
-paradigm PossessiveAdjective 1
-form 1
-step mi! ; ; ; mis ; mis
-)";
-
-// Paradigms of the English personal pronouns the sentences use: 1
-// nominative, 2 the other cases, 4 reflexive.
-constexpr char kEnglishPronouns[] = R"(
-paradigm PPro 1
-form 1
-step he! ; ; him ; ; himself
-paradigm PPro 2
-form 1
-step we! ; ; us ; ; ourselves
-paradigm PPro 3
-form 1
-step I! ; ; me ; ; myself
-)";
-
-constexpr uint8_t kArticleClass = 1;
-constexpr uint8_t kDeterminerClass = 1;
+// Classes of the data's paradigms for the closed classes.
+constexpr uint8_t kArticleClass = 1;     // el
+constexpr uint8_t kIndefiniteClass = 2;  // un
+constexpr uint8_t kDeterminerClass = 1;  // este, mi
+constexpr uint8_t kPronounI = 1;
+constexpr uint8_t kPronounHe = 3;
+constexpr uint8_t kPronounWe = 6;
 constexpr uint32_t kNounFeminine = 1u << 12;
 constexpr uint32_t kNounHuman = 1u << 14;
 constexpr uint32_t kNounPlace = 1u << 6;
@@ -124,11 +95,11 @@ const std::vector<SRuleWord> kEnglish = {
     {"ready", "ready", kPosAdjective, 8, 1, "listo"},
     {"eat", "eat", kPosVerb, 39, 1, "comer"},
     {"eats", "eat", kPosVerb, 39, 2, "comer"},
-    {"I", "I", kPosPPro, 3, 1, "yo", kPProFirst},
-    {"him", "he", kPosPPro, 1, 2, "lo", kPProThird},
-    {"he", "he", kPosPPro, 1, 1, "él", kPProThird},
-    {"He", "he", kPosPPro, 1, 1, "él", kPProThird},
-    {"us", "we", kPosPPro, 2, 2, "nosotros", kPProFirst | kPProPlural},
+    {"I", "I", kPosPPro, kPronounI, 1, "yo", kPProFirst},
+    {"him", "he", kPosPPro, kPronounHe, 2, "lo", kPProThird},
+    {"he", "he", kPosPPro, kPronounHe, 1, "él", kPProThird},
+    {"He", "he", kPosPPro, kPronounHe, 1, "él", kPProThird},
+    {"us", "we", kPosPPro, kPronounWe, 2, "nosotros", kPProFirst | kPProPlural},
     {"call", "call", kPosVerb, 1, 1, "llamar"},
     {"help", "help", kPosVerb, 1, 1, "ayudar"},
     {"helps", "help", kPosVerb, 1, 2, "ayudar"},
@@ -151,8 +122,8 @@ const std::vector<SRuleWord> kEnglish = {
     {"very", "very", kPosAdverb, 0, 1, "muy"},
     {"other", "other", kPosAdjective, 8, 1, "otro"},
     {"two", "two", kPosQuantifier, 0, 1, "dos"},
-    {"We", "we", kPosPPro, 2, 1, "nosotros", kPProFirst | kPProPlural},
-    {"we", "we", kPosPPro, 2, 1, "nosotros", kPProFirst | kPProPlural},
+    {"We", "we", kPosPPro, kPronounWe, 1, "nosotros", kPProFirst | kPProPlural},
+    {"we", "we", kPosPPro, kPronounWe, 1, "nosotros", kPProFirst | kPProPlural},
     {"They", "they", kPosPPro, 0, 1, "ellos", kPProThird | kPProPlural},
     {"My", "my", kPosPossessiveAdjective, 0, 1, "mi"},
     {"my", "my", kPosPossessiveAdjective, 0, 1, "mi"},
@@ -237,8 +208,8 @@ const std::vector<SRuleWord> kSpanish = {
     {"a", "a", kPosPreposition, 0, 1, "to"},
     {"hay", "hay", kPosVerb, 0, 1, "be"},
     {"Hay", "hay", kPosVerb, 0, 1, "be"},
-    {"una", "un", kPosArticle, 2, 2, "a", 1u << 1},
-    {"un", "un", kPosArticle, 2, 1, "a", 1u << 1},
+    {"una", "un", kPosArticle, kIndefiniteClass, 2, "a", 1u << 1},
+    {"un", "un", kPosArticle, kIndefiniteClass, 1, "a", 1u << 1},
     {"dos", "dos", kPosQuantifier, 0, 1, "two"},
     {"allí", "allí", kPosAdverb, 0, 1, "there"},
     {"luz", "luz", kPosNoun, 6, 2, "light", kNounFeminine, "+Feminine"},
@@ -282,19 +253,12 @@ class TranslationRulesTest : public MorphologyTree {
 protected:
   void SetUp() override {
     MorphologyTree::SetUp();
-    for (const char* name : {"engspa.RUL", "spaeng.RUL"}) {
+    for (const char* name :
+         {"engspa.RUL", "spaeng.RUL", "English.VER", "English.MOD", "Spanish.VER", "Spanish.MOD"}) {
       const std::string bytes = ReadFile(std::string(KESTRELON_DATA_DIR) + "/" + name);
       ASSERT_FALSE(bytes.empty()) << "no " << name << " in " << KESTRELON_DATA_DIR;
       PutTables(name, bytes);
     }
-    const std::string spanish =
-        ReadFile(std::string(KESTRELON_DATA_SOURCE_DIR) + "/Spanish.paradigms") + kClosedClasses;
-    PutTables("Spanish.VER", WriteTables(spanish.c_str()));
-    PutTables("Spanish.MOD", ReadFile(std::string(KESTRELON_DATA_DIR) + "/Spanish.MOD"));
-    const std::string english =
-        ReadFile(std::string(KESTRELON_DATA_SOURCE_DIR) + "/English.paradigms") + kEnglishPronouns;
-    PutTables("English.VER", WriteTables(english.c_str()));
-    PutTables("English.MOD", ReadFile(std::string(KESTRELON_DATA_DIR) + "/English.MOD"));
     m_english = CLanguageGrammarRef(NewObject<CEnglishGrammar>(nullptr, &m_reader));
     m_spanish = CLanguageGrammarRef(NewObject<CSpanishGrammar>(nullptr, &m_reader));
     ASSERT_TRUE(m_english.GetGrammar()->HasMorphology()) << CapturedMessages();
