@@ -1,0 +1,153 @@
+// The translation rules over the core data: an engine started on a data
+// folder of the core dictionaries and option files, the built inflection
+// tables and the rule files of data/rules, one sentence at a time through
+// a session's rules pass, against the golden tables of data/rules/golden.
+// The words are the sentence's tokens (split at blanks, the final mark on
+// its own); the output words are joined with single blanks, none before a
+// mark.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/api/MTEngine.h"
+#include "engine/model/LanguageGrammar.h"
+#include "engine/rules/ProcedureCompiler.h"
+#include "engine/rules/SentenceText.h"
+#include "tests/engine/api/TinyDataTree.h"
+
+#ifndef KESTRELON_CORE_DIR
+#error "KESTRELON_CORE_DIR names the built core data folder"
+#endif
+#ifndef KESTRELON_RULES_SOURCE_DIR
+#error "KESTRELON_RULES_SOURCE_DIR names data/rules"
+#endif
+
+namespace {
+
+// Windows-1252 and UTF-8 of Latin-1 text.
+std::string Ansi(const std::string& utf8) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    if ((byte & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
+      out += static_cast<char>(((byte & 0x1F) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F));
+      ++i;
+    } else {
+      out += utf8[i];
+    }
+  }
+  return out;
+}
+std::string Utf8(const CPoolString& ansi) {
+  std::string out;
+  for (uint32_t i = 0; i < ansi.GetLength(); ++i) {
+    const auto byte = static_cast<unsigned char>(ansi.GetText()[i]);
+    if (byte < 0x80) {
+      out += static_cast<char>(byte);
+    } else {
+      out += static_cast<char>(0xC0 | (byte >> 6));
+      out += static_cast<char>(0x80 | (byte & 0x3F));
+    }
+  }
+  return out;
+}
+
+class CoreRulesTest : public TinyDataTree {
+protected:
+  void SetUp() override {
+    TinyDataTree::SetUp();
+    // The tiny folder gives way to the core data, the tables and the rules.
+    std::filesystem::remove_all(Data(""));
+    std::filesystem::create_directories(Data(""));
+    for (const char* folder : {KESTRELON_CORE_DIR, KESTRELON_DATA_DIR})
+      std::filesystem::copy(folder, Data(""),
+                            std::filesystem::copy_options::recursive |
+                                std::filesystem::copy_options::overwrite_existing);
+    m_engine = NewObject<CMTEngine>();
+    m_engine->Init(CWideString());
+    ASSERT_EQ(m_engine->GetDirectionCount(), 2);
+  }
+  void TearDown() override {
+    DeleteObject(m_engine);
+    SetGrammarFactory(nullptr);
+    SetProcedureCompiler(nullptr);
+    SetSentenceTextMaker(nullptr);
+    TinyDataTree::TearDown();
+  }
+
+  std::string Translate(int32_t direction, const std::string& sentence) {
+    const int32_t session = m_engine->OpenSession();
+    m_engine->SelectDirection(session, direction);
+    std::string body = sentence;
+    std::string mark;
+    if (!body.empty() && std::string(".?!").find(body.back()) != std::string::npos) {
+      mark = body.substr(body.size() - 1);
+      body.pop_back();
+    }
+    CStringPairListRef words;
+    std::istringstream in(body);
+    // The inverted marks make no node: the sentence road drops them and
+    // the assembly puts them back.
+    for (std::string word; in >> word;) {
+      for (const char* mark : {"\xC2\xBF", "\xC2\xA1"}) {
+        if (word.rfind(mark, 0) == 0)
+          word.erase(0, 2);
+      }
+      words.AppendPair(CPoolString(Ansi(word).c_str()), CPoolString(" "));
+    }
+    if (!mark.empty())
+      words.AppendPair(CPoolString(mark.c_str()), CPoolString(""));
+    m_engine->LoadSentenceState(session, words, CContextRef(), CNodeRef());
+    EXPECT_EQ(m_engine->RunSession(session), 1) << sentence;
+    const CStringPairListRef output = m_engine->GetSessionOutput(session);
+    std::string text;
+    for (uint32_t i = 0; i < output.GetCount(); ++i) {
+      const std::string word = Utf8(output.GetFirst(i));
+      if (word.empty())
+        continue;
+      if (!text.empty() && std::string(".,;:?!").find(word[0]) == std::string::npos)
+        text += ' ';
+      text += word;
+    }
+    m_engine->CloseSession(session);
+    return text;
+  }
+
+
+  // The golden table of a direction: "source<TAB>expected" lines.
+  static std::vector<std::pair<std::string, std::string>> Golden(const char* name) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    std::ifstream in(std::string(KESTRELON_RULES_SOURCE_DIR) + "/golden/" + name);
+    for (std::string line; std::getline(in, line);) {
+      const size_t tab = line.find('\t');
+      if (line.empty() || line[0] == '#' || tab == std::string::npos)
+        continue;
+      pairs.emplace_back(line.substr(0, tab), line.substr(tab + 1));
+    }
+    return pairs;
+  }
+
+  void ExpectGolden(int32_t direction, const char* name) {
+    const auto pairs = Golden(name);
+    ASSERT_GT(pairs.size(), 100u) << name;
+    for (const auto& [source, expected] : pairs)
+      EXPECT_EQ(Translate(direction, source), expected) << source;
+  }
+
+  CMTEngine* m_engine = nullptr;
+};
+
+TEST_F(CoreRulesTest, EnglishToSpanishGoldenSentences) {
+  ExpectGolden(0, "englspan.tsv");
+}
+
+TEST_F(CoreRulesTest, SpanishToEnglishGoldenSentences) {
+  ExpectGolden(1, "spanengl.tsv");
+}
+
+}  // namespace
