@@ -607,7 +607,7 @@ CStringPair CMTEngine::GetPartOfSpeechNames(int32_t index, int32_t partOfSpeech)
   CPairSession* session = GetSession(index);
   if (session == nullptr || !ValidPartOfSpeech(partOfSpeech))
     return CStringPair();
-  return GetPosNames(partOfSpeech, session->m_interfaceLanguage);
+  return GetPosNames(partOfSpeech, PrimaryLangId(session->m_interfaceLanguage));
 }
 
 CPosAttrListRef CMTEngine::AttributeRecord(int32_t index, int32_t partOfSpeech) {
