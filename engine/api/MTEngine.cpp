@@ -534,7 +534,7 @@ CPairSession* CMTEngine::GetSession(int32_t session) const {
 int32_t CMTEngine::GetSessionStatus(int32_t session) {
   CPairSession* s = GetSession(session);
   if (s == nullptr)
-    return 0;
+    return -1;
   const int32_t status = s->m_status;
   s->m_status = 0;
   return status;
