@@ -136,7 +136,10 @@ TEST(SentencePipeline, AssemblesTheSurfaceWordsOfTheTree) {
   Pairs pairs;
   for (uint32_t i = 0; i < output.GetCount(); ++i)
     pairs.emplace_back(Text(output.GetFirst(i)), Text(output.GetSecond(i)));
-  EXPECT_EQ(pairs, (Pairs{{"El", " "}, {"gran", " "}, {"gato", " "}, {",", " "}, {"!", ""}}));
+  // A Spanish sentence ending in '!' opens with the inverted mark; the
+  // comma before the '!' merges into it, with the comma's separator.
+  EXPECT_EQ(pairs,
+            (Pairs{{"\xA1", ""}, {"El", " "}, {"gran", " "}, {"gato", " "}, {"!", " "}}));
 }
 
 TEST(SentencePipeline, TheHookMakesTextsOnlyWhileAMakerIsInstalled) {
