@@ -177,8 +177,15 @@ void CSurfaceAdjuster::FillTargetPosItems() {
   }
 }
 
-CPoolString CSurfaceAdjuster::WordAt(uint32_t p) const {
-  return p < m_table.GetWordCount() ? m_table.GetTextForPosition(p, m_words) : CPoolString();
+CPoolString CSurfaceAdjuster::WordAt(uint32_t p) {
+  if (!m_textsRead) {
+    m_texts.Clear();
+    const uint32_t count = m_table.GetWordCount();
+    for (uint32_t q = 0; q < count; ++q)
+      m_texts.Append(m_table.GetTextForPosition(q, m_words));
+    m_textsRead = true;
+  }
+  return m_texts.At(p);
 }
 
 uint8_t CSurfaceAdjuster::PosAt(uint32_t p) const {
@@ -211,11 +218,13 @@ void CSurfaceAdjuster::Decide(uint32_t p) {
 
 void CSurfaceAdjuster::Replace(uint32_t p, const CPoolString& text) {
   m_table.ReplaceWordText(p, text, m_words);
+  m_textsRead = false;
   FillTargetPosItems();
 }
 
 void CSurfaceAdjuster::Join(uint32_t p, const CPoolString& text, uint32_t split) {
   m_table.ReplaceTwoWordText(p, text, split, m_words);
+  m_textsRead = false;
   if (p + 1 < m_decidedBy.GetCount())
     m_decidedBy.RemoveAt(p + 1);
   FillTargetPosItems();

@@ -48,7 +48,9 @@ public:
   void ApplyPairEntry(const CSurfaceRule& entry);
 
 private:
-  CPoolString WordAt(uint32_t p) const;
+  // The text of position p (empty past the last), read from the table
+  // once per change.
+  CPoolString WordAt(uint32_t p);
   uint8_t PosAt(uint32_t p) const;
   bool FlagHolds(int32_t flag, uint32_t p, bool negativeDiffers) const;
   // Whether an earlier deciding entry decided position p.
@@ -71,6 +73,8 @@ private:
   // Per position: the number (from 1) of the deciding entry that decided
   // it, 0 for none.
   CGrowArray<uint32_t> m_decidedBy;
+  CGrowArray<CPoolString> m_texts;
+  bool m_textsRead = false;
   uint32_t m_entryNumber = 0;
   bool m_deciding = false;
 };
