@@ -10,6 +10,7 @@
 #include "engine/base/PartOfSpeech.h"
 #include "engine/base/RuleValue.h"
 #include "engine/model/BoundaryNode.h"
+#include "engine/model/CompoundReading.h"
 #include "engine/model/NodePath.h"
 #include "engine/model/Reading.h"
 #include "engine/model/RootNode.h"
@@ -121,6 +122,41 @@ TEST(WordItemConstraints, OptionsALeaveTheWordAsItStandsAndBKeepsItFromLexicalRu
   ApplyWordItemConstraints(kept.node, optionB, CPoolString("bank"), 0, lexicon);
   EXPECT_EQ(kept.node.GetSynthAttr(CNodePath(), kSlotPreventLexical).ToInt(), kRuleTrue);
   EXPECT_EQ(Open(kept.node, kBank), kBank);
+}
+
+// A word node over one compound reading of two parts: "house" (casa) and
+// the head "sells" (vende or vendió).
+CNodeRef CompoundNode() {
+  const CLexiconRef parts = MakeTestLexicon(kLanguageEnglish, kLanguageSpanish,
+                                            {{"house", kPosNoun, "casa"},
+                                             {"sells", kPosVerb, "vende"},
+                                             {"sells", kPosVerb, "vendi\xF3"}});
+  CCompoundReading* compound = NewObject<CCompoundReading>();
+  compound->AppendCompound(parts.LookupWord(CPoolString("house")));
+  compound->AppendCompound(parts.LookupWord(CPoolString("sells")));
+  CWordRef word;
+  word.AddReading(CReadingRef(compound));
+  return NewWordNode(word);
+}
+
+TEST(WordItemConstraints, APartListRestrictsTheWordsParts) {
+  const Strings sells = {"vende", "vendi\xF3"};
+  struct Case {
+    const char* second;
+    Strings open;
+  };
+  for (auto [second, open] : {Case{"#Bcasa--vende", {"vende"}},
+                              {"#Bcasa--vendi\xF3", {"vendi\xF3"}},
+                              {"Bcasa--vende", sells},
+                              {"vende", sells}}) {
+    CNodeRef node = CompoundNode();
+    ASSERT_TRUE(node.GetWord().QueryFirstReading());
+    CLexItemRef item;
+    item.SetPartOfSpeech(kPosVerb);
+    item.SetText2(CPoolString(second));
+    ApplyWordItemConstraints(node, item, CPoolString("housesells"), 0, CLexiconRef());
+    EXPECT_EQ(Open(node, sells), open) << second;
+  }
 }
 
 CStringPairListRef Words(const Strings& words) {
