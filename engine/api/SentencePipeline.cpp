@@ -143,9 +143,9 @@ struct SCodeSlot {
 
 // The item codes and the attributes they are read from.
 constexpr SCodeSlot kItemCodes[] = {
-    {1, kSideSource, kSlotTense},  {2, kSideSource, kSlotNumber},  {3, kSideSource, kSlotPerson},
-    {4, kSideSource, kSlotCase},   {5, kSideTarget, kSlotTense},   {6, kSideTarget, kSlotNumber},
-    {7, kSideTarget, kSlotPerson}, {8, kSideTarget, kSlotCase},    {10, kSideTarget, kSlotPerfect},
+    {1, kSideSource, kSlotTense},  {2, kSideSource, kSlotNumber}, {3, kSideSource, kSlotPerson},
+    {4, kSideSource, kSlotCase},   {5, kSideTarget, kSlotTense},  {6, kSideTarget, kSlotNumber},
+    {7, kSideTarget, kSlotPerson}, {8, kSideTarget, kSlotCase},   {10, kSideTarget, kSlotPerfect},
     {11, kSideTarget, kSlotMood},  {12, kSideTarget, kSlotVoice},
 };
 
@@ -368,8 +368,7 @@ void CPipelineSentenceText::BindWordItems(const CNodeRef& start, CContractTable&
       item.SetWordIndex(static_cast<int32_t>(j));
       item.SetSecondIndex(-1);
     }
-    item.SetUnknownWord(!item.GetOptionA() &&
-                        HoldsTrue(node.GetSynthAttr(path, kSlotUnknownWord)));
+    item.SetUnknownWord(!item.GetOptionA() && HoldsTrue(node.GetSynthAttr(path, kSlotUnknownWord)));
     if (m_context != nullptr)
       context.SetItem(j, item);
     if (node.GetType() == kNodeWord)
@@ -389,8 +388,8 @@ void CPipelineSentenceText::BindWordItems(const CNodeRef& start, CContractTable&
 
 // --- Assembly ---
 
-void CPipelineSentenceText::UpdateWordItem(const CNodeRef& node, uint32_t n,
-                                           int32_t secondPosition, const CPoolString& outputWord) {
+void CPipelineSentenceText::UpdateWordItem(const CNodeRef& node, uint32_t n, int32_t secondPosition,
+                                           const CPoolString& outputWord) {
   if (m_context == nullptr || n == 0)
     return;
   const CNodePath source;
@@ -506,9 +505,10 @@ void CPipelineSentenceText::AssembleTarget(CStringPairListRef& outputWords) {
     CPoolString rest = text;
     rest.TrimLeft(' ');
     rest.TrimRight(' ');
-    const uint32_t n = type == kNodeWord
-                           ? static_cast<uint32_t>(node.GetSynthAttr(path, kSlotSupplementId).ToInt())
-                           : 0;
+    const uint32_t n =
+        type == kNodeWord
+            ? static_cast<uint32_t>(node.GetSynthAttr(path, kSlotSupplementId).ToInt())
+            : 0;
     if (rest.IsEmpty() && n != 0)
       UpdateWordItem(node, n, -1, CPoolString());
     CPoolString word;

@@ -110,8 +110,8 @@ private:
   CGrowArray<CWordRef> LookUpSentenceWord(CPoolString& token);
   void AppendWordNode(const CWordRef& part, CNodeRef& last, const CPoolString& separator,
                       const CPoolString& wholeToken);
-  void PlaceWordToken(uint32_t i, CPoolString token, const CPoolString& separator,
-                      CNodeRef& last, CContractTable& table);
+  void PlaceWordToken(uint32_t i, CPoolString token, const CPoolString& separator, CNodeRef& last,
+                      CContractTable& table);
   void BindWordItems(const CNodeRef& start, CContractTable& table,
                      const CStringPairListRef& inputWords);
   // Item n - 1 of a word or number node learns what the node became.

@@ -59,11 +59,10 @@ private:
   void Replace(uint32_t p, const CPoolString& text);
   void Join(uint32_t p, const CPoolString& text, uint32_t split);
   void ApplyWordForm(const CPoolString& first, const CPoolString& second);
-  void ApplyJoinForm(const CSurfaceRule& entry, const CPoolString& first,
-                     const CPoolString& second, const CPoolString& result, int32_t& split);
-  bool ApplyPairForm(const CSurfaceRule& entry, const CPoolString& first,
-                     const CPoolString& second, const CPoolString& result,
-                     const CPoolString& extra);
+  void ApplyJoinForm(const CSurfaceRule& entry, const CPoolString& first, const CPoolString& second,
+                     const CPoolString& result, int32_t& split);
+  bool ApplyPairForm(const CSurfaceRule& entry, const CPoolString& first, const CPoolString& second,
+                     const CPoolString& result, const CPoolString& extra);
 
   CNodeRef m_root;
   int32_t m_language;

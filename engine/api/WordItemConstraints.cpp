@@ -48,11 +48,14 @@ struct SPersonRow {
 };
 
 constexpr SPersonRow kPersons[] = {
-    {1047, {kFormFirstPlural, kFormFirstSingular},
+    {1047,
+     {kFormFirstPlural, kFormFirstSingular},
      {kFormSecondSingular, kFormSecondPlural, kFormThirdSingular, kFormThirdPlural}},
-    {1048, {kFormSecondSingular, kFormSecondPlural},
+    {1048,
+     {kFormSecondSingular, kFormSecondPlural},
      {kFormFirstPlural, kFormFirstSingular, kFormThirdSingular, kFormThirdPlural}},
-    {1049, {kFormThirdSingular, kFormThirdPlural},
+    {1049,
+     {kFormThirdSingular, kFormThirdPlural},
      {kFormSecondSingular, kFormSecondPlural, kFormFirstPlural, kFormFirstSingular}},
 };
 

@@ -8,8 +8,8 @@
 
 #include "engine/base/Errors.h"
 #include "engine/base/PartOfSpeech.h"
-#include "engine/model/ContractTable.h"
 #include "engine/base/RuleValue.h"
+#include "engine/model/ContractTable.h"
 #include "engine/model/NodePath.h"
 #include "engine/model/Reading.h"
 #include "tests/engine/api/PassRules.h"
@@ -140,8 +140,7 @@ TEST(SentencePipeline, AssemblesTheSurfaceWordsOfTheTree) {
     pairs.emplace_back(Text(output.GetFirst(i)), Text(output.GetSecond(i)));
   // A Spanish sentence ending in '!' opens with the inverted mark; the
   // comma before the '!' merges into it, with the comma's separator.
-  EXPECT_EQ(pairs,
-            (Pairs{{"\xA1", ""}, {"El", " "}, {"gran", " "}, {"gato", " "}, {"!", " "}}));
+  EXPECT_EQ(pairs, (Pairs{{"\xA1", ""}, {"El", " "}, {"gran", " "}, {"gato", " "}, {"!", " "}}));
 }
 
 TEST(SentencePipeline, TheHookMakesTextsOnlyWhileAMakerIsInstalled) {
@@ -168,7 +167,6 @@ TEST(SentencePipeline, TheHookMakesTextsOnlyWhileAMakerIsInstalled) {
   SetSentenceTextMaker(previous);
 }
 
-
 // The test lexicon with the shape marks of a real look-up: every word gets
 // its token as LiteralWord, and AllCaps when the token is written in
 // capitals.
@@ -191,25 +189,25 @@ public:
 };
 
 CLexiconRef ShapeLexicon(CShapeLexicon** body = nullptr) {
-  CShapeLexicon* lexicon = NewObject<CShapeLexicon>(
-      kLanguageEnglish, kLanguageSpanish,
-      std::vector<STestEntry>{{"The", kPosArticle, "el"},
-                              {"the", kPosArticle, "el"},
-                              {"cat", kPosNoun, "gato"},
-                              {"CAT", kPosNoun, "gato"},
-                              {"THE", kPosArticle, "el"},
-                              {"A", kPosArticle, "un"},
-                              {"What", kPosPronoun, "qu\xE9"},
-                              {"Qu\xE9", kPosPronoun, "what"},
-                              {"pasa", kPosVerb, "happens"},
-                              {"don't", kPosVerb, "no"},
-                              {"well-known", kPosAdjective, "conocido"},
-                              {"3D", kPosAdjective, "3D"},
-                              {"de", kPosPreposition, "of"},
-                              {"el", kPosArticle, "the"},
-                              {"ab", kPosNoun, "ab"},
-                              {"c", kPosNoun, "c"},
-                              {"cd", kPosNoun, "cd"}});
+  CShapeLexicon* lexicon =
+      NewObject<CShapeLexicon>(kLanguageEnglish, kLanguageSpanish,
+                               std::vector<STestEntry>{{"The", kPosArticle, "el"},
+                                                       {"the", kPosArticle, "el"},
+                                                       {"cat", kPosNoun, "gato"},
+                                                       {"CAT", kPosNoun, "gato"},
+                                                       {"THE", kPosArticle, "el"},
+                                                       {"A", kPosArticle, "un"},
+                                                       {"What", kPosPronoun, "qu\xE9"},
+                                                       {"Qu\xE9", kPosPronoun, "what"},
+                                                       {"pasa", kPosVerb, "happens"},
+                                                       {"don't", kPosVerb, "no"},
+                                                       {"well-known", kPosAdjective, "conocido"},
+                                                       {"3D", kPosAdjective, "3D"},
+                                                       {"de", kPosPreposition, "of"},
+                                                       {"el", kPosArticle, "the"},
+                                                       {"ab", kPosNoun, "ab"},
+                                                       {"c", kPosNoun, "c"},
+                                                       {"cd", kPosNoun, "cd"}});
   lexicon->SplitWord("del", {"de", "el"});
   lexicon->SplitWord("abcd", {"ab", "cd"});
   lexicon->SplitWord("abc", {"ab", "c"});
@@ -219,8 +217,8 @@ CLexiconRef ShapeLexicon(CShapeLexicon** body = nullptr) {
 }
 
 struct SPrepared {
-  Strings nodes;     // brief descriptions of the root's children
-  Strings items;     // word text:position:unknown of each word item
+  Strings nodes;  // brief descriptions of the root's children
+  Strings items;  // word text:position:unknown of each word item
   std::string endPunctuation;
   bool firstWordCaps;
   bool allCapitals;
@@ -234,9 +232,8 @@ SPrepared Prepare(const Pairs& input) {
   prepared.nodes = Children(text.GetRoot());
   for (uint32_t k = 0; k < context.GetItemCount(); ++k) {
     const CLexItemRef item = context.GetItem(k);
-    prepared.items.push_back(Text(item.GetWordText()) + ":" +
-                             std::to_string(item.GetWordIndex()) + ":" +
-                             (item.IsUnknownWord() ? "?" : ""));
+    prepared.items.push_back(Text(item.GetWordText()) + ":" + std::to_string(item.GetWordIndex()) +
+                             ":" + (item.IsUnknownWord() ? "?" : ""));
   }
   prepared.endPunctuation = Text(text.GetRoot().GetGlobal(kGlobalEndPunctuation).ToString());
   prepared.firstWordCaps = text.GetRoot().GetGlobal(kGlobalFirstWordCaps).ToInt() == kRuleTrue;
@@ -248,7 +245,9 @@ SPrepared Prepare(const Pairs& input) {
 Strings Kinds(const Strings& nodes) {
   Strings kinds;
   for (const std::string& node : nodes)
-    kinds.push_back(node.rfind("Word(", 0) == 0 ? "W" : node.rfind("Punct", 0) == 0 ? node : node.substr(0, 6));
+    kinds.push_back(node.rfind("Word(", 0) == 0   ? "W"
+                    : node.rfind("Punct", 0) == 0 ? node
+                                                  : node.substr(0, 6));
   return kinds;
 }
 
@@ -260,29 +259,40 @@ TEST(SentencePipeline, PreparationPlacesPunctuationAndPairsItems) {
     const char* endPunctuation;
   };
   const Case cases[] = {
-      {{{"The", ""}, {"cat", ""}, {".", ""}}, {"START", "W", "W", "END"},
-       {"The:0:", "cat:1:", ".:2:"}, "."},
+      {{{"The", ""}, {"cat", ""}, {".", ""}},
+       {"START", "W", "W", "END"},
+       {"The:0:", "cat:1:", ".:2:"},
+       "."},
       // The inverted mark makes no node: Qué takes its item.
       {{{"\xBF", ""}, {"Qu\xE9", ""}, {"pasa", ""}, {"?", ""}},
-       {"START", "W", "W", "END"}, {"\xBF:0:", "Qu\xE9:1:", "pasa:2:", "?:3:"}, "?"},
+       {"START", "W", "W", "END"},
+       {"\xBF:0:", "Qu\xE9:1:", "pasa:2:", "?:3:"},
+       "?"},
       {{{"a", ""}, {",", ""}, {"b", ""}, {";", ""}, {"c", ""}},
        {"START", "W", "Punct \",\"", "W", "Punct \";\"", "W", "END"},
-       {"a:0:?", ",:1:", "b:2:?", ";:3:", "c:4:"}, ""},
+       {"a:0:?", ",:1:", "b:2:?", ";:3:", "c:4:"},
+       ""},
       // A final period before a closing quote is the end punctuation; a
       // period inside lands after the quote.
-      {{{"cat", ""}, {".", ""}, {"-\"", ""}}, {"START", "W", "Punct \"-\"\"", "END"},
-       {"cat:0:", ".:1:", "-\":2:"}, "."},
+      {{{"cat", ""}, {".", ""}, {"-\"", ""}},
+       {"START", "W", "Punct \"-\"\"", "END"},
+       {"cat:0:", ".:1:", "-\":2:"},
+       "."},
       {{{"cat", ""}, {".", ""}, {"-\"", ""}, {"cat", ""}},
        {"START", "W", "Punct \"-\"\"", "Punct \".\"", "W", "END"},
-       {"cat:0:", ".:1:", "-\":2:", "cat:3:"}, ""},
+       {"cat:0:", ".:1:", "-\":2:", "cat:3:"},
+       ""},
       // 0x92 and 0x96 inside words are looked up as ' and -; a lone 0x96
       // is punctuation and keeps its byte.
       {{{"don\x92t", ""}, {"\x96", ""}, {"well\x96known", ""}},
        {"START", "W", "Punct \"\x96\"", "W", "END"},
-       {"don\x92t:0:", "\x96:1:", "well\x96known:2:"}, ""},
+       {"don\x92t:0:", "\x96:1:", "well\x96known:2:"},
+       ""},
       // A split word: one node and one item per part.
-      {{{"del", ""}, {"cat", ""}}, {"START", "W", "W", "W", "END"},
-       {"de:0:", "el:1:", "cat:2:"}, ""},
+      {{{"del", ""}, {"cat", ""}},
+       {"START", "W", "W", "W", "END"},
+       {"de:0:", "el:1:", "cat:2:"},
+       ""},
       {{{"zork", ""}}, {"START", "W", "END"}, {"zork:0:?"}, ""},
   };
   for (const Case& c : cases) {
@@ -380,17 +390,26 @@ Pairs Assemble(const SOutputCase& c, int32_t target, CContextRef& context,
 
 TEST(SentencePipeline, OutputWordsPlaceMarksPunctuationAndCapitals) {
   const SOutputCase cases[] = {
-      {"inverted mark first", {{"What", ""}, {"?", ""}}, {"qu\xE9"},
+      {"inverted mark first",
+       {{"What", ""}, {"?", ""}},
+       {"qu\xE9"},
        {{"\xBF", ""}, {"Qu\xE9", ""}, {"?", ""}}},
       {"inverted mark after an opening quote",
-       {{"\"-", ""}, {"What", ""}, {"-\"", ""}, {"?", ""}}, {"", "qu\xE9"},
+       {{"\"-", ""}, {"What", ""}, {"-\"", ""}, {"?", ""}},
+       {"", "qu\xE9"},
        {{"\"-", ""}, {"\xBF", ""}, {"Qu\xE9", ""}, {"?", ""}, {"-\"", ""}}},
-      {"period before a closing quote", {{"\"-", ""}, {"the", " "}, {"cat", ""}, {"-\"", ""}, {".", ""}},
-       {"", "el", "gato"}, {{"\"-", ""}, {"el", " "}, {"gato", ""}, {".", ""}, {"-\"", ""}}},
-      {"colon after a closing quote", {{"\"-", ""}, {"cat", ""}, {"-\"", ""}, {":", ""}},
-       {"", "gato"}, {{"\"-", ""}, {"gato", ""}, {"-\"", ""}, {":", ""}}},
-      {"a punctuation node is not capitalized", {{"(", ""}, {"The", " "}, {"cat", ""}, {")", ""}},
-       {"", "el", "gato"}, {{"(", ""}, {"El", " "}, {"gato", ""}, {")", ""}}},
+      {"period before a closing quote",
+       {{"\"-", ""}, {"the", " "}, {"cat", ""}, {"-\"", ""}, {".", ""}},
+       {"", "el", "gato"},
+       {{"\"-", ""}, {"el", " "}, {"gato", ""}, {".", ""}, {"-\"", ""}}},
+      {"colon after a closing quote",
+       {{"\"-", ""}, {"cat", ""}, {"-\"", ""}, {":", ""}},
+       {"", "gato"},
+       {{"\"-", ""}, {"gato", ""}, {"-\"", ""}, {":", ""}}},
+      {"a punctuation node is not capitalized",
+       {{"(", ""}, {"The", " "}, {"cat", ""}, {")", ""}},
+       {"", "el", "gato"},
+       {{"(", ""}, {"El", " "}, {"gato", ""}, {")", ""}}},
       {"grave accent", {{"The", ""}}, {"`angel"}, {{"`Angel", ""}}},
   };
   for (const SOutputCase& c : cases) {
@@ -400,7 +419,9 @@ TEST(SentencePipeline, OutputWordsPlaceMarksPunctuationAndCapitals) {
 }
 
 TEST(SentencePipeline, ANodeTextOfTwoWordsGivesTwoItems) {
-  const SOutputCase c{"two words", {{"The", " "}, {"cat", ""}}, {"el", "gran gato"},
+  const SOutputCase c{"two words",
+                      {{"The", " "}, {"cat", ""}},
+                      {"el", "gran gato"},
                       {{"El", " "}, {"gran", ""}, {"gato", ""}}};
   CContextRef context;
   EXPECT_EQ(Assemble(c, kLanguageSpanish, context), c.output);
@@ -419,13 +440,14 @@ TEST(SentencePipeline, ANodeTextOfTwoWordsGivesTwoItems) {
 }
 
 TEST(SentencePipeline, QuoteMarksOfASpanAreInsertedAroundIt) {
-  const SOutputCase c{"quote mark", {{"the", " "}, {"cat", " "}, {"the", ""}}, {"el", "gato", "el"},
+  const SOutputCase c{"quote mark",
+                      {{"the", " "}, {"cat", " "}, {"the", ""}},
+                      {"el", "gato", "el"},
                       {{"(", " "}, {"el", " "}, {"gato", " "}, {")", ""}, {"el", ""}}};
   CContextRef context;
   auto edit = [](const CNodeRef& root) {
     for (uint32_t child : {2u, 3u})
-      root.GetChild(child).SetSynthAttr(CNodePath(), kSlotQuoteMark,
-                                        CRuleValue::FromString("(|)"));
+      root.GetChild(child).SetSynthAttr(CNodePath(), kSlotQuoteMark, CRuleValue::FromString("(|)"));
   };
   const Pairs output = Assemble(c, kLanguageSpanish, context, edit);
   Strings words;
@@ -435,8 +457,8 @@ TEST(SentencePipeline, QuoteMarksOfASpanAreInsertedAroundIt) {
 }
 
 TEST(SentencePipeline, ASentenceInCapitalsIsUpperCasedAfterTheAdjustments) {
-  const SOutputCase c{"capitals", {{"THE", " "}, {"CAT", ""}, {".", ""}}, {"de", "el"},
-                      {{"DEL", " "}, {".", ""}}};
+  const SOutputCase c{
+      "capitals", {{"THE", " "}, {"CAT", ""}, {".", ""}}, {"de", "el"}, {{"DEL", " "}, {".", ""}}};
   CContextRef context;
   EXPECT_EQ(Assemble(c, kLanguageSpanish, context, nullptr, true), c.output);
 }

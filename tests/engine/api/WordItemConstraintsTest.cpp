@@ -76,7 +76,11 @@ TEST(WordItemConstraints, AnItemKeepsOnlyTheReadingsItAllows) {
       {"a part of speech", kPosVerb, "", 0, false, {"depositar", "ingresar"}},
       {"a part of speech the word lacks", kPosAdjective, "", 0, false, kBank},
       {"a source text", kPosNoun, "orilla", 0, false, {"orilla"}},
-      {"a source text of another part of speech", kPosVerb, "orilla", 0, false,
+      {"a source text of another part of speech",
+       kPosVerb,
+       "orilla",
+       0,
+       false,
        {"depositar", "ingresar"}},
       {"a text no reading has", 0, "zzz", 0, false, kBank},
       // No reading has the future: the tense changes nothing, marked or not.
