@@ -44,6 +44,9 @@ TEST_F(TranslateSentenceTest, NounPhrasesTranslateBothWays) {
       {0, u"The white houses.", u"Las casas blancas."},
       {1, u"la casa blanca", u"the white house"},
       {1, u"Las casas blancas.", u"The white houses."},
+      {0, u"the houses", u"las casas"},
+      {1, u"las casas", u"the houses"},
+      {0, u"The white house!", u"\u00A1La casa blanca!"},
   };
   CMTEngine& engine = Start();
   const int32_t session = engine.OpenSession();
