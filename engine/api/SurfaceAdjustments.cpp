@@ -2,6 +2,7 @@
 
 #include "engine/api/SentencePipeline.h"
 #include "engine/base/CharTables.h"
+#include "engine/base/LanguageNumbers.h"
 #include "engine/model/NodePath.h"
 #include "engine/model/TreeCursor.h"
 
@@ -313,40 +314,64 @@ void CSurfaceAdjuster::ApplyJoinEntry(const CSurfaceRule& entry, int32_t split) 
 bool CSurfaceAdjuster::ApplyPairForm(const CSurfaceRule& entry, const CPoolString& first,
                                      const CPoolString& second, const CPoolString& result,
                                      const CPoolString& extra) {
-  const bool pattern = StartsWithStar(first) || EndsWithStar(second);
+  const bool suffix = StartsWithStar(first);
+  const bool prefix = EndsWithStar(second);
+  const bool pattern = suffix || prefix;
+  const bool anyVowel = !pattern && second.Compare("%") == kCompareEqual;
+  // The pattern pieces of this form, and the replacements without their
+  // outer '*'.
+  CPoolString firstRest = first;
+  CPoolString secondRest = second;
+  CPoolString resultBase = result;
+  CPoolString extraBase = extra;
+  if (suffix)
+    firstRest.Delete(0, 1);
+  if (prefix)
+    secondRest.DropRight(1);
+  if (pattern && StartsWithStar(resultBase))
+    resultBase.Delete(0, 1);
+  if (pattern && EndsWithStar(extraBase))
+    extraBase.DropRight(1);
+  // Only the French exception can end an entry at a pair that does not
+  // match.
+  const bool french = m_language == kLanguageFrench;
   for (uint32_t p = 0; p < m_table.GetWordCount(); ++p) {
     if (IsDecidedElsewhere(p))
       continue;
     const CPoolString word = WordAt(p);
     const CPoolString next = WordAt(p + 1);
-    CPoolString one = first;
-    CPoolString two = second;
-    CPoolString newFirst = result;
-    CPoolString newSecond = extra;
+    const bool firstMatches =
+        suffix ? word.EndsWith(firstRest) : word.Compare(first) == kCompareEqual;
     bool secondMatches = false;
-    if (pattern) {
-      if (StartsWithStar(newFirst))
-        newFirst.Delete(0, 1);
-      if (EndsWithStar(newSecond))
-        newSecond.DropRight(1);
-      MatchSuffix(one, word, newFirst);
-      MatchPrefix(two, next, newSecond);
-      if (IsFrenchVieuxException(m_language, one, two))
+    if (prefix)
+      secondMatches = next.StartsWith(secondRest);
+    else if (anyVowel)
+      secondMatches = BeginsWithVowel(next);
+    else
+      secondMatches = next.Compare(second) == kCompareEqual;
+    if (french) {
+      const CPoolString one = suffix && firstMatches ? word : (suffix ? firstRest : first);
+      const CPoolString two = prefix && secondMatches ? next : (prefix ? secondRest : second);
+      if (IsFrenchVieuxException(m_language, pattern ? one : word, pattern ? two : next))
         return false;
-      secondMatches = next.Compare(two) == kCompareEqual;
-    } else {
-      if (IsFrenchVieuxException(m_language, word, next))
-        return false;
-      if (second.Compare("%") == kCompareEqual)
-        secondMatches = BeginsWithVowel(next);
-      else
-        secondMatches = next.Compare(second) == kCompareEqual;
     }
-    if (word.Compare(one) != kCompareEqual || !secondMatches ||
-        !FlagHolds(entry.firstFlag, p, false) || !FlagHolds(entry.secondFlag, p + 1, false))
+    if (!firstMatches || !secondMatches || !FlagHolds(entry.firstFlag, p, false) ||
+        !FlagHolds(entry.secondFlag, p + 1, false))
       continue;
+    CPoolString newFirst = resultBase;
+    CPoolString newSecond = extraBase;
+    if (suffix) {
+      CPoolString beginning;
+      word.Mid(beginning, 0, word.GetLength() - firstRest.GetLength());
+      newFirst = beginning + newFirst;
+    }
+    if (prefix) {
+      CPoolString remainder;
+      next.Mid(remainder, secondRest.GetLength(), next.GetLength());
+      newSecond.Append(remainder);
+    }
     Decide(p);
-    if (one.Compare(newFirst) != kCompareEqual)
+    if (word.Compare(newFirst) != kCompareEqual)
       Replace(p, newFirst);
     if (second.Compare(newSecond) != kCompareEqual)
       Replace(p + 1, newSecond);

@@ -37,11 +37,12 @@ Strings Adjusted(int32_t language, const Strings& input) {
   return Positions(table, words);
 }
 
-Strings WithEntry(const CSurfaceRule& entry, const Strings& input) {
+Strings WithEntry(const CSurfaceRule& entry, const Strings& input,
+                  int32_t language = kLanguageEnglish) {
   const CStringPairListRef words = Words(input);
   CContractTable table;
   table.AddWords(words);
-  CSurfaceAdjuster adjuster(CNodeRef(), kLanguageEnglish, table, words);
+  CSurfaceAdjuster adjuster(CNodeRef(), language, table, words);
   adjuster.FillTargetPosItems();
   adjuster.ApplyEntry(entry, true);
   return Positions(table, words);
@@ -127,6 +128,16 @@ TEST(SurfaceAdjustments, APercentSecondTextMatchesAWordThatBeginsWithAVowel) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(WithEntry(entry, c.input), c.output) << c.input.back();
+}
+
+TEST(SurfaceAdjustments, AFrenchVieuxPairEndsThePairEntryForTheSentence) {
+  const CSurfaceRule entry(kLanguageFrench, kSurfaceReplaceBefore, CPoolString("vieux"), 0,
+                           CPoolString("%"), 0, CPoolString("vieil"), CPoolString("%"));
+  const Strings input = {"vieux", "ami", "vieux", "et", "vieux", "ours"};
+  EXPECT_EQ(WithEntry(entry, input, kLanguageFrench),
+            (Strings{"vieil", "ami", "vieux", "et", "vieux", "ours"}));
+  // Another language knows no such exception.
+  EXPECT_EQ(WithEntry(entry, input), (Strings{"vieil", "ami", "vieil", "et", "vieil", "ours"}));
 }
 
 TEST(SurfaceAdjustments, AWordEntryAndAPatternJoinReplaceByTheirStars) {
