@@ -112,6 +112,15 @@ public:
     return result;
   }
 
+  // The word itself, when it is one of the forms; else nothing.
+  CGrowArray<CWordRef> LookupText(const CPoolString& text, bool atSentenceStart,
+                                  CDefEntryListRef* definitions) override {
+    CGrowArray<CWordRef> words;
+    if (LookupEntries(text, atSentenceStart, 0))
+      words.Append(LookupWord(text, atSentenceStart, definitions));
+    return words;
+  }
+
   // The entries whose lemma is the word (a lemma listed under several
   // forms is given once per part of speech).
   bool LookupHeadword(const CPoolString& word, CLexEntryRef& entries, bool) override {

@@ -303,10 +303,16 @@ protected:
     CStringPairListRef input;
     std::istringstream words(body);
     std::vector<std::string> tokens{std::istream_iterator<std::string>(words), {}};
+    // An opening inverted mark is a token of its own, as the scanner
+    // gives it.
+    if (!tokens.empty() && OpensSentence(tokens[0].substr(0, 2))) {
+      tokens.insert(tokens.begin(), tokens[0].substr(0, 2));
+      tokens[1].erase(0, 2);
+    }
     for (size_t i = 0; i < tokens.size(); ++i) {
       const bool last = i + 1 == tokens.size();
       input.AppendPair(CPoolString(Ansi(tokens[i].c_str()).c_str()),
-                       CPoolString(last ? "" : " "));
+                       CPoolString(last || (i == 0 && OpensSentence(tokens[0])) ? "" : " "));
     }
     if (!mark.empty())
       input.AppendPair(CPoolString(mark.c_str()), CPoolString(""));
@@ -322,7 +328,8 @@ protected:
       const std::string word = Utf8Of(output.GetFirst(i));
       if (word.empty())
         continue;
-      if (!text.empty() && std::string(".,;:?!").find(word[0]) == std::string::npos)
+      if (!text.empty() && std::string(".,;:?!").find(word[0]) == std::string::npos &&
+          !OpensSentence(text))
         text += ' ';
       text += word;
     }
@@ -363,6 +370,12 @@ protected:
         lines += c;
     }
     return Utf8Of(CPoolString(lines.c_str()));
+  }
+
+  // Whether the text so far is only an opening mark (the Spanish inverted
+  // question or exclamation mark), which the next word follows unspaced.
+  static bool OpensSentence(const std::string& text) {
+    return text == "\xC2\xBF" || text == "\xC2\xA1";
   }
 
   static std::string Utf8Of(const CPoolString& ansi) {
@@ -434,9 +447,9 @@ const SGolden kBothWays[] = {
     // The future: "will" and the Spanish future tense.
     {"We will go.", "Iremos."},
     // Questions: be before its subject; in Spanish the adjective comes
-    // first. (The inverted mark is the assembly's.)
-    {"Is the house big?", "Es grande la casa?"},
-    {"Is the door open?", "Está abierta la puerta?"},
+    // first (the assembly adds the inverted mark).
+    {"Is the house big?", "¿Es grande la casa?"},
+    {"Is the door open?", "¿Está abierta la puerta?"},
     // Possessives and demonstratives.
     {"My houses are white.", "Mis casas son blancas."},
     {"These houses are big.", "Estas casas son grandes."},
