@@ -1,15 +1,12 @@
 // The translation rules over the core data: an engine started on a data
 // folder of the core dictionaries and option files, the built inflection
 // tables and the rule files of data/rules, one sentence at a time through
-// a session's rules pass, against the golden tables of data/rules/golden.
-// The words are the sentence's tokens (split at blanks, the final mark on
-// its own); the output words are joined with single blanks, none before a
-// mark.
+// the engine's sentence translation, against the golden tables of
+// data/rules/golden.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,29 +26,29 @@
 
 namespace {
 
-// Windows-1252 and UTF-8 of Latin-1 text.
-std::string Ansi(const std::string& utf8) {
-  std::string out;
+// UTF-16 and UTF-8 of text in the first 2048 characters.
+std::u16string Wide(const std::string& utf8) {
+  std::u16string out;
   for (size_t i = 0; i < utf8.size(); ++i) {
     const auto byte = static_cast<unsigned char>(utf8[i]);
     if ((byte & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
-      out += static_cast<char>(((byte & 0x1F) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F));
+      out += static_cast<char16_t>(((byte & 0x1F) << 6) |
+                                   (static_cast<unsigned char>(utf8[i + 1]) & 0x3F));
       ++i;
     } else {
-      out += utf8[i];
+      out += static_cast<char16_t>(byte);
     }
   }
   return out;
 }
-std::string Utf8(const CPoolString& ansi) {
+std::string Utf8(const std::u16string& wide) {
   std::string out;
-  for (uint32_t i = 0; i < ansi.GetLength(); ++i) {
-    const auto byte = static_cast<unsigned char>(ansi.GetText()[i]);
-    if (byte < 0x80) {
-      out += static_cast<char>(byte);
+  for (char16_t c : wide) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
     } else {
-      out += static_cast<char>(0xC0 | (byte >> 6));
-      out += static_cast<char>(0x80 | (byte & 0x3F));
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
     }
   }
   return out;
@@ -80,44 +77,17 @@ protected:
     TinyDataTree::TearDown();
   }
 
+  // The sentence through the engine (TranslateSentenceText: the words the
+  // assembly gives, unknown words bare).
   std::string Translate(int32_t direction, const std::string& sentence) {
     const int32_t session = m_engine->OpenSession();
     m_engine->SelectDirection(session, direction);
-    std::string body = sentence;
-    std::string mark;
-    if (!body.empty() && std::string(".?!").find(body.back()) != std::string::npos) {
-      mark = body.substr(body.size() - 1);
-      body.pop_back();
-    }
-    CStringPairListRef words;
-    std::istringstream in(body);
-    // The inverted marks make no node: the sentence road drops them and
-    // the assembly puts them back.
-    for (std::string word; in >> word;) {
-      for (const char* mark : {"\xC2\xBF", "\xC2\xA1"}) {
-        if (word.rfind(mark, 0) == 0)
-          word.erase(0, 2);
-      }
-      words.AppendPair(CPoolString(Ansi(word).c_str()), CPoolString(" "));
-    }
-    if (!mark.empty())
-      words.AppendPair(CPoolString(mark.c_str()), CPoolString(""));
-    m_engine->LoadSentenceState(session, words, CContextRef(), CNodeRef());
-    EXPECT_EQ(m_engine->RunSession(session), 1) << sentence;
-    const CStringPairListRef output = m_engine->GetSessionOutput(session);
-    std::string text;
-    for (uint32_t i = 0; i < output.GetCount(); ++i) {
-      const std::string word = Utf8(output.GetFirst(i));
-      if (word.empty())
-        continue;
-      if (!text.empty() && std::string(".,;:?!").find(word[0]) == std::string::npos)
-        text += ' ';
-      text += word;
-    }
+    const CWideString answer =
+        m_engine->TranslateSentenceText(session, CWideString(Wide(sentence).c_str()));
+    EXPECT_EQ(m_engine->GetSessionStatus(session), 0) << sentence;
     m_engine->CloseSession(session);
-    return text;
+    return Utf8(std::u16string(answer.GetText(), static_cast<size_t>(answer.GetLength())));
   }
-
 
   // The golden table of a direction: "source<TAB>expected" lines.
   static std::vector<std::pair<std::string, std::string>> Golden(const char* name) {
