@@ -30,6 +30,8 @@ char At(const CPoolString& text, uint32_t i) {
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
 CPoolString Escaped(CPoolString word) {
+  if (!word.ContainsChar('\\') && !word.ContainsChar('>') && !word.ContainsChar('<'))
+    return word;
   (void)word.ReplaceAll(CPoolString("\\"), CPoolString("\\092"));
   (void)word.ReplaceAll(CPoolString(">"), CPoolString("\\062"));
   (void)word.ReplaceAll(CPoolString("<"), CPoolString("\\060"));
