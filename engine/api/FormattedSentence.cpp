@@ -1,5 +1,8 @@
 #include "engine/api/FormattedSentence.h"
 
+#include "engine/api/MTEngine.h"
+#include "engine/base/TextScanner.h"
+#include "engine/base/WideString.h"
 #include "engine/markup/QsxCode.h"
 
 namespace {
@@ -136,6 +139,83 @@ CPoolString CollectTags(const CPoolString& text) {
 
 bool StartsWithParagraphCode(const CPoolString& text) {
   return At(text, 0) == '<' && At(text, 1) == 'p' && At(text, 2) == 'a';
+}
+
+namespace {
+
+bool IsCharacterCodeOn(const CQsxCode& code) {
+  return code.GetCategory() == 'c' && code.GetSwitch() == 1;
+}
+
+// The codes of the tags of a text: character codes switched on go into
+// current, every other code (as text) into others.
+void TakeCodes(const CPoolString& text, CQsxCodeSet& current, CPoolString* others) {
+  CQsxCodeSet codes = CodesOf(CollectTags(text));
+  for (uint16_t i = 0; i < codes.Count(); ++i) {
+    CQsxCode code = codes.GetAt(i);
+    if (IsCharacterCodeOn(code))
+      current.Put(code);
+    else if (others != nullptr)
+      others->Append(code.ToText());
+  }
+}
+
+}  // namespace
+
+CStringPairListRef SplitFormattedSentence(CSentenceFormat& state, CQsxCodeSet& codesInForce,
+                                          CMTEngine& engine, int32_t session,
+                                          const CPoolString& sentence) {
+  state.startCodes = CQsxCodeSet();
+  state.endCodes = CQsxCodeSet();
+  CPoolString text(sentence);
+  SplitOffMarkup(text, state.leading, state.trailing);
+
+  CQsxCodeSet current = codesInForce;
+  CPoolString tags = state.leading;
+  if (StartsWithParagraphCode(state.leading)) {
+    uint32_t close = 0;
+    if (!state.leading.FindCharAt('>', close))
+      close = state.leading.GetLength();
+    CPoolString first;
+    state.leading.Mid(first, 0, close + 1);
+    state.leading.Mid(tags, close + 1, kRestOfText);
+    CQsxCode paragraph;
+    (void)paragraph.FromText(first);
+    uint16_t style = kQsxFirstStyle;
+    if (paragraph.GetCategory() == 'p' && paragraph.GetLetter() == 'a')
+      style = static_cast<uint16_t>(paragraph.GetParam(0).GetNumber());
+    current = state.styles != nullptr ? state.styles->ResolveStyle(style, false) : CQsxCodeSet();
+  }
+  current.Detach();
+  TakeCodes(tags, current, nullptr);
+  state.startCodes = current;
+
+  CStringPairListRef tokens;
+  tokens.SetExtra(current.ToText());
+  CPoolString others;
+  CTokenIterator iterator(&text, kScannerSimple);
+  CPoolString token;
+  CPoolString separator;
+  uint32_t kind = 0;
+  while (iterator.Next(token, separator, kind)) {
+    TakeCodes(separator, current, &others);
+    CPoolString codes = current.ToText();
+    if (kind == kTokenAbbrev && token.EndsWith(CPoolString(".")) &&
+        engine.LookupSentence(session, CWideString(token.GetText())) == 0) {
+      CPoolString word(token);
+      word.DropRight(1);
+      tokens.AppendPair(word, codes);
+      tokens.AppendPair(CPoolString("."), codes);
+    } else {
+      tokens.AppendPair(token, codes);
+    }
+  }
+  TakeCodes(separator, current, &others);
+  state.endCodes = current;
+  TakeCodes(state.trailing, current, nullptr);
+  codesInForce = current;
+  state.trailing = others + state.trailing;
+  return tokens;
 }
 
 void ReduceTokenCodes(CSentenceFormat& state, CStringPairListRef& tokens) {

@@ -27,6 +27,8 @@
 #include "engine/model/SentenceContext.h"
 #include "engine/model/StringPairList.h"
 
+class CMTEngine;
+
 // The state of one formatted sentence.
 struct CSentenceFormat {
   // The style sheet of the formatted document (not owned; may be null:
@@ -48,6 +50,17 @@ void SplitOffMarkup(CPoolString& text, CPoolString& leading, CPoolString& traili
 CPoolString CollectTags(const CPoolString& text);
 bool StartsWithParagraphCode(const CPoolString& text);
 
+// Cuts a formatted source sentence into tokens paired with the text of the
+// character codes in force at each (the list's extra text: those in force
+// before the first token), keeping the markup around the sentence in the
+// state. codesInForce carries the character codes from one sentence to the
+// next. A word with its period stays one token when the session's
+// dictionaries know it so (through the engine's sentence look-up), else
+// gives the word and ".". Codes other than switched-on character codes met
+// between the tokens go in front of the trailing markup.
+CStringPairListRef SplitFormattedSentence(CSentenceFormat& state, CQsxCodeSet& codesInForce,
+                                          CMTEngine& engine, int32_t session,
+                                          const CPoolString& sentence);
 // Rewrites each pair's code text (the codes in force at the token) to the
 // codes that change there, from the start codes and the list's extra text
 // on; the end codes that the last state lacks go in front of the trailing

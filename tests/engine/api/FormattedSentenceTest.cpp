@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "engine/api/MTEngine.h"
 
 namespace {
 
@@ -158,6 +161,112 @@ TEST(FormattedSentence, WordWithoutContractionEntryIsKnown) {
   context.SetItem(1, unset);
   EXPECT_FALSE(IsUnknownTargetWord(5, context));
   EXPECT_FALSE(IsUnknownTargetWord(0, CContextRef()));
+}
+
+// An engine whose dictionaries know "Dr." and "etc." with their period.
+class AbbreviationEngine : public CMTEngine {
+public:
+  int32_t LookupSentence(int32_t, CWideString text) override {
+    std::string word = Text(WideToPoolString(text));
+    ++m_lookups;
+    return word == "Dr." || word == "etc." ? 1 : 0;
+  }
+  int m_lookups = 0;
+};
+
+struct Split {
+  std::string leading, trailing, extra, start, end;
+  std::vector<std::pair<std::string, std::string>> tokens;
+};
+
+Split SplitSentence(const char* sentence, CQsxCodeSet& inForce, CQsxStyleSheet* styles = nullptr) {
+  AbbreviationEngine engine;
+  CSentenceFormat state;
+  state.styles = styles;
+  CStringPairListRef tokens =
+      SplitFormattedSentence(state, inForce, engine, 0, CPoolString(sentence));
+  Split split{Text(state.leading), Text(state.trailing), Text(tokens.GetExtra()),
+              Text(state.startCodes.ToText()), Text(state.endCodes.ToText()), {}};
+  for (uint32_t i = 0; i < tokens.GetCount(); ++i)
+    split.tokens.emplace_back(Text(tokens.GetFirst(i)), Text(tokens.GetSecond(i)));
+  return split;
+}
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+TEST(FormattedSentence, SplitsAFormattedSentenceIntoTokensWithTheirCodes) {
+  struct Case {
+    const char* sentence;
+    const char* leading;
+    const char* trailing;
+    Pairs tokens;
+  };
+  const std::vector<Case> cases = {
+      {"  <cb1l1>Hello world<cb0> ", "  <cb1l1>", "<cb0> ",
+       {{"Hello", "<cb1l1>"}, {"world", "<cb1l1>"}}},
+      {"<pa1n1024> <cb1l1> ", "<pa1n1024> <cb1l1> ", "", {}},
+      {"Hello <ci1l1>big<ci1l0> world.", "", "",
+       {{"Hello", ""}, {"big", "<ci1l1>"}, {"world", "<ci1l0>"}, {".", "<ci1l0>"}}},
+      {"Ask Dr. Smith etc.", "", "",
+       {{"Ask", ""}, {"Dr.", ""}, {"Smith", ""}, {"etc.", ""}}},
+      {"See Mr. Smith.", "", "", {{"See", ""}, {"Mr", ""}, {".", ""}, {"Smith", ""}, {".", ""}}},
+      {"Hi <sa1l1>there", "", "<sa1l1>", {{"Hi", ""}, {"there", ""}}},
+  };
+  for (const Case& c : cases) {
+    CQsxCodeSet inForce;
+    Split split = SplitSentence(c.sentence, inForce);
+    EXPECT_EQ(split.leading, c.leading) << c.sentence;
+    EXPECT_EQ(split.trailing, c.trailing) << c.sentence;
+    EXPECT_EQ(split.tokens, c.tokens) << c.sentence;
+  }
+}
+
+TEST(FormattedSentence, CodesInForceCarryToTheNextSentence) {
+  CQsxCodeSet inForce;
+  inForce.FromText(CPoolString("<ca1n0003>"));
+  Split first = SplitSentence("<cb1l1>One.<cu1l1> ", inForce);
+  EXPECT_EQ(first.extra, "<ca1n0003><cb1l1>");
+  EXPECT_EQ(first.start, "<ca1n0003><cb1l1>");
+  EXPECT_EQ(first.end, "<ca1n0003><cb1l1>");
+  EXPECT_EQ(Text(inForce.ToText()), "<ca1n0003><cb1l1><cu1l1>");
+  Split second = SplitSentence("Two.", inForce);
+  EXPECT_EQ(second.tokens, (Pairs{{"Two", "<ca1n0003><cb1l1><cu1l1>"},
+                                  {".", "<ca1n0003><cb1l1><cu1l1>"}}));
+}
+
+TEST(FormattedSentence, ParagraphCodeStartsFromItsResolvedStyle) {
+  CQsxStyleSheet styles;
+  CQsxCodeSet normal;
+  normal.FromText(CPoolString("<ca1n0003><cb1l0><sa0l0>"));
+  styles.DefineBaseStyle(CPoolString("Normal"), 1, normal);
+  CQsxCodeSet heading;
+  heading.FromText(CPoolString("<cb1l1><cs1n0014>"));
+  styles.DefineStyle(CPoolString("Heading"), 2, 1, heading);
+  ASSERT_EQ(styles.GetBasedOn(1025), 1024);
+
+  CQsxCodeSet inForce;
+  inForce.FromText(CPoolString("<ci1l1>"));  // the paragraph's style replaces these
+  Split split = SplitSentence("<pa1n1025><cu1l1>Title", inForce, &styles);
+  EXPECT_EQ(split.leading, "<pa1n1025><cu1l1>");
+  EXPECT_EQ(split.start, "<cb1l1><cs1n0014><ca1n0003><sa0l0><cu1l1>");
+  EXPECT_EQ(split.tokens, (Pairs{{"Title", "<cb1l1><cs1n0014><ca1n0003><sa0l0><cu1l1>"}}));
+
+  CQsxCodeSet other;
+  Split unknown = SplitSentence("<pa1n0999>Text", other, &styles);
+  EXPECT_EQ(unknown.start, "");
+  Split noSheet = SplitSentence("<pa1n1025>Text", other);
+  EXPECT_EQ(noSheet.start, "");
+}
+
+TEST(FormattedSentence, SplitThenAssembledKeepsTheCodesOnTheirWords) {
+  CQsxCodeSet inForce;
+  AbbreviationEngine engine;
+  CSentenceFormat state;
+  CStringPairListRef tokens = SplitFormattedSentence(
+      state, inForce, engine, 0, CPoolString("  <cb1l1>Hello <ci1l1>big<ci1l0> world<cb1l0> "));
+  CPoolString output;
+  AssembleOutputText(state, output, tokens, CContextRef(), CPoolString("["), CPoolString("]"));
+  EXPECT_EQ(Text(output), "  <cb1l1>Hello <ci1l1>big <ci1l0>world<cb1l0> ");
 }
 
 }  // namespace
