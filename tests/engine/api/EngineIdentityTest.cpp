@@ -37,6 +37,12 @@ TEST(CEngineIdentity, AnswersWithoutEngineBeforeTheSharedEngineIsMade) {
   EXPECT_EQ(Wide(identity->GetProgId()), u"Kestrelon");
   EXPECT_EQ(Wide(identity->GetVersionedProgId()), u"Kestrelon.1");
   EXPECT_EQ(Wide(identity->GetClassId()), u"{096146a7-a2a7-11cf-a0a7-00aa006db52a}");
+  CMTEngine* refused = nullptr;
+  {
+    CAllocationFailureScope refuse;
+    refused = GetSharedEngine(CWideString());
+  }
+  EXPECT_EQ(refused, nullptr);
   EXPECT_EQ(FindSharedEngine(), nullptr);
 }
 
@@ -119,6 +125,12 @@ TEST_F(SharedEngineTest, IdentityAnswersItsSlotsOverTheTinyData) {
 TEST_F(SharedEngineTest, UserLanguageListsTheEnginesDirections) {
   CUserLanguage* list = CreateUserLanguage();
   ASSERT_NE(list, nullptr);
+  CUserLanguage* refused = list;
+  {
+    CAllocationFailureScope refuse;
+    refused = CreateUserLanguage();
+  }
+  EXPECT_EQ(refused, nullptr);
   EXPECT_EQ(list->GetEngine(), FindSharedEngine());
   EXPECT_NE(list->GetEngine(), nullptr);
   list->SetUserLanguage(9);
