@@ -22,7 +22,9 @@ struct SharedEngineOwner {
 
 }  // namespace
 
-CEngineIdentity* GetEngineIdentity() { return &g_identity; }
+CEngineIdentity* GetEngineIdentity() {
+  return &g_identity;
+}
 
 CMTEngine* GetSharedEngine(const CWideString&) {
   if (g_sharedEngine == nullptr) {
@@ -36,7 +38,9 @@ CMTEngine* GetSharedEngine(const CWideString&) {
   return g_sharedEngine;
 }
 
-CMTEngine* FindSharedEngine() { return g_sharedEngine; }
+CMTEngine* FindSharedEngine() {
+  return g_sharedEngine;
+}
 
 CWideString CEngineIdentity::GetEngineName(int32_t value) {
   CMTEngine* engine = FindSharedEngine();
@@ -78,8 +82,8 @@ CWideString CEngineIdentity::GetDirectionProgId(int32_t direction) {
   int32_t target = GetDirectionTarget(direction);
   if (source < 1 || target < 1)
     return CWideString();
-  return CWideString("Kestrelon.") + GetLanguageDisplayName(source, kEnglishUi) +
-         CWideString(".") + GetLanguageDisplayName(target, kEnglishUi);
+  return CWideString("Kestrelon.") + GetLanguageDisplayName(source, kEnglishUi) + CWideString(".") +
+         GetLanguageDisplayName(target, kEnglishUi);
 }
 
 CWideString CEngineIdentity::GetDirectionVersionedProgId(int32_t direction) {
@@ -93,9 +97,13 @@ CWideString CEngineIdentity::GetDirectionClassId(int32_t direction) {
   return ::GetDirectionClassId(GetDirectionSource(direction), GetDirectionTarget(direction));
 }
 
-CWideString CEngineIdentity::GetProgId() { return CWideString("Kestrelon"); }
+CWideString CEngineIdentity::GetProgId() {
+  return CWideString("Kestrelon");
+}
 
-CWideString CEngineIdentity::GetVersionedProgId() { return CWideString("Kestrelon.1"); }
+CWideString CEngineIdentity::GetVersionedProgId() {
+  return CWideString("Kestrelon.1");
+}
 
 CWideString CEngineIdentity::GetClassId() {
   return CWideString("{096146a7-a2a7-11cf-a0a7-00aa006db52a}");

@@ -10,12 +10,12 @@ namespace {
 // The engine's spacing lists (bytes in Windows-1252), compared whole and
 // exactly.
 constexpr const char* kNoSpaceBefore[] = {
-    ",", ".", ";", ":", "?", "!", ")", "]", "}", "%", ">>", "--", "-\"", "-'", "...", "..",
-    "\\062", "\x85", "\x94", "\x92", "\x96", "\x97", "\xBB", "\xA2",
+    ",",   ".",  ";",   ":",  "?",     "!",    ")",    "]",    "}",    "%",    ">>",   "--",
+    "-\"", "-'", "...", "..", "\\062", "\x85", "\x94", "\x92", "\x96", "\x97", "\xBB", "\xA2",
 };
 constexpr const char* kNoSpaceAfter[] = {
-    "(", "{", "[", "$", "#", "\"-", "'-", "<<", "--", "\xA3$", "\\060",
-    "\x93", "\xA2", "\xBF", "\xA1", "\x91", "\x82", "\x84", "\x96", "\x97", "\xAB", "\xA5",
+    "(",    "{",    "[",    "$",    "#",    "\"-",  "'-",   "<<",   "--",   "\xA3$", "\\060",
+    "\x93", "\xA2", "\xBF", "\xA1", "\x91", "\x82", "\x84", "\x96", "\x97", "\xAB",  "\xA5",
 };
 
 template <size_t N>
@@ -30,7 +30,9 @@ char At(const CPoolString& text, uint32_t i) {
   return i < text.GetLength() ? static_cast<char>(text.CharAt(i)) : '\0';
 }
 
-bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+bool IsBlankOrTab(char c) {
+  return c == ' ' || c == '\t';
+}
 
 CPoolString Escaped(CPoolString word) {
   if (!word.ContainsChar('\\') && !word.ContainsChar('>') && !word.ContainsChar('<'))

@@ -3,12 +3,22 @@
 
 #include "engine/model/LanguageTable.h"
 
-CWideString CMTEngine::GetName(int32_t) { return GetEngineName(); }
+CWideString CMTEngine::GetName(int32_t) {
+  return GetEngineName();
+}
 
-CWideString CMTEngine::GetLegalNotice(int32_t) { return GetEngineLegalNotice(); }
+CWideString CMTEngine::GetLegalNotice(int32_t) {
+  return GetEngineLegalNotice();
+}
 
-CWideString CMTEngine::GetVersionText() { return CWideString("2.0.0, VC5.0, 0, 0"); }
+CWideString CMTEngine::GetVersionText() {
+  return CWideString("2.0.0, VC5.0, 0, 0");
+}
 
-int32_t CMTEngine::GetVersionNumber() { return 2; }
+int32_t CMTEngine::GetVersionNumber() {
+  return 2;
+}
 
-CMTEngine* CreateEngine() { return NewObject<CMTEngine>(); }
+CMTEngine* CreateEngine() {
+  return NewObject<CMTEngine>();
+}

@@ -5,7 +5,9 @@
 
 namespace {
 
-uint16_t PrimaryId(int32_t langId) { return static_cast<uint16_t>(langId & 0x3FF); }
+uint16_t PrimaryId(int32_t langId) {
+  return static_cast<uint16_t>(langId & 0x3FF);
+}
 
 }  // namespace
 
@@ -98,7 +100,9 @@ int32_t CUserLanguage::GetDirectionCount() {
   return m_listedCount;
 }
 
-CMTEngine* CUserLanguage::GetEngine() { return GetSharedEngine(CWideString()); }
+CMTEngine* CUserLanguage::GetEngine() {
+  return GetSharedEngine(CWideString());
+}
 
 int32_t CUserLanguage::GetDirectionSource(int32_t index) {
   int32_t direction = ListedDirection(index);
@@ -112,8 +116,7 @@ int32_t CUserLanguage::GetDirectionTarget(int32_t index) {
 
 CWideString CUserLanguage::GetDirectionTitle(int32_t index) {
   int32_t direction = ListedDirection(index);
-  return direction >= 0 ? m_identity->GetDirectionTitle(direction, m_userLanguage)
-                        : CWideString();
+  return direction >= 0 ? m_identity->GetDirectionTitle(direction, m_userLanguage) : CWideString();
 }
 
 CUserLanguage* CreateUserLanguage() {

@@ -3,7 +3,9 @@
 #include "engine/base/Diagnostics.h"
 #include "engine/markup/MarkupBlock.h"
 
-CQsxCodeBody::~CQsxCodeBody() { DropParams(); }
+CQsxCodeBody::~CQsxCodeBody() {
+  DropParams();
+}
 
 void CQsxCodeBody::DropParams() {
   FreeMarkupBlock(m_params, m_capacity);
@@ -138,9 +140,13 @@ uint8_t CQsxCode::GetLetter() const {
   return m_body != nullptr ? static_cast<uint8_t>(m_body->m_letter) : 0;
 }
 
-int32_t CQsxCode::GetSwitch() const { return m_body == nullptr || m_body->m_on ? 1 : 0; }
+int32_t CQsxCode::GetSwitch() const {
+  return m_body == nullptr || m_body->m_on ? 1 : 0;
+}
 
-int32_t CQsxCode::GetGroup() const { return m_body != nullptr ? m_body->m_group : 0; }
+int32_t CQsxCode::GetGroup() const {
+  return m_body != nullptr ? m_body->m_group : 0;
+}
 
 CQsxParam CQsxCode::GetParam(int16_t position) const {
   if (m_body == nullptr || position < 0 || position >= m_body->m_count ||
@@ -175,8 +181,7 @@ int32_t CQsxCode::GetHash() const {
 bool CQsxCode::operator==(const CQsxCode& other) const {
   if (m_body == nullptr || other.m_body == nullptr)
     return m_body == other.m_body;
-  if (m_body->m_category != other.m_body->m_category ||
-      m_body->m_letter != other.m_body->m_letter)
+  if (m_body->m_category != other.m_body->m_category || m_body->m_letter != other.m_body->m_letter)
     return false;
   for (uint16_t i = 0; i < m_body->m_count; ++i) {
     int16_t position = static_cast<int16_t>(i);
@@ -225,8 +230,7 @@ bool CQsxCode::FromText(CPoolString text) {
     return false;
   char category = at(1);
   char letter = at(2);
-  if (category == 'd' || category == 's' || category == 'p' || category == 'c' ||
-      category == 'e')
+  if (category == 'd' || category == 's' || category == 'p' || category == 'c' || category == 'e')
     m_body->m_group = QsxCodeGroup(category, letter);
   m_body->m_category = category;
   m_body->m_letter = letter;

@@ -20,7 +20,9 @@ uint32_t SumOfCharacters(const CPoolString& text) {
   return sum;
 }
 
-int32_t DecimalValue(const CPoolString& text) { return ParseDecimal(text.GetText()); }
+int32_t DecimalValue(const CPoolString& text) {
+  return ParseDecimal(text.GetText());
+}
 
 uint8_t* NoData(uint16_t& length) {
   length = 0;
@@ -33,7 +35,7 @@ uint8_t EscapedByte(char a, char b, char c) {
     const char* digits;
     uint8_t byte;
   };
-  static constexpr Escape kEscapes[] = {{"000", 0},  {"010", 10}, {"013", 13},
+  static constexpr Escape kEscapes[] = {{"000", 0},   {"010", 10},  {"013", 13},
                                         {"060", '<'}, {"062", '>'}, {"092", '\\'}};
   for (const Escape& escape : kEscapes)
     if (escape.digits[0] == a && escape.digits[1] == b && escape.digits[2] == c)
@@ -59,11 +61,15 @@ CPoolString CQsxNumberValue::GetText() const {
   return CPoolString(digits);
 }
 
-uint8_t* CQsxNumberValue::GetData(uint16_t& length) const { return NoData(length); }
+uint8_t* CQsxNumberValue::GetData(uint16_t& length) const {
+  return NoData(length);
+}
 
 // --- Long ---
 
-void CQsxLongValue::SetText(const CPoolString& text) { m_number = DecimalValue(text); }
+void CQsxLongValue::SetText(const CPoolString& text) {
+  m_number = DecimalValue(text);
+}
 
 CPoolString CQsxLongValue::GetText() const {
   char digits[10] = {};
@@ -77,7 +83,9 @@ CPoolString CQsxLongValue::GetText() const {
   return CPoolString(digits);
 }
 
-uint8_t* CQsxLongValue::GetData(uint16_t& length) const { return NoData(length); }
+uint8_t* CQsxLongValue::GetData(uint16_t& length) const {
+  return NoData(length);
+}
 
 int32_t CQsxLongValue::GetHash() const {
   return static_cast<int32_t>(43u + static_cast<uint32_t>(m_number));
@@ -90,9 +98,13 @@ void CQsxStringValue::SetNumber(int32_t number) {
   m_text = byte != 0 ? CPoolString(byte) : CPoolString();
 }
 
-int32_t CQsxStringValue::GetNumber() const { return DecimalValue(m_text); }
+int32_t CQsxStringValue::GetNumber() const {
+  return DecimalValue(m_text);
+}
 
-uint8_t* CQsxStringValue::GetData(uint16_t& length) const { return NoData(length); }
+uint8_t* CQsxStringValue::GetData(uint16_t& length) const {
+  return NoData(length);
+}
 
 int32_t CQsxStringValue::GetHash() const {
   return static_cast<int32_t>(82u + SumOfCharacters(m_text));
@@ -161,7 +173,9 @@ void CQsxLogicalValue::SetText(const CPoolString& text) {
   m_value = text.GetLength() > 0 && text.CharAt(0) == '0' ? 0 : 1;
 }
 
-uint8_t* CQsxLogicalValue::GetData(uint16_t& length) const { return NoData(length); }
+uint8_t* CQsxLogicalValue::GetData(uint16_t& length) const {
+  return NoData(length);
+}
 
 // --- The handle ---
 

@@ -128,8 +128,7 @@ private:
 
 class CQsxLogicalValue : public CQsxValue {
 public:
-  explicit CQsxLogicalValue(int32_t number = 0)
-      : m_value((number & 0xFFFF) != 0 ? 1 : 0) {}
+  explicit CQsxLogicalValue(int32_t number = 0) : m_value((number & 0xFFFF) != 0 ? 1 : 0) {}
   int32_t GetType() const override { return kQsxLogical; }
   void SetText(const CPoolString& text) override;
   void SetNumber(int32_t number) override { m_value = number != 0 ? 1 : 0; }

@@ -48,8 +48,8 @@ bool CQsxStyleEntry::PrepareBody() {
   return true;
 }
 
-void CQsxStyleEntry::Set(uint16_t number, uint16_t kind, uint16_t basedOn,
-                         const CPoolString& name, const CQsxCodeSet& codes, bool primary) {
+void CQsxStyleEntry::Set(uint16_t number, uint16_t kind, uint16_t basedOn, const CPoolString& name,
+                         const CQsxCodeSet& codes, bool primary) {
   if (m_body != nullptr && m_body->m_refCount > 1)
     Release();
   if (!PrepareBody())

@@ -87,8 +87,8 @@ TEST_F(SharedEngineTest, IdentityAnswersItsSlotsOverTheTinyData) {
   for (auto [direction, name, versioned, classId, source, target] : {
            Direction{0, u"Kestrelon.English.Spanish", u"Kestrelon.English.Spanish.1",
                      kEnglishToSpanish, 9, 10},
-           {1, u"Kestrelon.Spanish.English", u"Kestrelon.Spanish.English.1", kSpanishToEnglish,
-            10, 9},
+           {1, u"Kestrelon.Spanish.English", u"Kestrelon.Spanish.English.1", kSpanishToEnglish, 10,
+            9},
            {2, u"", u"", u"", -1, -1},
            {-1, u"", u"", u"", -1, -1},
        }) {

@@ -10,7 +10,9 @@
 
 namespace {
 
-std::string Text(const CPoolString& s) { return std::string(s.GetText(), s.GetLength()); }
+std::string Text(const CPoolString& s) {
+  return std::string(s.GetText(), s.GetLength());
+}
 
 struct Token {
   const char* word;
@@ -185,8 +187,9 @@ Split SplitSentence(const char* sentence, CQsxCodeSet& inForce, CQsxStyleSheet* 
   state.styles = styles;
   CStringPairListRef tokens =
       SplitFormattedSentence(state, inForce, engine, 0, CPoolString(sentence));
-  Split split{Text(state.leading), Text(state.trailing), Text(tokens.GetExtra()),
-              Text(state.startCodes.ToText()), Text(state.endCodes.ToText()), {}};
+  Split split{Text(state.leading),           Text(state.trailing),
+              Text(tokens.GetExtra()),       Text(state.startCodes.ToText()),
+              Text(state.endCodes.ToText()), {}};
   for (uint32_t i = 0; i < tokens.GetCount(); ++i)
     split.tokens.emplace_back(Text(tokens.GetFirst(i)), Text(tokens.GetSecond(i)));
   return split;
@@ -202,13 +205,16 @@ TEST(FormattedSentence, SplitsAFormattedSentenceIntoTokensWithTheirCodes) {
     Pairs tokens;
   };
   const std::vector<Case> cases = {
-      {"  <cb1l1>Hello world<cb0> ", "  <cb1l1>", "<cb0> ",
+      {"  <cb1l1>Hello world<cb0> ",
+       "  <cb1l1>",
+       "<cb0> ",
        {{"Hello", "<cb1l1>"}, {"world", "<cb1l1>"}}},
       {"<pa1n1024> <cb1l1> ", "<pa1n1024> <cb1l1> ", "", {}},
-      {"Hello <ci1l1>big<ci1l0> world.", "", "",
+      {"Hello <ci1l1>big<ci1l0> world.",
+       "",
+       "",
        {{"Hello", ""}, {"big", "<ci1l1>"}, {"world", "<ci1l0>"}, {".", "<ci1l0>"}}},
-      {"Ask Dr. Smith etc.", "", "",
-       {{"Ask", ""}, {"Dr.", ""}, {"Smith", ""}, {"etc.", ""}}},
+      {"Ask Dr. Smith etc.", "", "", {{"Ask", ""}, {"Dr.", ""}, {"Smith", ""}, {"etc.", ""}}},
       {"See Mr. Smith.", "", "", {{"See", ""}, {"Mr", ""}, {".", ""}, {"Smith", ""}, {".", ""}}},
       {"Hi <sa1l1>there", "", "<sa1l1>", {{"Hi", ""}, {"there", ""}}},
   };
@@ -230,8 +236,8 @@ TEST(FormattedSentence, CodesInForceCarryToTheNextSentence) {
   EXPECT_EQ(first.end, "<ca1n0003><cb1l1>");
   EXPECT_EQ(Text(inForce.ToText()), "<ca1n0003><cb1l1><cu1l1>");
   Split second = SplitSentence("Two.", inForce);
-  EXPECT_EQ(second.tokens, (Pairs{{"Two", "<ca1n0003><cb1l1><cu1l1>"},
-                                  {".", "<ca1n0003><cb1l1><cu1l1>"}}));
+  EXPECT_EQ(second.tokens,
+            (Pairs{{"Two", "<ca1n0003><cb1l1><cu1l1>"}, {".", "<ca1n0003><cb1l1><cu1l1>"}}));
 }
 
 TEST(FormattedSentence, ParagraphCodeStartsFromItsResolvedStyle) {

@@ -45,7 +45,9 @@ private:
   }
 };
 
-TableIdentity Pair() { return TableIdentity({{9, 10}, {10, 9}}); }
+TableIdentity Pair() {
+  return TableIdentity({{9, 10}, {10, 9}});
+}
 
 TEST(CUserLanguage, SourceFilterListsTheMatchingDirection) {
   TableIdentity identity = Pair();

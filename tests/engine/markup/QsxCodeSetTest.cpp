@@ -10,7 +10,9 @@
 
 namespace {
 
-std::string Text(const CPoolString& s) { return std::string(s.GetText(), s.GetLength()); }
+std::string Text(const CPoolString& s) {
+  return std::string(s.GetText(), s.GetLength());
+}
 
 CQsxCodeSet Set(const char* text) {
   CQsxCodeSet set;
@@ -25,15 +27,21 @@ CQsxCode Code(const char* text) {
 }
 
 std::vector<std::string> g_messages;
-void Collect(const char* text) { g_messages.emplace_back(text); }
+void Collect(const char* text) {
+  g_messages.emplace_back(text);
+}
 
 TEST(CQsxCodeIndex, NumbersTheValidKeys) {
   struct Case {
     char category, letter;
     int16_t index;
   };
-  for (auto [category, letter, index] : {Case{'p', 'A', 0}, {'p', 'z', 51}, {'d', 'A', 52},
-                                         {'s', 'a', 130}, {'c', 'Z', 181}, {'e', 'z', 259}})
+  for (auto [category, letter, index] : {Case{'p', 'A', 0},
+                                         {'p', 'z', 51},
+                                         {'d', 'A', 52},
+                                         {'s', 'a', 130},
+                                         {'c', 'Z', 181},
+                                         {'e', 'z', 259}})
     EXPECT_EQ(CQsxCodeIndex(category, letter), index) << category << letter;
 }
 
@@ -43,8 +51,8 @@ TEST(CQsxCodeIndex, ReportsAnInvalidKeyAndGivesZero) {
   EXPECT_EQ(CQsxCodeIndex('x', 'A'), 0);
   EXPECT_EQ(CQsxCodeIndex('p', '1'), 0);
   SetMessageHandler(old);
-  EXPECT_EQ(g_messages,
-            (std::vector<std::string>{"Invalid format code: <xA...>", "Invalid format code: <p1...>"}));
+  EXPECT_EQ(g_messages, (std::vector<std::string>{"Invalid format code: <xA...>",
+                                                  "Invalid format code: <p1...>"}));
 }
 
 TEST(CQsxCodeSet, ReadsCodesStandingBackToBack) {

@@ -9,7 +9,9 @@
 
 namespace {
 
-std::string Text(const CPoolString& s) { return std::string(s.GetText(), s.GetLength()); }
+std::string Text(const CPoolString& s) {
+  return std::string(s.GetText(), s.GetLength());
+}
 
 CQsxCode Read(const char* text, bool* ok = nullptr) {
   CQsxCode code;
@@ -20,7 +22,9 @@ CQsxCode Read(const char* text, bool* ok = nullptr) {
 }
 
 std::vector<std::string> g_messages;
-void Collect(const char* text) { g_messages.emplace_back(text); }
+void Collect(const char* text) {
+  g_messages.emplace_back(text);
+}
 
 TEST(CQsxCode, ReadsCodeTexts) {
   struct Case {
@@ -29,10 +33,13 @@ TEST(CQsxCode, ReadsCodeTexts) {
     uint16_t params;
     int32_t on;
   };
-  for (auto [text, ok, params, on] :
-       {Case{"<sa0>", true, 0, 0}, {"<sa0l1>", true, 1, 0}, {"<sa1n0005v-00000001>", true, 2, 1},
-        {"<sa0n12>", false, 0, 0}, {"<sa0x>", false, 0, 0}, {"<sa0l1", false, 1, 0},
-        {"<sa0>tail", true, 0, 0}}) {
+  for (auto [text, ok, params, on] : {Case{"<sa0>", true, 0, 0},
+                                      {"<sa0l1>", true, 1, 0},
+                                      {"<sa1n0005v-00000001>", true, 2, 1},
+                                      {"<sa0n12>", false, 0, 0},
+                                      {"<sa0x>", false, 0, 0},
+                                      {"<sa0l1", false, 1, 0},
+                                      {"<sa0>tail", true, 0, 0}}) {
     bool read = false;
     CQsxCode code = Read(text, &read);
     EXPECT_EQ(read, ok) << text;
@@ -75,8 +82,14 @@ TEST(CQsxCode, GroupComesFromCategoryAndForEFromTheLetter) {
     const char* text;
     int32_t group;
   };
-  for (auto [text, group] : {Case{"<ex1>", 5}, {"<ep0>", 3}, {"<zz0>", 0}, {"<da0>", 1},
-                             {"<sa0>", 2}, {"<pa0>", 3}, {"<cz1>", 4}, {"<ed0>", 1}})
+  for (auto [text, group] : {Case{"<ex1>", 5},
+                             {"<ep0>", 3},
+                             {"<zz0>", 0},
+                             {"<da0>", 1},
+                             {"<sa0>", 2},
+                             {"<pa0>", 3},
+                             {"<cz1>", 4},
+                             {"<ed0>", 1}})
     EXPECT_EQ(Read(text).GetGroup(), group) << text;
   EXPECT_EQ(CQsxCode("ec1").GetGroup(), 4);
 }

@@ -8,7 +8,9 @@
 
 namespace {
 
-std::string Text(const CPoolString& s) { return std::string(s.GetText(), s.GetLength()); }
+std::string Text(const CPoolString& s) {
+  return std::string(s.GetText(), s.GetLength());
+}
 
 CQsxParam Read(const char* text, uint16_t& position, bool& ok) {
   CQsxParam param;
@@ -22,11 +24,15 @@ TEST(CQsxParam, WritesNumbersInTheirFixedWidths) {
     int32_t type, number;
     const char* text;
   };
-  for (auto [type, number, text] :
-       {Case{kQsxNumber, 7, "n0007"}, {kQsxNumber, 12345, "n2345"}, {kQsxNumber, 65535, "n5535"},
-        {kQsxLong, -42, "v-00000042"}, {kQsxLong, 0, "v+00000000"},
-        {kQsxLong, 123456789, "v+23456789"}, {kQsxLong, INT32_MIN, "v-47483648"},
-        {kQsxLogical, 1, "l1"}, {kQsxLogical, 0x10000, "l0"}})
+  for (auto [type, number, text] : {Case{kQsxNumber, 7, "n0007"},
+                                    {kQsxNumber, 12345, "n2345"},
+                                    {kQsxNumber, 65535, "n5535"},
+                                    {kQsxLong, -42, "v-00000042"},
+                                    {kQsxLong, 0, "v+00000000"},
+                                    {kQsxLong, 123456789, "v+23456789"},
+                                    {kQsxLong, INT32_MIN, "v-47483648"},
+                                    {kQsxLogical, 1, "l1"},
+                                    {kQsxLogical, 0x10000, "l0"}})
     EXPECT_EQ(Text(CQsxParam(type, number).ToText()), text) << number;
 }
 
@@ -44,10 +50,12 @@ TEST(CQsxParam, ReadsBackWhatItWrites) {
     int32_t type, number;
     uint16_t end;
   };
-  for (auto [text, type, number, end] :
-       {Case{"n2345", kQsxNumber, 2345, 5}, {"v-00000042>", kQsxLong, -42, 10},
-        {"l1", kQsxLogical, 1, 2}, {"s\"12\"n0001", kQsxString, 12, 5},
-        {"b00000001x>", kQsxBinary, 0, 10}, {"b0000", kQsxBinary, 0, 5}}) {
+  for (auto [text, type, number, end] : {Case{"n2345", kQsxNumber, 2345, 5},
+                                         {"v-00000042>", kQsxLong, -42, 10},
+                                         {"l1", kQsxLogical, 1, 2},
+                                         {"s\"12\"n0001", kQsxString, 12, 5},
+                                         {"b00000001x>", kQsxBinary, 0, 10},
+                                         {"b0000", kQsxBinary, 0, 5}}) {
     uint16_t position;
     bool ok;
     CQsxParam param = Read(text, position, ok);
@@ -64,9 +72,13 @@ TEST(CQsxParam, MalformedTextsFailWhereTheyStop) {
     uint16_t position;
     int32_t error;
   };
-  for (auto [text, position, error] :
-       {Case{"n12a4", 3, 0}, {"v*00000001", 2, 0}, {"s\"open", 6, 0}, {"sx\"", 2, 0},
-        {"l2", 1, kmarkup::kMarkupNoMemory}, {"x", 1, 0}, {"", 1, 0}}) {
+  for (auto [text, position, error] : {Case{"n12a4", 3, 0},
+                                       {"v*00000001", 2, 0},
+                                       {"s\"open", 6, 0},
+                                       {"sx\"", 2, 0},
+                                       {"l2", 1, kmarkup::kMarkupNoMemory},
+                                       {"x", 1, 0},
+                                       {"", 1, 0}}) {
     CQsxParam param(kQsxNumber, 3);
     uint16_t at = 0;
     EXPECT_FALSE(param.FromText(CPoolString(text), at)) << text;
@@ -131,8 +143,8 @@ TEST(CQsxParam, TruncatedBinaryTextGivesOnlyItsBytes) {
     const char* text;
     uint16_t length;
   };
-  for (auto [text, length] : {Case{"b0000000", 0}, {"b", 0}, {"b00000002a\\0", 2},
-                              {"b00000008\\\\092", 2}}) {
+  for (auto [text, length] :
+       {Case{"b0000000", 0}, {"b", 0}, {"b00000002a\\0", 2}, {"b00000008\\\\092", 2}}) {
     uint16_t position;
     bool ok;
     CQsxParam param = Read(text, position, ok);
@@ -165,7 +177,11 @@ TEST(CQsxParam, EqualityLooksAtTypeAndValue) {
 TEST(CQsxParam, HashesByKind) {
   EXPECT_EQ(CQsxParam(kQsxNumber, 5).GetHash(), 54);
   EXPECT_EQ(CQsxParam(kQsxLong, -50).GetHash(), -7);
-  EXPECT_EQ(CQsxParam(kQsxString, "\xE9" "A").GetHash(), 82 + (0xE9 - 256) + 65);
+  EXPECT_EQ(CQsxParam(kQsxString,
+                      "\xE9"
+                      "A")
+                .GetHash(),
+            82 + (0xE9 - 256) + 65);
   EXPECT_EQ(CQsxParam(kQsxLogical, 1).GetHash(), 228);
   const uint8_t bytes[] = {'A'};
   EXPECT_EQ(CQsxParam(kQsxBinary, 1, bytes).GetHash(), 140 + 7 * '0' + '1' + 'A');

@@ -8,7 +8,9 @@
 
 namespace {
 
-std::string Text(const CPoolString& s) { return std::string(s.GetText(), s.GetLength()); }
+std::string Text(const CPoolString& s) {
+  return std::string(s.GetText(), s.GetLength());
+}
 
 CQsxCodeSet Set(const char* text) {
   CQsxCodeSet set;
@@ -137,7 +139,8 @@ TEST(CQsxStyleSheet, RefusedGrowthClearsTheSheetAndStopsDefining) {
   CQsxStyleSheet sheet;
   sheet.DefineBaseStyle(CPoolString("a"), 1, Set("<sa0>"));
   for (int i = 0; i < 5; ++i)
-    sheet.AppendEntry(CPoolString("b"), 1, static_cast<uint16_t>(2000 + i), 1024, Set("<sb0>"), false);
+    sheet.AppendEntry(CPoolString("b"), 1, static_cast<uint16_t>(2000 + i), 1024, Set("<sb0>"),
+                      false);
   ASSERT_EQ(sheet.GetCount(), 6);  // the six slots are full
   CQsxCodeSet codes = Set("<sc0>");
   CPoolString name("c");
