@@ -1,30 +1,12 @@
 #include "engine/api/FormattedSentence.h"
 
 #include "engine/api/MTEngine.h"
+#include "engine/api/OutputText.h"
 #include "engine/base/TextScanner.h"
 #include "engine/base/WideString.h"
 #include "engine/markup/QsxCode.h"
 
 namespace {
-
-// The engine's spacing lists (bytes in Windows-1252), compared whole and
-// exactly.
-constexpr const char* kNoSpaceBefore[] = {
-    ",",   ".",  ";",   ":",  "?",     "!",    ")",    "]",    "}",    "%",    ">>",   "--",
-    "-\"", "-'", "...", "..", "\\062", "\x85", "\x94", "\x92", "\x96", "\x97", "\xBB", "\xA2",
-};
-constexpr const char* kNoSpaceAfter[] = {
-    "(",    "{",    "[",    "$",    "#",    "\"-",  "'-",   "<<",   "--",   "\xA3$", "\\060",
-    "\x93", "\xA2", "\xBF", "\xA1", "\x91", "\x82", "\x84", "\x96", "\x97", "\xAB",  "\xA5",
-};
-
-template <size_t N>
-bool IsListed(const CPoolString& word, const char* const (&list)[N]) {
-  for (const char* entry : list)
-    if (word.Compare(entry, kCompareExact) == kCompareEqual)
-      return true;
-  return false;
-}
 
 char At(const CPoolString& text, uint32_t i) {
   return i < text.GetLength() ? static_cast<char>(text.CharAt(i)) : '\0';
@@ -263,7 +245,7 @@ void AssembleOutputText(CSentenceFormat& state, CPoolString& output, CStringPair
     if (previousUnknown && !unknown)
       out.Append(CPoolString("<cz1l0>"));
     CPoolString word = Escaped(tokens.GetFirst(i));
-    if (blankDue && !IsListed(word, kNoSpaceBefore))
+    if (blankDue && !IsNoSpaceBefore(word))
       out.AppendChar(' ');
     out.Append(tokens.GetSecond(i));
     CPoolString enclosed = word;
@@ -275,7 +257,7 @@ void AssembleOutputText(CSentenceFormat& state, CPoolString& output, CStringPair
       written = before + written + after;
     }
     out.Append(written);
-    blankDue = !IsListed(enclosed, kNoSpaceAfter);
+    blankDue = !IsNoSpaceAfter(enclosed);
     previousUnknown = unknown;
   }
   output = state.leading + out + state.trailing;
