@@ -1,6 +1,7 @@
 #include "platform/Module.h"
 
 #include <dlfcn.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <mutex>
@@ -154,3 +155,5 @@ BOOL GetModuleHandleExW(DWORD flags, LPCWSTR name, HMODULE* module) {
   SetLastError(ERROR_SUCCESS);
   return TRUE;
 }
+
+void PlatformRunAtExit(void (*function)()) { atexit(function); }

@@ -45,12 +45,17 @@ inline constexpr DWORD GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS = 0x00000004;
 BOOL GetModuleHandleExW(DWORD flags, LPCWSTR name, HMODULE* module);
 
 // Runs `entry` (a library's DllMain) with DLL_PROCESS_ATTACH when the
-// library that uses this macro is loaded, and with DLL_PROCESS_DETACH when
-// it is unloaded, before the library's static objects are destroyed. The
+// library that uses this macro is loaded, before its other static objects
+// are made, and with DLL_PROCESS_DETACH when it is unloaded. Unloaded by
+// FreeLibrary, the entry runs before the library's static objects are
+// destroyed and `reserved` is null. At the end of the process the static
+// objects are gone already and `reserved` is not null: the entry then
+// frees nothing (the system takes the process's memory and files back). The
 // module passed is the library's own. Use it once, in one source file of
 // the library.
 #define PLATFORM_LIBRARY_ENTRY(entry)                                              \
   namespace {                                                                      \
+  bool g_platformLibraryExiting = false;                                           \
   HMODULE PlatformLibrarySelf() {                                                  \
     HMODULE self = nullptr;                                                        \
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |                    \
@@ -58,10 +63,17 @@ BOOL GetModuleHandleExW(DWORD flags, LPCWSTR name, HMODULE* module);
                        reinterpret_cast<LPCWSTR>(&PlatformLibrarySelf), &self);    \
     return self;                                                                   \
   }                                                                                \
-  __attribute__((constructor)) void PlatformLibraryAttach() {                      \
+  void PlatformLibraryExiting() { g_platformLibraryExiting = true; }               \
+  __attribute__((constructor(101))) void PlatformLibraryAttach() {                 \
+    PlatformRunAtExit(PlatformLibraryExiting);                                     \
     entry(PlatformLibrarySelf(), DLL_PROCESS_ATTACH, nullptr);                     \
   }                                                                                \
   __attribute__((destructor)) void PlatformLibraryDetach() {                       \
-    entry(PlatformLibrarySelf(), DLL_PROCESS_DETACH, nullptr);                     \
+    entry(PlatformLibrarySelf(), DLL_PROCESS_DETACH,                               \
+          g_platformLibraryExiting ? reinterpret_cast<LPVOID>(1) : nullptr);       \
   }                                                                                \
   }
+
+// Registers a function that runs when the process ends normally, or when
+// the library that registered it is unloaded after its destructors.
+void PlatformRunAtExit(void (*function)());

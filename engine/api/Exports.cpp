@@ -34,6 +34,18 @@ void ReleaseKvObject() {
   g_pairWordCount = 0;
 }
 
+BOOL DestroyResultHeap();
+void ReleaseKvObject();
+
+// Runs before the static objects that were made before the engine are
+// destroyed: the engine's files and records go first.
+bool g_endRegistered = false;
+void ReleaseAtEnd() {
+  DestroyResultHeap();
+  ReleaseKvObject();
+  ReleaseEngine();
+}
+
 BOOL DestroyResultHeap() {
   if (g_resultHeap == nullptr)
     return FALSE;
@@ -55,9 +67,12 @@ uint32_t BoundedLength(const char16_t* text, int32_t length) {
 void SetApiEngineFactory(ApiEngineFactory factory) { g_factory = factory; }
 CApiEngine* GetLibraryEngine() { return g_engine; }
 
-BOOL DllMain(HMODULE module, DWORD reason, LPVOID) {
+// At the end of the process (reserved not null) nothing is freed: the
+// objects that the engine's destruction would use may be gone already, and
+// the system takes the memory and the files back.
+BOOL DllMain(HMODULE module, DWORD reason, LPVOID reserved) {
   g_module = module;
-  if (reason == DLL_PROCESS_DETACH) {
+  if (reason == DLL_PROCESS_DETACH && reserved == nullptr) {
     DestroyResultHeap();
     ReleaseKvObject();
     ReleaseEngine();
@@ -72,6 +87,10 @@ extern "C" int32_t CreateMTobject(void** object, int32_t kind) {
     g_engine = g_factory != nullptr ? g_factory() : CreateLibraryEngine();
     if (g_engine == nullptr)
       return 0;
+    if (!g_endRegistered) {
+      PlatformRunAtExit(ReleaseAtEnd);
+      g_endRegistered = true;
+    }
     if (!BuildApiCaches(*g_engine)) {
       ReleaseEngine();
       return KV_NO_ENGINE;

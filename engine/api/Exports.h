@@ -8,9 +8,10 @@
 
 class CApiEngine;
 
-// The library's entry: stores the module handle; at process detach it
-// releases the KV_ functions' object and result and destroys the engine.
-// Answers 1.
+// The library's entry: stores the module handle; at process detach by
+// FreeLibrary (reserved null) it releases the KV_ functions' object and
+// result and destroys the engine; at the end of the process (reserved not
+// null) it frees nothing. Answers 1.
 BOOL DllMain(HMODULE module, DWORD reason, LPVOID reserved);
 
 // The maker of the library's engine: the real one unless a test installs

@@ -113,6 +113,8 @@ int main(int argc, char** argv) {
               << (library.empty() ? folder + "/libkestrelon.so.1" : library) << "\n";
     return 3;
   }
+  // The library stays loaded until the process ends, as the engine
+  // expects of a host that translates until it exits.
   SEngine engine;
   engine.init = reinterpret_cast<KV_InitFn>(GetProcAddress(module, "KV_Init"));
   engine.setLangPair = reinterpret_cast<KV_SetLangPairFn>(GetProcAddress(module, "KV_SetLangPair"));
