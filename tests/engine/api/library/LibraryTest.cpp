@@ -1,8 +1,10 @@
-// The shared library, loaded by its file name as a host loads it.
+// The shared library, loaded by its file name as a host loads it, starting
+// from the tiny data set that lies beside this program as its DATA.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/api/kestrelon.h"
 #include "platform/Module.h"
@@ -11,6 +13,17 @@
 namespace {
 
 std::u16string LibraryFile() { return Utf8ToUtf16(KESTRELON_LIBRARY_FILE); }
+
+template <typename Fn>
+Fn Bind(HMODULE library, const char* name) {
+  return reinterpret_cast<Fn>(GetProcAddress(library, name));
+}
+
+std::vector<int32_t> g_progress;
+int32_t Progress(int32_t percent) {
+  g_progress.push_back(percent);
+  return 0;
+}
 
 TEST(Library, ExportsTheSixNamesAndNoOther) {
   HMODULE library = LoadLibraryW(LibraryFile().c_str());
@@ -22,6 +35,97 @@ TEST(Library, ExportsTheSixNamesAndNoOther) {
                            "_Z13FreeApiCachesv", "HeapAlloc", "_Z9HeapAllocPvjm"})
     EXPECT_EQ(GetProcAddress(library, name), nullptr) << name;
   EXPECT_TRUE(FreeLibrary(library));
+}
+
+// The library stays loaded from here to the end of the program, as a host
+// keeps it; the engine ends with the process.
+class LoadedLibrary : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    library = LoadLibraryW(LibraryFile().c_str());
+    ASSERT_NE(library, nullptr);
+    init = Bind<KV_InitFn>(library, "KV_Init");
+    setLangPair = Bind<KV_SetLangPairFn>(library, "KV_SetLangPair");
+    translate = Bind<KV_TranslateFn>(library, "KV_Translate");
+    release = Bind<KV_FreeFn>(library, "KV_Free");
+    create = Bind<CreateMTobjectFn>(library, "CreateMTobject");
+    unknownWords = Bind<KV_GetUnknownWordsFn>(library, "KV_GetUnknownWords");
+    ASSERT_EQ(init(Progress), 1) << "the engine starts from the DATA beside the program";
+  }
+  static HMODULE library;
+  static KV_InitFn init;
+  static KV_SetLangPairFn setLangPair;
+  static KV_TranslateFn translate;
+  static KV_FreeFn release;
+  static CreateMTobjectFn create;
+  static KV_GetUnknownWordsFn unknownWords;
+};
+HMODULE LoadedLibrary::library = nullptr;
+KV_InitFn LoadedLibrary::init = nullptr;
+KV_SetLangPairFn LoadedLibrary::setLangPair = nullptr;
+KV_TranslateFn LoadedLibrary::translate = nullptr;
+KV_FreeFn LoadedLibrary::release = nullptr;
+CreateMTobjectFn LoadedLibrary::create = nullptr;
+KV_GetUnknownWordsFn LoadedLibrary::unknownWords = nullptr;
+
+TEST_F(LoadedLibrary, ExportEdgeCases) {
+  struct Case {
+    int32_t direction, answer;
+  };
+  for (auto [direction, answer] : {Case{0, 0}, {1, 0}, {2, 1}, {-1, 1}, {0, 0}})
+    EXPECT_EQ(setLangPair(direction), answer) << direction;
+  char16_t* result = reinterpret_cast<char16_t*>(this);
+  int32_t length = -4;
+  EXPECT_EQ(translate(u"abc", 0, &result, &length), 0);
+  EXPECT_EQ(length, -4);
+  EXPECT_EQ(translate(u"", 1, &result, &length), 1);
+  EXPECT_EQ(length, 0);
+  EXPECT_EQ(translate(u"abc", -3, &result, &length), 1);
+  EXPECT_EQ(release(), 0) << "no result to free";
+  EXPECT_EQ(unknownWords(nullptr, 0), 0);
+  void* object = this;
+  EXPECT_EQ(create(&object, 3), 6);
+  EXPECT_EQ(object, nullptr);
+}
+
+TEST_F(LoadedLibrary, TheApiObjectServesTheTinyEngine) {
+  void* made = nullptr;
+  ASSERT_EQ(create(&made, 1), 0);
+  auto* api = static_cast<CMTObject*>(made);
+  uint32_t pairs[4] = {}, capacity = 4;
+  ASSERT_EQ(api->GetLanguagePairs(pairs, &capacity), 0u);
+  EXPECT_EQ(std::vector<uint32_t>(pairs, pairs + 4), (std::vector<uint32_t>{9, 10, 10, 9}));
+  EXPECT_EQ(api->SetLanguagePair(9, 12), 7u);
+  EXPECT_EQ(api->SetLanguagePair(9, 9), 4u);
+  ASSERT_EQ(api->SetLanguagePair(9, 10), 0u);
+
+  char16_t text[64];
+  uint32_t room = 64;
+  EXPECT_EQ(api->GetLanguageName(12, 9, text, &room), 0u);
+  EXPECT_EQ(std::u16string(text), u"English");
+  uint32_t count = 0;
+  EXPECT_EQ(api->GetDictionaryCount(0, &count), 0u);
+  EXPECT_GE(count, 1u);
+  uint32_t names[8], nameRoom = 8;
+  ASSERT_EQ(api->GetDictionaries(0, names, &nameRoom), 0u);
+  room = 64;
+  EXPECT_EQ(api->GetDictionaryName(9, names[0], text, &room), 0u);
+  EXPECT_GT(room, 1u);
+  EXPECT_EQ(api->GetDictionaries(1, names, &nameRoom), 14u);
+
+  uint32_t options = 0;
+  EXPECT_EQ(api->GetOptionCount(&options), 0u);
+  EXPECT_GT(options, 0u);
+  room = 64;
+  EXPECT_EQ(api->GetOptionName(12, 0, text, &room), 0u) << "French is refused by the engine";
+  room = 64;
+  EXPECT_EQ(api->GetOptionName(9, 0, text, &room), 0u);
+  EXPECT_GT(std::u16string(text).size(), 0u);
+  uint32_t positions[8], positionRoom = 8;
+  EXPECT_EQ(api->SplitSentences(u"The house. The white house.", positions, &positionRoom), 0u)
+      << "the status of the refused language is gone";
+  EXPECT_EQ(positionRoom, 4u);
+  EXPECT_EQ(api->Release(), 0u);
 }
 
 }  // namespace
