@@ -53,7 +53,7 @@ bool ProgramFolder(std::string& posix, std::u16string& windows) {
   }
   posix = EncodeUtf8(slashed);
   if (posix.empty())
-    posix = "/";
+    posix.assign(1, '/');
   return true;
 }
 
