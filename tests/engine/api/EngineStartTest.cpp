@@ -270,6 +270,9 @@ TEST_F(EngineStartTest, WithoutDirectionsASessionHasAnEmptyBinding) {
   EXPECT_EQ(engine.GetSessionSourceLanguage(session), 0);
   EXPECT_EQ(engine.LookupSentence(session, CWideString(u"etc.")), 0);
   EXPECT_EQ(engine.GetSessionStatus(session), 1);
+  // An index with no session behind it answers -1, not a clean status.
+  EXPECT_EQ(engine.GetSessionStatus(session + 1), -1);
+  EXPECT_EQ(engine.GetSessionStatus(-1), -1);
 }
 
 TEST_F(EngineStartTest, SessionsBindDirectionsAndKeepTheirOwnValues) {
@@ -383,7 +386,7 @@ TEST_F(EngineStartTest, RunSessionRunsTheRulesOverTheLoadedState) {
   engine.LoadSentenceState(session, words, CContextRef(), CNodeRef());
   EXPECT_EQ(engine.RunSession(session), 1);
   EXPECT_EQ(engine.GetSessionStatus(session), 0);
-  // The tiny rules leave the sentence as it came: two output words.
+  // "white house" becomes "casa blanca": two output words.
   EXPECT_EQ(engine.GetSessionOutput(session).GetCount(), 2u);
   // A status left from before makes the answer 0.
   engine.SelectDirection(session, 9);
