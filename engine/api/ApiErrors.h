@@ -25,9 +25,3 @@ inline constexpr int32_t kModuleTableUnread = 3;
 // The data-file set: the menu file "VRWIN.MNU" could not be loaded.
 inline constexpr int32_t kMenuFileUnread = 1;
 }  // namespace kerr
-
-namespace kerr {
-// The library's engine: a sentence could not be translated because the
-// engine has no sentence translation.
-inline constexpr int32_t kNoSentenceTranslation = 1;
-}  // namespace kerr

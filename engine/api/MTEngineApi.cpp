@@ -1,6 +1,5 @@
 #include "engine/api/MTEngineApi.h"
 
-#include "engine/api/ApiErrors.h"
 #include "engine/api/Exports.h"
 #include "engine/api/MTEngine.h"
 
@@ -8,12 +7,7 @@ CMTEngineApi::~CMTEngineApi() { DeleteObject(m_engine); }
 
 int32_t CMTEngineApi::OpenSession() { return m_engine->OpenSession(); }
 void CMTEngineApi::CloseSession(int32_t session) { m_engine->CloseSession(session); }
-int32_t CMTEngineApi::GetSessionStatus(int32_t session) {
-  const int32_t status = m_engine->GetSessionStatus(session);
-  const int32_t pending = m_pendingStatus;
-  m_pendingStatus = 0;
-  return status != 0 ? status : pending;
-}
+int32_t CMTEngineApi::GetSessionStatus(int32_t session) { return m_engine->GetSessionStatus(session); }
 int32_t CMTEngineApi::GetDirectionCount() { return m_engine->GetDirectionCount(); }
 int32_t CMTEngineApi::GetDirectionSource(int32_t direction) {
   return m_engine->GetDirectionSource(direction);
@@ -68,12 +62,8 @@ void CMTEngineApi::SetOptionValue(int32_t session, int32_t option, int32_t value
 int32_t CMTEngineApi::LookupSentence(int32_t session, const CWideString& text) {
   return m_engine->LookupSentence(session, text);
 }
-// The engine object has no sentence translation of its own yet: every
-// sentence fails, so that no text is reported as translated.
-CWideString CMTEngineApi::TranslateSentence(int32_t session, const CWideString&) {
-  if (m_engine->GetSession(session) != nullptr)
-    m_pendingStatus = kerr::kNoSentenceTranslation;
-  return CWideString();
+CWideString CMTEngineApi::TranslateSentence(int32_t session, const CWideString& text) {
+  return m_engine->TranslateSentence(session, text);
 }
 
 // The engine is made and started from the host program's folder here; a

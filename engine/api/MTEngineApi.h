@@ -44,5 +44,4 @@ public:
 
 private:
   CMTEngine* m_engine;
-  int32_t m_pendingStatus = 0;  // a failure of the adapter itself, read with the status
 };

@@ -11,6 +11,7 @@
 #   status   expected exit status
 #   alone    present: the host runs from a copy in a folder of its own,
 #            with the library beside it and no DATA
+#   tiny     present: the same, with the tiny data set (TINY_DATA) as DATA
 cmake_minimum_required(VERSION 3.20)
 
 set(args "")
@@ -20,11 +21,14 @@ endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(host ${HOST})
-if(EXISTS ${CASE}/alone)
+if(EXISTS ${CASE}/alone OR EXISTS ${CASE}/tiny)
   get_filename_component(host_dir ${HOST} DIRECTORY)
   file(COPY ${HOST} ${host_dir}/libkestrelon.so.1 DESTINATION ${WORK}/alone FOLLOW_SYMLINK_CHAIN)
   get_filename_component(host_name ${HOST} NAME)
   set(host ${WORK}/alone/${host_name})
+  if(EXISTS ${CASE}/tiny)
+    file(COPY ${TINY_DATA}/ DESTINATION ${WORK}/alone/DATA)
+  endif()
 elseif(LIBRARY)
   list(PREPEND args -l ${LIBRARY})
 endif()

@@ -128,4 +128,77 @@ TEST_F(LoadedLibrary, TheApiObjectServesTheTinyEngine) {
   EXPECT_EQ(api->Release(), 0u);
 }
 
+std::u16string Translated(KV_TranslateFn translate, KV_FreeFn release, const std::u16string& text,
+                          int32_t* answer = nullptr) {
+  char16_t* result = nullptr;
+  int32_t length = -1;
+  const int32_t code =
+      translate(text.c_str(), static_cast<int32_t>(text.size()), &result, &length);
+  if (answer != nullptr)
+    *answer = code;
+  std::u16string out = code == 0 && result != nullptr && length >= 1
+                           ? std::u16string(result, static_cast<size_t>(length - 1))
+                           : u"(failed)";
+  release();
+  return out;
+}
+
+TEST_F(LoadedLibrary, TranslatesTheTinyDataSetBothWays) {
+  struct Case {
+    int32_t direction;
+    std::u16string text, translation;
+  };
+  const Case cases[] = {
+      {0, u"the white house", u"la casa blanca"},
+      {0, u"The white house. The house.", u"La casa blanca. La casa."},
+      {0, u"the white xyzzy", u"el \u2020xyzzy\u2020 blanco"},
+      {0, u"The house.\r\n\r\nThe house.", u"La casa.\r\n\r\nLa casa."},
+      {1, u"la casa blanca", u"the white house"},
+      {1, u"la casa", u"the house"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(setLangPair(c.direction), 0);
+    EXPECT_EQ(Translated(translate, release, c.text), c.translation) << c.direction;
+  }
+  ASSERT_EQ(setLangPair(0), 0);
+}
+
+TEST_F(LoadedLibrary, ATranslationLongerThanTwiceTheTextComesBackWhole) {
+  ASSERT_EQ(setLangPair(0), 0);
+  g_progress.clear();
+  int32_t answer = 9;
+  // Two unknown words of one letter: each comes back between two marks.
+  EXPECT_EQ(Translated(translate, release, u"q z", &answer), u"\u2020q\u2020 \u2020z\u2020");
+  EXPECT_EQ(answer, 0);
+  EXPECT_EQ(g_progress, (std::vector<int32_t>{0})) << "translated once";
+}
+
+TEST_F(LoadedLibrary, ProgressOfThreeSentences) {
+  ASSERT_EQ(setLangPair(0), 0);
+  g_progress.clear();
+  EXPECT_EQ(Translated(translate, release, u"The house. The white house. The house."),
+            u"La casa. La casa blanca. La casa.");
+  EXPECT_EQ(g_progress, (std::vector<int32_t>{0, 33, 66}));
+}
+
+TEST_F(LoadedLibrary, AnOptionNameInARefusedLanguageLeavesTheNextTranslationWhole) {
+  void* made = nullptr;
+  ASSERT_EQ(create(&made, 1), 0);
+  auto* api = static_cast<CMTObject*>(made);
+  ASSERT_EQ(api->SetLanguagePair(9, 10), 0u);
+  char16_t name[64];
+  uint32_t room = 64;
+  EXPECT_EQ(api->GetOptionName(12, 0, name, &room), 0u);
+  char16_t result[64];
+  uint32_t capacity = 64;
+  EXPECT_EQ(api->Translate(u"the white house", result, &capacity), 0u);
+  EXPECT_EQ(std::u16string(result), u"la casa blanca");
+  EXPECT_EQ(capacity, 15u);
+  capacity = 5;
+  EXPECT_EQ(api->Translate(u"the white house", result, &capacity), 14u);
+  EXPECT_EQ(std::u16string(result), u"la c");
+  EXPECT_EQ(capacity, 15u);
+  EXPECT_EQ(api->Release(), 0u);
+}
+
 }  // namespace
