@@ -105,11 +105,11 @@ std::u16string BenchText(long& words) {
 
 void BM_KvTranslateThousandSentences(benchmark::State& state) {
   std::string error;
-  const long before = StatusKilobytes("VmRSS");
   if (!LayOutData(error)) {
     state.SkipWithError(error.c_str());
     return;
   }
+  const long before = StatusKilobytes("VmRSS");
   HMODULE library = LoadLibraryW(Utf8ToUtf16(KESTRELON_LIBRARY_FILE).c_str());
   if (library == nullptr) {
     state.SkipWithError("cannot load " KESTRELON_LIBRARY_FILE);
@@ -120,7 +120,6 @@ void BM_KvTranslateThousandSentences(benchmark::State& state) {
   auto release = reinterpret_cast<KV_FreeFn>(GetProcAddress(library, "KV_Free"));
   if (init == nullptr || translate == nullptr || release == nullptr || init(nullptr) != 1) {
     state.SkipWithError("the engine did not start");
-    FreeLibrary(library);
     return;
   }
   const long started = StatusKilobytes("VmRSS");
@@ -142,7 +141,8 @@ void BM_KvTranslateThousandSentences(benchmark::State& state) {
   state.counters["rss_before_init_kB"] = static_cast<double>(before);
   state.counters["rss_after_init_kB"] = static_cast<double>(started);
   state.counters["peak_rss_kB"] = static_cast<double>(StatusKilobytes("VmHWM"));
-  FreeLibrary(library);
+  // The library stays loaded, as a host keeps it; the engine ends with the
+  // process.
 }
 BENCHMARK(BM_KvTranslateThousandSentences)->Unit(benchmark::kMillisecond)->Iterations(5);
 
