@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,56 @@ TEST_F(LoadedLibrary, AnOptionNameInARefusedLanguageLeavesTheNextTranslationWhol
   EXPECT_EQ(std::u16string(result), u"la c");
   EXPECT_EQ(capacity, 15u);
   EXPECT_EQ(api->Release(), 0u);
+}
+
+// Random UTF-16 (lone surrogates, NULs, a text of 100,000 units), lengths
+// and null pointers into KV_Translate and the API object of the real
+// engine: every call answers a code, writes only inside the buffer it is
+// given, and a normal translation works afterwards.
+TEST_F(LoadedLibrary, RandomTextsLengthsAndBuffers) {
+  ASSERT_EQ(setLangPair(0), 0);
+  void* made = nullptr;
+  ASSERT_EQ(create(&made, 1), 0);
+  auto* api = static_cast<CMTObject*>(made);
+  ASSERT_EQ(api->SetLanguagePair(9, 10), 0u);
+  std::mt19937 random(1219);
+  const char16_t kPieces[] = {u'a', u'.', u' ', u'\n', u'\t', u'?', 0xD800, 0xDFFF, 0x2020, 0x00E9};
+  for (int round = 0; round < 24; ++round) {
+    const size_t size = round == 0 ? 100000 : random() % 300;
+    std::vector<char16_t> text(size + 1, 0);
+    for (size_t i = 0; i < size; ++i)
+      text[i] = round == 0 ? u'a'
+                : random() % 3 == 0 ? static_cast<char16_t>(random() % 0x10000)
+                                    : kPieces[random() % 10];
+    if (round % 5 == 1 && size > 2)
+      text[size / 2] = 0;
+    const int32_t length = round % 4 == 3 ? -1 - static_cast<int32_t>(random() % 3)
+                                          : static_cast<int32_t>(random() % (size + 2));
+    char16_t* result = nullptr;
+    int32_t resultLength = -9;
+    const int32_t answer = translate(text.data(), length, &result, &resultLength);
+    EXPECT_TRUE(answer == 0 || answer == 1) << round;
+    if (answer == 0 && length > 0) {
+      ASSERT_GE(resultLength, 1) << round;
+      EXPECT_EQ(result[resultLength - 1], 0) << round;
+    }
+    release();
+
+    const uint32_t room = random() % 3 == 0 ? 0 : random() % 400;
+    std::vector<char16_t> buffer(room + 8, u'#');
+    uint32_t capacity = room;
+    const uint32_t code =
+        api->Translate(text.data(), random() % 4 == 0 ? nullptr : buffer.data(), &capacity);
+    EXPECT_TRUE(code == 0 || code == 2 || code == 14) << round << ": " << code;
+    for (size_t i = room; i < buffer.size(); ++i)
+      ASSERT_EQ(buffer[i], u'#') << round;
+  }
+  EXPECT_EQ(Translated(translate, release, u"the white house"), u"la casa blanca");
+  char16_t result[32];
+  uint32_t capacity = 32;
+  EXPECT_EQ(api->Translate(u"the white house", result, &capacity), 0u);
+  EXPECT_EQ(std::u16string(result), u"la casa blanca");
+  api->Release();
 }
 
 }  // namespace
