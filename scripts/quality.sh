@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Translates the development set both ways with tools/kvtranslate and prints
-# the chrF of each direction (NLTK's corpus_chrf, Debian's python3-nltk),
+# Translates the development set both ways with kvtranslate (unknown words
+# bare, -u none) and prints the chrF of each direction (NLTK's corpus_chrf, Debian's python3-nltk),
 # then the worst sentences side by side.
 #   scripts/quality.sh [DEVSET]
 # DEVSET is a UTF-8 file of "English<TAB>Spanish" lines ('#' starts a
@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 devset=${1:-data/rules/devset/everyday.tsv}
 build=${BUILD_DIR:-build/release}
-translator=${KVTRANSLATE:-$build/tools/kvtranslate/kvtranslate}
+translator=${KVTRANSLATE:-$build/kvtranslate}
 worst=${WORST:-10}
 python=/usr/bin/python3
 
@@ -32,8 +32,8 @@ cut -f1 "$work/pairs" > "$work/en"
 cut -f2 "$work/pairs" > "$work/es"
 
 status=0
-"$translator" -d en-es < "$work/en" > "$work/en-es" || status=$?
-"$translator" -d es-en < "$work/es" > "$work/es-en" || status=$?
+"$translator" -d en-es -u none < "$work/en" > "$work/en-es" || status=$?
+"$translator" -d es-en -u none < "$work/es" > "$work/es-en" || status=$?
 if [ "$status" -ne 0 ]; then
   echo "quality: the translator reported lines it could not translate (status $status)" >&2
 fi
