@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "engine/api/UserEntryRecord.h"
+#include "engine/api/WordAnswer.h"
 #include "engine/base/GrowArray.h"
 #include "engine/base/PoolString.h"
 #include "engine/base/TextItem.h"
@@ -20,17 +21,6 @@
 #include "engine/model/WordAlternatives.h"
 
 inline constexpr uint32_t kEntryAreaChars = 61440;
-
-// Result codes of the API object's word operations.
-enum EWordAnswer : uint32_t {
-  kAnswerDone = 0,
-  kAnswerFailed = 2,
-  kAnswerNoDirection = 5,
-  kAnswerNoWord = 13,
-  kAnswerBufferTooSmall = 14,
-  kAnswerOutOfMemory = 17,
-  kAnswerSessionError = 19,
-};
 
 // What the look-up asks of the API object's session and of the API tables.
 class CEntrySource {
