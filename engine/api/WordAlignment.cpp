@@ -128,7 +128,7 @@ uint32_t DeliverWordPositions(const CWideString& text, const CStringPairListRef&
 }
 
 CStringPairListRef SplitWords(const CPoolString& text, const CPoolString& spanOpen,
-                              const CPoolString& spanClose, CPeriodWordTest& test) {
+                              const CPoolString& spanClose, CWordPeriodTest& test) {
   CStringPairListRef list;
   CTokenIterator tokens(&text, kScannerSentence, &spanOpen, &spanClose);
   CPoolString token;

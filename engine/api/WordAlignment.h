@@ -56,9 +56,9 @@ uint32_t DeliverWordPositions(const CWideString& text, const CStringPairListRef&
 
 // Whether the session's source dictionaries know a word together with its
 // trailing period.
-class CPeriodWordTest {
+class CWordPeriodTest {
 public:
-  virtual ~CPeriodWordTest() = default;
+  virtual ~CWordPeriodTest() = default;
   virtual bool KnowsWithPeriod(const CPoolString& word) = 0;
 };
 
@@ -67,7 +67,7 @@ public:
 // running number; a word with a trailing period that the dictionaries do
 // not know with it becomes the word and a "." with the next number.
 CStringPairListRef SplitWords(const CPoolString& text, const CPoolString& spanOpen,
-                              const CPoolString& spanClose, CPeriodWordTest& test);
+                              const CPoolString& spanClose, CWordPeriodTest& test);
 
 // What the alignment of one sentence asks of the API object and its
 // session.

@@ -101,7 +101,7 @@ TEST(WordAlignment, LinksComeFromNumberedOutputWords) {
   EXPECT_TRUE(links.IsEmpty());
 }
 
-class CKnownPeriodWords : public CPeriodWordTest {
+class CKnownPeriodWords : public CWordPeriodTest {
 public:
   bool KnowsWithPeriod(const CPoolString& word) override {
     asked.insert(word.GetText());
