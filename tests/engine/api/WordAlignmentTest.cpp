@@ -385,6 +385,29 @@ TEST(CTextAlignment, ASentenceTooLongForItsTablesFailsTheText) {
   EXPECT_TRUE(lists.ListsUntouched());
 }
 
+TEST(CTextAlignment, TheTextsTablesHoldAtMost5120Entries) {
+  // Sentences of 500 words and a period: 501 entries each.
+  std::string sentence;
+  for (int i = 0; i < 500; ++i)
+    sentence += "w ";
+  sentence += ".";
+  std::string text;
+  for (int i = 0; i < 10; ++i)
+    text += sentence;
+  {
+    CTestSlots slots;
+    SCallerLists lists(20000, 10240);
+    ASSERT_EQ(TranslateText(slots, text, lists), kAnswerDone);
+    EXPECT_EQ(lists.sourceCapacity, 10020u);
+    EXPECT_EQ(lists.source[2 * 501], 1001u) << "the second sentence's first word";
+    EXPECT_TRUE(lists.GuardsIntact());
+  }
+  CTestSlots slots;
+  SCallerLists lists(20000, 10240);
+  ASSERT_EQ(TranslateText(slots, text + sentence, lists), kAnswerFailed);
+  EXPECT_TRUE(lists.ListsUntouched());
+}
+
 TEST(CTextAlignment, FailuresBeforeAnyTranslation) {
   CTestSlots slots;
   SCallerLists lists;
