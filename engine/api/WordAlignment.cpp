@@ -7,15 +7,13 @@
 
 namespace {
 
-// A zero-filled block of n items from the engine heap, freed with the
-// scope; null when refused.
+// A block of n items from the engine heap, freed with the scope; null
+// when refused. Only what is written into it is read.
 template <typename T>
 class TEngineBlock {
 public:
-  explicit TEngineBlock(uint32_t n) : m_items(static_cast<T*>(EngineAllocBytes(sizeof(T) * n))) {
-    if (m_items != nullptr)
-      std::memset(m_items, 0, sizeof(T) * n);
-  }
+  explicit TEngineBlock(uint32_t n)
+      : m_items(static_cast<T*>(EngineAllocBytes(sizeof(T) * n))) {}
   ~TEngineBlock() { EngineFreeBytes(m_items); }
   TEngineBlock(const TEngineBlock&) = delete;
   TEngineBlock& operator=(const TEngineBlock&) = delete;
@@ -69,6 +67,8 @@ bool AppendEntry(CDwordTable& table, uint32_t first, uint32_t second) {
 
 bool LocateWords(const CWideString& text, const CStringPairListRef& words, CDwordTable& table) {
   table.Clear();
+  if (!table.Reserve(2 * words.GetCount()))
+    return false;
   int32_t start = 0;
   for (uint32_t i = 0; i < words.GetCount(); ++i) {
     const CWideString word = PoolToWideString(words.GetFirst(i));
@@ -86,6 +86,8 @@ bool LocateWords(const CWideString& text, const CStringPairListRef& words, CDwor
 
 bool LocateWords(const CPoolString& text, const CStringPairListRef& words, CDwordTable& table) {
   table.Clear();
+  if (!table.Reserve(2 * words.GetCount()))
+    return false;
   uint32_t start = 0;
   for (uint32_t i = 0; i < words.GetCount(); ++i) {
     const CPoolString word = words.GetFirst(i);
@@ -104,6 +106,8 @@ bool LocateWords(const CPoolString& text, const CStringPairListRef& words, CDwor
 
 bool CollectLinks(const CStringPairListRef& outputWords, CDwordTable& links) {
   links.Clear();
+  if (!links.Reserve(2 * outputWords.GetCount()))
+    return false;
   for (uint32_t i = 0; i < outputWords.GetCount(); ++i) {
     const CPoolString number = outputWords.GetSecond(i);
     if (number.IsEmpty())
