@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/api/MTEngine.h"
+#include "engine/model/LanguageGrammar.h"
 #include "engine/model/LiteralRecord.h"
 #include "engine/model/Reading.h"
+#include "engine/rules/ProcedureCompiler.h"
 #include "platform/Heap.h"
+#include "tests/engine/api/TinyDataTree.h"
 
 namespace {
 
@@ -180,6 +184,92 @@ TEST(CDictionaryEntryLookup, RefusedWorkAreaAnswers17) {
   char16_t buffer[10];
   CAllocationFailureScope refuse(0);
   EXPECT_EQ(CDictionaryEntryLookup::WriteAnswers(answers, buffer, &capacity), kAnswerOutOfMemory);
+}
+
+// --- Over the tiny data set ---
+
+// The session's look-up of an engine started over the tiny data set; the
+// one dictionary name of both directions ("GEN") listed with index 1, and
+// the part-of-speech codes of the API for the nouns, adjectives and
+// articles of the data.
+class CEngineSource : public CEntrySource {
+public:
+  CEngineSource(CMTEngine& engine, int32_t session) : m_engine(engine), m_session(session) {}
+  CGrowArray<CWordRef> LookupSourceText(const CWideString& text) override {
+    CGrowArray<CWordRef> words = m_engine.LookupSourceText(m_session, text);
+    EXPECT_EQ(m_engine.GetSessionStatus(m_session), 0);
+    return words;
+  }
+  uint32_t ApiPartOfSpeech(uint32_t code) override {
+    switch (code) {
+      case 1: return 1u << 16;
+      case 3: return 2u << 16;
+      case 12: return 4u << 16;
+      default: return 0;
+    }
+  }
+  uint32_t DictionaryNameIndex(int32_t n) override {
+    const std::string name = m_engine.GetDictionaryInfo(m_session, n).m_name.GetText();
+    return name == "GEN" ? 1 : 0;
+  }
+
+private:
+  CMTEngine& m_engine;
+  int32_t m_session;
+};
+
+class DictionaryEntryTinyTest : public TinyDataTree {
+protected:
+  void SetUp() override {
+    TinyDataTree::SetUp();
+    m_engine = NewObject<CMTEngine>();
+    m_engine->Init(CWideString());
+    m_session = m_engine->OpenSession();
+    m_engine->SelectDirection(m_session, 0);
+    ASSERT_EQ(m_engine->GetSessionStatus(m_session), 0);
+  }
+  void TearDown() override {
+    DeleteObject(m_engine);
+    SetGrammarFactory(nullptr);
+    SetProcedureCompiler(nullptr);
+    TinyDataTree::TearDown();
+  }
+  uint32_t Lookup(const char* query, char16_t* buffer, uint32_t* capacity) {
+    CEngineSource source(*m_engine, m_session);
+    return CDictionaryEntryLookup::Lookup(source, Wide(query).c_str(), buffer, capacity);
+  }
+
+  CMTEngine* m_engine = nullptr;
+  int32_t m_session = -1;
+};
+
+TEST_F(DictionaryEntryTinyTest, HouseGivesItsRecord) {
+  char16_t buffer[200];
+  uint32_t capacity = 200;
+  ASSERT_EQ(Lookup("word=house\t", buffer, &capacity), kAnswerDone);
+  const std::vector<std::u16string> expected = {
+      Wide("headword=house\ttranslation=casa\tpartofspeech=0x00010000\tmorphology=1\tdomain=1\t"
+           "attribute=+gender=f\t")};
+  EXPECT_EQ(Answers(buffer, capacity), expected);
+}
+
+TEST_F(DictionaryEntryTinyTest, AWordTheDataLacksGivesOneNul) {
+  char16_t buffer[8];
+  uint32_t capacity = 8;
+  ASSERT_EQ(Lookup("word=zebra\t", buffer, &capacity), kAnswerDone);
+  EXPECT_EQ(capacity, 1u);
+  EXPECT_EQ(buffer[0], 0);
+}
+
+TEST_F(DictionaryEntryTinyTest, ABufferTooSmallGives14WithTheSize) {
+  char16_t full[200];
+  uint32_t size = 200;
+  ASSERT_EQ(Lookup("word=house\t", full, &size), kAnswerDone);
+  char16_t buffer[200];
+  uint32_t capacity = 10;
+  ASSERT_EQ(Lookup("word=house\t", buffer, &capacity), kAnswerBufferTooSmall);
+  EXPECT_EQ(capacity, size);
+  EXPECT_EQ(std::u16string(buffer, 10), std::u16string(full, 10));
 }
 
 }  // namespace
