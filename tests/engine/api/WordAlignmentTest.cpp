@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/api/MTEngine.h"
+#include "engine/model/LanguageGrammar.h"
+#include "engine/rules/ProcedureCompiler.h"
 #include "platform/Heap.h"
+#include "tests/engine/api/TinyDataTree.h"
 
 namespace {
 
@@ -429,6 +433,54 @@ TEST(CTextAlignment, ShortCallerBufferAnswers14WithTheFullSize) {
   EXPECT_EQ(lists.textCapacity, 17u);
   EXPECT_EQ(lists.Text(), u"A CAT. ");
   EXPECT_TRUE(lists.ListsUntouched());
+}
+
+// --- Over the tiny data set ---
+
+// The period test of a session: the engine's sentence look-up.
+class CSessionPeriodTest : public CWordPeriodTest {
+public:
+  CSessionPeriodTest(CMTEngine& engine, int32_t session) : m_engine(engine), m_session(session) {}
+  bool KnowsWithPeriod(const CPoolString& word) override {
+    return m_engine.LookupSentence(m_session, PoolToWideString(word)) == 1;
+  }
+
+private:
+  CMTEngine& m_engine;
+  int32_t m_session;
+};
+
+class WordAlignmentTinyTest : public TinyDataTree {
+protected:
+  void SetUp() override {
+    TinyDataTree::SetUp();
+    m_engine = NewObject<CMTEngine>();
+    m_engine->Init(CWideString());
+    m_session = m_engine->OpenSession();
+    m_engine->SelectDirection(m_session, 0);
+    ASSERT_EQ(m_engine->GetSessionStatus(m_session), 0);
+  }
+  void TearDown() override {
+    DeleteObject(m_engine);
+    SetGrammarFactory(nullptr);
+    SetProcedureCompiler(nullptr);
+    TinyDataTree::TearDown();
+  }
+  CStringPairListRef Split(const char* text) {
+    CSessionPeriodTest test(*m_engine, m_session);
+    const CPairSession* session = m_engine->GetSession(m_session);
+    return SplitWords(CPoolString(text), session->m_tokenText1, session->m_tokenText2, test);
+  }
+
+  CMTEngine* m_engine = nullptr;
+  int32_t m_session = -1;
+};
+
+TEST_F(WordAlignmentTinyTest, SplitWordsKeepsAKnownPeriodAndSplitsAnUnknownOne) {
+  EXPECT_EQ(Pairs(Split("the house etc. xyzzy.")),
+            (std::vector<std::pair<std::string, std::string>>{
+                {"the", "  0"}, {"house", "  1"}, {"etc.", "  2"}, {"xyzzy", "  3"}, {".", "  4"}}));
+  EXPECT_EQ(m_engine->GetSessionStatus(m_session), 0);
 }
 
 }  // namespace
