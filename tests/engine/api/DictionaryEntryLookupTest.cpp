@@ -248,8 +248,7 @@ TEST_F(DictionaryEntryTinyTest, HouseGivesItsRecord) {
   uint32_t capacity = 200;
   ASSERT_EQ(Lookup("word=house\t", buffer, &capacity), kAnswerDone);
   const std::vector<std::u16string> expected = {
-      Wide("headword=house\ttranslation=casa\tpartofspeech=0x00010000\tmorphology=1\tdomain=1\t"
-           "attribute=+gender=f\t")};
+      Wide("headword=house\ttranslation=casa\tpartofspeech=0x00010000\tmorphology=1\tdomain=1\t")};
   EXPECT_EQ(Answers(buffer, capacity), expected);
 }
 

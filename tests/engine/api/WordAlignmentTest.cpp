@@ -483,4 +483,35 @@ TEST_F(WordAlignmentTinyTest, SplitWordsKeepsAKnownPeriodAndSplitsAnUnknownOne) 
   EXPECT_EQ(m_engine->GetSessionStatus(m_session), 0);
 }
 
+// The alignment session over the engine's own session.
+class CEngineAlignmentSession : public CAlignmentSession {
+public:
+  CEngineAlignmentSession(CMTEngine& engine, int32_t session)
+      : m_engine(engine), m_session(session) {}
+  CStringPairListRef SplitWords(const CPoolString& text) override {
+    CSessionPeriodTest test(m_engine, m_session);
+    const CPairSession* session = m_engine.GetSession(m_session);
+    return ::SplitWords(text, session->m_tokenText1, session->m_tokenText2, test);
+  }
+  CPoolString TranslateWords(const CStringPairListRef& sourceWords,
+                             CStringPairListRef& outputWords) override {
+    return m_engine.TranslateSourceWords(m_session, sourceWords, outputWords);
+  }
+
+private:
+  CMTEngine& m_engine;
+  int32_t m_session;
+};
+
+TEST_F(WordAlignmentTinyTest, ASentenceWithItsLinks) {
+  CEngineAlignmentSession session(*m_engine, m_session);
+  SCallerLists lists;
+  ASSERT_EQ(TranslateSentence(session, "The white house.", lists), kAnswerDone);
+  EXPECT_EQ(m_engine->GetSessionStatus(m_session), 0);
+  EXPECT_EQ(lists.Text(), u"La casa blanca.");
+  EXPECT_EQ(lists.Source(), (Words{0, 3, 4, 5, 10, 5, 15, 1}));
+  EXPECT_EQ(lists.Target(), (Words{0, 2, 3, 4, 8, 6, 14, 1}));
+  EXPECT_EQ(lists.Links(), (Words{0, 0, 2, 1, 1, 2}));
+}
+
 }  // namespace
