@@ -514,4 +514,14 @@ TEST_F(WordAlignmentTinyTest, ASentenceWithItsLinks) {
   EXPECT_EQ(lists.Links(), (Words{0, 0, 2, 1, 1, 2}));
 }
 
+TEST_F(WordAlignmentTinyTest, WordPositionsPlaceAShortWordAfterTheWordHoldingIt) {
+  const CWideString text(u"The cat a white house.");
+  const CStringPairListRef words = m_engine->BuildInputWords(m_session, WideToPoolString(text));
+  EXPECT_EQ(m_engine->GetSessionStatus(m_session), 0);
+  uint32_t list[16];
+  uint32_t capacity = 16;
+  ASSERT_EQ(DeliverWordPositions(text, words, list, &capacity), kAnswerDone);
+  EXPECT_EQ(Words(list, list + capacity), (Words{0, 3, 4, 3, 8, 1, 10, 5, 16, 5, 21, 1}));
+}
+
 }  // namespace
