@@ -1,21 +1,13 @@
 #include "engine/api/DictionaryEntryLookup.h"
 
-#include <cstdio>
-#include <cstring>
 
+#include "engine/api/ApiTables.h"
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/NamedValues.h"
 #include "engine/model/LiteralRecord.h"
 #include "engine/model/NodePath.h"
 
 namespace {
-
-// "0x" and eight lower-case hex digits of a decimal text.
-CPoolString HexOfDecimal(const CPoolString& decimal) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%8.8x", static_cast<uint32_t>(ParseDecimal(decimal.GetText())));
-  return CPoolString(text);
-}
 
 CNodePath ReadingPath(int32_t side, int32_t k) {
   CNodePath path = CNodePath::OnSide(side);
@@ -46,7 +38,7 @@ CUserEntryRecord CDictionaryEntryLookup::MakeAnswer(CEntrySource& source, const 
   CUserEntryRecord answer;
   answer.Set(CUserEntryRecord::kHeadword, record.GetSecondText());
   const uint32_t code = source.ApiPartOfSpeech(record.GetPartOfSpeech());
-  answer.Set(CUserEntryRecord::kPartOfSpeech, HexOfDecimal(CPoolString::FromULong(code)));
+  answer.Set(CUserEntryRecord::kPartOfSpeech, FormatHex(CPoolString::FromULong(code)));
   answer.Set(CUserEntryRecord::kMorphology, CPoolString::FromULong(record.GetFirstFlag()));
   answer.Set(CUserEntryRecord::kDomain,
              CPoolString::FromULong(source.DictionaryNameIndex(record.GetSourceIndex())));
@@ -84,24 +76,17 @@ uint32_t CDictionaryEntryLookup::WriteAnswers(const CPoolStringArray& answers, c
     return kAnswerOutOfMemory;
   uint32_t used = 0;
   for (uint32_t i = 0; i < answers.GetCount(); ++i) {
-    const CWideString text = PoolToWideString(answers.At(i));
-    const uint32_t length = static_cast<uint32_t>(text.GetLength());
     // The answer and its NUL in the room left.
-    if (length + 1 > kEntryAreaChars - used)
+    uint32_t room = kEntryAreaChars - used;
+    if (CopyWideToBuffer(PoolToWideString(answers.At(i)), area.Get() + used, room) == 0)
       return kAnswerFailed;
-    std::memcpy(area.Get() + used, text.GetText(), sizeof(char16_t) * length);
-    used += length;
-    area.Get()[used++] = 0;
+    used += room;
   }
   if (used == kEntryAreaChars)
     return kAnswerFailed;
   area.Get()[used++] = 0;
-  const uint32_t room = *capacity;
-  *capacity = used;
-  if (buffer == nullptr)
-    return kAnswerBufferTooSmall;
-  std::memcpy(buffer, area.Get(), sizeof(char16_t) * (room < used ? room : used));
-  return room < used ? kAnswerBufferTooSmall : kAnswerDone;
+  return CopyWideChars(area.Get(), used, buffer, *capacity) == 0 ? kAnswerBufferTooSmall
+                                                                 : kAnswerDone;
 }
 
 uint32_t CDictionaryEntryLookup::Lookup(CEntrySource& source, const char16_t* query,

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/api/ApiTables.h"
 #include "engine/base/TextScanner.h"
 
 namespace {
@@ -23,40 +24,14 @@ private:
   T* m_items;
 };
 
-// Copies n items into a list of the given capacity: all of them when they
-// fit (answer n), else the first capacity ones (answer 0); the capacity
-// becomes n. A null capacity takes nothing and answers 0.
-template <typename T>
-uint32_t CopyItems(const T* source, uint32_t n, T* buffer, uint32_t* capacity) {
-  if (capacity == nullptr)
-    return 0;
-  const uint32_t room = *capacity;
-  *capacity = n;
-  const uint32_t copied = room < n ? room : n;
-  if (buffer != nullptr && copied != 0)
-    std::memcpy(buffer, source, sizeof(T) * copied);
-  return room < n ? 0 : n;
+// The copies into a caller's list or buffer (ApiTables.h); a null
+// capacity takes nothing and answers 0.
+uint32_t CopyItems(const uint32_t* source, uint32_t n, uint32_t* buffer, uint32_t* capacity) {
+  return capacity != nullptr ? CopyDwords(source, n, buffer, *capacity) : 0;
 }
 
-// Copies a text and its NUL: the length when they fit; else the first
-// capacity - 1 characters and a NUL, answer 0. The capacity becomes the
-// length + 1. An empty text answers 0 either way.
 uint32_t CopyText(const CWideString& text, char16_t* buffer, uint32_t* capacity) {
-  if (capacity == nullptr)
-    return 0;
-  const uint32_t length = static_cast<uint32_t>(text.GetLength());
-  const uint32_t room = *capacity;
-  *capacity = length + 1;
-  if (room > length) {
-    if (buffer != nullptr)
-      std::memcpy(buffer, text.GetText(), sizeof(char16_t) * (length + 1));
-    return buffer != nullptr ? length : 0;
-  }
-  if (buffer != nullptr && room != 0) {
-    std::memcpy(buffer, text.GetText(), sizeof(char16_t) * (room - 1));
-    buffer[room - 1] = 0;
-  }
-  return 0;
+  return capacity != nullptr ? CopyWideToBuffer(text, buffer, *capacity) : 0;
 }
 
 bool AppendEntry(CDwordTable& table, uint32_t first, uint32_t second) {
