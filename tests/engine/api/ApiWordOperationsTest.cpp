@@ -202,4 +202,39 @@ TEST_F(ApiWordOperationsTest, ASentenceOf600WordsAnswersTwoAndWritesNothingOutsi
   EXPECT_TRUE(lists.GuardsIntact());
 }
 
+TEST_F(ApiWordOperationsTest, AnOutputWithoutLinkedWordsIsDeliveredWithAnEmptyLinkList) {
+  Select();
+  // The end punctuation comes from no source word.
+  SLists lists;
+  ASSERT_EQ(m_object->TranslateSentenceWithAlignment(
+                u".", lists.text.data(), &lists.textCapacity, lists.source.data(),
+                &lists.sourceCapacity, lists.target.data(), &lists.targetCapacity,
+                lists.links.data(), &lists.linkCapacity, nullptr, nullptr, nullptr),
+            0u);
+  EXPECT_EQ(lists.Text(), u".");
+  EXPECT_EQ(lists.Target(), (Words{0, 1}));
+  EXPECT_EQ(lists.linkCapacity, 0u);
+
+  SLists whole;
+  ASSERT_EQ(TranslateText(". .", whole), 0u);
+  EXPECT_EQ(whole.Text(), u".  .");
+  EXPECT_EQ(whole.Target(), (Words{0, 1, 3, 1}));
+  EXPECT_EQ(whole.linkCapacity, 0u);
+}
+
+TEST_F(ApiWordOperationsTest, OneSentenceTooLongForTheCallersListsAnswers14) {
+  Select();
+  std::string text;
+  for (int i = 0; i < 600; ++i)
+    text += "house ";
+  SLists lists(8192, 1024);
+  EXPECT_EQ(m_object->TranslateSentenceWithAlignment(
+                Wide(text).c_str(), lists.text.data(), &lists.textCapacity, lists.source.data(),
+                &lists.sourceCapacity, lists.target.data(), &lists.targetCapacity,
+                lists.links.data(), &lists.linkCapacity, nullptr, nullptr, nullptr),
+            14u);
+  EXPECT_EQ(lists.sourceCapacity, 1200u);
+  EXPECT_TRUE(lists.GuardsIntact());
+}
+
 }  // namespace
