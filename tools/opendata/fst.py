@@ -49,16 +49,29 @@ def paths(arcs, finals, skip=lambda input_symbol: False):
     symbol the skip test accepts is not followed. The order is that of the
     dump, so the result is the same on every run.
     """
-    stack = [(0, 0, (), ())]
-    on_path = []
-    while stack:
-        state, depth, inp, out = stack.pop()
-        del on_path[depth:]
-        on_path.append(state)
-        if state in finals:
-            yield "".join(inp), "".join(out)
-        following = arcs.get(state, ())
-        for target, a, b in reversed(following):
+    # Depth-first, one arc iterator per state on the path.
+    inp = []
+    out = []
+    on_path = {0}
+    states = [0]
+    iterators = [iter(arcs.get(0, ()))]
+    if 0 in finals:
+        yield "", ""
+    while iterators:
+        for target, a, b in iterators[-1]:
             if target in on_path or skip(a):
                 continue
-            stack.append((target, depth + 1, inp + (a,), out + (b,)))
+            inp.append(a)
+            out.append(b)
+            if target in finals:
+                yield "".join(inp), "".join(out)
+            on_path.add(target)
+            states.append(target)
+            iterators.append(iter(arcs.get(target, ())))
+            break
+        else:
+            iterators.pop()
+            on_path.discard(states.pop())
+            if inp:
+                inp.pop()
+                out.pop()

@@ -14,9 +14,9 @@
 // classes separated by ',' and the cells by ' ', a cell being
 // "form.sub-form=text" where the text may list variants separated by '/'
 // ('_' stands for a blank). The output line is "lemma, part of speech,
-// classes that give every cell", and when one class was asked and it
-// fails, the first cell it misses as "form.sub-form=generated" ("-" when
-// nothing is generated).
+// the first of the classes that gives every cell" (empty for none), and
+// when one class was asked and it fails, the first cell it misses as
+// "form.sub-form=generated" ("-" when nothing is generated).
 //
 // forms: each input line is "lemma, part of speech, class"; the output has
 // one line "form, lemma, form, sub-form" for each form that
@@ -137,8 +137,10 @@ bool Match(CMorphology& morphology, const std::vector<std::string>& fields, std:
         break;
       }
     }
-    if (all)
-      matching += (matching.empty() ? "" : ",") + name;
+    if (all) {
+      matching = name;
+      break;
+    }
   }
   out = lemma + "\t" + fields[1] + "\t" + matching;
   if (classes.size() == 1 && matching.empty())
