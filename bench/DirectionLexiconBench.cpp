@@ -12,9 +12,9 @@
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/LanguageNumbers.h"
 #include "engine/lexicon/BlockDictionary.h"
-#include "engine/lexicon/DataFileSet.h"
 #include "engine/lexicon/DictionaryList.h"
 #include "engine/lexicon/DirectionLexicon.h"
+#include "engine/lexicon/LexiconDataFiles.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ public:
 
   CDirectionLexicon* Lexicon() { return static_cast<CDirectionLexicon*>(m_lexicon.GetLexicon()); }
 
-  CDataFileSet m_files;
+  CLexiconDataFileTable m_files;
   CDictionaryList* m_list = nullptr;
   CLexiconRef m_lexicon;
   std::vector<CPoolString> m_words;

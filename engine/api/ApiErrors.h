@@ -17,3 +17,11 @@ inline constexpr int32_t kReservedDictionaryName = 48;
 // A new dictionary object could not be made.
 inline constexpr int32_t kDictionaryNotMade = 3;
 }  // namespace kerr
+
+namespace kerr {
+// The data-file set: a language's ".MOD" table could not be found or read
+// (the whole load fails).
+inline constexpr int32_t kModuleTableUnread = 3;
+// The data-file set: the menu file "VRWIN.MNU" could not be loaded.
+inline constexpr int32_t kMenuFileUnread = 1;
+}  // namespace kerr

@@ -1,14 +1,19 @@
 #include "engine/api/MTEngine.h"
 
 #include "engine/api/ApiErrors.h"
+#include "engine/api/CommandLine.h"
+#include "engine/api/DataFileSet.h"
+#include "engine/api/SentencePipeline.h"
 #include "engine/api/LanguageDefinition.h"
 #include "engine/base/AttrBitSet.h"
 #include "engine/base/Errors.h"
+#include "engine/base/Diagnostics.h"
 #include "engine/base/FileSystem.h"
+#include "engine/base/LangString.h"
+#include "engine/base/LexArchive.h"
 #include "engine/base/LanguageNumbers.h"
 #include "engine/base/NamedValues.h"
 #include "engine/base/StringSet.h"
-#include "engine/lexicon/DataFileSet.h"
 #include "engine/lexicon/DictionaryList.h"
 #include "engine/lexicon/DirectionLexicon.h"
 #include "engine/lexicon/RecordDictionary.h"
@@ -19,8 +24,14 @@
 #include "engine/model/LexAttrTable.h"
 #include "engine/model/Lexicon.h"
 #include "engine/model/PosTable.h"
+#include "engine/morphology/GrammarWords.h"
 #include "engine/morphology/InflectionCodeTable.h"
+#include "engine/compiler/RuleCompiler.h"
+#include "engine/lexicon/LexiconDataFiles.h"
 #include "engine/morphology/LanguageGrammars.h"
+#include "engine/rules/ProcedureCompiler.h"
+#include "engine/rules/RulesPass.h"
+#include "platform/Process.h"
 
 namespace {
 
@@ -54,13 +65,452 @@ bool HasPathCharacter(const CPoolString& name) {
 
 }  // namespace
 
-CMTEngine::CMTEngine(CDataFileSet* files) : m_files(files) {}
+CMTEngine::CMTEngine(CLexiconDataFiles* files) : m_files(files) {}
 
 CMTEngine::~CMTEngine() {
   for (uint32_t i = 0; i < m_sessions.GetCount(); ++i)
     DeleteObject(m_sessions.At(i));
+  m_sessions.Clear();
   for (uint32_t i = 0; i < m_definitions.GetCount(); ++i)
     DeleteObject(m_definitions.At(i).definition);
+  m_directions.Clear();
+  m_defaultBinding = CPairBinding();
+  DeleteObject(m_dataFiles);
+  DeleteObject(m_commandLine);
+}
+
+// --- Start-up ---
+
+namespace {
+// The largest command line that is read, and its most words.
+constexpr uint32_t kCommandLineLength = 255;
+constexpr uint32_t kCommandLineWords = 50;
+}  // namespace
+
+void CMTEngine::Init(CWideString) {
+  static CMorphologyGrammarFactory grammars;
+  static CSentencePipeline pipeline;
+  SetGrammarFactory(&grammars);
+  SetProcedureCompiler(&GetRuleCompiler());
+  SetSentenceTextMaker(&pipeline);
+
+  m_directions.Clear();
+  m_defaultBinding = CPairBinding();
+  if (m_files == m_dataFiles)
+    m_files = nullptr;
+  DeleteObject(m_dataFiles);
+  m_dataFiles = nullptr;
+  DeleteObject(m_commandLine);
+  m_commandLine = nullptr;
+
+  CPoolString host;
+  if (!ReadHostProgramPath(host)) {
+    ReportMessage("Engine initialization failed");
+    return;
+  }
+  FileSystemStart(host.GetDirectory());
+  ReadCommandLine();
+
+  CPoolString archive("engspa.lex");
+  FileResolvePath(kAreaData, archive);
+  CPoolString found;
+  FileFindFirst(archive, found);
+  if (!found.IsEmpty()) {
+    FileResolvePath(kAreaData, found);
+    OpenLexArchive(found);
+  }
+  FileFindClose();
+  LoadDataFiles();
+}
+
+int32_t CMTEngine::ReadCommandLine() {
+  CPoolString text = WideToPoolString(CWideString(GetCommandLineW()));
+  if (text.GetLength() > 0 && text.CharAt(0) == '"') {
+    uint32_t close = 0;
+    for (uint32_t i = text.GetLength() - 1; i >= 1; --i) {
+      if (text.CharAt(i) == '"') {
+        close = i;
+        break;
+      }
+    }
+    CPoolString inner;
+    text.Mid(inner, 1, close != 0 ? close - 1 : text.GetLength() - 1);
+    text = inner;
+  }
+  if (text.GetLength() > kCommandLineLength)
+    text.DropRight(text.GetLength() - kCommandLineLength);
+
+  // Words beyond the room of the list are not kept (nothing reads them).
+  CPoolString words[kCommandLineWords];
+  const char* pointers[kCommandLineWords] = {};
+  int32_t count = 0;
+  uint32_t i = 0;
+  const uint32_t length = text.GetLength();
+  while (i < length && count < static_cast<int32_t>(kCommandLineWords)) {
+    while (i < length && (text.CharAt(i) == ' ' || text.CharAt(i) == '\t'))
+      ++i;
+    const uint32_t start = i;
+    while (i < length && text.CharAt(i) != ' ' && text.CharAt(i) != '\t')
+      ++i;
+    if (i > start) {
+      text.Mid(words[count], start, i - start);
+      pointers[count] = words[count].GetText();
+      ++count;
+    }
+  }
+  m_commandLine = NewObject<CCommandLine>();
+  if (m_commandLine == nullptr)
+    return 0;
+  m_commandLine->SetUpFolders(count, pointers, count > 0 ? pointers[0] : text.GetText());
+  if (m_commandLine->GetError() != 0) {
+    m_commandLine->ClearError();
+    return 0;
+  }
+  return 1;
+}
+
+int32_t CMTEngine::LoadDataFiles() {
+  if (m_commandLine == nullptr)
+    return 0;
+  m_commandLine->SetSwitch(CommandLineSwitch::LOCALIZED, false);
+  m_dataFiles = NewObject<CDataFileSet>(m_commandLine);
+  if (m_dataFiles == nullptr)
+    return 0;
+  m_files = m_dataFiles;
+  if (m_dataFiles->GetError() != 0) {
+    m_dataFiles->ClearError();
+    return 0;
+  }
+  m_dataFiles->RegisterDirections(m_directions);
+  m_defaultBinding = m_directions.GetCount() > 0 ? m_directions.At(0).binding : CPairBinding();
+  return 1;
+}
+
+// --- Directions ---
+
+int32_t CMTEngine::GetDirectionCount() {
+  return static_cast<int32_t>(m_directions.GetCount());
+}
+
+int32_t CMTEngine::GetDirectionSource(int32_t direction) {
+  if (direction < 0 || direction >= GetDirectionCount())
+    return -1;
+  return m_directions.At(static_cast<uint32_t>(direction)).sourceLangId;
+}
+
+int32_t CMTEngine::GetDirectionTarget(int32_t direction) {
+  if (direction < 0 || direction >= GetDirectionCount())
+    return -1;
+  return m_directions.At(static_cast<uint32_t>(direction)).targetLangId;
+}
+
+int32_t CMTEngine::FindDirection(int32_t sourceLangId, int32_t targetLangId) {
+  for (uint32_t i = 0; i < m_directions.GetCount(); ++i) {
+    const SEngineDirection& entry = m_directions.At(i);
+    if (entry.sourceLangId == sourceLangId && entry.targetLangId == targetLangId)
+      return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+CWideString CMTEngine::GetLanguageDisplayName(int32_t langId, int32_t uiLangId) {
+  return ::GetLanguageDisplayName(langId, uiLangId);
+}
+
+// --- Sessions ---
+
+COptionSet CMTEngine::DefaultOptions() const {
+  return COptionSet(m_defaultBinding.GetOptionFile(), kLanguageEnglish);
+}
+
+CPairSession* CMTEngine::TakeFreeRecord() {
+  for (uint32_t i = 0; i < m_sessions.GetCount(); ++i) {
+    CPairSession* record = m_sessions.At(i);
+    if (record->m_inUse == 0)
+      return record;
+  }
+  return nullptr;
+}
+
+int32_t CMTEngine::OpenSession() {
+  if (CPairSession* record = TakeFreeRecord()) {
+    *record = CPairSession();
+    record->m_binding = m_defaultBinding;
+    record->m_options = DefaultOptions();
+    for (uint32_t i = 0; i < m_sessions.GetCount(); ++i)
+      if (m_sessions.At(i) == record)
+        return static_cast<int32_t>(i);
+  }
+  const int32_t index = AddSession();
+  if (index < 0)
+    return -1;
+  CPairSession* record = GetSession(index);
+  record->m_binding = m_defaultBinding;
+  record->m_options = DefaultOptions();
+  return index;
+}
+
+int32_t CMTEngine::CloneSession(int32_t index) {
+  CPairSession* source = GetSession(index);
+  if (source == nullptr)
+    return -1;
+  for (uint32_t i = 0; i < m_sessions.GetCount(); ++i) {
+    CPairSession* record = m_sessions.At(i);
+    if (record->m_inUse == 0) {
+      *record = *source;
+      record->m_inUse = 1;
+      return static_cast<int32_t>(i);
+    }
+  }
+  const int32_t copy = AddSession();
+  if (copy < 0)
+    return -1;
+  CPairSession* record = GetSession(copy);
+  *record = *GetSession(index);
+  record->m_inUse = 1;
+  return copy;
+}
+
+void CMTEngine::CloseSession(int32_t index) {
+  if (CPairSession* session = GetSession(index))
+    session->m_inUse = 0;
+}
+
+void CMTEngine::SelectDirection(int32_t index, int32_t direction) {
+  CPairSession* session = GetSession(index);
+  if (session == nullptr || m_dataFiles == nullptr)
+    return;
+  if (direction < 0 || direction >= GetDirectionCount()) {
+    session->m_status = 12;
+    return;
+  }
+  const SEngineDirection& entry = m_directions.At(static_cast<uint32_t>(direction));
+  session->m_binding = entry.binding;
+  session->m_options = COptionSet(entry.binding.GetOptionFile(),
+                                  LangIdToLanguageId(session->m_interfaceLanguage));
+  session->m_states = m_dataFiles->GetDictionaryStates(entry.sourceLangId, entry.targetLangId);
+  RefreshPairSession(index);
+}
+
+void CMTEngine::SetSessionUiLanguage(int32_t index, int32_t langId) {
+  CPairSession* session = GetSession(index);
+  if (session == nullptr)
+    return;
+  const int32_t language = LangIdToLanguageId(langId);
+  if (language != kLanguageEnglish && language != kLanguageSpanish) {
+    session->m_status = 10;
+    return;
+  }
+  session->m_interfaceLanguage = langId;
+  session->m_options.SetUiLanguage(language);
+}
+
+int32_t CMTEngine::GetSessionUiLanguage(int32_t index) {
+  CPairSession* session = GetSession(index);
+  return session != nullptr ? session->m_interfaceLanguage : -1;
+}
+
+int32_t CMTEngine::GetSessionSourceLanguage(int32_t index) {
+  CPairSession* session = GetSession(index);
+  if (session == nullptr)
+    return -1;
+  const CLexiconRef* lexicon = session->m_binding.GetSourceLexicon();
+  return lexicon != nullptr && !lexicon->IsEmpty() ? LanguageIdToLangId(lexicon->GetLanguage())
+                                                   : 0;
+}
+
+int32_t CMTEngine::GetSessionTargetLanguage(int32_t index) {
+  CPairSession* session = GetSession(index);
+  if (session == nullptr)
+    return -1;
+  const CLexiconRef* lexicon = session->m_binding.GetTargetLexicon();
+  return lexicon != nullptr && !lexicon->IsEmpty() ? LanguageIdToLangId(lexicon->GetLanguage())
+                                                   : 0;
+}
+
+int32_t CMTEngine::LookupSentence(int32_t index, CWideString text) {
+  CPairSession* session = GetSession(index);
+  if (session == nullptr)
+    return 0;
+  RefreshPairSession(index);
+  CLexiconRef* source = session->m_binding.GetSourceLexicon();
+  const bool hasLexicon = source != nullptr && !source->IsEmpty();
+  const CPoolString word = WideToPoolString(text);
+  CLangString key(hasLexicon ? source->GetLanguage() : kLanguageNone);
+  key.SetText(word);
+  key.FoldAccents();
+  CPoolString upper = key.GetString();
+  upper.MakeUpper();
+  CDirectionLexicon* direction = hasLexicon ? DirectionOf(source) : nullptr;
+  if (direction == nullptr || direction->GetDictionaries() == nullptr ||
+      !direction->GetDictionaries()->GetAbbreviations().Contains(upper))
+    return 0;
+  CGrowArray<CWordRef> words = source->LookupText(word, false, nullptr);
+  if (words.GetCount() > 0 &&
+      words.At(0).GetSynthAttr(CNodePath(), kAttrUnknownWord).ToInt() != 0)
+    words.Clear();
+  if (source->GetLexicon()->GetError() != 0) {
+    source->GetLexicon()->ClearError();
+    session->m_status = 11;
+  }
+  return words.GetCount() > 0 ? 1 : 0;
+}
+
+// --- Options ---
+
+int32_t CMTEngine::GetOptionCount(int32_t index) {
+  CPairSession* session = GetSession(index);
+  return session != nullptr
+             ? static_cast<int32_t>(session->m_options.GetOptionFile().GetOptionCount())
+             : 0;
+}
+
+CWideString CMTEngine::GetOptionName(int32_t index, int32_t option) {
+  CPairSession* session = GetSession(index);
+  if (session == nullptr)
+    return CWideString();
+  return ToWide(session->m_options.GetOptionFile().GetOptionName(
+      static_cast<uint32_t>(option), LangIdToLanguageId(session->m_interfaceLanguage)));
+}
+
+int32_t CMTEngine::GetOptionValueCount(int32_t index, int32_t option) {
+  CPairSession* session = GetSession(index);
+  if (session == nullptr)
+    return -1;
+  return static_cast<int32_t>(
+      session->m_options.GetOptionFile().GetValueCount(static_cast<uint32_t>(option)));
+}
+
+CWideString CMTEngine::GetOptionValueName(int32_t index, int32_t option, int32_t value) {
+  CPairSession* session = GetSession(index);
+  if (session == nullptr)
+    return CWideString();
+  return ToWide(session->m_options.GetOptionFile().GetValueName(
+      static_cast<uint32_t>(option), static_cast<uint32_t>(value),
+      LangIdToLanguageId(session->m_interfaceLanguage)));
+}
+
+int32_t CMTEngine::GetOptionValue(int32_t index, int32_t option) {
+  CPairSession* session = GetSession(index);
+  return session != nullptr ? session->m_options.GetCurrentIndex(option) : -1;
+}
+
+void CMTEngine::SetOptionValue(int32_t index, int32_t option, int32_t value) {
+  if (CPairSession* session = GetSession(index))
+    session->m_options.SetValueByIndex(option, value);
+}
+
+CWideString CMTEngine::GetOptionValueText(int32_t index, int32_t option) {
+  CPairSession* session = GetSession(index);
+  return session != nullptr ? ToWide(session->m_options.GetValueTextByIndex(option))
+                            : CWideString();
+}
+
+void CMTEngine::SetOptionValueByText(int32_t index, int32_t option, CWideString valueText) {
+  CPairSession* session = GetSession(index);
+  if (session == nullptr)
+    return;
+  const CPoolString name = session->m_options.GetOptionFile().GetOptionName(
+      static_cast<uint32_t>(option), LangIdToLanguageId(session->m_interfaceLanguage));
+  if (!name.IsEmpty())
+    session->m_options.SetValueByText(name, WideToPoolString(valueText));
+}
+
+int32_t CMTEngine::GetOptionFlag(int32_t index, int32_t option) {
+  CPairSession* session = GetSession(index);
+  if (session == nullptr)
+    return 0;
+  return session->m_options.GetOptionFile().GetFlag(static_cast<uint32_t>(option)) != 0 ? 1 : 0;
+}
+
+// --- Source look-ups and tokenizer texts ---
+
+CGrowArray<CWordRef> CMTEngine::LookupSourceText(int32_t index, CWideString text) {
+  CPairSession* session = GetSession(index);
+  if (session == nullptr)
+    return CGrowArray<CWordRef>();
+  RefreshPairSession(index);
+  CLexiconRef* source = session->m_binding.GetSourceLexicon();
+  if (source == nullptr || source->IsEmpty()) {
+    session->m_status = 11;
+    return CGrowArray<CWordRef>();
+  }
+  CGrowArray<CWordRef> words = source->LookupText(WideToPoolString(text), true, nullptr);
+  if (words.GetCount() > 0 &&
+      words.At(0).GetSynthAttr(CNodePath(), kAttrUnknownWord).ToInt() != 0)
+    words.Clear();
+  if (source->GetLexicon()->GetError() != 0) {
+    source->GetLexicon()->ClearError();
+    session->m_status = 11;
+  }
+  return words;
+}
+
+int32_t CMTEngine::SetSessionTokenTexts(int32_t index, CWideString first, CWideString second) {
+  CPairSession* session = GetSession(index);
+  if (session == nullptr)
+    return 0;
+  if (first.GetLength() == 0 || second.GetLength() == 0) {
+    session->m_tokenText1.Clear();
+    session->m_tokenText2.Clear();
+  } else {
+    session->m_tokenText1 = WideToPoolString(first);
+    session->m_tokenText2 = WideToPoolString(second);
+  }
+  return 1;
+}
+
+int32_t CMTEngine::GetSessionMarkerA(int32_t) {
+  return -1;
+}
+
+int32_t CMTEngine::GetSessionMarkerB(int32_t) {
+  return -1;
+}
+
+// --- Step-by-step run ---
+
+void CMTEngine::SetRunParameters(int32_t first, int32_t second) {
+  m_runFirst = first;
+  m_runSecond = second;
+}
+
+void CMTEngine::LoadSentenceState(int32_t index, CStringPairListRef inputWords,
+                                  CContextRef context, CNodeRef root) {
+  CPairSession* session = GetSession(index);
+  if (session == nullptr)
+    return;
+  session->m_inputWords = inputWords;
+  session->m_context = context;
+  session->m_root = root;
+  session->m_outputWords = CStringPairListRef();
+}
+
+int32_t CMTEngine::RunSession(int32_t index) {
+  CPairSession* session = GetSession(index);
+  if (session == nullptr)
+    return 0;
+  RefreshPairSession(index);
+  CRulesPass* pass = session->m_binding.GetTranslator();
+  if (pass != nullptr) {
+    pass->Run(session, session->m_inputWords, session->m_outputWords, &session->m_context,
+              session->m_root, &session->m_options, m_runFirst, m_runSecond);
+    if (pass->GetError() != 0) {
+      pass->ClearError();
+      session->m_status = 11;
+    }
+  }
+  return session->m_status == 0 ? 1 : 0;
+}
+
+CStringPairListRef CMTEngine::GetSessionOutput(int32_t index) {
+  CPairSession* session = GetSession(index);
+  return session != nullptr ? session->m_outputWords : CStringPairListRef();
+}
+
+CContextRef CMTEngine::GetSessionContext(int32_t index) {
+  CPairSession* session = GetSession(index);
+  return session != nullptr ? session->m_context : CContextRef();
 }
 
 int32_t CMTEngine::AddSession() {

@@ -1,10 +1,23 @@
-// The engine object as far as its per-direction dictionary operations
-// reach: the pair sessions (each bound to a direction's source and target
-// lexicon, with a status word, an interface language and a dictionary
-// order), the data-file set, the three query caches and the cache of
-// language definitions. It serves a host that holds the engine itself (a
-// dictionary editor); of these operations the translation road runs only
-// RefreshPairSession, before every sentence.
+// The translation engine as one object: its start from the host
+// program's folder (Init: the engine file system, the command line with
+// the data folders, the archive "engspa.lex", the data-file set with every
+// dictionary, rules pass and option file), the table of the directions
+// the data-file set registers, and the pair sessions, each bound to one
+// direction with its own option values, dictionary order, interface
+// language, status word and step-by-step sentence state. Besides, the
+// three query caches and the cache of language definitions.
+//
+// Start: Init installs the morphologies' grammar factory, the rule
+// compiler and the sentence pipeline (the maker of the passes' sentence
+// texts), reads the host program's path (engine/api/CommandLine.h), and
+// answers nothing; a failed step shows as no command line, no data-file
+// set or no direction.
+//
+// Sessions: OpenSession takes the lowest closed record (reset) or a new
+// one, bound to the default binding (direction 0, or an empty binding)
+// with the option file's default values; CloseSession only marks the
+// record free; SelectDirection binds a direction, resets the options and
+// takes the direction's stored dictionary order.
 //
 // Session frame: an index outside the session array gives the operation's
 // empty answer and leaves every status alone; a session bound to no
@@ -18,6 +31,7 @@
 
 #include <cstdint>
 
+#include "engine/api/DataFileSet.h"
 #include "engine/api/PairBinding.h"
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/GrowArray.h"
@@ -30,9 +44,12 @@
 #include "engine/lexicon/LookupPosition.h"
 #include "engine/lexicon/QueryCache.h"
 #include "engine/model/AttrNameEntry.h"
+#include "engine/model/OptionSet.h"
+#include "engine/model/SentenceContext.h"
 #include "engine/model/StringPairList.h"
+#include "engine/model/TreeNode.h"
 
-class CDataFileSet;
+class CCommandLine;
 class CDirectionLexicon;
 class CDictionaryList;
 class CInflectionCodeTableRef;
@@ -46,28 +63,185 @@ class CPairSession : public CEngineObject {
 public:
   CPairSession() = default;
 
+  uint8_t m_inUse = 1;
   CPairBinding m_binding;
+  COptionSet m_options;
   int32_t m_status = 0;
   int32_t m_interfaceLanguage = 9;  // Windows primary language id
   CDictionaryStateArray m_states;
+  // The step-by-step sentence run.
+  CStringPairListRef m_inputWords;
+  CStringPairListRef m_outputWords;
+  CContextRef m_context;
+  CNodeRef m_root;
+  // The tokenizer texts.
+  CPoolString m_tokenText1;
+  CPoolString m_tokenText2;
 };
 
 class CMTEngine : public CEngineObject {
 public:
-  explicit CMTEngine(CDataFileSet* files = nullptr);
+  // An engine not started: no command line, no data-file set and no
+  // direction; the dictionary states of the sessions come from the given
+  // files (not owned) until Init loads the engine's own.
+  explicit CMTEngine(CLexiconDataFiles* files = nullptr);
   virtual ~CMTEngine();
   CMTEngine(const CMTEngine&) = delete;
   CMTEngine& operator=(const CMTEngine&) = delete;
 
+  // --- Start-up ---
+  // Starts the engine from the host program's folder; the text is not
+  // used.
+  virtual void Init(CWideString text);
+  // The host's command line: the folders set up from it. 1, or 0 when the
+  // command line cannot be made or reports an error.
+  int32_t ReadCommandLine();
+  // Creates the data-file set and registers its directions: 1, or 0 when
+  // memory fails or the set reports an error (no direction then).
+  int32_t LoadDataFiles();
+  CCommandLine* GetCommandLine() const { return m_commandLine; }
+  CDataFileSet* GetDataFileSet() const { return m_dataFiles; }
+
+  // --- Directions ---
+  virtual int32_t GetDirectionCount();
+  // The source (target) Windows language id; -1 out of range.
+  virtual int32_t GetDirectionSource(int32_t direction);
+  virtual int32_t GetDirectionTarget(int32_t direction);
+  // The first direction with exactly these ids; -1 when none.
+  virtual int32_t FindDirection(int32_t sourceLangId, int32_t targetLangId);
+  // The language's name in the interface language (Windows ids).
+  virtual CWideString GetLanguageDisplayName(int32_t langId, int32_t uiLangId);
+
   // --- Sessions ---
-  // A new unbound session: its index, or -1 when memory fails.
+  // A session bound to the default binding: its index, or -1 when memory
+  // fails.
+  virtual int32_t OpenSession();
+  // A copy of the session (status included): its index; -1 for an invalid
+  // index or when memory fails.
+  virtual int32_t CloneSession(int32_t session);
+  // Marks the record free; it keeps its contents until it is taken again.
+  virtual void CloseSession(int32_t session);
+  // Status 12 for a direction out of range; otherwise binds it, resets the
+  // options and takes the direction's dictionary order.
+  virtual void SelectDirection(int32_t session, int32_t direction);
+  // Status 10 for a language other than English and Spanish (by primary
+  // id); otherwise the option names follow it and the values stay.
+  virtual void SetSessionUiLanguage(int32_t session, int32_t langId);
+  virtual int32_t GetSessionUiLanguage(int32_t session);
+  // The Windows language id of the binding's source (target) lexicon; 0
+  // without one; -1 for an invalid session.
+  virtual int32_t GetSessionSourceLanguage(int32_t session);
+  virtual int32_t GetSessionTargetLanguage(int32_t session);
+  // 1 when the whole text is an entry of the session's source
+  // dictionaries and in their merged abbreviation set, else 0; status 11
+  // when the source lexicon is missing or reported an error.
+  virtual int32_t LookupSentence(int32_t session, CWideString text);
+
+  // --- Options ---
+  virtual int32_t GetOptionCount(int32_t session);
+  virtual CWideString GetOptionName(int32_t session, int32_t option);
+  virtual int32_t GetOptionValueCount(int32_t session, int32_t option);
+  virtual CWideString GetOptionValueName(int32_t session, int32_t option, int32_t value);
+  virtual int32_t GetOptionValue(int32_t session, int32_t option);
+  virtual void SetOptionValue(int32_t session, int32_t option, int32_t value);
+  // The name of the option's current value in the interface language.
+  virtual CWideString GetOptionValueText(int32_t session, int32_t option);
+  // Sets the value named in the interface language, when the option has a
+  // name in it.
+  virtual void SetOptionValueByText(int32_t session, int32_t option, CWideString valueText);
+  // The option's flag, 0 or 1; 0 for an invalid session.
+  virtual int32_t GetOptionFlag(int32_t session, int32_t option);
+
+  // --- Source look-ups and tokenizer texts ---
+  // The text looked up in the session's source lexicon (empty when its
+  // first word is unknown); status 11 when the lexicon is missing or
+  // reported an error.
+  virtual CGrowArray<CWordRef> LookupSourceText(int32_t session, CWideString text);
+  // Both tokenizer texts become empty when either text is empty, else the
+  // two texts. 1; 0 for an invalid session.
+  virtual int32_t SetSessionTokenTexts(int32_t session, CWideString first, CWideString second);
+  // The session's markers: always -1 (no index check).
+  virtual int32_t GetSessionMarkerA(int32_t session);
+  virtual int32_t GetSessionMarkerB(int32_t session);
+
+  // --- Step-by-step run ---
+  virtual void SetRunParameters(int32_t first, int32_t second);
+  // Stores the three in the session and empties its output words.
+  virtual void LoadSentenceState(int32_t session, CStringPairListRef inputWords,
+                                 CContextRef context, CNodeRef root);
+  // Runs the binding's rules pass over the stored state: 1 when the status
+  // is 0 afterwards (status 11 when the pass reported an error).
+  virtual int32_t RunSession(int32_t session);
+  virtual CStringPairListRef GetSessionOutput(int32_t session);
+  virtual CContextRef GetSessionContext(int32_t session);
+
+  // --- The rule store of the session's direction ---
+  // Each forwards to one operation of the store behind the binding's rules
+  // pass (texts in Windows-1252) and leaves the store's error, also 0, in
+  // the session's status. An invalid index gives the answer after "|"
+  // and leaves the status alone; a session whose pass has no store gets
+  // status 1 and the same answer. Flags come as 0 or 1.
+  virtual int32_t RuleStoreCreateFiles(int32_t session, CWideString name);       // | -1
+  virtual int32_t RuleStoreOp8(int32_t session, CWideString name);               // | -1
+  virtual CWideString RuleStoreFirstName(int32_t session);                       // | empty
+  virtual CWideString RuleStoreNextName(int32_t session, CWideString after);     // | empty
+  virtual int32_t RuleStoreOp12(int32_t session, CWideString name);              // | 0
+  virtual int32_t RuleStoreOp13(int32_t session, CWideString ruleKey);           // | 0
+  virtual CWideString RuleStoreOp14(int32_t session, CWideString ruleKey);       // | empty
+  virtual int32_t RuleStoreOp15(int32_t session, CWideString ruleKey, CWideString text);  // | -1
+  virtual CWideString RuleStoreOp16(int32_t session, CWideString ruleKey);       // | empty
+  virtual int32_t RuleStoreOp18(int32_t session, CWideString ruleKey);           // | -1
+  virtual int32_t RuleStoreOp17(int32_t session, CWideString ruleKey);           // | -1
+  virtual int32_t RuleStoreOp34(int32_t session, CWideString unused, CWideString ruleKey,
+                                CWideString text, int32_t kind);                 // | -1
+  virtual CWideString RuleStoreOp19(int32_t session, CWideString name);          // | empty
+  virtual CWideString RuleStoreOp20(int32_t session, CWideString name,
+                                    CWideString after);                          // | empty
+  virtual int32_t RuleStoreOp21(int32_t session, CWideString name, CWideString ruleKey,
+                                CWideString text, int32_t kind);                 // | -1
+  virtual int32_t RuleStoreOp23(int32_t session, CWideString ruleKey);           // | -1
+  virtual int32_t RuleStoreOp21B(int32_t session, CWideString name, CWideString ruleKey,
+                                 CWideString text, int32_t kind);                // | -1
+  virtual int32_t RuleStoreCompileRule(int32_t session, CWideString ruleKey,
+                                       uint8_t listing);                         // | -1
+  virtual int32_t RuleStoreCompileRuleText(int32_t session, CWideString ruleKey,
+                                           CWideString text, int32_t listing);   // | -1
+  virtual CWideString RuleStoreOp26(int32_t session);                            // | empty
+  virtual int32_t RuleStoreOp27(int32_t session);                                // | -1
+  virtual int32_t RuleStoreOp28(int32_t session, CWideString ruleKey);           // | -1
+  virtual uint8_t RuleStoreOp30(int32_t session);                                // | 0
+  virtual int32_t RuleStoreOp32(int32_t session, CWideString ruleKey);           // | -1
+  virtual int32_t RuleStoreOp33(int32_t session, CWideString ruleKey, int32_t kind);  // | -1
+  virtual CWideString RuleStoreFirstKey(int32_t session);                        // | empty
+  virtual CWideString RuleStoreNextKey(int32_t session, CWideString after);      // | empty
+  virtual CWideString RuleStoreOp37(int32_t session, CWideString name);          // | empty
+  virtual CWideString RuleStoreOp38(int32_t session, CWideString name,
+                                    CWideString after);                          // | empty
+  virtual CWideString RuleStoreOp39(int32_t session, CWideString ruleKey);       // | empty
+  virtual CWideString RuleStoreOp40(int32_t session, CWideString ruleKey,
+                                    CWideString after);                          // | empty
+  virtual CWideString RuleStoreOp41(int32_t session, CWideString listKey);       // | empty
+  virtual CWideString RuleStoreOp42(int32_t session, CWideString listKey,
+                                    CWideString after);                          // | empty
+  virtual int32_t RuleStoreOp44(int32_t session, CWideString ruleKey,
+                                CWideString listKey);                            // | 65535
+  virtual int32_t RuleStoreOp45(int32_t session, CWideString ruleKey, CWideString listKey,
+                                int32_t stage);                                  // | -1
+  virtual int32_t RuleStoreOp46(int32_t session, CWideString ruleKey,
+                                CWideString listKey);                            // | -1
+  virtual int32_t RuleStoreOp47(int32_t session, CWideString ruleKey);           // | -1
+  // A key that the keyed lists do not hold yet ("_key#" and a number).
+  virtual CWideString RuleStoreMakeFreshKey(int32_t session);                    // | empty
+
+  // A new unbound session (no default binding): its index, or -1 when
+  // memory fails.
   int32_t AddSession();
   // The session, or null for an invalid index.
   CPairSession* GetSession(int32_t session) const;
   int32_t GetSessionCount() const { return static_cast<int32_t>(m_sessions.GetCount()); }
   // The status word, which is then 0; 0 for an invalid index.
   int32_t GetSessionStatus(int32_t session);
-  CDataFileSet* GetDataFiles() const { return m_files; }
+  CLexiconDataFiles* GetDataFiles() const { return m_files; }
 
   // Applies the session's order to the source list and carries its enabled
   // flags by dictionary name to the reverse direction's list. Status 1
@@ -173,8 +347,23 @@ private:
                                         const CNamedValuesList* names);
   CPosAttrListRef AttributeRecord(int32_t session, int32_t partOfSpeech);
 
+  // The frame of the rule-store operations.
+  template <typename Result, typename Call>
+  Result RuleStoreCall(int32_t session, Result invalid, Call call);
+  template <typename Call>
+  CWideString RuleStoreText(int32_t session, Call call);
+  // The option set a new session starts with.
+  COptionSet DefaultOptions() const;
+  CPairSession* TakeFreeRecord();
+
   CGrowArray<CPairSession*> m_sessions;
-  CDataFileSet* m_files;
+  CLexiconDataFiles* m_files;
+  CCommandLine* m_commandLine = nullptr;
+  CDataFileSet* m_dataFiles = nullptr;
+  CGrowArray<SEngineDirection> m_directions;
+  CPairBinding m_defaultBinding;
+  int32_t m_runFirst = 0;
+  int32_t m_runSecond = 0;
   CPosAttrListCache m_attributeCache{20};
   CInflectionCache m_inflectionCache{20};
   CWordFormCache m_wordFormCache{20};

@@ -208,7 +208,17 @@ void FileResolvePath(FileArea area, CPoolString& name) {
 
 // --- Opening ---
 
+namespace {
+// A bare name in the shared area while no shared folder is set: there is
+// no such place, and the name would otherwise be taken as it stands.
+bool NamesNoPlace(FileArea area, const CPoolString& name) {
+  return area == kAreaShared && State().folders[kAreaShared].IsEmpty() && !HasSeparator(name);
+}
+}  // namespace
+
 CNamedFile* FileOpenRead(FileArea area, CPoolString name) {
+  if (NamesNoPlace(area, name))
+    return nullptr;
   FileResolvePath(area, name);
   if (FileExists(kAreaDataFile, name) == 0) {
     if (CNamedFile* member = FindMember(name, true, false))
@@ -244,6 +254,8 @@ CNamedFile* FileCreate(FileArea area, CPoolString name, int32_t flag) {
 }
 
 CBufferedFile* BufferedOpenRead(FileArea area, CPoolString name, char mode) {
+  if (NamesNoPlace(area, name))
+    return nullptr;
   FileResolvePath(area, name);
   return OpenBufferedFile(name, false, mode);
 }

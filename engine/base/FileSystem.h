@@ -14,7 +14,9 @@
 //                     program folder with '\' after the second start
 //   5 kAreaDataPlain  the folder given to FileSystemStart, without '\'
 //   6 kAreaSwitchQ    SetSwitchQFolder: folder with '\', upper-cased
-//   7 kAreaShared     SetSharedFolder: folder with '\', upper-cased
+//   7 kAreaShared     SetSharedFolder: folder with '\', upper-cased; while
+//                     it is empty, a bare name opened for reading here
+//                     (FileOpenRead, BufferedOpenRead) names no file
 //
 // A name that holds '\' or ':' is already complete and is used as it is.
 // Every operation below completes its name first.

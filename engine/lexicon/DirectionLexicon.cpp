@@ -4,7 +4,7 @@
 #include "engine/base/Errors.h"
 #include "engine/base/LanguageNumbers.h"
 #include "engine/base/RuleValue.h"
-#include "engine/lexicon/DataFileSet.h"
+#include "engine/lexicon/LexiconDataFiles.h"
 #include "engine/lexicon/DictionaryList.h"
 #include "engine/lexicon/TranslationTextScanner.h"
 #include "engine/lexicon/WordShape.h"
@@ -54,7 +54,7 @@ bool Append(CGrowArray<CWordRef>& words, const CWordRef& word) {
 // ---------------------------------------------------------------------------
 // Construction
 
-void CDirectionLexicon::Create(CLexiconRef& handle, CDataFileSet* files, int32_t language,
+void CDirectionLexicon::Create(CLexiconRef& handle, CLexiconDataFiles* files, int32_t language,
                                int32_t otherLanguage, CDictionaryList* dictionaries) {
   handle.Release();
   handle.SetError(0);
@@ -67,7 +67,7 @@ void CDirectionLexicon::Create(CLexiconRef& handle, CDataFileSet* files, int32_t
   handle = CLexiconRef(lexicon);
 }
 
-CDirectionLexicon::CDirectionLexicon(CDataFileSet* files, int32_t language, int32_t otherLanguage,
+CDirectionLexicon::CDirectionLexicon(CLexiconDataFiles* files, int32_t language, int32_t otherLanguage,
                                      CDictionaryList* dictionaries)
     : CLexicon(language, otherLanguage), m_dictionaries(dictionaries), m_files(files) {
   m_grammar.Create(dictionaries, files, language);
@@ -250,7 +250,7 @@ CGrowArray<CWordRef> CDirectionLexicon::LookupText(const CPoolString& piece, boo
   if (m_error != 0)
     return result;
   const bool phraseBuilder =
-      m_files != nullptr && m_files->IsDirectionEnabled(m_language, m_otherLanguage) != 0;
+      m_files != nullptr && m_files->UsesPhraseReadings(m_language, m_otherLanguage) != 0;
 
   CPoolString parts[3];
   uint8_t codes[3] = {0, 0, 0};

@@ -27,7 +27,7 @@
 #include "engine/model/LanguageGrammar.h"
 #include "engine/model/Lexicon.h"
 
-class CDataFileSet;
+class CLexiconDataFiles;
 class CDefEntryListRef;
 class CDictionaryList;
 
@@ -35,10 +35,10 @@ class CDirectionLexicon : public CLexicon {
 public:
   // Releases what the handle holds and points it at a new lexicon; the
   // handle's error word is 0, or 3000 (and no lexicon) when memory fails.
-  static void Create(CLexiconRef& handle, CDataFileSet* files, int32_t language,
+  static void Create(CLexiconRef& handle, CLexiconDataFiles* files, int32_t language,
                      int32_t otherLanguage, CDictionaryList* dictionaries);
 
-  CDirectionLexicon(CDataFileSet* files, int32_t language, int32_t otherLanguage,
+  CDirectionLexicon(CLexiconDataFiles* files, int32_t language, int32_t otherLanguage,
                     CDictionaryList* dictionaries);
   ~CDirectionLexicon() override;
 
@@ -87,7 +87,7 @@ public:
   CWordEntryListRef& GetEntries() { return m_entries; }
   CWordLookupCache& GetCache() { return m_cache; }
   CDictionaryList* GetDictionaries() const { return m_dictionaries; }
-  CDataFileSet* GetFiles() const { return m_files; }
+  CLexiconDataFiles* GetFiles() const { return m_files; }
   uint32_t GetSplitLength() const { return m_splitLength; }
   void SetSplitLength(uint32_t length) { m_splitLength = length; }
   // Replaces the grammar (for languages the factory makes none for).
@@ -108,7 +108,7 @@ private:
   CWordEntryListRef m_entries;
   CLanguageGrammarRef m_grammar;
   CDictionaryList* m_dictionaries;
-  CDataFileSet* m_files;
+  CLexiconDataFiles* m_files;
   CWordLookupCache m_cache;
   uint32_t m_splitLength = 0;
 };

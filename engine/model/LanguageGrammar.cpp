@@ -107,7 +107,8 @@ bool CLanguageGrammar::SplitContraction(CLexicon&, const CPoolString&, CPoolStri
 // ---------------------------------------------------------------------------
 // CLanguageGrammarRef
 
-void CLanguageGrammarRef::Create(CDictionary* dictionaries, CDataFileSet* files, int32_t language) {
+void CLanguageGrammarRef::Create(CDictionary* dictionaries, CLexiconDataFiles* files,
+                                 int32_t language) {
   Release();
   m_error = 0;
   if (language != kLanguageEnglish && language != kLanguageSpanish) {

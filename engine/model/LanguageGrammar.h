@@ -26,7 +26,7 @@
 #include "engine/base/TextItem.h"
 
 class CAttrBitSet;
-class CDataFileSet;
+class CLexiconDataFiles;
 class CDictionary;
 class CLexEntryRef;
 class CLexicon;
@@ -133,7 +133,7 @@ public:
   // (1000) and Spanish (1001) only; any other language leaves the handle
   // empty with error 3000, as does memory that fails. A grammar's own
   // error word moves into the handle; the grammar stays attached.
-  void Create(CDictionary* dictionaries, CDataFileSet* files, int32_t language);
+  void Create(CDictionary* dictionaries, CLexiconDataFiles* files, int32_t language);
 
   // Forwarders: nothing, or false, without grammar.
   void InflectWord(const CNodeRef& word, const CNodeRef& second, CLexiconRef* target,
@@ -160,7 +160,7 @@ class CGrammarFactory {
 public:
   virtual ~CGrammarFactory() = default;
   // A grammar made with NewObject, or null when memory fails.
-  virtual CLanguageGrammar* MakeGrammar(CDictionary* dictionaries, CDataFileSet* files,
+  virtual CLanguageGrammar* MakeGrammar(CDictionary* dictionaries, CLexiconDataFiles* files,
                                         int32_t language) = 0;
 };
 

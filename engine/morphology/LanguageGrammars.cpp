@@ -2,11 +2,13 @@
 
 #include "engine/base/LanguageNumbers.h"
 #include "engine/base/PartOfSpeech.h"
+#include "engine/lexicon/LexiconDataFiles.h"
 #include "engine/model/EntryListRef.h"
 #include "engine/model/Lexicon.h"
 #include "engine/morphology/CliticSplitter.h"
 #include "engine/morphology/ContractionSplitter.h"
 #include "engine/morphology/SpanishForms.h"
+#include "engine/morphology/TableFile.h"
 
 CMorphologyGrammar::CMorphologyGrammar(CDictionary* dictionaries, CTableFile* tables,
                                        int32_t language)
@@ -150,11 +152,16 @@ CPoolString CSpanishGrammar::GetFormName(uint8_t partOfSpeech, uint8_t form) {
   }
 }
 
-CLanguageGrammar* CMorphologyGrammarFactory::MakeGrammar(CDictionary* dictionaries, CDataFileSet*,
+CLanguageGrammar* CMorphologyGrammarFactory::MakeGrammar(CDictionary* dictionaries,
+                                                         CLexiconDataFiles* files,
                                                          int32_t language) {
+  // The engine's data-file set is also the reader of the table files.
+  CTableFile* tables = dynamic_cast<CTableFile*>(files);
+  if (tables == nullptr)
+    tables = m_tables;
   if (language == kLanguageEnglish)
-    return NewObject<CEnglishGrammar>(dictionaries, m_tables);
+    return NewObject<CEnglishGrammar>(dictionaries, tables);
   if (language == kLanguageSpanish)
-    return NewObject<CSpanishGrammar>(dictionaries, m_tables);
+    return NewObject<CSpanishGrammar>(dictionaries, tables);
   return nullptr;
 }

@@ -152,12 +152,13 @@ private:
                          uint32_t number);
 };
 
-// Makes the grammar of English or Spanish over the tables the reader
-// gives (the data-file set is not read here).
+// Makes the grammar of English or Spanish over the tables of the reader
+// that the lexicon's data-file set is (the engine's set derives from
+// CTableFile), else over those of the reader given here.
 class CMorphologyGrammarFactory : public CGrammarFactory {
 public:
-  explicit CMorphologyGrammarFactory(CTableFile* tables) : m_tables(tables) {}
-  CLanguageGrammar* MakeGrammar(CDictionary* dictionaries, CDataFileSet* files,
+  explicit CMorphologyGrammarFactory(CTableFile* tables = nullptr) : m_tables(tables) {}
+  CLanguageGrammar* MakeGrammar(CDictionary* dictionaries, CLexiconDataFiles* files,
                                 int32_t language) override;
 
 private:

@@ -77,7 +77,7 @@ int32_t CRulesPass::PassErrorOf(int32_t machineError) {
 void CRulesPass::SetSentenceGlobals(const CNodeRef& root, const COptionSet* options) {
   const bool feminine = IsText(OptionText(options, "Author Gender"), "Feminine");
   root.SetGlobal(kGlobalAuthorGender,
-                 CRuleValue::FromInt(feminine ? kGenderFeminine : kGenderMasculine));
+                 CRuleValue::FromInt(feminine ? kAuthorFeminine : kAuthorMasculine));
   const bool direct = IsText(OptionText(options, "Audience"), "Direct Audience");
   root.SetGlobal(kGlobalAudience,
                  CRuleValue::FromInt(direct ? kAudienceDirect : kAudienceIndirect));

@@ -34,8 +34,8 @@ class CPairSession;
 inline constexpr int32_t kGlobalAddressType = 5;
 inline constexpr int32_t kGlobalAuthorGender = 6;
 inline constexpr int32_t kGlobalAudience = 7;
-inline constexpr int32_t kGenderFeminine = 1042;
-inline constexpr int32_t kGenderMasculine = 1043;
+inline constexpr int32_t kAuthorFeminine = 1042;
+inline constexpr int32_t kAuthorMasculine = 1043;
 inline constexpr int32_t kAudienceDirect = 1087;
 inline constexpr int32_t kAudienceIndirect = 1088;
 

@@ -14,9 +14,9 @@
 #include "engine/base/FileSystem.h"
 #include "engine/base/LanguageNumbers.h"
 #include "engine/base/NamedValues.h"
-#include "engine/lexicon/DataFileSet.h"
 #include "engine/lexicon/DictionaryList.h"
 #include "engine/lexicon/DirectionLexicon.h"
+#include "engine/lexicon/LexiconDataFiles.h"
 #include "engine/lexicon/RecordDictionary.h"
 #include "engine/lexicon/WordFormUpdate.h"
 #include "engine/morphology/InflectionCodeTable.h"
@@ -63,7 +63,7 @@ public:
 class CCountingFactory : public CGrammarFactory {
 public:
   explicit CCountingFactory(STestMorphology* morphology) : m_morphology(morphology) {}
-  CLanguageGrammar* MakeGrammar(CDictionary* dictionaries, CDataFileSet*,
+  CLanguageGrammar* MakeGrammar(CDictionary* dictionaries, CLexiconDataFiles*,
                                 int32_t language) override {
     return NewObject<CCountingGrammar>(language, dictionaries, m_morphology);
   }
@@ -151,7 +151,7 @@ protected:
   CCountingFactory m_factory{&m_morphology};
   CGrammarFactoryScope m_scope{&m_factory};
   std::vector<std::pair<std::string, std::string>> m_confirm;
-  CDataFileSet m_files;
+  CLexiconDataFileTable m_files;
   CDictionaryList* m_forward = nullptr;
   CDictionaryList* m_reverse = nullptr;
   CLexiconRef m_source;

@@ -71,7 +71,7 @@ inline void AssembleWords(CRuleAssembler& words) {
   words.Emit(kOpPushConstant, {W(words.Str("cat"))});
   words.Emit(kOpCompareEqual);
   words.Emit(kOpJumpIfFalse, {L("done")});
-  words.Emit(kOpGlobalEqual, {W(kGlobalAuthorGender), W(words.Int(kGenderFeminine))});
+  words.Emit(kOpGlobalEqual, {W(kGlobalAuthorGender), W(words.Int(kAuthorFeminine))});
   words.Emit(kOpJumpIfFalse, {L("done")});
   words.Emit(kOpPushRuleAllowed, {W(2)});
   words.Emit(kOpJumpIfFalse, {L("done")});

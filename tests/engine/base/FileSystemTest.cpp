@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/BufferedFile.h"
 #include "engine/base/Diagnostics.h"
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/EngineFile.h"
@@ -347,3 +348,22 @@ TEST_F(FileSystemExitDeathTest, ArchivesStillRegisteredAtExitCloseCleanly) {
       },
       ::testing::ExitedWithCode(0), "");
 }
+
+namespace {
+
+TEST_F(FileSystemTest, WithoutASharedFolderTheSharedAreaOpensNothing) {
+  Put("orva.txt", "ES:1\r\n");
+  ASSERT_EQ(Text(GetAreaFolder(kAreaShared)), "");
+  EXPECT_EQ(FileOpenRead(kAreaShared, CPoolString("orva.txt")), nullptr);
+  EXPECT_EQ(BufferedOpenRead(kAreaShared, CPoolString("orva.txt"), 't'), nullptr);
+  // A complete name is still used as it is, and a shared folder is read.
+  CNamedFile* whole = FileOpenRead(kAreaShared, CPoolString("\\orva.txt"));
+  EXPECT_NE(whole, nullptr);
+  DeleteObject(whole);
+  SetSharedFolder(CPoolString("\\"));
+  CNamedFile* shared = FileOpenRead(kAreaShared, CPoolString("orva.txt"));
+  EXPECT_NE(shared, nullptr);
+  DeleteObject(shared);
+}
+
+}  // namespace

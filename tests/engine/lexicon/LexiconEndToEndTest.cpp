@@ -9,9 +9,9 @@
 
 #include "engine/base/LanguageNumbers.h"
 #include "engine/lexicon/BlockDictionary.h"
-#include "engine/lexicon/DataFileSet.h"
 #include "engine/lexicon/DictionaryList.h"
 #include "engine/lexicon/DirectionLexicon.h"
+#include "engine/lexicon/LexiconDataFiles.h"
 #include "engine/lexicon/PairedDictionary.h"
 #include "engine/lexicon/RecordDictionary.h"
 #include "tests/engine/lexicon/LexiconTestSupport.h"
@@ -47,7 +47,7 @@ protected:
   }
 
   CGrammarFactoryScope m_noFactory{nullptr};
-  CDataFileSet m_files;
+  CLexiconDataFileTable m_files;
   CBlockDictionary* m_main = nullptr;
   CRecordDictionary* m_user = nullptr;
   CDictionaryList* m_list = nullptr;

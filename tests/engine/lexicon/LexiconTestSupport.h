@@ -12,9 +12,9 @@
 
 #include "engine/base/LanguageNumbers.h"
 #include "engine/lexicon/BlockDictionary.h"
-#include "engine/lexicon/DataFileSet.h"
 #include "engine/lexicon/DictionaryList.h"
 #include "engine/lexicon/DirectionLexicon.h"
+#include "engine/lexicon/LexiconDataFiles.h"
 #include "engine/lexicon/WordShape.h"
 #include "engine/model/EntryListRef.h"
 #include "engine/model/LanguageGrammar.h"
@@ -161,7 +161,7 @@ private:
 class CTestGrammarFactory : public CGrammarFactory {
 public:
   explicit CTestGrammarFactory(STestMorphology* morphology) : m_morphology(morphology) {}
-  CLanguageGrammar* MakeGrammar(CDictionary* dictionaries, CDataFileSet*,
+  CLanguageGrammar* MakeGrammar(CDictionary* dictionaries, CLexiconDataFiles*,
                                 int32_t language) override {
     ++made;
     return NewObject<CTestGrammar>(language, dictionaries, m_morphology);
@@ -219,7 +219,7 @@ protected:
   STestMorphology m_morphology;
   CTestGrammarFactory m_factory{&m_morphology};
   CGrammarFactoryScope m_scope{&m_factory};
-  CDataFileSet m_files;
+  CLexiconDataFileTable m_files;
   CDictionaryList* m_list = nullptr;
   CLexiconRef m_lexicon;
 };

@@ -9,9 +9,9 @@
 #include "engine/base/LanguageNumbers.h"
 #include "engine/lexicon/BlockDictionary.h"
 #include "engine/lexicon/CompressedDictWriter.h"
-#include "engine/lexicon/DataFileSet.h"
 #include "engine/lexicon/DictionaryList.h"
 #include "engine/lexicon/DirectionLexicon.h"
+#include "engine/lexicon/LexiconDataFiles.h"
 #include "engine/morphology/MorphologyErrors.h"
 #include "tests/engine/morphology/MorphologyFixture.h"
 
@@ -64,7 +64,7 @@ protected:
 
   CMorphologyGrammarFactory m_factory{&m_reader};
   CFactoryScope m_scope{&m_factory};
-  CDataFileSet m_files;
+  CLexiconDataFileTable m_files;
   CDictionaryList* m_list = nullptr;
   CLexiconRef m_lexicon;
 };

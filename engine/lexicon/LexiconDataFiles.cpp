@@ -1,6 +1,6 @@
-#include "engine/lexicon/DataFileSet.h"
+#include "engine/lexicon/LexiconDataFiles.h"
 
-const CDataFileSet::SDirection* CDataFileSet::Find(int32_t language, int32_t otherLanguage) const {
+const CLexiconDataFileTable::SDirection* CLexiconDataFileTable::Find(int32_t language, int32_t otherLanguage) const {
   for (uint32_t i = 0; i < m_directions.GetCount(); ++i) {
     const SDirection& direction = m_directions.At(i);
     if (direction.language == language && direction.otherLanguage == otherLanguage)
@@ -9,7 +9,7 @@ const CDataFileSet::SDirection* CDataFileSet::Find(int32_t language, int32_t oth
   return nullptr;
 }
 
-CDataFileSet::SDirection* CDataFileSet::Make(int32_t language, int32_t otherLanguage) {
+CLexiconDataFileTable::SDirection* CLexiconDataFileTable::Make(int32_t language, int32_t otherLanguage) {
   for (uint32_t i = 0; i < m_directions.GetCount(); ++i) {
     SDirection& direction = m_directions.ElementAt(i);
     if (direction.language == language && direction.otherLanguage == otherLanguage)
@@ -23,12 +23,12 @@ CDataFileSet::SDirection* CDataFileSet::Make(int32_t language, int32_t otherLang
   return &m_directions.ElementAt(m_directions.GetCount() - 1);
 }
 
-uint8_t CDataFileSet::IsDirectionEnabled(int32_t language, int32_t otherLanguage) const {
+uint8_t CLexiconDataFileTable::UsesPhraseReadings(int32_t language, int32_t otherLanguage) const {
   const SDirection* direction = Find(language, otherLanguage);
   return direction != nullptr ? direction->orva : 0;
 }
 
-bool CDataFileSet::SetDirectionFlag(int32_t language, int32_t otherLanguage, uint8_t flag) {
+bool CLexiconDataFileTable::SetDirectionFlag(int32_t language, int32_t otherLanguage, uint8_t flag) {
   SDirection* direction = Make(language, otherLanguage);
   if (direction == nullptr)
     return false;
@@ -36,14 +36,14 @@ bool CDataFileSet::SetDirectionFlag(int32_t language, int32_t otherLanguage, uin
   return true;
 }
 
-const CDictionaryStateArray& CDataFileSet::GetDictionaryStates(int32_t language,
+const CDictionaryStateArray& CLexiconDataFileTable::GetDictionaryStates(int32_t language,
                                                                int32_t otherLanguage) const {
   static const CDictionaryStateArray empty;
   const SDirection* direction = Find(language, otherLanguage);
   return direction != nullptr ? direction->states : empty;
 }
 
-bool CDataFileSet::SetDictionaryStates(int32_t language, int32_t otherLanguage,
+bool CLexiconDataFileTable::SetDictionaryStates(int32_t language, int32_t otherLanguage,
                                        const CDictionaryStateArray& states) {
   SDirection* direction = Make(language, otherLanguage);
   if (direction == nullptr)
