@@ -116,6 +116,11 @@ class Lemma:
         self.genders = set()   # Spanish nouns and adjectives: "m", "f"
         self.periphrastic = False  # English adjectives without -er/-est
         self.synthetic = False
+        self.derived = set()   # cells made here, not given by the source
+
+    def source_cells(self):
+        """The cells the source itself gives."""
+        return {c: t for c, t in self.cells.items() if c not in self.derived}
 
     def add(self, cell, text):
         texts = self.cells.setdefault(cell, [])
@@ -149,6 +154,7 @@ def collect(generator_paths, language):
         for entry in lemmas.values():
             if entry.pos == "verb" and (7, 2) in entry.cells:
                 entry.cells[(9, 1)] = list(entry.cells[(7, 2)])
+                entry.derived.add((9, 1))
     if language == "English":
         for entry in lemmas.values():
             # The headword is the generator's own base form: the US spelling
@@ -161,6 +167,7 @@ def collect(generator_paths, language):
                 entry.periphrastic = True
                 entry.cells[(1, 2)] = ["more " + base]
                 entry.cells[(1, 3)] = ["most " + base]
+                entry.derived.update(((1, 2), (1, 3)))
     return lemmas
 
 
@@ -170,6 +177,8 @@ def _possessives(entry):
     plural in -s, else "'s"."""
     if (1, 1) in entry.cells:
         entry.cells[(1, 3)] = [entry.cells[(1, 1)][0] + "'s"]
+        entry.derived.add((1, 3))
     if (1, 2) in entry.cells:
         plural = entry.cells[(1, 2)][0]
         entry.cells[(1, 4)] = [plural + ("'" if plural.endswith("s") else "'s")]
+        entry.derived.add((1, 4))

@@ -58,11 +58,11 @@ def cell_text(cells):
                     for (f, s), texts in sorted(cells.items()))
 
 
-def run_match(tools, folder, language, rows):
+def run_match(tools, folder, language, rows, name="match"):
     """rows: (lemma, pos code, [classes], cells). Answers, per row, the list
     of classes that give every cell and the first miss (one class asked)."""
-    path_in = os.path.join(folder, "match.in")
-    path_out = os.path.join(folder, "match.out")
+    path_in = os.path.join(folder, name + ".in")
+    path_out = os.path.join(folder, name + ".out")
     with open(path_in, "w", encoding="cp1252", newline="\n") as f:
         for lemma, code, classes, cells in rows:
             f.write("%s\t%d\t%s\t%s\n" % (lemma, code, ",".join(map(str, classes)),

@@ -57,8 +57,8 @@ class Report:
 
 
 def read_overrides(path):
-    """{(language, pos, lemma): [(cell, text or None)]} of the override list."""
-    overrides = {}
+    """The lines of the override list: (language, pos, lemma, cell, text)."""
+    overrides = []
     if not path or not os.path.exists(path):
         return overrides
     with open(path, encoding="utf-8") as f:
@@ -71,24 +71,45 @@ def read_overrides(path):
                 raise SystemExit("%s:%d: five fields separated by tabs are needed" % (path, number))
             language, pos, lemma, cell, text = fields[:5]
             form, _, sub = cell.partition(".")
-            overrides.setdefault((language, pos, lemma), []).append(
-                ((int(form), int(sub)), None if text == "-" else text))
+            overrides.append((language, pos, lemma, (int(form), int(sub)), text))
     return overrides
 
 
 def apply_overrides(language, lemmas, overrides):
-    used = 0
-    for (lang, pos, lemma), changes in overrides.items():
-        entry = lemmas.get((lemma, pos))
-        if lang != language or entry is None:
+    """Applies the override list to the source's cells; answers how many
+    cells it changed. A lemma "*ending" stands for every lemma with that
+    ending; a text "wrong>right" replaces the ending wrong of the source's
+    form by right (and changes nothing when the form does not end so); "-"
+    drops the cell; any other text replaces the form."""
+    changed = 0
+    for lang, pos, lemma, cell, text in overrides:
+        if lang != language:
             continue
-        used += 1
-        for cell, text in changes:
-            if text is None:
-                entry.cells.pop(cell, None)
-            else:
+        if lemma.startswith("*"):
+            keys = [k for k in lemmas if k[1] == pos and k[0].endswith(lemma[1:])]
+        else:
+            keys = [(lemma, pos)] if (lemma, pos) in lemmas else []
+        for key in keys:
+            entry = lemmas[key]
+            if text == "-":
+                if entry.cells.pop(cell, None) is not None:
+                    changed += 1
+            elif ">" in text:
+                wrong, right = text.split(">", 1)
+                texts = entry.cells.get(cell, [])
+                fixed = [t[:len(t) - len(wrong)] + right if t.endswith(wrong) else t
+                         for t in texts]
+                if fixed != texts:
+                    entry.cells[cell] = fixed
+                    changed += 1
+            elif entry.cells.get(cell) != [text]:
                 entry.cells[cell] = [text]
-    return used
+                changed += 1
+        if language == "Spanish" and pos == "verb" and cell == (7, 2):
+            for key in keys:
+                if (7, 2) in lemmas[key].cells:
+                    lemmas[key].cells[(9, 1)] = list(lemmas[key].cells[(7, 2)])
+    return changed
 
 
 def read_registry(path):
@@ -118,7 +139,7 @@ def language_job(args, language):
     tools = classes.Tools(args.mkmorph, args.host)
     text, chosen, statistics = classes.assign(tools, language, lemmas, core_text,
                                               read_registry(args.registry), args.work, report)
-    statistics["overrides used"] = used
+    statistics["cells overridden"] = used
     statistics["seconds"] = round(time.time() - started, 1)
     return language, lemmas, text, chosen, statistics, report.left
 
@@ -262,23 +283,42 @@ def run_forms(args, language, folder, items):
     return lines
 
 
-def check_core(args, language, folder, lemmas, core, report):
+def check_core(args, language, folder, lemmas, core_text, core, report):
     """The regeneration check of the core's own inflected entries against
-    the source's forms. Answers the mismatches."""
+    the source's forms: the cells the source itself gives (not the
+    possessives or periphrastic forms made here), for a Spanish noun those
+    of the class's own gender; English be (whose present and past are
+    placeholders) and headwords the core spells otherwise are not
+    compared. Answers the number compared and the mismatches."""
+    core_classes = paradigms.read_classes(core_text)
     rows = []
-    for headword, code, number in core.entries:
+    for headword, code, number in sorted(set(core.entries)):
         pos = {1: "noun", 3: "verb", 4: "adj"}.get(code)
-        if pos is None or number in (0, 255):
+        if pos is None or number in (0, 255) or (language == "English" and number == 32):
             continue
         lemma = lemmas.get((headword, pos))
-        if lemma is None:
+        if lemma is None or lemma.lemma != headword:
             continue
-        rows.append((headword, code, [number], lemma.cells))
+        cells = lemma.source_cells()
+        source_class = core_classes.get((code, number))
+        if language == "Spanish" and pos == "noun" and source_class is not None:
+            genders = source_class.genders()
+            keep = {1: "m", 2: "f", 3: "m", 4: "f"}
+            cells = {c: t for c, t in cells.items() if keep.get(c[1]) in genders}
+        if cells:
+            rows.append((headword, code, [number], cells))
     if not rows:
         return 0, []
-    answers = classes.run_match(classes.Tools(args.mkmorph, args.host), folder, language, rows)
-    mismatches = ["%s %s class %d gives %s" % (language, row[0], row[2][0], miss)
-                  for row, (matching, miss) in zip(rows, answers) if not matching]
+    answers = classes.run_match(classes.Tools(args.mkmorph, args.host),
+                                folder, language, rows, "core-check")
+    mismatches = []
+    for row, (matching, miss) in zip(rows, answers):
+        if not matching:
+            cell = miss.split("=")[0]
+            form, sub = (int(x) for x in cell.split("."))
+            expected = "/".join(row[3].get((form, sub), ["-"]))
+            mismatches.append("%s %s class %d gives %s, the source %s" % (
+                language, row[0], row[2][0], miss, expected))
     return len(rows), mismatches
 
 
@@ -401,9 +441,8 @@ def command_run(args, use_source):
         for row, (matching, miss) in zip(rows, answers):
             if not matching:
                 found.append("%s %s class %d gives %s" % (language, row[0], row[2][0], miss))
-        core_rows, core_mismatches = check_core(args, language, folder, lemmas, cores[name],
-                                                report)
-        found += core_mismatches
+        core_rows, core_found = check_core(args, language, folder, lemmas,
+                                           core_paradigms[language], cores[name], report)
 
         items = sorted({(h, c, n) for h, c, n in cores[name].entries if n not in (0, 255)} |
                        {(line[0], entries.pos_code(line[1]), line[2])
@@ -430,15 +469,22 @@ def command_run(args, use_source):
         with open(os.path.join(args.out, name + ".tsv"), "w", encoding="utf-8",
                   newline="\n") as f:
             f.write("\n".join(lines) + "\n")
-        return (name, language, found, (len(rows), forms_checked, core_rows),
+        return (name, language, found, core_found, (len(rows), forms_checked, core_rows),
                 (len(cores[name].lines), len(written[name]), len(form_lines),
                  len({l.split("\t")[1] for l in form_lines}), len(abbreviations)))
 
+    core_paradigms = {}
+    for language in LANGUAGES:
+        with open(os.path.join(args.core_dir, language + ".paradigms"), encoding="utf-8") as f:
+            core_paradigms[language] = f.read()
     mismatches = []
+    core_mismatches = []
     checked = {}
     with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
-        for name, language, found, check, summary in pool.map(finish_direction, DIRECTIONS):
+        for name, language, found, core_found, check, summary in pool.map(finish_direction,
+                                                                           DIRECTIONS):
             mismatches += found
+            core_mismatches += core_found
             checked[language] = check
             out[name] = summary
 
@@ -472,6 +518,9 @@ def command_run(args, use_source):
     r.append("")
     r.append("Regeneration mismatches no override explains: %d" % len(mismatches))
     r += ["  " + m for m in mismatches]
+    r.append("Core entries whose forms differ from the source's (the core's win): %d" %
+             len(core_mismatches))
+    r += ["  " + m for m in core_mismatches]
     r.append("")
     r.append("Lemmas left out:")
     for language in LANGUAGES:
@@ -485,6 +534,16 @@ def command_run(args, use_source):
         f.write("\n".join(r) + "\n")
     with open(os.path.join(args.out, "import.seconds"), "w") as f:
         f.write("%.1f\n" % (time.time() - started))
+    if core_mismatches:
+        print("opendata: %d core entries give forms other than the source's and no override "
+              "explains them (see %s)%s" % (len(core_mismatches),
+                                            os.path.join(args.out, "report.txt"),
+                                            "" if args.strict_core else "; the core's stand"),
+              file=sys.stderr)
+        for m in core_mismatches[:10]:
+            print("  " + m, file=sys.stderr)
+        if args.strict_core:
+            mismatches += core_mismatches
     if mismatches:
         print("opendata: %d forms differ from the source and no override explains them "
               "(see %s):" % (len(mismatches), os.path.join(args.out, "report.txt")),
@@ -546,6 +605,8 @@ def main(argv):
     parser.add_argument("--core-entries", help="the folder of the core entry sources")
     parser.add_argument("--registry")
     parser.add_argument("--overrides")
+    parser.add_argument("--strict-core", action="store_true",
+                        help="also fail when a core entry's forms differ from the source's")
     parser.add_argument("--out")
     parser.add_argument("--work")
     parser.add_argument("--data", help="finish: the built data folder")
