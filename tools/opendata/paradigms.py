@@ -147,5 +147,5 @@ def write_class(pos, number, chains, features, name):
         while replacements and replacements[-1] == "":
             replacements = replacements[:-1]
         lines.append("form %d" % form)
-        lines.append("step " + " ; ".join([pattern] + replacements))
+        lines.append("step " + pattern + "".join(" ; " + r if r else " ;" for r in replacements))
     return "\n".join(lines) + "\n"
