@@ -235,6 +235,8 @@ def build_direction(name, ranked, lemmas, chosen, core, report, target_lemmas):
         seen.add(line[:4] + ("",))
         written.append((line, target_pos[1], pair.target_lemma))
         counts["written"] += 1
+    # The readings of a headword before its phrase entries, which give none.
+    written.sort(key=lambda item: bool(item[0][5]))
     return written, counts
 
 
