@@ -534,7 +534,7 @@ CPairSession* CMTEngine::GetSession(int32_t session) const {
 int32_t CMTEngine::GetSessionStatus(int32_t session) {
   CPairSession* s = GetSession(session);
   if (s == nullptr)
-    return 0;
+    return -1;
   const int32_t status = s->m_status;
   s->m_status = 0;
   return status;
@@ -607,7 +607,7 @@ CStringPair CMTEngine::GetPartOfSpeechNames(int32_t index, int32_t partOfSpeech)
   CPairSession* session = GetSession(index);
   if (session == nullptr || !ValidPartOfSpeech(partOfSpeech))
     return CStringPair();
-  return GetPosNames(partOfSpeech, session->m_interfaceLanguage);
+  return GetPosNames(partOfSpeech, PrimaryLangId(session->m_interfaceLanguage));
 }
 
 CPosAttrListRef CMTEngine::AttributeRecord(int32_t index, int32_t partOfSpeech) {

@@ -48,6 +48,7 @@
 #include "engine/model/SentenceContext.h"
 #include "engine/model/StringPairList.h"
 #include "engine/model/TreeNode.h"
+#include "engine/rules/RuleMachine.h"
 
 class CCommandLine;
 class CDirectionLexicon;
@@ -74,6 +75,9 @@ public:
   CStringPairListRef m_outputWords;
   CContextRef m_context;
   CNodeRef m_root;
+  // The machine of a stepped run, for inspection; none unless a stepping
+  // start handed one back.
+  CRuleMachineRef m_machine;
   // The tokenizer texts.
   CPoolString m_tokenText1;
   CPoolString m_tokenText2;
@@ -164,6 +168,31 @@ public:
   virtual int32_t GetSessionMarkerA(int32_t session);
   virtual int32_t GetSessionMarkerB(int32_t session);
 
+  // One word per reading that the session's source lexicon gives the word
+  // (none for a word no dictionary knows); status 11 as LookupSourceText.
+  virtual CGrowArray<CWordRef> LookupSourceWord(int32_t session, CWideString word);
+  // The display names of the parts of speech 0 to 20 in the session's
+  // interface language: 21 texts; none for an invalid session.
+  virtual CGrowArray<CWideString> GetPartOfSpeechNames(int32_t session);
+
+  // --- Reserved operations: fixed answers, arguments unused ---
+  virtual int32_t QueryText(CWideString text);                                   // 0
+  virtual int32_t Reserved31(int32_t session, CWideString first, CWideString second);  // -1
+  virtual int32_t Reserved32();                                                  // -1
+  virtual int32_t Reserved33();                                                  // -1
+  virtual int32_t Reserved36(int32_t session, CWideString text);                 // 0
+  virtual int32_t Reserved37();                                                  // 1
+  virtual int32_t QuerySessionText(int32_t session, CWideString text);           // 0
+  virtual CWideString Reserved85(int32_t session, CWordRef word);                // empty
+  virtual int32_t Reserved87();                                                  // 0
+  virtual void Reserved88(int32_t session, CWideString text);                    // nothing
+  virtual CWideString Reserved89();                                              // empty
+  virtual int32_t Reserved90();                                                  // 1
+  virtual CWideString Reserved91();                                              // empty
+  virtual CWideString Reserved92();                                              // empty
+  virtual CNodeRef Reserved93();                                                 // empty
+  virtual void Reserved96();                                                     // nothing
+
   // --- Step-by-step run ---
   virtual void SetRunParameters(int32_t first, int32_t second);
   // Stores the three in the session and empties its output words.
@@ -174,6 +203,11 @@ public:
   virtual int32_t RunSession(int32_t session);
   virtual CStringPairListRef GetSessionOutput(int32_t session);
   virtual CContextRef GetSessionContext(int32_t session);
+  // The steps to the node the session's rule machine stands on (the node
+  // its next test examines); an empty path without machine or for an
+  // invalid session.
+  virtual CPathStepsRef GetRuleMachinePath(int32_t session);
+  virtual CPathStepsRef GetRuleMachineTestedNode(int32_t session);
 
   // --- The rule store of the session's direction ---
   // Each forwards to one operation of the store behind the binding's rules

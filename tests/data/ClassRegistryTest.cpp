@@ -43,9 +43,17 @@ std::string Trim(const std::string& text) {
 int PartOfSpeechNamed(const std::string& name) {
   const std::pair<const char*, int> names[] = {{"Unknown", kPosUnknown},
                                                {"Noun", kPosNoun},
+                                               {"Pronoun", kPosPronoun},
                                                {"Verb", kPosVerb},
                                                {"Adjective", kPosAdjective},
-                                               {"Adverb", kPosAdverb}};
+                                               {"Adverb", kPosAdverb},
+                                               {"Demonstrative", kPosDemonstrative},
+                                               {"Article", kPosArticle},
+                                               {"Relative", kPosRelative},
+                                               {"PossessiveAdjective", kPosPossessiveAdjective},
+                                               {"Interrogative", kPosInterrogative},
+                                               {"PPro", kPosPPro},
+                                               {"Quantifier", kPosQuantifier}};
   for (auto [text, code] : names) {
     if (name == text)
       return code;

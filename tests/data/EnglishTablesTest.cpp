@@ -89,6 +89,12 @@ constexpr SLemmaCase kVerbs[] = {
     {"hold", 54, "hold holds held held holding"},
     {"build", 55, "build builds built built building"},
     {"mean", 56, "mean means meant meant meaning"},
+    {"teach", 57, "teach teaches taught taught teaching"},
+    {"catch", 58, "catch catches caught caught catching"},
+    {"draw", 59, "draw draws drew drawn drawing"},
+    {"ride", 60, "ride rides rode ridden riding"},
+    {"sing", 61, "sing sings sang sung singing"},
+    {"swim", 62, "swim swims swam swum swimming"},
 };
 
 // Singular, plural, singular possessive, plural possessive.
@@ -133,6 +139,29 @@ constexpr SLemmaCase kAdverbs[] = {
 };
 
 }  // namespace
+
+// Articles and demonstratives: the plural (an) as sub-form 2; personal
+// pronouns: subject, object, possessive, reflexive.
+TEST_F(EnglishTables, ClosedClassesGiveTheirForms) {
+  struct SClosed {
+    const char* lemma;
+    uint8_t partOfSpeech;
+    uint8_t inflectionClass;
+    const char* forms;
+  };
+  for (const SClosed& c : {SClosed{"a", kPosArticle, 1, "a an"},
+                           {"this", kPosDemonstrative, 1, "this these"},
+                           {"that", kPosDemonstrative, 2, "that those"},
+                           {"I", kPosPPro, 1, "I me mine myself"},
+                           {"you", kPosPPro, 2, "you you yours yourself"},
+                           {"he", kPosPPro, 3, "he him his himself"},
+                           {"she", kPosPPro, 4, "she her hers herself"},
+                           {"it", kPosPPro, 5, "it it its itself"},
+                           {"we", kPosPPro, 6, "we us ours ourselves"},
+                           {"they", kPosPPro, 7, "they them theirs themselves"},
+                           {"you", kPosPPro, 8, "you you yours yourselves"}})
+    ExpectForms(c.lemma, c.partOfSpeech, c.inflectionClass, c.forms);
+}
 
 TEST_F(EnglishTables, VerbsGiveEveryForm) {
   for (const SLemmaCase& c : kVerbs)

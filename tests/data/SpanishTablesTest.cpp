@@ -206,6 +206,22 @@ constexpr SFormCase kVerbForms[] = {
     {"seguir", 22, 1, "siguiendo seguido seguida seguidos seguidas seguir"},
     {"seguir", 22, 2, "sigo sigues sigue seguimos seguís siguen"},
     {"seguir", 22, 7, "siga sigas siga sigamos sigáis sigan"},
+    {"leer", 23, 1, "leyendo leído leída leídos leídas leer"},
+    {"leer", 23, 2, "leo lees lee leemos leéis leen"},
+    {"leer", 23, 3, "leí leíste leyó leímos leísteis leyeron"},
+    {"creer", 23, 8, "creyera creyeras creyera creyéramos creyerais creyeran"},
+    {"abrir", 24, 1, "abriendo abierto abierta abiertos abiertas abrir"},
+    {"abrir", 24, 3, "abrí abriste abrió abrimos abristeis abrieron"},
+    {"cubrir", 24, 1, "cubriendo cubierto cubierta cubiertos cubiertas cubrir"},
+    {"escribir", 25, 1, "escribiendo escrito escrita escritos escritas escribir"},
+    {"describir", 25, 2, "describo describes describe describimos describís describen"},
+    {"romper", 26, 1, "rompiendo roto rota rotos rotas romper"},
+    {"romper", 26, 3, "rompí rompiste rompió rompimos rompisteis rompieron"},
+    {"reír", 27, 1, "riendo reído reída reídos reídas reír"},
+    {"reír", 27, 2, "río ríes ríe reímos reís ríen"},
+    {"reír", 27, 3, "reí reíste rió reímos reísteis rieron"},
+    {"sonreír", 27, 7, "sonría sonrías sonría sonriamos sonriáis sonrían"},
+    {"reír", 27, 9, "rías ríe ría riamos reíd rían"},
     {"obtener", 40, 2, "obtengo obtienes obtiene obtenemos obtenéis obtienen"},
     {"querer", 58, 2, "quiero quieres quiere queremos queréis quieren"},
     {"querer", 58, 3, "quise quisiste quiso quisimos quisisteis quisieron"},
@@ -255,6 +271,46 @@ constexpr SLemmaCase kNouns[] = {
     {"crisis", 14, "crisis crisis crisis crisis"},
     {"interés", 15, "interés interés intereses intereses"},
     {"estudiante", 16, "estudiante estudiante estudiantes estudiantes"},
+    {"jardín", 17, "jardín jardín jardines jardines"},
+    {"autobús", 18, "autobús autobús autobuses autobuses"},
+};
+
+// Closed classes: form 1 m.sg f.sg m.pl f.pl (the demonstratives' neuter
+// fifth); possessives' form 2 the stressed form; personal pronouns'
+// subject, direct and indirect object, after a preposition, possessive,
+// reflexive.
+struct SClosedCase {
+  const char* lemma;
+  uint8_t partOfSpeech;
+  uint8_t inflectionClass;
+  const char* forms;
+};
+
+constexpr SClosedCase kClosed[] = {
+    {"el", kPosArticle, 1, "el la los las - -"},
+    {"un", kPosArticle, 2, "un una unos unas - -"},
+    {"este", kPosDemonstrative, 1, "este esta estos estas esto -"},
+    {"ese", kPosDemonstrative, 1, "ese esa esos esas eso -"},
+    {"aquel", kPosDemonstrative, 2, "aquel aquella aquellos aquellas aquello -"},
+    {"mi", kPosPossessiveAdjective, 1, "mi mi mis mis | mío mía míos mías"},
+    {"su", kPosPossessiveAdjective, 2, "su su sus sus | suyo suya suyos suyas"},
+    {"nuestro", kPosPossessiveAdjective, 3,
+     "nuestro nuestra nuestros nuestras | nuestro nuestra nuestros nuestras"},
+    {"mucho", kPosQuantifier, 1, "mucho mucha muchos muchas -"},
+    {"bastante", kPosQuantifier, 2, "bastante bastante bastantes bastantes -"},
+    {"cada", kPosQuantifier, 3, "cada cada cada cada cada"},
+    {"varios", kPosQuantifier, 4, "- - varios varias -"},
+    {"cuál", kPosInterrogative, 2, "cuál cuál cuáles cuáles -"},
+    {"quien", kPosRelative, 2, "quien quien quienes quienes"},
+    {"yo", kPosPPro, 1, "yo me me mí mío me"},
+    {"tú", kPosPPro, 2, "tú te te ti tuyo te"},
+    {"él", kPosPPro, 3, "él lo le él suyo se"},
+    {"ella", kPosPPro, 4, "ella la le ella suya se"},
+    {"usted", kPosPPro, 5, "usted lo le usted suyo se"},
+    {"nosotros", kPosPPro, 6, "nosotros nos nos nosotros nuestro nos"},
+    {"vosotras", kPosPPro, 9, "vosotras os os vosotras vuestra os"},
+    {"ellos", kPosPPro, 10, "ellos los les ellos suyos se"},
+    {"ustedes", kPosPPro, 12, "ustedes los les ustedes suyos se"},
 };
 
 // Adjectives: form 1 (m.sg f.sg m.pl f.pl, no fifth form), form 2 the
@@ -294,6 +350,11 @@ TEST_F(SpanishTables, OtherVerbClassesGiveTheirTellingForms) {
 TEST_F(SpanishTables, NounsGiveEveryFormWhateverTheGender) {
   for (const SLemmaCase& c : kNouns)
     ExpectForms(c.lemma, kPosNoun, c.inflectionClass, c.forms);
+}
+
+TEST_F(SpanishTables, ClosedClassesGiveGenderNumberAndCase) {
+  for (const SClosedCase& c : kClosed)
+    ExpectForms(c.lemma, c.partOfSpeech, c.inflectionClass, c.forms);
 }
 
 TEST_F(SpanishTables, AdjectivesGiveGenderNumberAndSuperlative) {

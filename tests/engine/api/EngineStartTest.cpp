@@ -270,6 +270,9 @@ TEST_F(EngineStartTest, WithoutDirectionsASessionHasAnEmptyBinding) {
   EXPECT_EQ(engine.GetSessionSourceLanguage(session), 0);
   EXPECT_EQ(engine.LookupSentence(session, CWideString(u"etc.")), 0);
   EXPECT_EQ(engine.GetSessionStatus(session), 1);
+  // An index with no session behind it answers -1, not a clean status.
+  EXPECT_EQ(engine.GetSessionStatus(session + 1), -1);
+  EXPECT_EQ(engine.GetSessionStatus(-1), -1);
 }
 
 TEST_F(EngineStartTest, SessionsBindDirectionsAndKeepTheirOwnValues) {
