@@ -8,6 +8,7 @@ holds them. Every choice is made by the engine's own generation (the
 opendata host over the tables mkmorph writes), never by a copy of it.
 """
 
+import concurrent.futures
 import os
 import struct
 import subprocess
@@ -58,23 +59,32 @@ def cell_text(cells):
                     for (f, s), texts in sorted(cells.items()))
 
 
-def run_match(tools, folder, language, rows, name="match"):
+def run_match(tools, folder, language, rows, name="match", parts=3):
     """rows: (lemma, pos code, [classes], cells). Answers, per row, the list
-    of classes that give every cell and the first miss (one class asked)."""
-    path_in = os.path.join(folder, name + ".in")
-    path_out = os.path.join(folder, name + ".out")
-    with open(path_in, "w", encoding="cp1252", newline="\n") as f:
-        for lemma, code, classes, cells in rows:
-            f.write("%s\t%d\t%s\t%s\n" % (lemma, code, ",".join(map(str, classes)),
-                                          cell_text(cells)))
-    subprocess.run([tools.host, "match", folder, str(LANGUAGE_NUMBERS[language]), path_in,
-                    path_out], check=True)
-    answers = []
-    with open(path_out, encoding="cp1252") as f:
-        for line in f:
-            fields = line.rstrip("\n").split("\t")
-            matching = [int(c) for c in fields[2].split(",") if c] if len(fields) > 2 else []
-            answers.append((matching, fields[3] if len(fields) > 3 else ""))
+    of classes that give every cell and the first miss (one class asked).
+    The rows go to a few host processes side by side."""
+    size = max(1, -(-len(rows) // parts))
+    chunks = [rows[i:i + size] for i in range(0, len(rows), size)] or [[]]
+
+    def run(index):
+        path_in = os.path.join(folder, "%s.%d.in" % (name, index))
+        path_out = os.path.join(folder, "%s.%d.out" % (name, index))
+        with open(path_in, "w", encoding="cp1252", newline="\n") as f:
+            for lemma, code, classes, cells in chunks[index]:
+                f.write("%s\t%d\t%s\t%s\n" % (lemma, code, ",".join(map(str, classes)),
+                                                cell_text(cells)))
+        subprocess.run([tools.host, "match", folder, str(LANGUAGE_NUMBERS[language]), path_in,
+                        path_out], check=True)
+        answers = []
+        with open(path_out, encoding="cp1252") as f:
+            for line in f:
+                fields = line.rstrip("\n").split("\t")
+                matching = [int(c) for c in fields[2].split(",") if c] if len(fields) > 2 else []
+                answers.append((matching, fields[3] if len(fields) > 3 else ""))
+        return answers
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=len(chunks)) as pool:
+        answers = [a for part in pool.map(run, range(len(chunks))) for a in part]
     if len(answers) != len(rows):
         raise RuntimeError("the opendata host answered %d of %d lines" % (len(answers), len(rows)))
     return answers

@@ -26,6 +26,7 @@ import argparse
 import concurrent.futures
 import os
 import shutil
+import subprocess
 import sys
 import time
 
@@ -272,7 +273,6 @@ def run_forms(args, language, folder, items):
     with open(path_in, "w", encoding="cp1252", newline="\n") as f:
         for headword, code, number in items:
             f.write("%s\t%d\t%d\n" % (headword, code, number))
-    import subprocess
     subprocess.run([args.host, "forms", folder, str(classes.LANGUAGE_NUMBERS[language]),
                     path_in, path_out], check=True)
     lines = []
@@ -436,20 +436,24 @@ def command_run(args, use_source):
             raise RuntimeError(error)
         rows = [(lemmas[key].lemma, paradigms.POS_CODES[key[1]], [number], lemmas[key].cells)
                 for key, number in sorted(chosen.items())]
-        answers = classes.run_match(classes.Tools(args.mkmorph, args.host), folder, language,
-                                    rows)
+        items = sorted({(h, c, n) for h, c, n in cores[name].entries if n not in (0, 255)} |
+                       {(line[0], entries.pos_code(line[1]), line[2])
+                        for line, _, _ in written[name] if line[2] != 0})
+        # The check, the core's check and the full-form index side by side.
+        with concurrent.futures.ThreadPoolExecutor(max_workers=3) as side:
+            matched = side.submit(classes.run_match, classes.Tools(args.mkmorph, args.host),
+                                  folder, language, rows)
+            core_checked = side.submit(check_core, args, language, folder, lemmas,
+                                       core_paradigms[language], cores[name], report)
+            formed = side.submit(run_forms, args, language, folder, items)
+            answers = matched.result()
+            core_rows, core_found = core_checked.result()
+            form_lines = formed.result()
         forms_checked = sum(len(r[3]) for r in rows)
         found = []
         for row, (matching, miss) in zip(rows, answers):
             if not matching:
                 found.append("%s %s class %d gives %s" % (language, row[0], row[2][0], miss))
-        core_rows, core_found = check_core(args, language, folder, lemmas,
-                                           core_paradigms[language], cores[name], report)
-
-        items = sorted({(h, c, n) for h, c, n in cores[name].entries if n not in (0, 255)} |
-                       {(line[0], entries.pos_code(line[1]), line[2])
-                        for line, _, _ in written[name] if line[2] != 0})
-        form_lines = run_forms(args, language, folder, items)
         form_lines = sorted(set(form_lines) - set(cores[name].forms))
         abbreviations = sorted(set(cores[name].abbreviations) |
                                {entries.key_form(line[0]) for line, _, _ in written[name]
