@@ -193,6 +193,25 @@ public:
   virtual CNodeRef Reserved93();                                                 // empty
   virtual void Reserved96();                                                     // nothing
 
+  // --- Sentence translation ---
+  // The translation of one sentence with its unknown words marked as the
+  // option "Unfound Word Marker" says ("None": the byte 0x86, U+2020 in
+  // the answer, around the word; "*" before it; "[]" around it); an empty
+  // text for an invalid session. The rules pass's error becomes the
+  // session's status; a session without rules pass gets status 1. The
+  // text is assembled whatever the status.
+  virtual CWideString TranslateSentence(int32_t session, CWideString text);
+  // The same, except that "None" gives the bare word.
+  virtual CWideString TranslateSentenceText(int32_t session, CWideString text);
+  // The input words of an 8-bit sentence text: the sentence scanner's
+  // tokens with the session's two tokenizer texts; a word's trailing period
+  // stays only when LookupSentence knows the word with it.
+  virtual CStringPairListRef BuildInputWords(int32_t session, const CPoolString& text);
+  // The output text of the output words (see engine/api/OutputText.h).
+  static CPoolString AssembleOutput(const CStringPairListRef& outputWords,
+                                    const CContextRef& context, const CPoolString& prefix,
+                                    const CPoolString& suffix, bool appendSecond);
+
   // --- Step-by-step run ---
   virtual void SetRunParameters(int32_t first, int32_t second);
   // Stores the three in the session and empties its output words.
@@ -386,6 +405,7 @@ private:
   Result RuleStoreCall(int32_t session, Result invalid, Call call);
   template <typename Call>
   CWideString RuleStoreText(int32_t session, Call call);
+  CWideString TranslateWithMarks(int32_t session, const CWideString& text, bool noneIsBare);
   // The option set a new session starts with.
   COptionSet DefaultOptions() const;
   CPairSession* TakeFreeRecord();

@@ -167,6 +167,12 @@ void CContextRef::SetAntecedents1(const CAntecedentTableRef& table) {
     m_context->SetAntecedents1(table);
 }
 
+void CContextRef::SetAntecedents2(const CAntecedentTableRef& table) {
+  Detach();
+  if (m_context != nullptr)
+    m_context->SetAntecedents2(table);
+}
+
 CLexItemRef CContextRef::GetItem(uint32_t i) const {
   return m_context != nullptr ? m_context->GetItem(i) : CLexItemRef();
 }

@@ -30,6 +30,7 @@ public:
   CAntecedentTableRef GetAntecedents1() const { return m_antecedents1; }
   CAntecedentTableRef GetAntecedents2() const { return m_antecedents2; }
   void SetAntecedents1(const CAntecedentTableRef& table) { m_antecedents1 = table; }
+  void SetAntecedents2(const CAntecedentTableRef& table) { m_antecedents2 = table; }
 
   // Room for i + 1 items, item i shared; the count grows to i + 1. An
   // index at or past the list limit (32000) is ignored.
@@ -88,6 +89,7 @@ public:
   CAntecedentTableRef GetAntecedents1() const;
   CAntecedentTableRef GetAntecedents2() const;
   void SetAntecedents1(const CAntecedentTableRef& table);
+  void SetAntecedents2(const CAntecedentTableRef& table);
   CLexItemRef GetItem(uint32_t i) const;
   void SetItem(uint32_t i, const CLexItemRef& item);
   uint32_t GetItemCount() const;

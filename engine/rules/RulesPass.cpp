@@ -95,6 +95,9 @@ void CRulesPass::Run(CPairSession*, const CStringPairListRef& inputWords,
                      const COptionSet* options, int32_t, int32_t) {
   if (m_error != 0 || m_store == nullptr)
     return;
+  // Preparation rewrites the context's word items; a failed run puts the
+  // caller's context back, so that it hands nothing on.
+  const CContextRef before = context != nullptr ? *context : CContextRef();
   CSentenceTextRef text =
       CreateSentenceText(m_sourceLanguage, m_targetLanguage, m_sourceLexicon, context);
   if (!text.IsEmpty())
@@ -104,6 +107,8 @@ void CRulesPass::Run(CPairSession*, const CStringPairListRef& inputWords,
                                                     m_rulesetCache, m_keyedCache);
   if (machine.HasError()) {
     m_error = PassErrorOf(MachineError(machine));
+    if (context != nullptr)
+      *context = before;
     return;
   }
   const CNodeRef root = text.GetRoot();
@@ -111,6 +116,8 @@ void CRulesPass::Run(CPairSession*, const CStringPairListRef& inputWords,
   (void)machine.RunRuleset(m_store, kMainRuleset, root, false);
   if (machine.HasError()) {
     m_error = PassErrorOf(MachineError(machine));
+    if (context != nullptr)
+      *context = before;
     return;
   }
   // A complete run leaves the machine stopped, not finished; finishing it

@@ -386,7 +386,7 @@ TEST_F(EngineStartTest, RunSessionRunsTheRulesOverTheLoadedState) {
   engine.LoadSentenceState(session, words, CContextRef(), CNodeRef());
   EXPECT_EQ(engine.RunSession(session), 1);
   EXPECT_EQ(engine.GetSessionStatus(session), 0);
-  // The tiny rules leave the sentence as it came: two output words.
+  // "white house" becomes "casa blanca": two output words.
   EXPECT_EQ(engine.GetSessionOutput(session).GetCount(), 2u);
   // A status left from before makes the answer 0.
   engine.SelectDirection(session, 9);

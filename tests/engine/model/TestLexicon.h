@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/EngineAlloc.h"
@@ -75,6 +76,28 @@ public:
     return result;
   }
 
+  // The parts of a split word (see SplitWord), each looked up; else the
+  // word itself when an item has it as its head word; else nothing.
+  CGrowArray<CWordRef> LookupText(const CPoolString& text, bool atSentenceStart,
+                                  CDefEntryListRef* definitions) override {
+    CGrowArray<CWordRef> words;
+    for (const auto& [whole, parts] : m_splits) {
+      if (whole != text.GetText())
+        continue;
+      for (const std::string& part : parts)
+        words.Append(LookupWord(CPoolString(part.c_str()), atSentenceStart, definitions));
+      return words;
+    }
+    if (LookupEntries(text, atSentenceStart, 0))
+      words.Append(LookupWord(text, atSentenceStart, definitions));
+    return words;
+  }
+
+  // LookupText gives the parts for the whole word.
+  void SplitWord(const char* whole, std::vector<std::string> parts) {
+    m_splits.emplace_back(whole, std::move(parts));
+  }
+
   bool LookupHeadword(const CPoolString& word, CLexEntryRef& entries, bool formsAllowed) override {
     m_headwordCalls.push_back({word.GetText(), formsAllowed});
     bool found = false;
@@ -99,6 +122,7 @@ public:
 
 private:
   std::vector<STestEntry> m_entries;
+  std::vector<std::pair<std::string, std::vector<std::string>>> m_splits;
   CLanguageGrammarRef m_grammar;
 };
 
