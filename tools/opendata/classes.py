@@ -123,9 +123,13 @@ def _free_numbers(core_classes, registry, language, code):
     return [n for n in range(FIRST_FREE_CLASS, 255) if n not in used]
 
 
-def assign(tools, language, lemmas, core_text, registry, work, report):
+def assign(tools, language, lemmas, core_text, registry, work, report, weight=None):
     """Chooses a class for every lemma. Answers (paradigm source, {key:
-    class}, statistics); the lemmas left out are reported."""
+    class}, statistics); the lemmas left out are reported. Induced classes
+    go in by their number of lemmas, then by the weight of their lemmas
+    (their number of translations), so that the pool keeps the classes
+    that serve most."""
+    weight = weight or {}
     core_classes = paradigms.read_classes(core_text)
     folder = os.path.join(work, language + "-core")
     error = write_tables(tools, core_text, folder, language)
@@ -168,7 +172,8 @@ def assign(tools, language, lemmas, core_text, registry, work, report):
         features = _features(language, lemma.pos, lemma)
         group_key = (lemma.pos, paradigms.signature(chains), tuple(sorted(features.items())))
         groups.setdefault(group_key, [chains, features, []])[2].append(key)
-    ordered = sorted(groups.items(), key=lambda item: (-len(item[1][2]), item[0]))
+    ordered = sorted(groups.items(), key=lambda item: (
+        -len(item[1][2]), -sum(weight.get(k, 0) for k in item[1][2]), item[0]))
     free = {code: _free_numbers(core_classes, registry, language, code)
             for code in paradigms.POS_CODES.values()}
     blocks = []
@@ -199,10 +204,18 @@ def assign(tools, language, lemmas, core_text, registry, work, report):
                 high = middle - 1
         high = low
     kept = blocks[:high]
+
+    def source_of(chosen_blocks):
+        return core_text + header + "\n".join(block[3] for block in chosen_blocks)
+
+    # Then any later class that still fits, one by one.
     for block in blocks[high:]:
-        for key in block[2]:
-            report.left_out(language, key, "its class does not fit the string pool")
-    text = source_with(high)
+        if write_tables(tools, source_of(kept + [block]), folder, language) is None:
+            kept.append(block)
+        else:
+            for key in block[2]:
+                report.left_out(language, key, "its class does not fit the string pool")
+    text = source_of(kept)
     error = write_tables(tools, text, folder, language)
     if error:
         raise RuntimeError("the %s paradigms do not build: %s" % (language, error))

@@ -136,10 +136,21 @@ def language_job(args, language):
     used = apply_overrides(language, lemmas, read_overrides(args.overrides))
     with open(os.path.join(args.core_dir, language + ".paradigms"), encoding="utf-8") as f:
         core_text = f.read()
+    # How many translations a lemma has: among classes of one size, those
+    # of the words with more translations go first when the pool is short.
+    bilingual = {"English": "bil_en_es", "Spanish": "bil_es_en"}[language]
+    arcs, finals = fst.read(fst.dump(args.lt_print, src.path(bilingual)))
+    weight = {}
+    for analysis, _ in fst.paths(arcs, finals):
+        lemma, tags = cells.split_analysis(analysis)
+        kind = entries.inflected_pos(tags)
+        if kind is not None:
+            weight[(lemma, kind)] = weight.get((lemma, kind), 0) + 1
     report = Report()
     tools = classes.Tools(args.mkmorph, args.host)
     text, chosen, statistics = classes.assign(tools, language, lemmas, core_text,
-                                              read_registry(args.registry), args.work, report)
+                                              read_registry(args.registry), args.work, report,
+                                              weight)
     statistics["cells overridden"] = used
     statistics["seconds"] = round(time.time() - started, 1)
     return language, lemmas, text, chosen, statistics, report.left
