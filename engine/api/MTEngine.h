@@ -106,6 +106,14 @@ public:
   CCommandLine* GetCommandLine() const { return m_commandLine; }
   CDataFileSet* GetDataFileSet() const { return m_dataFiles; }
 
+  // --- Engine information (engine/api/MTEngineInfo.cpp) ---
+  // "Kestrelon" and the legal-notice line; the value is not used.
+  virtual CWideString GetName(int32_t value);
+  virtual CWideString GetLegalNotice(int32_t value);
+  // "2.0.0, VC5.0, 0, 0" and 2.
+  virtual CWideString GetVersionText();
+  virtual int32_t GetVersionNumber();
+
   // --- Directions ---
   virtual int32_t GetDirectionCount();
   // The source (target) Windows language id; -1 out of range.
@@ -428,3 +436,7 @@ private:
   };
   CGrowArray<SDefinition> m_definitions;
 };
+
+// A new engine, not started (Init must run once before anything else); null
+// when memory fails.
+CMTEngine* CreateEngine();

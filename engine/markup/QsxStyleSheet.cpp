@@ -1,0 +1,319 @@
+#include "engine/markup/QsxStyleSheet.h"
+
+#include "engine/markup/MarkupBlock.h"
+#include "engine/markup/MarkupErrors.h"
+
+// --- Entries ---
+
+CQsxStyleEntry::CQsxStyleEntry(const CQsxStyleEntry& other) : m_body(other.m_body) {
+  if (m_body != nullptr)
+    ++m_body->m_refCount;
+}
+
+CQsxStyleEntry& CQsxStyleEntry::operator=(const CQsxStyleEntry& other) {
+  if (m_body == other.m_body)
+    return *this;
+  CQsxStyleEntryBody* body = other.m_body;
+  if (body != nullptr)
+    ++body->m_refCount;
+  Release();
+  m_body = body;
+  return *this;
+}
+
+void CQsxStyleEntry::Release() {
+  CQsxStyleEntryBody* body = m_body;
+  m_body = nullptr;
+  if (body != nullptr && --body->m_refCount == 0)
+    DeleteObject(body);
+}
+
+bool CQsxStyleEntry::PrepareBody() {
+  if (m_body != nullptr && m_body->m_refCount < 2)
+    return true;
+  CQsxStyleEntryBody* own = NewObject<CQsxStyleEntryBody>();
+  if (own == nullptr)
+    return false;
+  if (m_body != nullptr) {
+    own->m_number = m_body->m_number;
+    own->m_codes = m_body->m_codes;
+    own->m_name = m_body->m_name;
+    own->m_basedOn = m_body->m_basedOn;
+    own->m_kind = m_body->m_kind;
+    own->m_primary = m_body->m_primary;
+  }
+  Release();
+  own->m_refCount = 1;
+  m_body = own;
+  return true;
+}
+
+void CQsxStyleEntry::Set(uint16_t number, uint16_t kind, uint16_t basedOn, const CPoolString& name,
+                         const CQsxCodeSet& codes, bool primary) {
+  if (m_body != nullptr && m_body->m_refCount > 1)
+    Release();
+  if (!PrepareBody())
+    return;
+  m_body->m_number = number;
+  m_body->m_kind = kind;
+  m_body->m_basedOn = basedOn;
+  m_body->m_name = name;
+  m_body->m_codes = codes;
+  m_body->m_primary = primary;
+}
+
+void CQsxStyleEntry::SetBasedOn(uint16_t basedOn) {
+  if (PrepareBody())
+    m_body->m_basedOn = basedOn;
+}
+
+CPoolString CQsxStyleEntry::ToText() const {
+  CQsxCode head("de0", CQsxParam(kQsxNumber, GetNumber()), CQsxParam(kQsxNumber, GetBasedOn()),
+                CQsxParam(kQsxNumber, GetKind()), CQsxParam(kQsxString, GetName()),
+                CQsxParam(kQsxLogical, IsPrimary() ? 1 : 0));
+  return head.ToText() + GetCodes().ToText() + "<df0>";
+}
+
+// --- The sheet ---
+
+void CQsxStyleSheet::FreeArrays() {
+  FreeMarkupBlock(m_entries, m_capacity);
+  FreeMarkupBlock(m_resolved, m_capacity);
+  EngineFreeBytes(m_pending);
+  m_entries = nullptr;
+  m_resolved = nullptr;
+  m_pending = nullptr;
+  m_capacity = 0;
+  m_count = 0;
+}
+
+void CQsxStyleSheet::Clear() {
+  FreeArrays();
+  m_nextNumber = kQsxFirstStyle;
+}
+
+void CQsxStyleSheet::Grow(uint32_t size) {
+  if (size <= m_capacity)
+    return;
+  uint32_t capacity = size + 5;
+  CQsxStyleEntry* entries = nullptr;
+  CQsxCodeSet* resolved = nullptr;
+  uint16_t* pending = nullptr;
+  if (capacity <= 0xFFFF) {
+    entries = NewMarkupBlock<CQsxStyleEntry>(capacity);
+    resolved = NewMarkupBlock<CQsxCodeSet>(capacity);
+    pending = static_cast<uint16_t*>(EngineAllocBytes(sizeof(uint16_t) * capacity));
+  }
+  if (entries == nullptr || resolved == nullptr || pending == nullptr) {
+    FreeMarkupBlock(entries, capacity);
+    FreeMarkupBlock(resolved, capacity);
+    EngineFreeBytes(pending);
+    Clear();
+    m_error = kmarkup::kMarkupNoMemory;
+    return;
+  }
+  for (uint32_t i = 0; i < capacity; ++i)
+    pending[i] = i < m_count ? m_pending[i] : kQsxNoKind;
+  for (uint16_t i = 0; i < m_capacity; ++i) {
+    entries[i] = m_entries[i];
+    resolved[i] = m_resolved[i];
+  }
+  uint16_t count = m_count;
+  FreeArrays();
+  m_entries = entries;
+  m_resolved = resolved;
+  m_pending = pending;
+  m_capacity = static_cast<uint16_t>(capacity);
+  m_count = count;
+}
+
+CQsxStyleEntry CQsxStyleSheet::GetEntryAt(int16_t position) const {
+  if (m_entries == nullptr || m_error != 0 || position < 0 || position >= m_count)
+    return CQsxStyleEntry();
+  return m_entries[position];
+}
+
+uint16_t CQsxStyleSheet::FindIndex(uint16_t number) const {
+  for (uint16_t i = 0; i < m_count && m_entries != nullptr; ++i)
+    if (m_entries[i].GetNumber() == number)
+      return i;
+  return kQsxNoStyle;
+}
+
+CQsxCodeSet CQsxStyleSheet::GetStyleCodes(uint16_t number) const {
+  uint16_t i = FindIndex(number);
+  return i != kQsxNoStyle ? m_entries[i].GetCodes() : CQsxCodeSet();
+}
+
+CPoolString CQsxStyleSheet::GetStyleName(uint16_t number) const {
+  uint16_t i = FindIndex(number);
+  return i != kQsxNoStyle ? m_entries[i].GetName() : CPoolString();
+}
+
+uint16_t CQsxStyleSheet::GetBasedOn(uint16_t number) const {
+  uint16_t i = FindIndex(number);
+  return i != kQsxNoStyle ? m_entries[i].GetBasedOn() : 0;
+}
+
+uint16_t CQsxStyleSheet::GetStyleKind(uint16_t number) const {
+  uint16_t i = FindIndex(number);
+  return i != kQsxNoStyle ? m_entries[i].GetKind() : 0;
+}
+
+CQsxCodeSet CQsxStyleSheet::FindCodesByName(const CPoolString& name) const {
+  for (uint16_t i = 0; i < m_count && m_entries != nullptr; ++i)
+    if (m_entries[i].GetName().Compare(name, kCompareExact) == kCompareEqual)
+      return m_entries[i].GetCodes();
+  return CQsxCodeSet();
+}
+
+CQsxCodeSet CQsxStyleSheet::ResolveStyle(uint16_t number, bool mergeMode) {
+  if (m_entries == nullptr || m_resolved == nullptr)
+    return CQsxCodeSet();
+  uint16_t index = FindIndex(number);
+  if (index == kQsxNoStyle)
+    return CQsxCodeSet();
+  if (!m_resolved[index].IsEmpty())
+    return m_resolved[index];
+
+  CQsxCodeSet accumulated = m_entries[index].GetCodes();
+  if (!accumulated.Detach())
+    return CQsxCodeSet();
+  CQsxStyleEntry current = m_entries[index];
+  // A chain that comes back to the style asked for ends there; one that
+  // loops further up ends when it has made more steps than the sheet has
+  // entries.
+  for (uint32_t steps = 0; current.GetBasedOn() != current.GetNumber() && steps < m_count;
+       ++steps) {
+    uint16_t base = current.GetBasedOn();
+    uint16_t baseIndex = FindIndex(base);
+    if (baseIndex == kQsxNoStyle || base == number)
+      break;
+    CQsxStyleEntry baseEntry = m_entries[baseIndex];
+    if (mergeMode) {
+      CQsxCodeSet merged = baseEntry.GetCodes();
+      if (!merged.Detach())
+        return CQsxCodeSet();
+      merged.MergeFrom(accumulated);
+      accumulated = merged;
+    } else {
+      accumulated.AddMissing(baseEntry.GetCodes());
+    }
+    if (baseEntry.GetBasedOn() == base)
+      break;
+    current = baseEntry;
+  }
+  m_resolved[index] = accumulated;
+  return accumulated;
+}
+
+void CQsxStyleSheet::AppendEntry(const CPoolString& name, uint16_t kind, uint16_t number,
+                                 uint16_t basedOn, const CQsxCodeSet& codes, bool primary) {
+  CQsxCodeSet kept(codes);
+  CPoolString keptName(name);
+  Grow(static_cast<uint32_t>(m_count) + 1);
+  if (m_entries == nullptr || m_capacity < static_cast<uint32_t>(m_count) + 1) {
+    m_error = kmarkup::kMarkupNoMemory;
+    return;
+  }
+  m_entries[m_count].Set(number, kind, basedOn, keptName, kept, primary);
+  m_resolved[m_count].Release();
+  m_pending[m_count] = kQsxNoKind;
+  ++m_count;
+}
+
+bool CQsxStyleSheet::AddFromCodes(const CQsxCodeSet& codes) {
+  CQsxCodeSet rest(codes);
+  CQsxCode head = rest.GetAt(0);
+  if (head.GetCategory() != 'd' || head.GetLetter() != 'e')
+    return false;
+  uint16_t number = static_cast<uint16_t>(head.GetParam(0).GetNumber());
+  uint16_t basedOn = static_cast<uint16_t>(head.GetParam(1).GetNumber());
+  uint16_t kind = static_cast<uint16_t>(head.GetParam(2).GetNumber());
+  CPoolString name = head.GetParam(3).GetText();
+  bool primary = (head.GetParam(4).GetNumber() & 0xFF) != 0;
+  if (number >= m_nextNumber)
+    m_nextNumber = static_cast<uint16_t>(number + 1);
+  rest.RemoveAt(0);
+  CQsxCodeSet end;
+  end.Add(CQsxCode("df0"));
+  rest.RemoveMatching(end);
+  AppendEntry(name, kind, number, basedOn, rest, primary);
+  return m_error == 0;
+}
+
+void CQsxStyleSheet::GiveBaseToWaiting(uint16_t kind, uint16_t number) {
+  for (uint16_t i = 0; i < m_count; ++i)
+    if (m_pending[i] == kind) {
+      m_entries[i].SetBasedOn(number);
+      m_pending[i] = kQsxNoKind;
+    }
+}
+
+void CQsxStyleSheet::DefineBaseStyle(const CPoolString& name, uint16_t kind,
+                                     const CQsxCodeSet& codes) {
+  if (m_error != 0)
+    return;
+  uint16_t number = m_nextNumber;
+  AppendEntry(name, kind, number, number, codes, true);
+  if (m_error != 0)
+    return;
+  GiveBaseToWaiting(kind, number);
+  ++m_nextNumber;
+}
+
+void CQsxStyleSheet::DefineStyle(const CPoolString& name, uint16_t kind, uint16_t baseKind,
+                                 const CQsxCodeSet& codes) {
+  if (m_error != 0)
+    return;
+  if (kind == baseKind) {
+    DefineBaseStyle(name, kind, codes);
+    return;
+  }
+  uint16_t number = m_nextNumber;
+  uint16_t basedOn = number;
+  bool found = false;
+  for (uint16_t i = 0; i < m_count && !found; ++i)
+    if (m_entries[i].GetKind() == baseKind && m_entries[i].IsPrimary()) {
+      basedOn = m_entries[i].GetNumber();
+      found = true;
+    }
+  AppendEntry(name, kind, number, basedOn, codes, true);
+  if (m_error != 0)
+    return;
+  if (!found)
+    m_pending[m_count - 1] = baseKind;
+  GiveBaseToWaiting(kind, number);
+  ++m_nextNumber;
+}
+
+uint16_t CQsxStyleSheet::FindOrAddStyle(const CPoolString& name, uint16_t kind,
+                                        const CQsxCodeSet& codes) {
+  if (m_error != 0)
+    return 0;
+  int32_t lastPrimary = -1;
+  for (uint16_t i = 0; i < m_count; ++i) {
+    if (m_entries[i].GetKind() != kind)
+      continue;
+    if (m_resolved[i].IsEmpty()) {
+      CQsxCodeSet resolved = ResolveStyle(m_entries[i].GetNumber(), false);
+      m_resolved[i] = resolved;
+    }
+    if (m_resolved[i] == codes)
+      return m_entries[i].GetNumber();
+    if (m_entries[i].IsPrimary())
+      lastPrimary = i;
+  }
+  uint16_t number = m_nextNumber;
+  uint16_t basedOn = number;
+  CQsxCodeSet own(codes);
+  if (lastPrimary >= 0) {
+    own.RemoveMatching(m_entries[lastPrimary].GetCodes());
+    basedOn = m_entries[lastPrimary].GetNumber();
+  }
+  AppendEntry(name, kind, number, basedOn, own, false);
+  if (m_error != 0)
+    return 0;
+  ++m_nextNumber;
+  return number;
+}
