@@ -375,8 +375,13 @@ def command_run(args, use_source):
         try:
             src.check()
         except source.Refused as refused:
-            print("opendata: the source is refused: %s" % refused, file=sys.stderr)
-            return 3
+            # The package changed since the build was configured: the core
+            # alone, as a configure would choose now.
+            print("opendata: the source is refused: %s; writing the core alone" % refused,
+                  file=sys.stderr)
+            if not args.core_dir:
+                return 3
+            use_source = False
     os.makedirs(args.out, exist_ok=True)
     os.makedirs(args.work, exist_ok=True)
     by_language = {}

@@ -221,6 +221,29 @@ class SourceTest(unittest.TestCase):
             with self.assertRaisesRegex(source.Refused, "lacks eng-spa.autobil.bin"):
                 self.make_source(folder, source.KNOWN_VERSIONS[0], names).check()
 
+    def test_a_refused_source_gives_the_core_alone(self):
+        with tempfile.TemporaryDirectory() as folder:
+            src = self.make_source(folder, "0.9.0-1")
+            out = os.path.join(folder, "out")
+            core = os.path.join(folder, "core")
+            os.makedirs(core)
+            with open(os.path.join(core, "ESGEN.tsv"), "w") as f:
+                f.write("%abbreviations\tDR.\nhouse\tNoun\t1\tcasa\t0\t+Feminine\n")
+            for language in ("English", "Spanish"):
+                with open(os.path.join(core, language + ".paradigms"), "w") as f:
+                    f.write("language %s\nnames Noun Forms\nparadigm Unknown 1\n"
+                            "paradigm Noun 1\nform 1\nstep $ ; ; s\n" % language)
+            code = importer.main(["run", "--data-dir", src.data_dir, "--doc-dir", src.doc_dir,
+                                  "--lt-print", sys.executable, "--mkmorph", MKMORPH,
+                                  "--host", HOST, "--core-dir", core, "--core-entries", core,
+                                  "--out", out, "--work", os.path.join(folder, "work")])
+            self.assertEqual(code, 0)
+            self.assertFalse(os.path.exists(os.path.join(out, "NOTICE")))
+            with open(os.path.join(out, "ESGEN.tsv"), encoding="utf-8") as f:
+                lines = f.read().splitlines()
+            self.assertEqual(lines, ["%abbreviations\tDR.", "house\tNoun\t1\tcasa\t0\t+Feminine",
+                                     "%form\thouses\thouse\t1\t2"])
+
     def test_the_importer_refuses_with_a_message_and_writes_nothing(self):
         with tempfile.TemporaryDirectory() as folder:
             src = self.make_source(folder, "0.9.0-1")
