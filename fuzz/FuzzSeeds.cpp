@@ -119,6 +119,16 @@ void TextSeeds() {
   Seed("CodePageText", bytes);
   Seed("CodePageText", "Ni\xF1o \x80 caf\xE9");
 
+  // Capacity (two bytes), a flag byte, a spare byte, then UTF-16 units.
+  for (const char16_t* text : {u"One. Two.", u"Mr. Smith came.\r\n\r\nEnd", u"a\tb?!"}) {
+    std::string input("\x40\x00\x00\x00", 4);
+    for (const char16_t* unit = text; *unit != 0; ++unit) {
+      input += static_cast<char>(*unit & 0xFF);
+      input += static_cast<char>(*unit >> 8);
+    }
+    Seed("ApiTranslateText", input);
+  }
+
   for (const char* text : {"\\Program\\DATA\\a..\\b.txt", "..\\x", "a:b\\c.d", "\\\\x\\y\\",
                            "DATA\\..\\..\\etc", "file.tar.gz"})
     Seed("PathText", text);

@@ -18,3 +18,62 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size);
 // Test hook: the path that GetModuleFileNameW answers for the host program
 // (Windows-style; null restores the real one).
 void SetModuleFileNameForTests(LPCWSTR path);
+
+// --- Libraries loaded at run time ---
+
+inline constexpr DWORD DLL_PROCESS_DETACH = 0;
+inline constexpr DWORD DLL_PROCESS_ATTACH = 1;
+
+using FARPROC = void (*)();
+
+// Loads a shared library by its file name (a Windows-style path below the
+// file system root, or a name the system's library search finds); the same
+// library loaded twice gives the same handle and must be freed twice. Null
+// with ERROR_MOD_NOT_FOUND when it cannot be loaded.
+HMODULE LoadLibraryW(LPCWSTR fileName);
+// An exported function of a loaded library by name (the null module is the
+// host program); null with ERROR_PROC_NOT_FOUND when it has none.
+FARPROC GetProcAddress(HMODULE module, LPCSTR name);
+// Unloads a library when its last load is freed; FALSE for a null handle.
+BOOL FreeLibrary(HMODULE module);
+
+inline constexpr DWORD GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT = 0x00000002;
+inline constexpr DWORD GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS = 0x00000004;
+// With FLAG_FROM_ADDRESS the module that holds the code or data at the
+// address (`name` is that address); the host program itself is the null
+// module. Only the address form is offered. FALSE when no module holds it.
+BOOL GetModuleHandleExW(DWORD flags, LPCWSTR name, HMODULE* module);
+
+// Runs `entry` (a library's DllMain) with DLL_PROCESS_ATTACH when the
+// library that uses this macro is loaded, before its other static objects
+// are made, and with DLL_PROCESS_DETACH when it is unloaded. Unloaded by
+// FreeLibrary, the entry runs before the library's static objects are
+// destroyed and `reserved` is null. At the end of the process the static
+// objects are gone already and `reserved` is not null: the entry then
+// frees nothing (the system takes the process's memory and files back). The
+// module passed is the library's own. Use it once, in one source file of
+// the library.
+#define PLATFORM_LIBRARY_ENTRY(entry)                                              \
+  namespace {                                                                      \
+  bool g_platformLibraryExiting = false;                                           \
+  HMODULE PlatformLibrarySelf() {                                                  \
+    HMODULE self = nullptr;                                                        \
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |                    \
+                           GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,           \
+                       reinterpret_cast<LPCWSTR>(&PlatformLibrarySelf), &self);    \
+    return self;                                                                   \
+  }                                                                                \
+  void PlatformLibraryExiting() { g_platformLibraryExiting = true; }               \
+  __attribute__((constructor(101))) void PlatformLibraryAttach() {                 \
+    PlatformRunAtExit(PlatformLibraryExiting);                                     \
+    entry(PlatformLibrarySelf(), DLL_PROCESS_ATTACH, nullptr);                     \
+  }                                                                                \
+  __attribute__((destructor)) void PlatformLibraryDetach() {                       \
+    entry(PlatformLibrarySelf(), DLL_PROCESS_DETACH,                               \
+          g_platformLibraryExiting ? reinterpret_cast<LPVOID>(1) : nullptr);       \
+  }                                                                                \
+  }
+
+// Registers a function that runs when the process ends normally, or when
+// the library that registered it is unloaded after its destructors.
+void PlatformRunAtExit(void (*function)());
