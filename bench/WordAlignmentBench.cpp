@@ -48,8 +48,7 @@ public:
 
 class CCopySlots : public CAlignmentSlots {
 public:
-  uint32_t SplitSentences(const char16_t* text, uint32_t* positions,
-                          uint32_t* capacity) override {
+  uint32_t SplitSentences(const char16_t* text, uint32_t* positions, uint32_t* capacity) override {
     uint32_t count = 0;
     uint32_t start = 0;
     uint32_t i = 0;
@@ -83,9 +82,9 @@ void BM_SentenceAlignment(benchmark::State& state) {
   uint32_t lists[3][1024];
   for (auto _ : state) {
     uint32_t capacity = 4096, source = 1024, target = 1024, links = 1024;
-    benchmark::DoNotOptimize(CSentenceAlignment::Translate(
-        session, text.c_str(), result.data(), &capacity, lists[0], &source, lists[1], &target,
-        lists[2], &links));
+    benchmark::DoNotOptimize(CSentenceAlignment::Translate(session, text.c_str(), result.data(),
+                                                           &capacity, lists[0], &source, lists[1],
+                                                           &target, lists[2], &links));
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

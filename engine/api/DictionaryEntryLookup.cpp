@@ -1,6 +1,5 @@
 #include "engine/api/DictionaryEntryLookup.h"
 
-
 #include "engine/api/ApiTables.h"
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/NamedValues.h"

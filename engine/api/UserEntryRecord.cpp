@@ -5,19 +5,17 @@
 namespace {
 
 constexpr const char* kKeys[CUserEntryRecord::kFieldCount] = {
-    "word",    "headword", "translation", "partofspeech", "morphology", "comment", "domain",
-    "attribute", "phrase", "inclusion",   "user",         "date",       "gender",
+    "word",      "headword", "translation", "partofspeech", "morphology", "comment", "domain",
+    "attribute", "phrase",   "inclusion",   "user",         "date",       "gender",
 };
 
 using EField = CUserEntryRecord::EField;
 
 constexpr EField kFormatOrder[] = {
-    CUserEntryRecord::kWord,         CUserEntryRecord::kHeadword,
-    CUserEntryRecord::kPhrase,       CUserEntryRecord::kTranslation,
-    CUserEntryRecord::kPartOfSpeech, CUserEntryRecord::kMorphology,
-    CUserEntryRecord::kDomain,       CUserEntryRecord::kAttribute,
-    CUserEntryRecord::kComment,      CUserEntryRecord::kInclusion,
-    CUserEntryRecord::kUser,         CUserEntryRecord::kDate,
+    CUserEntryRecord::kWord,        CUserEntryRecord::kHeadword,     CUserEntryRecord::kPhrase,
+    CUserEntryRecord::kTranslation, CUserEntryRecord::kPartOfSpeech, CUserEntryRecord::kMorphology,
+    CUserEntryRecord::kDomain,      CUserEntryRecord::kAttribute,    CUserEntryRecord::kComment,
+    CUserEntryRecord::kInclusion,   CUserEntryRecord::kUser,         CUserEntryRecord::kDate,
     CUserEntryRecord::kGender,
 };
 static_assert(sizeof kFormatOrder / sizeof kFormatOrder[0] == CUserEntryRecord::kFieldCount);

@@ -13,8 +13,7 @@ namespace {
 template <typename T>
 class TEngineBlock {
 public:
-  explicit TEngineBlock(uint32_t n)
-      : m_items(static_cast<T*>(EngineAllocBytes(sizeof(T) * n))) {}
+  explicit TEngineBlock(uint32_t n) : m_items(static_cast<T*>(EngineAllocBytes(sizeof(T) * n))) {}
   ~TEngineBlock() { EngineFreeBytes(m_items); }
   TEngineBlock(const TEngineBlock&) = delete;
   TEngineBlock& operator=(const TEngineBlock&) = delete;
@@ -49,7 +48,8 @@ bool LocateWords(const CWideString& text, const CStringPairListRef& words, CDwor
     const CWideString word = PoolToWideString(words.GetFirst(i));
     int32_t found = 0;
     if (text.Find(word, found, start)) {
-      if (!AppendEntry(table, static_cast<uint32_t>(found), static_cast<uint32_t>(word.GetLength())))
+      if (!AppendEntry(table, static_cast<uint32_t>(found),
+                       static_cast<uint32_t>(word.GetLength())))
         return false;
       start = found + word.GetLength();
     } else if (!AppendEntry(table, 0, 0)) {
@@ -133,8 +133,8 @@ CStringPairListRef SplitWords(const CPoolString& text, const CPoolString& spanOp
 bool CSentenceAlignment::Build(const CPoolString& source, const CStringPairListRef& sourceWords,
                                const CStringPairListRef& outputWords, const CPoolString& output) {
   m_output = output;
-  return LocateWords(source, sourceWords, m_source) &&
-         LocateWords(output, outputWords, m_target) && CollectLinks(outputWords, m_links);
+  return LocateWords(source, sourceWords, m_source) && LocateWords(output, outputWords, m_target) &&
+         CollectLinks(outputWords, m_links);
 }
 
 uint32_t CSentenceAlignment::Deliver(char16_t* result, uint32_t* capacity,
@@ -200,11 +200,11 @@ private:
 
 }  // namespace
 
-uint32_t CTextAlignment::Translate(CAlignmentSlots& slots, bool hasDirection,
-                                   const char16_t* text, char16_t* result, uint32_t* capacity,
-                                   uint32_t* sourcePositions, uint32_t* sourceCapacity,
-                                   uint32_t* targetPositions, uint32_t* targetCapacity,
-                                   uint32_t* links, uint32_t* linkCapacity) {
+uint32_t CTextAlignment::Translate(CAlignmentSlots& slots, bool hasDirection, const char16_t* text,
+                                   char16_t* result, uint32_t* capacity, uint32_t* sourcePositions,
+                                   uint32_t* sourceCapacity, uint32_t* targetPositions,
+                                   uint32_t* targetCapacity, uint32_t* links,
+                                   uint32_t* linkCapacity) {
   TEngineBlock<uint32_t> sentences(kAlignmentSentenceTableWords);
   TEngineBlock<char16_t> output(kAlignmentOutputChars + 1);
   TEngineBlock<char16_t> segment(kAlignmentSegmentChars + 1);
@@ -255,11 +255,10 @@ uint32_t CTextAlignment::Translate(CAlignmentSlots& slots, bool hasDirection,
     uint32_t sourceWords = kAlignmentSentenceWords;
     uint32_t targetWords = kAlignmentSentenceWords;
     uint32_t linkWords = kAlignmentSentenceWords;
-    if (slots.TranslateSentenceWithAlignment(segment.Get(), segmentResult.Get(), &resultChars,
-                                             sentenceSource.Get(), &sourceWords,
-                                             sentenceTarget.Get(), &targetWords,
-                                             sentenceLinks.Get(), &linkWords, nullptr, nullptr,
-                                             nullptr) != kAnswerDone)
+    if (slots.TranslateSentenceWithAlignment(
+            segment.Get(), segmentResult.Get(), &resultChars, sentenceSource.Get(), &sourceWords,
+            sentenceTarget.Get(), &targetWords, sentenceLinks.Get(), &linkWords, nullptr, nullptr,
+            nullptr) != kAnswerDone)
       return kAnswerFailed;
     // A success reports what it wrote; anything more is no success.
     if (resultChars > kAlignmentSegmentChars || sourceWords > kAlignmentSentenceWords ||

@@ -104,9 +104,9 @@ public:
   // The whole operation for a session with a direction: split, translate,
   // build and deliver. The caller's work areas are not used.
   static uint32_t Translate(CAlignmentSession& session, const char16_t* text, char16_t* result,
-                            uint32_t* capacity, uint32_t* sourcePositions,
-                            uint32_t* sourceCapacity, uint32_t* targetPositions,
-                            uint32_t* targetCapacity, uint32_t* links, uint32_t* linkCapacity);
+                            uint32_t* capacity, uint32_t* sourcePositions, uint32_t* sourceCapacity,
+                            uint32_t* targetPositions, uint32_t* targetCapacity, uint32_t* links,
+                            uint32_t* linkCapacity);
 
   const CPoolString& GetOutput() const { return m_output; }
   const CDwordTable& GetSourcePositions() const { return m_source; }

@@ -28,9 +28,16 @@ std::u16string Wide(const std::string& text) {
 // Caller-side buffers with guard words past their capacities.
 struct SLists {
   explicit SLists(uint32_t chars = 256, uint32_t words = 64)
-      : text(chars + 4, u'#'), source(words + 4, kGuard), target(words + 4, kGuard),
-        links(words + 4, kGuard), textCapacity(chars), sourceCapacity(words),
-        targetCapacity(words), linkCapacity(words), chars(chars), words(words) {}
+      : text(chars + 4, u'#'),
+        source(words + 4, kGuard),
+        target(words + 4, kGuard),
+        links(words + 4, kGuard),
+        textCapacity(chars),
+        sourceCapacity(words),
+        targetCapacity(words),
+        linkCapacity(words),
+        chars(chars),
+        words(words) {}
   std::u16string Text() const { return std::u16string(text.data()); }
   Words Source() const { return Words(source.begin(), source.begin() + sourceCapacity); }
   Words Target() const { return Words(target.begin(), target.begin() + targetCapacity); }
@@ -98,9 +105,8 @@ TEST_F(ApiWordOperationsTest, WithoutADirectionTheOperationsAnswerFive) {
   uint32_t work[4] = {kGuard, kGuard, kGuard, kGuard};
   EXPECT_EQ(m_object->GetWordPositions(u"house", lists.source.data(), &lists.sourceCapacity), 5u);
   EXPECT_EQ(TranslateText("house", lists), 5u);
-  EXPECT_EQ(m_object->LookupDictionaryEntry(u"word=house\t", lists.text.data(),
-                                            &lists.textCapacity),
-            5u);
+  EXPECT_EQ(
+      m_object->LookupDictionaryEntry(u"word=house\t", lists.text.data(), &lists.textCapacity), 5u);
   EXPECT_EQ(m_object->TranslateSentenceWithAlignment(
                 u"house", lists.text.data(), &lists.textCapacity, lists.source.data(),
                 &lists.sourceCapacity, lists.target.data(), &lists.targetCapacity,
@@ -161,10 +167,9 @@ TEST_F(ApiWordOperationsTest, OneSentenceLeavesTheWorkAreasAlone) {
   for (auto& area : work)
     std::fill(std::begin(area), std::end(area), kGuard);
   ASSERT_EQ(m_object->TranslateSentenceWithAlignment(
-                u"The white house.", lists.text.data(), &lists.textCapacity,
-                lists.source.data(), &lists.sourceCapacity, lists.target.data(),
-                &lists.targetCapacity, lists.links.data(), &lists.linkCapacity, work[0], work[1],
-                work[2]),
+                u"The white house.", lists.text.data(), &lists.textCapacity, lists.source.data(),
+                &lists.sourceCapacity, lists.target.data(), &lists.targetCapacity,
+                lists.links.data(), &lists.linkCapacity, work[0], work[1], work[2]),
             0u);
   EXPECT_EQ(lists.Text(), u"La casa blanca.");
   EXPECT_EQ(lists.Links(), (Words{0, 0, 2, 1, 1, 2}));
@@ -182,8 +187,7 @@ TEST_F(ApiWordOperationsTest, TwoSentencesShiftTheSecondOne) {
   // Source words: The white house . | The house .
   EXPECT_EQ(lists.Source(), (Words{0, 3, 4, 5, 10, 5, 15, 1, 17, 3, 21, 5, 26, 1}));
   const uint32_t shift = static_cast<uint32_t>(first.size()) + 2;
-  EXPECT_EQ(lists.Target(),
-            (Words{0, 2, 3, 4, 8, 6, 14, 1, shift, 2, shift + 3, 4, shift + 7, 1}));
+  EXPECT_EQ(lists.Target(), (Words{0, 2, 3, 4, 8, 6, 14, 1, shift, 2, shift + 3, 4, shift + 7, 1}));
   // The second sentence's links count the four source and output words before it.
   EXPECT_EQ(lists.Links(), (Words{0, 0, 2, 1, 1, 2, 4, 4, 5, 5}));
   EXPECT_TRUE(lists.GuardsIntact());

@@ -154,9 +154,9 @@ TEST(CDictionaryEntryLookup, ShortBufferAnswers14WithTheFullSize) {
   for (uint32_t room : {0u, 1u, size - 1}) {
     std::vector<char16_t> buffer(size + 1, u'#');
     uint32_t capacity = room;
-    EXPECT_EQ(
-        CDictionaryEntryLookup::Lookup(source, Wide("word=casa\t").c_str(), buffer.data(), &capacity),
-        kAnswerBufferTooSmall)
+    EXPECT_EQ(CDictionaryEntryLookup::Lookup(source, Wide("word=casa\t").c_str(), buffer.data(),
+                                             &capacity),
+              kAnswerBufferTooSmall)
         << room;
     EXPECT_EQ(capacity, size) << room;
     EXPECT_EQ(std::u16string(buffer.data(), room), std::u16string(full, room)) << room;
@@ -202,10 +202,14 @@ public:
   }
   uint32_t ApiPartOfSpeech(uint32_t code) override {
     switch (code) {
-      case 1: return 1u << 16;
-      case 3: return 2u << 16;
-      case 12: return 4u << 16;
-      default: return 0;
+      case 1:
+        return 1u << 16;
+      case 3:
+        return 2u << 16;
+      case 12:
+        return 4u << 16;
+      default:
+        return 0;
     }
   }
   uint32_t DictionaryNameIndex(int32_t n) override {

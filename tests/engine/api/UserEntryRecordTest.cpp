@@ -20,12 +20,12 @@ TEST(CUserEntryRecord, ParsesOnlyTabEndedPiecesWithExactKeys) {
   };
   const Case cases[] = {
       {"word=casa\t", "casa", ""},
-      {"word=casa", "", ""},                        // no tab: no piece
-      {"Word=casa\t", "", ""},                      // keys are case-sensitive
-      {"word=casa\tword=mesa\t", "mesa", ""},       // the later pair wins
-      {"nonsense\tword=a=b\t", "a=b", ""},          // no '=': skipped; value after the first '='
-      {"colour=red\tgender=f\tword=\t", "", "f"},   // unknown key skipped; empty value
-      {"word=x\tgender=m", "x", ""},                // text after the last tab is no piece
+      {"word=casa", "", ""},                       // no tab: no piece
+      {"Word=casa\t", "", ""},                     // keys are case-sensitive
+      {"word=casa\tword=mesa\t", "mesa", ""},      // the later pair wins
+      {"nonsense\tword=a=b\t", "a=b", ""},         // no '=': skipped; value after the first '='
+      {"colour=red\tgender=f\tword=\t", "", "f"},  // unknown key skipped; empty value
+      {"word=x\tgender=m", "x", ""},               // text after the last tab is no piece
       {"", "", ""},
   };
   for (const Case& c : cases) {

@@ -98,8 +98,8 @@ TEST(WordPositions, DeliverAnswersByCapacity) {
 
 TEST(WordAlignment, LinksComeFromNumberedOutputWords) {
   CDwordTable links;
-  ASSERT_TRUE(CollectLinks(WordList({{"El", "  0"}, {"de", ""}, {"gato", " 12"}, {".", "  3"}}),
-                           links));
+  ASSERT_TRUE(
+      CollectLinks(WordList({{"El", "  0"}, {"de", ""}, {"gato", " 12"}, {".", "  3"}}), links));
   EXPECT_EQ(TableWords(links), (Words{0, 0, 12, 2, 3, 3}));
   ASSERT_TRUE(CollectLinks(WordList({{"a", ""}}), links));
   EXPECT_TRUE(links.IsEmpty());
@@ -116,10 +116,10 @@ public:
 
 TEST(WordAlignment, SplitWordsNumbersTokensAndSplitsUnknownPeriods) {
   CKnownPeriodWords test;
-  EXPECT_EQ(Pairs(SplitWords(CPoolString("Dr. Smith saw xyzzy."), CPoolString(), CPoolString(),
-                             test)),
-            (std::vector<std::pair<std::string, std::string>>{
-                {"Dr.", "  0"}, {"Smith", "  1"}, {"saw", "  2"}, {"xyzzy", "  3"}, {".", "  4"}}));
+  EXPECT_EQ(
+      Pairs(SplitWords(CPoolString("Dr. Smith saw xyzzy."), CPoolString(), CPoolString(), test)),
+      (std::vector<std::pair<std::string, std::string>>{
+          {"Dr.", "  0"}, {"Smith", "  1"}, {"saw", "  2"}, {"xyzzy", "  3"}, {".", "  4"}}));
   EXPECT_EQ(test.asked, (std::set<std::string>{"Dr.", "xyzzy."}));
   EXPECT_EQ(SplitWords(CPoolString(""), CPoolString(), CPoolString(), test).GetCount(), 0u);
 }
@@ -129,8 +129,8 @@ TEST(WordAlignment, SplitWordsNumbersPastTwoDigits) {
   std::string text;
   for (int i = 0; i < 120; ++i)
     text += "w ";
-  const CStringPairListRef words = SplitWords(CPoolString(text.c_str()), CPoolString(),
-                                              CPoolString(), test);
+  const CStringPairListRef words =
+      SplitWords(CPoolString(text.c_str()), CPoolString(), CPoolString(), test);
   ASSERT_EQ(words.GetCount(), 120u);
   EXPECT_EQ(std::string(words.GetSecond(7).GetText()), "  7");
   EXPECT_EQ(std::string(words.GetSecond(119).GetText()), "119");
@@ -169,9 +169,16 @@ public:
 struct SCallerLists {
   static constexpr uint32_t kGuard = 0xDEADBEEF;
   explicit SCallerLists(uint32_t chars = 64, uint32_t words = 32)
-      : text(chars + 4, u'#'), source(words + 4, kGuard), target(words + 4, kGuard),
-        links(words + 4, kGuard), textCapacity(chars), sourceCapacity(words),
-        targetCapacity(words), linkCapacity(words), words(words), chars(chars) {}
+      : text(chars + 4, u'#'),
+        source(words + 4, kGuard),
+        target(words + 4, kGuard),
+        links(words + 4, kGuard),
+        textCapacity(chars),
+        sourceCapacity(words),
+        targetCapacity(words),
+        linkCapacity(words),
+        words(words),
+        chars(chars) {}
   std::u16string Text() const { return std::u16string(text.data()); }
   Words Source() const { return Words(source.begin(), source.begin() + sourceCapacity); }
   Words Target() const { return Words(target.begin(), target.begin() + targetCapacity); }
@@ -280,8 +287,7 @@ TEST(CSentenceAlignment, ALongSentenceWritesNothingPastTheLists) {
 // and reporting a chosen split.
 class CTestSlots : public CAlignmentSlots {
 public:
-  uint32_t SplitSentences(const char16_t* text, uint32_t* positions,
-                          uint32_t* capacity) override {
+  uint32_t SplitSentences(const char16_t* text, uint32_t* positions, uint32_t* capacity) override {
     ++splits;
     if (splitAnswer != kAnswerDone)
       return splitAnswer;
@@ -307,8 +313,8 @@ public:
                                           uint32_t* capacity, uint32_t* sourcePositions,
                                           uint32_t* sourceCapacity, uint32_t* targetPositions,
                                           uint32_t* targetCapacity, uint32_t* links,
-                                          uint32_t* linkCapacity, uint32_t* work1,
-                                          uint32_t* work2, uint32_t* work3) override {
+                                          uint32_t* linkCapacity, uint32_t* work1, uint32_t* work2,
+                                          uint32_t* work3) override {
     sentences.push_back(text);
     workAreas.insert(work1);
     workAreas.insert(work2);
@@ -327,9 +333,8 @@ public:
 uint32_t TranslateText(CAlignmentSlots& slots, const std::string& text, SCallerLists& lists,
                        bool hasDirection = true) {
   return CTextAlignment::Translate(slots, hasDirection, Wide(text).c_str(), lists.text.data(),
-                                   &lists.textCapacity, lists.source.data(),
-                                   &lists.sourceCapacity, lists.target.data(),
-                                   &lists.targetCapacity, lists.links.data(),
+                                   &lists.textCapacity, lists.source.data(), &lists.sourceCapacity,
+                                   lists.target.data(), &lists.targetCapacity, lists.links.data(),
                                    &lists.linkCapacity);
 }
 
@@ -477,9 +482,10 @@ protected:
 };
 
 TEST_F(WordAlignmentTinyTest, SplitWordsKeepsAKnownPeriodAndSplitsAnUnknownOne) {
-  EXPECT_EQ(Pairs(Split("the house etc. xyzzy.")),
-            (std::vector<std::pair<std::string, std::string>>{
-                {"the", "  0"}, {"house", "  1"}, {"etc.", "  2"}, {"xyzzy", "  3"}, {".", "  4"}}));
+  EXPECT_EQ(
+      Pairs(Split("the house etc. xyzzy.")),
+      (std::vector<std::pair<std::string, std::string>>{
+          {"the", "  0"}, {"house", "  1"}, {"etc.", "  2"}, {"xyzzy", "  3"}, {".", "  4"}}));
   EXPECT_EQ(m_engine->GetSessionStatus(m_session), 0);
 }
 
