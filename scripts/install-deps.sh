@@ -3,7 +3,8 @@
 #   scripts/install-deps.sh          the normal build, tests and benchmarks
 #   scripts/install-deps.sh --fuzz   also clang and its fuzzer runtime (fuzz/)
 set -euo pipefail
-packages=(cmake ninja-build g++ bison libgtest-dev libgmock-dev googletest libbenchmark-dev libsqlite3-dev pkg-config)
+packages=(cmake ninja-build g++ bison libgtest-dev libgmock-dev googletest libbenchmark-dev libsqlite3-dev pkg-config
+          python3 apertium-eng-spa lttoolbox lttoolbox-dev python3-nltk)
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-dev)
 fi

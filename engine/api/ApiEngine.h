@@ -15,6 +15,8 @@
 #include "engine/base/PoolString.h"
 #include "engine/base/WideString.h"
 #include "engine/lexicon/Dictionary.h"
+#include "engine/model/StringPairList.h"
+#include "engine/model/WordAlternatives.h"
 
 class CApiEngine : public CEngineObject {
 public:
@@ -66,4 +68,27 @@ public:
   // The translated sentence with its unknown-word marks; a failure leaves
   // a status.
   virtual CWideString TranslateSentence(int32_t session, const CWideString& text) = 0;
+
+  // --- Words and alignment (empty answers without an engine that serves
+  // them) ---
+  // The text looked up in the session's source lexicon: one word handle
+  // per part, each with its readings.
+  virtual CGrowArray<CWordRef> LookupSourceText(int32_t, const CWideString&) {
+    return CGrowArray<CWordRef>();
+  }
+  // The input words of an 8-bit text (token, separator).
+  virtual CStringPairListRef BuildInputWords(int32_t, const CPoolString&) {
+    return CStringPairListRef();
+  }
+  // The session's two tokenizer texts.
+  virtual void GetTokenTexts(int32_t, CPoolString& open, CPoolString& close) {
+    open = CPoolString();
+    close = CPoolString();
+  }
+  // The direction run over numbered source words: the output words and
+  // their text, joined without marks.
+  virtual CPoolString TranslateSourceWords(int32_t, const CStringPairListRef&,
+                                           CStringPairListRef&) {
+    return CPoolString();
+  }
 };

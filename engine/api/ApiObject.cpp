@@ -4,7 +4,9 @@
 
 #include "engine/api/ApiEngine.h"
 #include "engine/api/ApiTables.h"
+#include "engine/api/DictionaryEntryLookup.h"
 #include "engine/api/SentenceSplitter.h"
+#include "engine/api/WordAlignment.h"
 #include "engine/base/PoolString.h"
 #include "platform/Heap.h"
 
@@ -51,6 +53,90 @@ private:
 };
 
 bool IsLayoutChar(char16_t c) { return c == u'\r' || c == u'\n' || c == u' '; }
+
+// The word and alignment operations' views of the object, its session and
+// the API tables.
+class CSessionEntrySource final : public CEntrySource {
+public:
+  CSessionEntrySource(CApiEngine& engine, int32_t session) : m_engine(engine), m_session(session) {}
+  CGrowArray<CWordRef> LookupSourceText(const CWideString& text) override {
+    CGrowArray<CWordRef> words = m_engine.LookupSourceText(m_session, text);
+    m_engine.GetSessionStatus(m_session);  // the look-up reports no failure of its own
+    return words;
+  }
+  uint32_t ApiPartOfSpeech(uint32_t engineCode) override {
+    return EngineToApiPartOfSpeech(engineCode);
+  }
+  uint32_t DictionaryNameIndex(int32_t n) override {
+    if (n < 0)
+      return 0;
+    return ::DictionaryNameIndex(PoolToWideString(m_engine.GetDictionaryName(m_session, n)));
+  }
+
+private:
+  CApiEngine& m_engine;
+  int32_t m_session;
+};
+
+class CSessionPeriodWords final : public CWordPeriodTest {
+public:
+  CSessionPeriodWords(CApiEngine& engine, int32_t session) : m_engine(engine), m_session(session) {}
+  bool KnowsWithPeriod(const CPoolString& word) override {
+    return m_engine.LookupSentence(m_session, PoolToWideString(word)) != 0;
+  }
+
+private:
+  CApiEngine& m_engine;
+  int32_t m_session;
+};
+
+class CObjectAlignmentSession final : public CAlignmentSession {
+public:
+  CObjectAlignmentSession(CApiObject& object, CApiEngine& engine)
+      : m_object(object), m_engine(engine) {}
+  CStringPairListRef SplitWords(const CPoolString& text) override {
+    CStringPairListRef words;
+    m_object.SplitWords(&words, text.GetText());
+    return words;
+  }
+  CPoolString TranslateWords(const CStringPairListRef& sourceWords,
+                             CStringPairListRef& outputWords) override {
+    return m_engine.TranslateSourceWords(m_object.GetSession(), sourceWords, outputWords);
+  }
+
+private:
+  CApiObject& m_object;
+  CApiEngine& m_engine;
+};
+
+class CObjectAlignmentSlots final : public CAlignmentSlots {
+public:
+  explicit CObjectAlignmentSlots(CApiObject& object) : m_object(object) {}
+  uint32_t SplitSentences(const char16_t* text, uint32_t* positions,
+                          uint32_t* capacity) override {
+    return m_object.SplitSentences(text, positions, capacity);
+  }
+  uint32_t TranslateSentenceWithAlignment(const char16_t* text, char16_t* result,
+                                          uint32_t* capacity, uint32_t* sourcePositions,
+                                          uint32_t* sourceCapacity, uint32_t* targetPositions,
+                                          uint32_t* targetCapacity, uint32_t* links,
+                                          uint32_t* linkCapacity, uint32_t* work1,
+                                          uint32_t* work2, uint32_t* work3) override {
+    return m_object.TranslateSentenceWithAlignment(text, result, capacity, sourcePositions,
+                                                   sourceCapacity, targetPositions,
+                                                   targetCapacity, links, linkCapacity, work1,
+                                                   work2, work3);
+  }
+
+private:
+  CApiObject& m_object;
+};
+
+static_assert(kAnswerDone == KV_DONE && kAnswerFailed == KV_TRANSLATION_FAILED &&
+              kAnswerNoDirection == KV_NO_DIRECTION && kAnswerNoWord == KV_NO_WORD &&
+              kAnswerBufferTooSmall == KV_BUFFER_TOO_SMALL &&
+              kAnswerOutOfMemory == KV_OUT_OF_MEMORY &&
+              kAnswerSessionError == KV_SESSION_ERROR_19);
 
 }  // namespace
 
@@ -604,25 +690,65 @@ void CApiObject::Destroy(uint32_t flags) {
 // These operations keep their slots; until they are built they answer as
 // an object without a direction, or that the work failed.
 
-uint32_t CApiObject::GetWordPositions(const char16_t*, uint32_t*, uint32_t*) {
-  return HasDirection() ? KV_TRANSLATION_FAILED : KV_NO_DIRECTION;
+uint32_t CApiObject::GetWordPositions(const char16_t* text, uint32_t* positions,
+                                      uint32_t* capacity) {
+  if (!HasDirection())
+    return KV_NO_DIRECTION;
+  if (text == nullptr || capacity == nullptr)
+    return KV_BUFFER_TOO_SMALL;
+  const CWideString wide(text);
+  const CStringPairListRef words = m_engine->BuildInputWords(m_session, WideToPoolString(wide));
+  if (TakeStatus() != 0)
+    return KV_SESSION_ERROR_19;
+  return DeliverWordPositions(wide, words, positions, capacity);
 }
 
-uint32_t CApiObject::TranslateWithAlignment(const char16_t*, char16_t*, uint32_t*, uint32_t*,
-                                            uint32_t*, uint32_t*, uint32_t*, uint32_t*,
-                                            uint32_t*) {
-  return HasDirection() ? KV_TRANSLATION_FAILED : KV_NO_DIRECTION;
+uint32_t CApiObject::TranslateWithAlignment(const char16_t* text, char16_t* result,
+                                            uint32_t* capacity, uint32_t* sourcePositions,
+                                            uint32_t* sourceCapacity, uint32_t* targetPositions,
+                                            uint32_t* targetCapacity, uint32_t* links,
+                                            uint32_t* linkCapacity) {
+  if (HasDirection() && (text == nullptr || result == nullptr || capacity == nullptr))
+    return KV_BUFFER_TOO_SMALL;
+  CObjectAlignmentSlots slots(*this);
+  return CTextAlignment::Translate(slots, HasDirection(), text, result, capacity, sourcePositions,
+                                   sourceCapacity, targetPositions, targetCapacity, links,
+                                   linkCapacity);
 }
 
-uint32_t CApiObject::LookupDictionaryEntry(const char16_t*, char16_t*, uint32_t*) {
-  return HasDirection() ? KV_TRANSLATION_FAILED : KV_NO_DIRECTION;
+uint32_t CApiObject::LookupDictionaryEntry(const char16_t* query, char16_t* result,
+                                           uint32_t* capacity) {
+  if (!HasDirection())
+    return KV_NO_DIRECTION;
+  if (capacity == nullptr)
+    return KV_BUFFER_TOO_SMALL;
+  CSessionEntrySource source(*m_engine, m_session);
+  return CDictionaryEntryLookup::Lookup(source, query, result, capacity);
 }
 
-void CApiObject::SplitWords(void*, const char*) {}
+void CApiObject::SplitWords(void* wordList, const char* text) {
+  if (wordList == nullptr || m_engine == nullptr || m_session < 0)
+    return;
+  CPoolString open;
+  CPoolString close;
+  m_engine->GetTokenTexts(m_session, open, close);
+  CSessionPeriodWords test(*m_engine, m_session);
+  *static_cast<CStringPairListRef*>(wordList) = ::SplitWords(CPoolString(text), open, close, test);
+}
 
-uint32_t CApiObject::TranslateSentenceWithAlignment(const char16_t*, char16_t*, uint32_t*,
-                                                    uint32_t*, uint32_t*, uint32_t*, uint32_t*,
-                                                    uint32_t*, uint32_t*, uint32_t*, uint32_t*,
-                                                    uint32_t*) {
-  return HasDirection() ? KV_TRANSLATION_FAILED : KV_NO_DIRECTION;
+// The three work areas keep their places in the slot and are not written:
+// the tables are built in the engine's memory, since a sentence may hold
+// more words than a caller's areas were sized for.
+uint32_t CApiObject::TranslateSentenceWithAlignment(
+    const char16_t* text, char16_t* result, uint32_t* capacity, uint32_t* sourcePositions,
+    uint32_t* sourceCapacity, uint32_t* targetPositions, uint32_t* targetCapacity, uint32_t* links,
+    uint32_t* linkCapacity, uint32_t*, uint32_t*, uint32_t*) {
+  if (!HasDirection())
+    return KV_NO_DIRECTION;
+  if (text == nullptr)
+    return KV_BUFFER_TOO_SMALL;
+  CObjectAlignmentSession session(*this, *m_engine);
+  return CSentenceAlignment::Translate(session, text, result, capacity, sourcePositions,
+                                       sourceCapacity, targetPositions, targetCapacity, links,
+                                       linkCapacity);
 }

@@ -215,6 +215,14 @@ public:
   // tokens with the session's two tokenizer texts; a word's trailing period
   // stays only when LookupSentence knows the word with it.
   virtual CStringPairListRef BuildInputWords(int32_t session, const CPoolString& text);
+  // The direction's rules pass run over the given numbered source words
+  // instead of a sentence's input words: the output words, and the answer
+  // joined from them without unknown-word marks and without their second
+  // texts (which carry the source numbers). Status 11 when the pass
+  // reports an error, 1 without a rules pass; an empty text for an invalid
+  // session.
+  virtual CPoolString TranslateSourceWords(int32_t session, const CStringPairListRef& sourceWords,
+                                           CStringPairListRef& outputWords);
   // The output text of the output words (see engine/api/OutputText.h).
   static CPoolString AssembleOutput(const CStringPairListRef& outputWords,
                                     const CContextRef& context, const CPoolString& prefix,

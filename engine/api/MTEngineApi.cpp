@@ -65,6 +65,22 @@ int32_t CMTEngineApi::LookupSentence(int32_t session, const CWideString& text) {
 CWideString CMTEngineApi::TranslateSentence(int32_t session, const CWideString& text) {
   return m_engine->TranslateSentence(session, text);
 }
+CGrowArray<CWordRef> CMTEngineApi::LookupSourceText(int32_t session, const CWideString& text) {
+  return m_engine->LookupSourceText(session, text);
+}
+CStringPairListRef CMTEngineApi::BuildInputWords(int32_t session, const CPoolString& text) {
+  return m_engine->BuildInputWords(session, text);
+}
+void CMTEngineApi::GetTokenTexts(int32_t session, CPoolString& open, CPoolString& close) {
+  const CPairSession* record = m_engine->GetSession(session);
+  open = record != nullptr ? record->m_tokenText1 : CPoolString();
+  close = record != nullptr ? record->m_tokenText2 : CPoolString();
+}
+CPoolString CMTEngineApi::TranslateSourceWords(int32_t session,
+                                               const CStringPairListRef& sourceWords,
+                                               CStringPairListRef& outputWords) {
+  return m_engine->TranslateSourceWords(session, sourceWords, outputWords);
+}
 
 // The engine is made and started from the host program's folder here; a
 // start that fails shows in the tables, which then find nothing to serve.

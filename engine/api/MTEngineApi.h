@@ -41,6 +41,11 @@ public:
   void SetOptionValue(int32_t session, int32_t option, int32_t value) override;
   int32_t LookupSentence(int32_t session, const CWideString& text) override;
   CWideString TranslateSentence(int32_t session, const CWideString& text) override;
+  CGrowArray<CWordRef> LookupSourceText(int32_t session, const CWideString& text) override;
+  CStringPairListRef BuildInputWords(int32_t session, const CPoolString& text) override;
+  void GetTokenTexts(int32_t session, CPoolString& open, CPoolString& close) override;
+  CPoolString TranslateSourceWords(int32_t session, const CStringPairListRef& sourceWords,
+                                   CStringPairListRef& outputWords) override;
 
 private:
   CMTEngine* m_engine;
