@@ -61,7 +61,9 @@ protected:
     // The tiny folder gives way to the core data, the tables and the rules.
     std::filesystem::remove_all(Data(""));
     std::filesystem::create_directories(Data(""));
-    for (const char* folder : {KESTRELON_CORE_DIR, KESTRELON_DATA_DIR})
+    // The built data folder first, then the core's dictionaries over the
+    // ones the open data grows: the tables check the core data alone.
+    for (const char* folder : {KESTRELON_DATA_DIR, KESTRELON_CORE_DIR})
       std::filesystem::copy(folder, Data(""),
                             std::filesystem::copy_options::recursive |
                                 std::filesystem::copy_options::overwrite_existing);
