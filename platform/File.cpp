@@ -16,25 +16,28 @@
 
 namespace {
 
-// The tables are never destroyed: static objects of the engine close
-// their handles from their finalisers, after this file's statics would
-// otherwise be gone.
-std::mutex& StateLock() {
-  static std::mutex* lock = new std::mutex;
-  return *lock;
-}
+// The state is made on first use and freed only by ReleaseFileState:
+// static objects of the engine close their handles from their finalisers,
+// after this file's statics would otherwise be gone. The lock is
+// constant-initialised and has nothing to destroy.
+std::mutex g_stateLock;
+std::mutex& StateLock() { return g_stateLock; }
 
+std::string* g_root = nullptr;
 std::string& RootFolder() {
-  static std::string* root = new std::string("/");
-  return *root;
+  if (g_root == nullptr)
+    g_root = new std::string("/");
+  return *g_root;
 }
 
 DWORD openHandleLimit = 0;
 
 class CFileObject;
+std::vector<CFileObject*>* g_openFiles = nullptr;
 std::vector<CFileObject*>& OpenFiles() {
-  static auto* files = new std::vector<CFileObject*>;
-  return *files;
+  if (g_openFiles == nullptr)
+    g_openFiles = new std::vector<CFileObject*>;
+  return *g_openFiles;
 }
 
 class CFileObject : public CPlatformObject {
@@ -550,4 +553,13 @@ BOOL FindClose(HANDLE findFile) {
     return FALSE;
   }
   return TRUE;
+}
+
+void ReleaseFileState() {
+  std::lock_guard<std::mutex> guard(StateLock());
+  delete g_openFiles;
+  g_openFiles = nullptr;
+  delete g_root;
+  g_root = nullptr;
+  openHandleLimit = 0;
 }

@@ -23,6 +23,11 @@ DWORD GetOpenHandleLimit();
 // Number of file handles open now.
 DWORD GetOpenFileHandleCount();
 
+// Frees the root ("/" again) and the list of open files (file handles
+// must be destroyed first: ReleasePlatformObjects). Only for the end of
+// the platform (ReleasePlatformState).
+void ReleaseFileState();
+
 // The POSIX path a Windows-style path resolves to (folders and the last
 // name found without regard to case); false when a folder on the way is
 // missing.

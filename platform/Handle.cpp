@@ -1,23 +1,26 @@
 #include "platform/Handle.h"
 
 #include <mutex>
+#include <type_traits>
 #include <unordered_set>
 
 #include "platform/Error.h"
 
 namespace {
 
-// The tables are never destroyed: static objects of the engine close
-// their handles from their finalisers, after this file's statics would
-// otherwise be gone.
-std::mutex& TableLock() {
-  static std::mutex* lock = new std::mutex;
-  return *lock;
-}
+// The table is made on first use and freed only by
+// ReleasePlatformObjects: static objects of the engine close their handles
+// from their finalisers, after this file's statics would otherwise be gone.
+// The lock is constant-initialised and has nothing to destroy.
+static_assert(std::is_trivially_destructible_v<std::mutex>);
+std::mutex g_tableLock;
+std::mutex& TableLock() { return g_tableLock; }
 
+std::unordered_set<CPlatformObject*>* g_live = nullptr;
 std::unordered_set<CPlatformObject*>& LiveObjects() {
-  static auto* live = new std::unordered_set<CPlatformObject*>;
-  return *live;
+  if (g_live == nullptr)
+    g_live = new std::unordered_set<CPlatformObject*>;
+  return *g_live;
 }
 
 }  // namespace
@@ -58,4 +61,20 @@ BOOL CloseHandle(HANDLE handle) {
     return FALSE;
   }
   return TRUE;
+}
+
+void ReleasePlatformObjects() {
+  std::unordered_set<CPlatformObject*>* live = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(TableLock());
+    live = g_live;
+    g_live = nullptr;
+  }
+  if (live == nullptr)
+    return;
+  // Destroyed outside the lock: an object's destructor may use the
+  // platform again.
+  for (CPlatformObject* object : *live)
+    delete object;
+  delete live;
 }

@@ -27,5 +27,9 @@ CPlatformObject* LookupPlatformObject(HANDLE handle);
 // that is not live.
 bool DestroyPlatformObject(HANDLE handle);
 
+// Destroys every live object and frees the table (a later handle makes a
+// new one). Only for the end of the platform (ReleasePlatformState).
+void ReleasePlatformObjects();
+
 // Closes a handle; FALSE with ERROR_INVALID_HANDLE for an unknown one.
 BOOL CloseHandle(HANDLE handle);

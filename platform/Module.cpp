@@ -9,19 +9,22 @@
 
 #include "platform/Error.h"
 #include "platform/FileSystemRoot.h"
+#include "platform/Handle.h"
 #include "platform/PathNames.h"
+#include "platform/Process.h"
+#include "platform/Registry.h"
 
 namespace {
 
-std::mutex& ModuleLock() {
-  static std::mutex* lock = new std::mutex;
-  return *lock;
-}
+std::mutex g_moduleLock;
+std::mutex& ModuleLock() { return g_moduleLock; }
 
-// Empty while the real path is answered.
+// Empty while the real path is answered; made on first use.
+std::u16string* g_overridePath = nullptr;
 std::u16string& OverridePath() {
-  static auto* path = new std::u16string;
-  return *path;
+  if (g_overridePath == nullptr)
+    g_overridePath = new std::u16string;
+  return *g_overridePath;
 }
 
 // The program's POSIX path as a Windows-style path below the root.
@@ -157,3 +160,15 @@ BOOL GetModuleHandleExW(DWORD flags, LPCWSTR name, HMODULE* module) {
 }
 
 void PlatformRunAtExit(void (*function)()) { atexit(function); }
+
+void ReleasePlatformState() {
+  // Objects first: a file's destructor takes itself off the list of open
+  // files.
+  ReleasePlatformObjects();
+  ReleaseFileState();
+  ReleaseRegistryState();
+  ReleaseCommandLine();
+  std::lock_guard<std::mutex> guard(ModuleLock());
+  delete g_overridePath;
+  g_overridePath = nullptr;
+}

@@ -53,9 +53,14 @@ BOOL GetModuleHandleExW(DWORD flags, LPCWSTR name, HMODULE* module);
 // frees nothing (the system takes the process's memory and files back). The
 // module passed is the library's own. Use it once, in one source file of
 // the library.
+//
+// Unloaded by FreeLibrary, the platform's own state goes last, after the
+// static objects (ReleasePlatformState); at the end of the process it
+// stays.
 #define PLATFORM_LIBRARY_ENTRY(entry)                                              \
   namespace {                                                                      \
   bool g_platformLibraryExiting = false;                                           \
+  bool g_platformLibraryUnloading = false;                                         \
   HMODULE PlatformLibrarySelf() {                                                  \
     HMODULE self = nullptr;                                                        \
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |                    \
@@ -64,11 +69,17 @@ BOOL GetModuleHandleExW(DWORD flags, LPCWSTR name, HMODULE* module);
     return self;                                                                   \
   }                                                                                \
   void PlatformLibraryExiting() { g_platformLibraryExiting = true; }               \
+  void PlatformLibraryRelease() {                                                  \
+    if (g_platformLibraryUnloading)                                                \
+      ReleasePlatformState();                                                      \
+  }                                                                                \
   __attribute__((constructor(101))) void PlatformLibraryAttach() {                 \
+    PlatformRunAtExit(PlatformLibraryRelease);                                     \
     PlatformRunAtExit(PlatformLibraryExiting);                                     \
     entry(PlatformLibrarySelf(), DLL_PROCESS_ATTACH, nullptr);                     \
   }                                                                                \
   __attribute__((destructor)) void PlatformLibraryDetach() {                       \
+    g_platformLibraryUnloading = !g_platformLibraryExiting;                        \
     entry(PlatformLibrarySelf(), DLL_PROCESS_DETACH,                               \
           g_platformLibraryExiting ? reinterpret_cast<LPVOID>(1) : nullptr);       \
   }                                                                                \
@@ -77,3 +88,12 @@ BOOL GetModuleHandleExW(DWORD flags, LPCWSTR name, HMODULE* module);
 // Registers a function that runs when the process ends normally, or when
 // the library that registered it is unloaded after its destructors.
 void PlatformRunAtExit(void (*function)());
+
+// Frees what the platform made on first use and keeps for the process:
+// every live handle's object (open files, searches), the list of open
+// files and the file system root, the registry's open keys and test
+// folder, the command line and the module path set for tests. Each is made
+// again, as at the start, when it is next used. A library runs it as it
+// is unloaded, after its engine and its static objects are gone
+// (PLATFORM_LIBRARY_ENTRY).
+void ReleasePlatformState();

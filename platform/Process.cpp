@@ -11,10 +11,8 @@
 
 namespace {
 
-std::mutex& CommandLineLock() {
-  static std::mutex* lock = new std::mutex;
-  return *lock;
-}
+std::mutex g_commandLineLock;
+std::mutex& CommandLineLock() { return g_commandLineLock; }
 
 struct SCommandLine {
   bool overridden = false;
@@ -23,9 +21,12 @@ struct SCommandLine {
   bool made = false;
 };
 
+// Made on first use, freed by ReleaseCommandLine.
+SCommandLine* g_commandLine = nullptr;
 SCommandLine& State() {
-  static auto* state = new SCommandLine;
-  return *state;
+  if (g_commandLine == nullptr)
+    g_commandLine = new SCommandLine;
+  return *g_commandLine;
 }
 
 std::vector<std::string> ProcessArguments() {
@@ -100,4 +101,10 @@ void SetCommandLineForTests(const char* const* arguments, int count) {
   for (int i = 0; arguments != nullptr && i < count; ++i)
     state.arguments.emplace_back(arguments[i]);
   state.made = false;
+}
+
+void ReleaseCommandLine() {
+  std::lock_guard<std::mutex> guard(CommandLineLock());
+  delete g_commandLine;
+  g_commandLine = nullptr;
 }

@@ -19,3 +19,6 @@ LPCWSTR GetCommandLineW();
 // Test hook: the arguments that GetCommandLineW joins (UTF-8, the program
 // first); null restores the real ones.
 void SetCommandLineForTests(const char* const* arguments, int count);
+// Frees the command line and its test arguments (the real ones again).
+// Only for the end of the platform (ReleasePlatformState).
+void ReleaseCommandLine();

@@ -32,19 +32,22 @@ struct SOpenKey {
   std::u16string path;
 };
 
-std::mutex& StoreLock() {
-  static auto* lock = new std::mutex;
-  return *lock;
-}
+// Made on first use, freed by ReleaseRegistryState.
+std::mutex g_storeLock;
+std::mutex& StoreLock() { return g_storeLock; }
 
+std::set<SOpenKey*>* g_openKeys = nullptr;
 std::set<SOpenKey*>& OpenKeys() {
-  static auto* keys = new std::set<SOpenKey*>;
-  return *keys;
+  if (g_openKeys == nullptr)
+    g_openKeys = new std::set<SOpenKey*>;
+  return *g_openKeys;
 }
 
+std::string* g_folderOverride = nullptr;
 std::string& FolderOverride() {
-  static auto* folder = new std::string;
-  return *folder;
+  if (g_folderOverride == nullptr)
+    g_folderOverride = new std::string;
+  return *g_folderOverride;
 }
 
 int RootIndex(HKEY key) {
@@ -677,4 +680,15 @@ std::string GetRegistryFilePath() {
   std::lock_guard<std::mutex> guard(StoreLock());
   std::string folder = StoreFolder();
   return folder.empty() ? folder : folder + "/" + kStoreName;
+}
+
+void ReleaseRegistryState() {
+  std::lock_guard<std::mutex> guard(StoreLock());
+  if (g_openKeys != nullptr)
+    for (SOpenKey* key : *g_openKeys)
+      delete key;
+  delete g_openKeys;
+  g_openKeys = nullptr;
+  delete g_folderOverride;
+  g_folderOverride = nullptr;
 }

@@ -108,5 +108,9 @@ LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BY
 // Points the store at another folder (a POSIX path, UTF-8), for tests; null
 // or "" restores the user's config folder.
 void SetRegistryFolder(const char* posixFolder);
+// Closes every open key and frees the folder set for tests (the user's
+// config folder again). Only for the end of the platform
+// (ReleasePlatformState).
+void ReleaseRegistryState();
 // The POSIX path of the store file (empty when no folder can be had).
 std::string GetRegistryFilePath();

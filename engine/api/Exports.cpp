@@ -5,6 +5,7 @@
 #include "engine/api/ApiEngine.h"
 #include "engine/api/ApiObject.h"
 #include "engine/api/ApiTables.h"
+#include "engine/base/FileSystem.h"
 #include "platform/Heap.h"
 
 namespace {
@@ -76,6 +77,9 @@ BOOL DllMain(HMODULE module, DWORD reason, LPVOID reserved) {
     DestroyResultHeap();
     ReleaseKvObject();
     ReleaseEngine();
+    // The engine's files went with it; the file system follows, and the
+    // platform's own state goes after the static objects.
+    FileSystemRelease();
   }
   return TRUE;
 }

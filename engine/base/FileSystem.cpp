@@ -471,3 +471,15 @@ int32_t DiskFileAccess(const CPoolString& path, int32_t mode) {
 void FileSystemShutdown() {
   State().Shutdown();
 }
+
+void FileSystemRelease() {
+  SFileSystem& state = State();
+  state.Shutdown();
+  FileCloseAllHandles();
+  if (state.openFiles == nullptr)
+    return;
+  while (state.openFiles->GetNext() != nullptr)
+    state.openFiles->GetNext()->Unlink();
+  DeleteObject(state.openFiles);
+  state.openFiles = nullptr;
+}

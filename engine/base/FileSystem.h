@@ -162,3 +162,7 @@ int32_t DiskFileAccess(const CPoolString& path, int32_t mode);
 // Unloading: ends the search, destroys the registered archives and empties
 // the folders. The open-file list stays. Tests call it to start afresh.
 void FileSystemShutdown();
+// Unloading the library, once the engine is gone: FileSystemShutdown, then
+// every handle of the open-file list closed and the list freed. Files
+// still in it stand alone afterwards; FileSystemStart makes a new list.
+void FileSystemRelease();

@@ -5,7 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <random>
+#include <string>
+
 #include "platform/Error.h"
+#include "platform/File.h"
+#include "platform/FileSystemRoot.h"
+#include "platform/Handle.h"
+#include "platform/Process.h"
+#include "platform/Registry.h"
 
 namespace {
 
@@ -51,6 +60,68 @@ TEST(GetModuleHandleExW, TheProgramItselfIsTheNullModule) {
   EXPECT_FALSE(GetModuleHandleExW(0, u"x", &holder)) << "only the address form";
   EXPECT_FALSE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
                                   reinterpret_cast<LPCWSTR>(&local), nullptr));
+}
+
+// What a library leaves in the platform when it is unloaded: a file still
+// open, an open key, test folders and arguments. Afterwards the old handles
+// are refused, every setting is the default again, and each part works as
+// it did at the start.
+TEST(ReleasePlatformState, FreesEverythingAndStartsAfresh) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() /
+      ("kestrelon-release-" + std::to_string(std::random_device()()));
+  std::filesystem::create_directories(folder / "registry");
+  const auto setUp = [&] {
+    SetFileSystemRoot(folder.c_str());
+    SetRegistryFolder((folder / "registry").c_str());
+    static const char* const kArguments[] = {"\\Kv\\host.exe", "-x"};
+    SetCommandLineForTests(kArguments, 2);
+    SetModuleFileNameForTests(u"\\Kv\\host.exe");
+  };
+  setUp();
+  const DWORD openBefore = GetOpenFileHandleCount();
+  HANDLE file = CreateFileW(u"\\left-open.txt", GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Kv", 0, nullptr, 0, 0, nullptr, &key,
+                            nullptr),
+            ERROR_SUCCESS);
+  EXPECT_EQ(std::u16string(GetCommandLineW()), u"\\Kv\\host.exe -x");
+
+  ReleasePlatformState();
+  EXPECT_EQ(LookupPlatformObject(file), nullptr);
+  EXPECT_FALSE(CloseHandle(file));
+  EXPECT_EQ(GetOpenFileHandleCount(), 0u) << openBefore << " open before";
+  EXPECT_EQ(GetFileSystemRoot(), "/");
+  EXPECT_NE(std::u16string(GetCommandLineW()), u"\\Kv\\host.exe -x");
+  EXPECT_NE(RegCloseKey(key), ERROR_SUCCESS) << "the key was closed";
+  EXPECT_NE(GetRegistryFilePath(), (folder / "registry" / "registry.txt").string());
+
+  setUp();
+  EXPECT_EQ(std::u16string(GetCommandLineW()), u"\\Kv\\host.exe -x");
+  WCHAR path[64];
+  EXPECT_EQ(GetModuleFileNameW(nullptr, path, 64), 12u);
+  file = CreateFileW(u"\\left-open.txt", GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << "the file closed with the release";
+  EXPECT_EQ(GetOpenFileHandleCount(), 1u);
+  EXPECT_TRUE(CloseHandle(file));
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Kv", 0, nullptr, 0, 0, nullptr, &key,
+                            nullptr),
+            ERROR_SUCCESS);
+  const DWORD value = 7;
+  EXPECT_EQ(RegSetValueExW(key, u"Seven", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                           sizeof value),
+            ERROR_SUCCESS);
+  EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+  EXPECT_TRUE(std::filesystem::exists(folder / "registry" / "registry.txt"));
+
+  SetModuleFileNameForTests(nullptr);
+  SetCommandLineForTests(nullptr, 0);
+  SetRegistryFolder(nullptr);
+  SetFileSystemRoot(nullptr);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

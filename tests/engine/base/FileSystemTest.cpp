@@ -367,3 +367,39 @@ TEST_F(FileSystemTest, WithoutASharedFolderTheSharedAreaOpensNothing) {
 }
 
 }  // namespace
+
+// Unloading the library: what the engine left behind (an archive, a disk
+// file still open) is closed and the open-file list freed; a new start
+// works as the first did, and the file left over reads on where it was.
+TEST_F(FileSystemTest, ReleaseClosesAndFreesEverythingAndStartsAfresh) {
+  WriteArchive(kAreaData, "engspa.lex", {{"rules.txt", "archived rules"}});
+  ASSERT_EQ(OpenLexArchive("engspa.lex"), 1);
+  Put(std::string(kDataPosix) + "left", "abcdef");
+  CNamedFile* left = FileOpenRead(kAreaData, "left");
+  ASSERT_NE(left, nullptr);
+  char buffer[4] = {};
+  left->Read(buffer, 2);
+  ASSERT_EQ(GetOpenFileHandleCount(), 2u) << "the archive's and this one";
+
+  FileSystemRelease();
+  EXPECT_EQ(GetOpenFileList(), nullptr);
+  EXPECT_EQ(GetArchiveCount(), 0u);
+  EXPECT_EQ(GetOpenFileHandleCount(), 0u);
+  EXPECT_TRUE(left->IsClosed());
+  EXPECT_STREQ(GetDataFolder().GetText(), "");
+  FileSystemRelease();
+
+  StartFileSystem();
+  ASSERT_NE(GetOpenFileList(), nullptr);
+  EXPECT_EQ(GetOpenFileList()->Count(), 1);
+  ASSERT_EQ(OpenLexArchive("engspa.lex"), 1);
+  CNamedFile* member = FileOpenRead(kAreaData, "rules.txt");
+  ASSERT_NE(member, nullptr);
+  EXPECT_EQ(ReadAll(member), "archived rules");
+  DeleteObject(member);
+  left->Read(buffer, 2);
+  EXPECT_EQ(left->GetStatus(), kFileOk);
+  EXPECT_EQ(std::string(buffer, 2), "cd");
+  DeleteObject(left);
+  EXPECT_EQ(GetOpenFileHandleCount(), 1u) << "the archive's";
+}

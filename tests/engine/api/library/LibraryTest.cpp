@@ -38,10 +38,16 @@ TEST(Library, ExportsTheSixNamesAndNoOther) {
   EXPECT_TRUE(FreeLibrary(library));
 }
 
-// The library stays loaded from here to the end of the program, as a host
-// keeps it; the engine ends with the process.
+// The library stays loaded for the tests of the suite, as a host keeps it,
+// and is unloaded after them.
 class LoadedLibrary : public ::testing::Test {
 protected:
+  static void TearDownTestSuite() {
+    if (library != nullptr) {
+      EXPECT_TRUE(FreeLibrary(library));
+    }
+    library = nullptr;
+  }
   static void SetUpTestSuite() {
     library = LoadLibraryW(LibraryFile().c_str());
     ASSERT_NE(library, nullptr);
