@@ -305,6 +305,48 @@ TEST_P(CoreData, EveryFormOfEveryEntryGenerates) {
   EXPECT_GT(forms, 1000u);
 }
 
+// Entries whose class once gave a wrong form (niceer, abrils, país as
+// its own plural, the imperative obten): every entry of the headword and
+// part of speech gives the form's sub-forms written here.
+struct SEntryFormCase {
+  const char* direction;
+  const char* headword;
+  int partOfSpeech;
+  uint8_t form;
+  const char* subForms;
+};
+
+constexpr SEntryFormCase kEntryForms[] = {
+    {"ESGEN", "nice", kPosAdjective, 1, "nice nicer nicest"},
+    {"ESGEN", "large", kPosAdjective, 1, "large larger largest"},
+    {"ESGEN", "work", kPosNoun, 1, "work works work's works'"},
+    {"SEGEN", "abril", kPosNoun, 1, "abril abril abriles abriles"},
+    {"SEGEN", "país", kPosNoun, 1, "país país países países"},
+    {"SEGEN", "mes", kPosNoun, 1, "mes mes meses meses"},
+    {"SEGEN", "tener", kPosVerb, 9, "tengas ten tenga tengamos tened tengan"},
+    {"SEGEN", "obtener", kPosVerb, 9, "obtengas obtén obtenga obtengamos obtened obtengan"},
+    {"SEGEN", "sostener", kPosVerb, 9, "sostengas sostén sostenga sostengamos sostened sostengan"},
+    {"SEGEN", "obtener", kPosVerb, 2, "obtengo obtienes obtiene obtenemos obtenéis obtienen"},
+};
+
+TEST_P(CoreData, EntriesGiveTheirFormsNotTheClassDefaults) {
+  for (const SEntryFormCase& c : kEntryForms) {
+    if (std::strcmp(c.direction, GetParam().name) != 0)
+      continue;
+    uint32_t seen = 0;
+    for (const SEntry& entry : m_source.entries) {
+      if (entry.headword != c.headword || entry.partOfSpeech != c.partOfSpeech)
+        continue;
+      ++seen;
+      EXPECT_EQ(FormsOf(entry.headword.c_str(), static_cast<uint8_t>(entry.partOfSpeech),
+                        static_cast<uint8_t>(entry.inflectionClass), c.form),
+                c.subForms)
+          << ::testing::PrintToString(entry) << ", class " << entry.inflectionClass;
+    }
+    EXPECT_GT(seen, 0u) << c.headword << " is no entry of " << c.direction;
+  }
+}
+
 // Analysis reads inflected words from the full-form index when the
 // dictionary has one (stem changes such as pienso cannot be undone by
 // endings): the build writes an index line for every form that generation

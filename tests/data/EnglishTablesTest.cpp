@@ -123,6 +123,7 @@ constexpr SLemmaCase kAdjectives[] = {
     {"tall", 1, "tall taller tallest"},
     {"big", 2, "big bigger biggest"},
     {"large", 3, "large larger largest"},
+    {"nice", 3, "nice nicer nicest"},
     {"happy", 4, "happy happier happiest"},
     {"beautiful", 5, "beautiful more_beautiful most_beautiful"},
     {"good", 6, "good better best"},
