@@ -47,6 +47,7 @@ namespace {
     " key BLOB NOT NULL, data BLOB NOT NULL, UNIQUE(member, key));")                           \
   /* Transactions, and the savepoint of one change inside an open one. */                      \
   X(Begin, true, "BEGIN IMMEDIATE")                                                            \
+  X(BeginRead, false, "BEGIN DEFERRED")                                                        \
   X(Commit, true, "COMMIT")                                                                    \
   X(RollBack, true, "ROLLBACK")                                                                \
   X(BeginChange, true, "SAVEPOINT isam_change")                                                \
@@ -135,6 +136,8 @@ struct Database {
   bool readOnly = false;
   int references = 0;
   bool inTransaction = false;
+  // A read transaction of a hold (IsamHoldReads) is open on the connection.
+  bool readHeld = false;
   // The number whose creation the open transaction holds; closing that
   // number first discards the creation. -1 for an explicit transaction.
   int32_t creator = -1;
@@ -156,6 +159,7 @@ struct Slot {
 std::vector<Slot> slots;
 std::vector<Database*> databases;
 int32_t lastError = ISAM_OK;
+int readHolds = 0;  // IsamHoldReads(true) calls not yet ended
 
 // Test hook (IsamSetStepFailure): the step that fails, and its result.
 constexpr int kInjectedFailure = 0x7F00;
@@ -223,6 +227,33 @@ int32_t Exec(sqlite3* handle, Command which) {
   return FromSqlite(rc, kCommands[which].changes);
 }
 
+// Ends the read transaction of a hold on the connection, if one is open.
+void EndHeldRead(Database* db) {
+  if (!db->readHeld)
+    return;
+  db->readHeld = false;
+  if (!sqlite3_get_autocommit(db->handle) && Exec(db->handle, kCommit) != ISAM_OK &&
+      !sqlite3_get_autocommit(db->handle))
+    Exec(db->handle, kRollBack);
+}
+
+// Before any change: no held read may stand in a writer's way, on this
+// connection or on another one to the same file.
+void EndHeldReads() {
+  for (Database* db : databases)
+    EndHeldRead(db);
+}
+
+// Under a hold, the reads of a connection outside a transaction share one
+// read transaction, so that the file's lock is taken once for all of them.
+void HoldRead(Database* db) {
+  if (db->readHeld && sqlite3_get_autocommit(db->handle))
+    db->readHeld = false;  // a failure ended it
+  if (readHolds == 0 || db->readHeld || db->inTransaction || !sqlite3_get_autocommit(db->handle))
+    return;
+  db->readHeld = Exec(db->handle, kBeginRead) == ISAM_OK;
+}
+
 // A value for the next parameter of a statement.
 struct Bound {
   enum class Kind { Number, Text, Bytes } kind;
@@ -252,6 +283,10 @@ Bound Bytes(const void* bytes, DWORD length) {
 class Query {
 public:
   Query(Database* db, Stmt which, std::initializer_list<Bound> values = {}) : m_which(which) {
+    if (kStatements[which].changes)
+      EndHeldReads();
+    else
+      HoldRead(db);
     sqlite3_stmt*& cached = db->statements[which];
     if (cached == nullptr) {
       m_rc = sqlite3_prepare_v2(db->handle, kStatements[which].sql, -1, &cached, nullptr);
@@ -366,6 +401,7 @@ int32_t Run(Database* db, Stmt which, std::initializer_list<Bound> values,
 class ChangeScope {
 public:
   explicit ChangeScope(Database* db) : m_db(db) {
+    EndHeldReads();
     m_result = Exec(db->handle, db->inTransaction ? kBeginChange : kBegin);
     m_open = m_result == ISAM_OK;
   }
@@ -448,6 +484,7 @@ void RemoveFiles(const std::string& path) {
 }
 
 int32_t BeginTransaction(Database* db, int32_t creator) {
+  EndHeldReads();
   int32_t result = Exec(db->handle, kBegin);
   if (result == ISAM_OK) {
     db->inTransaction = true;
@@ -476,6 +513,7 @@ void DiscardCreation(Database* db, int32_t number) {
 void ReleaseDatabase(Database* db) {
   if (--db->references > 0)
     return;
+  EndHeldRead(db);
   FinalizeStatements(db);
   if (db->inTransaction)
     Exec(db->handle, kRollBack);
@@ -824,6 +862,15 @@ void IsamSetStepFailure(long skip, int32_t result) {
   failSkip = skip;
   failResult = result;
 }
+void IsamHoldReads(bool hold) {
+  if (hold) {
+    ++readHolds;
+    return;
+  }
+  if (readHolds > 0 && --readHolds == 0)
+    EndHeldReads();
+}
+
 void IsamClearError() {
   lastError = ISAM_OK;
 }

@@ -75,6 +75,13 @@ int32_t IsamLastError();
 // next one fails with `result` (once; skip < 0 clears the hook).
 void IsamSetStepFailure(long skip, int32_t result);
 
+// Holds reads (hold = true) until as many calls with hold = false: reads of
+// a store file outside a transaction then share one read transaction, so
+// that a run of look-ups takes the file's lock once and sees one state of
+// it. Any change, in this process, ends the shared reads first; a writer
+// in another process waits for the hold's end.
+void IsamHoldReads(bool hold);
+
 // A free file number, or -1 (last error ISAM_FILE_TABLE_FULL).
 int32_t IsamFreeFileNumber();
 

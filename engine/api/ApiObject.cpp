@@ -9,6 +9,7 @@
 #include "engine/api/WordAlignment.h"
 #include "engine/base/PoolString.h"
 #include "platform/Heap.h"
+#include "platform/Isam.h"
 
 namespace {
 
@@ -513,7 +514,10 @@ uint32_t CApiObject::TranslateSegment(const char16_t* text, CWideString& output)
     return KV_OUT_OF_MEMORY;
   CWideString sentence(narrow);
   EngineFreeBytes(narrow);
+  // The sentence's many dictionary look-ups take the store's lock once.
+  IsamHoldReads(true);
   output = m_engine->TranslateSentence(m_session, sentence);
+  IsamHoldReads(false);
   if (TakeStatus() != 0)
     return KV_SESSION_ERROR_19;
   return KV_DONE;

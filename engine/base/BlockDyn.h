@@ -77,7 +77,7 @@ class TPoolHandle {
 public:
   // Releases the buffer; the handle becomes empty.
   void Clear() {
-    Handle::ReleaseBuffer(m_buffer);
+    Release(m_buffer);
     m_buffer = nullptr;
   }
   // Capacity of the buffer, 0 when empty.
@@ -89,14 +89,14 @@ protected:
   TPoolHandle(TPoolHandle&& other) noexcept : m_buffer(std::exchange(other.m_buffer, nullptr)) {}
   TPoolHandle& operator=(const TPoolHandle& other) noexcept {
     if (m_buffer != other.m_buffer) {
-      Handle::ReleaseBuffer(m_buffer);
+      Release(m_buffer);
       m_buffer = AddPoolReference(other.m_buffer);
     }
     return *this;
   }
   TPoolHandle& operator=(TPoolHandle&& other) noexcept {
     if (this != &other) {
-      Handle::ReleaseBuffer(m_buffer);
+      Release(m_buffer);
       m_buffer = std::exchange(other.m_buffer, nullptr);
     }
     return *this;
@@ -104,6 +104,17 @@ protected:
   ~TPoolHandle() { Clear(); }
 
   SPoolBuffer* m_buffer = nullptr;
+
+private:
+  // Dropping one of several references needs no call to the allocator.
+  static void Release(SPoolBuffer* buffer) {
+    if (buffer == nullptr)
+      return;
+    if (buffer->refCount > 1)
+      --buffer->refCount;
+    else
+      Handle::ReleaseBuffer(buffer);
+  }
 };
 
 // Releases every buffer held in the two free lists to the system.

@@ -168,14 +168,6 @@ const CPoolString* CPoolString::GetEmptyPoolString() {
 
 // ---------------------------------------------------------------- access
 
-uint32_t CPoolString::GetLength() const {
-  return m_buffer != nullptr && m_buffer->length > 1 ? m_buffer->length - 1 : 0;
-}
-
-const char* CPoolString::GetText() const {
-  return GetLength() > 0 ? m_buffer->Data() : "";
-}
-
 char* CPoolString::GetBuffer(uint32_t n) {
   char* data = Prepare(n);
   if (data != nullptr)

@@ -68,10 +68,12 @@ public:
   static const CPoolString* GetEmptyPoolString();
 
   // --- Access and capacity ---
-  uint32_t GetLength() const;
+  uint32_t GetLength() const {
+    return m_buffer != nullptr && m_buffer->length > 1 ? m_buffer->length - 1 : 0;
+  }
   bool IsEmpty() const { return GetLength() == 0; }
   // The NUL-terminated text; "" for an empty string.
-  const char* GetText() const;
+  const char* GetText() const { return GetLength() > 0 ? m_buffer->Data() : ""; }
   // Makes the buffer unshared with room for n characters and the NUL,
   // writes a NUL at index n and keeps the length (an empty string gets
   // length 1). The caller fills the buffer and then calls SetLength.

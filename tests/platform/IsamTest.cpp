@@ -255,6 +255,39 @@ TEST_F(IsamTest, ReopensReadOnlyWithItsResources) {
   EXPECT_EQ(IsamOpenDataFile(Track(n), "\\data\\T.CDD", ISAM_READ_ONLY_MODE), ISAM_OK);
 }
 
+// Reads under a hold share one read transaction; a change, through the
+// same connection or another one to the file, must still go through at
+// once and be seen by the reads after it.
+TEST_F(IsamTest, HeldReadsGiveWayToChanges) {
+  Files f = CreateAlone("\\data\\H.CDD", "\\data\\H.CDI");
+  Write(f, "A", "alpha");
+  Close(f);
+  Files w = OpenPair("\\data\\H.CDD", "\\data\\H.CDI", ISAM_READ_WRITE);
+  Files r = OpenPair("\\data\\H.CDD", "\\data\\H.CDI", ISAM_READ_ONLY_MODE);
+
+  IsamHoldReads(true);
+  IsamHoldReads(true);  // holds nest
+  EXPECT_EQ(ReadKey(r, "A"), "alpha");
+  EXPECT_EQ(ReadKey(w, "A"), "alpha");
+  Write(w, "B", "beta");
+  EXPECT_EQ(ReadKey(r, "B"), "beta");
+  EXPECT_EQ(ReadKey(w, "B"), "beta");
+  ASSERT_EQ(IsamBeginTransaction(w.data), ISAM_OK);
+  Write(w, "C", "gamma");
+  EXPECT_EQ(ReadKey(w, "C"), "gamma");
+  EXPECT_EQ(IsamCommitTransaction(w.data), ISAM_OK);
+  EXPECT_EQ(ReadKey(r, "C"), "gamma");
+  IsamHoldReads(false);
+  EXPECT_EQ(ReadKey(r, "A"), "alpha");
+  IsamHoldReads(false);
+
+  // With the hold over, a reader holds nothing between its reads.
+  Write(w, "D", "delta");
+  EXPECT_EQ(ReadKey(r, "D"), "delta");
+  Close(r);
+  Close(w);
+}
+
 TEST_F(IsamTest, OpeningFailuresTellTheirCause) {
   int32_t n = Number();
   EXPECT_EQ(IsamOpenDataFile(n, "\\data\\MISSING.CDD", ISAM_READ_WRITE), ISAM_NO_FILE);
