@@ -55,7 +55,7 @@ def keyed_verbs(folders):
     for folder in folders:
         for name in sorted(os.listdir(folder)):
             if name.endswith(".rules"):
-                with open(os.path.join(folder, name), encoding="cp1252") as f:
+                with open(os.path.join(folder, name), encoding="utf-8") as f:
                     for line in f:
                         if line.startswith("@keyed "):
                             verbs.add(line.split()[1])
@@ -87,7 +87,7 @@ def frames(pairs, source_preps, target_preps, particles, skip):
 
 
 def write(path, by_verb, what):
-    with open(path, "w", encoding="cp1252", newline="\n") as f:
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
         first = True
         for verb in sorted(by_verb):
             key = "%s-open-frame" % verb
