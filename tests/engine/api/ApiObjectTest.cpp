@@ -138,7 +138,7 @@ TEST_F(ApiObjectTest, QueriesAndNames) {
   room = 32;
   EXPECT_EQ(object->GetDictionaryName(9, 2, text, &room), 0u);
   EXPECT_EQ(std::u16string(text), u"USER");
-  EXPECT_EQ(object->GetDictionaryName(9, 3, text, &room), 9u) << "SPEC is of the other direction";
+  EXPECT_EQ(object->GetDictionaryName(9, 3, text, &room), 9u) << "MED is of the other direction";
   EXPECT_EQ(object->GetDictionaryName(9, 0, text, &room), 9u);
 
   EXPECT_EQ(object->GetDictionaryCount(0, &count), 0u);

@@ -54,7 +54,7 @@ TEST_F(ApiTablesTest, ListsFollowTheEngine) {
   ASSERT_EQ(GetDictionaryNameCount(), 3u);
   EXPECT_EQ(DictionaryNameIndex(CWideString("GEN")), 1u);
   EXPECT_EQ(DictionaryNameIndex(CWideString("USER")), 2u);
-  EXPECT_EQ(DictionaryNameIndex(CWideString("SPEC")), 3u);
+  EXPECT_EQ(DictionaryNameIndex(CWideString("MED")), 3u);
   EXPECT_EQ(DictionaryNameIndex(CWideString("GE")), 0u);
   EXPECT_EQ(DictionaryNameOf(4).GetLength(), 0);
   EXPECT_EQ(DictionaryNameOf(0).GetLength(), 0);

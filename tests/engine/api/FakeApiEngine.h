@@ -24,7 +24,7 @@ public:
   };
 
   std::vector<std::pair<int32_t, int32_t>> directions{{9, 10}, {10, 9}};
-  std::vector<std::vector<std::string>> dictionaries{{"GEN", "USER"}, {"GEN", "SPEC"}};
+  std::vector<std::vector<std::string>> dictionaries{{"GEN", "USER"}, {"GEN", "MED"}};
   std::set<std::string> knownWithPeriod{"Mr.", "e.", "e.g.", "U.", "U.S."};
   std::vector<SSession> sessions;
   int32_t sessionLimit = 100;
