@@ -139,6 +139,19 @@ static_assert(kAnswerDone == KV_DONE && kAnswerFailed == KV_TRANSLATION_FAILED &
               kAnswerOutOfMemory == KV_OUT_OF_MEMORY &&
               kAnswerSessionError == KV_SESSION_ERROR_19);
 
+// Answers the indexes 0 to count - 1 in indexes, or, when it is missing or
+// too small, only the count needed; capacity takes the count either way.
+uint32_t CopyIndexesUpTo(uint32_t count, uint32_t* indexes, uint32_t* capacity) {
+  if (indexes == nullptr || *capacity < count) {
+    *capacity = count;
+    return KV_BUFFER_TOO_SMALL;
+  }
+  for (uint32_t i = 0; i < count; ++i)
+    indexes[i] = i;
+  *capacity = count;
+  return KV_DONE;
+}
+
 }  // namespace
 
 CApiObject::CApiObject(CApiEngine* engine) : m_engine(engine) {
@@ -311,14 +324,7 @@ uint32_t CApiObject::GetOptions(uint32_t* indexes, uint32_t* capacity) {
   if (TakeStatus() != 0)
     return KV_SESSION_ERROR_19;
   const uint32_t count = n > 0 ? static_cast<uint32_t>(n) : 0;
-  if (indexes == nullptr || *capacity < count) {
-    *capacity = count;
-    return KV_BUFFER_TOO_SMALL;
-  }
-  for (uint32_t i = 0; i < count; ++i)
-    indexes[i] = i;
-  *capacity = count;
-  return KV_DONE;
+  return CopyIndexesUpTo(count, indexes, capacity);
 }
 
 uint32_t CApiObject::GetOptionValues(uint32_t option, uint32_t* indexes, uint32_t* capacity) {
@@ -328,14 +334,7 @@ uint32_t CApiObject::GetOptionValues(uint32_t option, uint32_t* indexes, uint32_
   const uint32_t code = GetOptionValueCount(option, &count);
   if (code != KV_DONE)
     return code;
-  if (indexes == nullptr || *capacity < count) {
-    *capacity = count;
-    return KV_BUFFER_TOO_SMALL;
-  }
-  for (uint32_t i = 0; i < count; ++i)
-    indexes[i] = i;
-  *capacity = count;
-  return KV_DONE;
+  return CopyIndexesUpTo(count, indexes, capacity);
 }
 
 uint32_t CApiObject::GetLanguageName(uint32_t uiLanguage, uint32_t language, char16_t* text,

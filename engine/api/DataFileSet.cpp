@@ -76,6 +76,37 @@ const CStringSet& SetOf(const CPairDictionaryList& list) {
   return list.GetList() != nullptr ? list.GetList()->GetAbbreviations() : EmptySet();
 }
 
+// Opens a record dictionary at path and adds it to members; false (nothing
+// kept) when it cannot be opened or added.
+bool AddRecordMember(CDictionaryList* members, int32_t source, int32_t target,
+                     const CPoolString& path, int32_t addFlag) {
+  auto* record = NewObject<CRecordDictionary>(source, target, path,
+                                              CRecordDictionary::kOpenOrDataFolder,
+                                              CPoolString());
+  if (record == nullptr)
+    return false;
+  if (record->HasError() || !members->AddMember(record, path, addFlag)) {
+    members->TakeError();
+    DeleteObject(record);
+    return false;
+  }
+  return true;
+}
+
+// Pairs a main dictionary with its user dictionary and adds the pair to
+// list; when the pair cannot be made, both dictionaries are freed.
+bool AddPairedDictionary(CPairDictionaryList& list, CDictionary* main, CDictionary* user,
+                         const CPoolString& path, int32_t addFlag) {
+  auto* paired = NewObject<CPairedDictionary>(main, user);
+  if (paired == nullptr || paired->HasError()) {
+    DeleteObject(paired);
+    DeleteObject(main);
+    DeleteObject(user);
+    return false;
+  }
+  return list.AddPaired(paired, main, user, path, addFlag);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -305,16 +336,8 @@ int32_t CDataFileSet::AddDictionary(const CPoolString& pathOrLetters, bool share
     const CPoolString letters = pathOrLetters;
     const CPoolString mainPath = folder + letters + "GEN";
     if (m_commandLine != nullptr && m_commandLine->IsSwitchSet(CommandLineSwitch::LIVE)) {
-      auto* record = NewObject<CRecordDictionary>(source, target, mainPath,
-                                                  CRecordDictionary::kOpenOrDataFolder,
-                                                  CPoolString());
-      if (record == nullptr)
+      if (!AddRecordMember(members, source, target, mainPath, 0))
         return 0;
-      if (record->HasError() || !members->AddMember(record, mainPath, 0)) {
-        members->TakeError();
-        DeleteObject(record);
-        return 0;
-      }
       RememberDictionaryName(letters + "GEN");
       return 1;
     }
@@ -338,14 +361,7 @@ int32_t CDataFileSet::AddDictionary(const CPoolString& pathOrLetters, bool share
       DeleteObject(user);
       return 0;
     }
-    auto* paired = NewObject<CPairedDictionary>(main, user);
-    if (paired == nullptr || paired->HasError()) {
-      DeleteObject(paired);
-      DeleteObject(main);
-      DeleteObject(user);
-      return 0;
-    }
-    if (!list.AddPaired(paired, main, user, mainPath, 0))
+    if (!AddPairedDictionary(list, main, user, mainPath, 0))
       return 0;
     RememberDictionaryName(letters + "GEN");
     RememberDictionaryName(letters + "USER");
@@ -365,16 +381,8 @@ int32_t CDataFileSet::AddDictionary(const CPoolString& pathOrLetters, bool share
       if (tail.Compare("_USER") == kCompareEqual)
         return 0;
     }
-    auto* record = NewObject<CRecordDictionary>(source, target, path,
-                                                CRecordDictionary::kOpenOrDataFolder,
-                                                CPoolString());
-    if (record == nullptr)
+    if (!AddRecordMember(members, source, target, path, 3))
       return 0;
-    if (record->HasError() || !members->AddMember(record, path, 3)) {
-      members->TakeError();
-      DeleteObject(record);
-      return 0;
-    }
     RememberDictionaryName(path);
     return 1;
   }
@@ -393,14 +401,7 @@ int32_t CDataFileSet::AddDictionary(const CPoolString& pathOrLetters, bool share
       DeleteObject(main);
       return 0;
     }
-    auto* paired = NewObject<CPairedDictionary>(main, user);
-    if (paired == nullptr || paired->HasError()) {
-      DeleteObject(paired);
-      DeleteObject(main);
-      DeleteObject(user);
-      return 0;
-    }
-    if (!list.AddPaired(paired, main, user, upper, 3))
+    if (!AddPairedDictionary(list, main, user, upper, 3))
       return 0;
     RememberDictionaryName(upper);
     RememberDictionaryName(upper + "_USER");

@@ -310,22 +310,24 @@ int32_t CMTEngine::GetSessionUiLanguage(int32_t index) {
   return session != nullptr ? session->m_interfaceLanguage : -1;
 }
 
-int32_t CMTEngine::GetSessionSourceLanguage(int32_t index) {
-  CPairSession* session = GetSession(index);
-  if (session == nullptr)
-    return -1;
-  const CLexiconRef* lexicon = session->m_binding.GetSourceLexicon();
+namespace {
+
+// The language id of a bound lexicon; 0 when none is bound.
+int32_t LexiconLangId(const CLexiconRef* lexicon) {
   return lexicon != nullptr && !lexicon->IsEmpty() ? LanguageIdToLangId(lexicon->GetLanguage())
                                                    : 0;
 }
 
+}  // namespace
+
+int32_t CMTEngine::GetSessionSourceLanguage(int32_t index) {
+  CPairSession* session = GetSession(index);
+  return session != nullptr ? LexiconLangId(session->m_binding.GetSourceLexicon()) : -1;
+}
+
 int32_t CMTEngine::GetSessionTargetLanguage(int32_t index) {
   CPairSession* session = GetSession(index);
-  if (session == nullptr)
-    return -1;
-  const CLexiconRef* lexicon = session->m_binding.GetTargetLexicon();
-  return lexicon != nullptr && !lexicon->IsEmpty() ? LanguageIdToLangId(lexicon->GetLanguage())
-                                                   : 0;
+  return session != nullptr ? LexiconLangId(session->m_binding.GetTargetLexicon()) : -1;
 }
 
 int32_t CMTEngine::LookupSentence(int32_t index, CWideString text) {

@@ -349,26 +349,21 @@ void CQsxCodeSet::RemoveMatching(const CQsxCodeSet& other) {
 }
 
 bool CQsxCodeSet::Subtract(const CQsxCodeSet& other) {
-  CQsxCodeSet source(other);
-  if (m_body == nullptr || source.m_body == nullptr)
-    return false;
-  for (int32_t i = Count() - 1; i >= 0; --i) {
-    CQsxCode code = GetAt(i);
-    CQsxCode first = source.Find(code.GetCategory(), code.GetLetter());
-    if (!code.IsEmpty() && !first.IsEmpty() && first == code)
-      RemoveAt(i);
-  }
-  return true;
+  return RemoveByFirstMatch(other, true);
 }
 
 bool CQsxCodeSet::RemoveDiffering(const CQsxCodeSet& other) {
+  return RemoveByFirstMatch(other, false);
+}
+
+bool CQsxCodeSet::RemoveByFirstMatch(const CQsxCodeSet& other, bool removeMatching) {
   CQsxCodeSet source(other);
   if (m_body == nullptr || source.m_body == nullptr)
     return false;
   for (int32_t i = Count() - 1; i >= 0; --i) {
     CQsxCode code = GetAt(i);
     CQsxCode first = source.Find(code.GetCategory(), code.GetLetter());
-    if (!code.IsEmpty() && !first.IsEmpty() && !(first == code))
+    if (!code.IsEmpty() && !first.IsEmpty() && (first == code) == removeMatching)
       RemoveAt(i);
   }
   return true;

@@ -122,6 +122,9 @@ public:
 private:
   // Body and array both usable.
   bool Usable() const;
+  // Removes, from last to first, every code whose key the other set holds
+  // with a first code that matches it (removeMatching) or does not.
+  bool RemoveByFirstMatch(const CQsxCodeSet& other, bool removeMatching);
 
   int32_t m_error = 0;
   CQsxCodeSetBody* m_body = nullptr;

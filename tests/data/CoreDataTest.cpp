@@ -243,6 +243,16 @@ protected:
     return unfit;
   }
 
+  // Lists every form of an inflecting entry, with its codes, into listed.
+  bool ListForms(const SEntry& entry, CTextItemArray& listed) {
+    CNamedValuesList values;
+    values.FromText(CPoolString(Ansi(entry.values).c_str()));
+    return m_handle.ListFormsWithCodes(CPoolString(Ansi(entry.headword).c_str()),
+                                       static_cast<uint8_t>(entry.partOfSpeech),
+                                       static_cast<uint8_t>(entry.inflectionClass), values,
+                                       listed);
+  }
+
   SSource m_source;
   SSource m_other;
 };
@@ -284,12 +294,7 @@ TEST_P(CoreData, EveryFormOfEveryEntryGenerates) {
     if (entry.inflectionClass == 0 || entry.inflectionClass == 255)
       continue;
     CTextItemArray listed;
-    CNamedValuesList values;
-    values.FromText(CPoolString(Ansi(entry.values).c_str()));
-    ASSERT_TRUE(m_handle.ListFormsWithCodes(CPoolString(Ansi(entry.headword).c_str()),
-                                            static_cast<uint8_t>(entry.partOfSpeech),
-                                            static_cast<uint8_t>(entry.inflectionClass), values,
-                                            listed));
+    ASSERT_TRUE(ListForms(entry, listed));
     EXPECT_EQ(Morphology().GetError(), 0) << ::testing::PrintToString(entry);
     for (uint32_t i = 0; i < listed.GetCount(); ++i) {
       ++forms;
@@ -370,12 +375,7 @@ TEST_P(CoreData, WithItsFormIndexEveryFormReadsBackAsItsEntry) {
     if (entry.inflectionClass == 0 || entry.inflectionClass == 255)
       continue;
     CTextItemArray listed;
-    CNamedValuesList values;
-    values.FromText(CPoolString(Ansi(entry.values).c_str()));
-    ASSERT_TRUE(m_handle.ListFormsWithCodes(CPoolString(Ansi(entry.headword).c_str()),
-                                            static_cast<uint8_t>(entry.partOfSpeech),
-                                            static_cast<uint8_t>(entry.inflectionClass), values,
-                                            listed));
+    ASSERT_TRUE(ListForms(entry, listed));
     for (uint32_t i = 0; i < listed.GetCount(); ++i) {
       const std::string word = listed.At(i).text.GetText();
       // Placeholders and forms of more than one word are no words to read.

@@ -15,6 +15,7 @@
 #include "engine/model/StringPairList.h"
 #include "engine/rules/ProcedureCompiler.h"
 #include "tests/engine/api/TinyDataTree.h"
+#include "tests/engine/api/TinyEngine.h"
 
 namespace {
 
@@ -25,45 +26,9 @@ std::u16string Wide(const std::string& text) {
   return std::u16string(text.begin(), text.end());
 }
 
-// Caller-side buffers with guard words past their capacities.
-struct SLists {
-  explicit SLists(uint32_t chars = 256, uint32_t words = 64)
-      : text(chars + 4, u'#'),
-        source(words + 4, kGuard),
-        target(words + 4, kGuard),
-        links(words + 4, kGuard),
-        textCapacity(chars),
-        sourceCapacity(words),
-        targetCapacity(words),
-        linkCapacity(words),
-        chars(chars),
-        words(words) {}
-  std::u16string Text() const { return std::u16string(text.data()); }
-  Words Source() const { return Words(source.begin(), source.begin() + sourceCapacity); }
-  Words Target() const { return Words(target.begin(), target.begin() + targetCapacity); }
-  Words Links() const { return Words(links.begin(), links.begin() + linkCapacity); }
-  bool GuardsIntact() const {
-    for (uint32_t i = words; i < words + 4; ++i) {
-      if (source[i] != kGuard || target[i] != kGuard || links[i] != kGuard)
-        return false;
-    }
-    for (uint32_t i = chars; i < chars + 4; ++i) {
-      if (text[i] != u'#')
-        return false;
-    }
-    return true;
-  }
-  bool ListsUntouched() const {
-    for (uint32_t i = 0; i < words + 4; ++i) {
-      if (source[i] != kGuard || target[i] != kGuard || links[i] != kGuard)
-        return false;
-    }
-    return true;
-  }
-  std::vector<char16_t> text;
-  std::vector<uint32_t> source, target, links;
-  uint32_t textCapacity, sourceCapacity, targetCapacity, linkCapacity;
-  uint32_t chars, words;
+// The shared caller-side buffers, larger by default.
+struct SLists : SCallerLists {
+  explicit SLists(uint32_t chars = 256, uint32_t words = 64) : SCallerLists(chars, words) {}
 };
 
 class ApiWordOperationsTest : public TinyDataTree {

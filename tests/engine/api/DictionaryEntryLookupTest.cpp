@@ -12,6 +12,7 @@
 #include "engine/rules/ProcedureCompiler.h"
 #include "platform/Heap.h"
 #include "tests/engine/api/TinyDataTree.h"
+#include "tests/engine/api/TinyEngine.h"
 
 namespace {
 
@@ -222,29 +223,17 @@ private:
   int32_t m_session;
 };
 
-class DictionaryEntryTinyTest : public TinyDataTree {
+class DictionaryEntryTinyTest : public TinyEngineTest {
 protected:
   void SetUp() override {
-    TinyDataTree::SetUp();
-    m_engine = NewObject<CMTEngine>();
-    m_engine->Init(CWideString());
-    m_session = m_engine->OpenSession();
-    m_engine->SelectDirection(m_session, 0);
-    ASSERT_EQ(m_engine->GetSessionStatus(m_session), 0);
-  }
-  void TearDown() override {
-    DeleteObject(m_engine);
-    SetGrammarFactory(nullptr);
-    SetProcedureCompiler(nullptr);
-    TinyDataTree::TearDown();
+    TinyEngineTest::SetUp();
+    StartDirection();
   }
   uint32_t Lookup(const char* query, char16_t* buffer, uint32_t* capacity) {
     CEngineSource source(*m_engine, m_session);
     return CDictionaryEntryLookup::Lookup(source, Wide(query).c_str(), buffer, capacity);
   }
 
-  CMTEngine* m_engine = nullptr;
-  int32_t m_session = -1;
 };
 
 TEST_F(DictionaryEntryTinyTest, HouseGivesItsRecord) {

@@ -9,6 +9,7 @@
 #include "engine/rules/ProcedureCompiler.h"
 #include "engine/rules/SentenceText.h"
 #include "tests/engine/api/TinyDataTree.h"
+#include "tests/engine/api/TinyEngine.h"
 
 namespace {
 
@@ -21,20 +22,11 @@ CWideString Wide(const char16_t* text) {
   return CWideString(text);
 }
 
-class EngineRuleStoreTest : public TinyDataTree {
+class EngineRuleStoreTest : public TinyEngineTest {
 protected:
   void SetUp() override {
-    TinyDataTree::SetUp();
-    m_engine = NewObject<CMTEngine>();
-    m_engine->Init(CWideString());
-    m_session = m_engine->OpenSession();
-  }
-  void TearDown() override {
-    DeleteObject(m_engine);
-    SetGrammarFactory(nullptr);
-    SetProcedureCompiler(nullptr);
-    SetSentenceTextMaker(nullptr);
-    TinyDataTree::TearDown();
+    TinyEngineTest::SetUp();
+    StartSession();
   }
 
   std::set<std::string> Names() {
@@ -47,8 +39,6 @@ protected:
     return names;
   }
 
-  CMTEngine* m_engine = nullptr;
-  int32_t m_session = -1;
 };
 
 TEST_F(EngineRuleStoreTest, TheNamesAreListedOnceEach) {

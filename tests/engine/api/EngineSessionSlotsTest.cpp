@@ -26,6 +26,7 @@
 #include "engine/rules/SentenceText.h"
 #include "tests/engine/api/PassRules.h"
 #include "tests/engine/api/TinyDataTree.h"
+#include "tests/engine/api/TinyEngine.h"
 #include "tests/engine/rules/RuleAssembler.h"
 
 namespace {
@@ -86,22 +87,14 @@ std::string Catalog() {
   return file + english + spanish;
 }
 
-class EngineSessionSlotsTest : public TinyDataTree {
+class EngineSessionSlotsTest : public TinyEngineTest {
 protected:
   void TearDown() override {
     Stop();
     CAttrValueNames::Instance().Reset();
-    SetGrammarFactory(nullptr);
-    SetProcedureCompiler(nullptr);
-    SetSentenceTextMaker(nullptr);
-    TinyDataTree::TearDown();
+    TinyEngineTest::TearDown();
   }
 
-  CMTEngine& Start() {
-    m_engine = NewObject<CMTEngine>();
-    m_engine->Init(CWideString());
-    return *m_engine;
-  }
   void Stop() {
     DeleteObject(m_engine);
     m_engine = nullptr;
@@ -123,7 +116,6 @@ protected:
     ASSERT_FALSE(session->m_machine.IsEmpty());
   }
 
-  CMTEngine* m_engine = nullptr;
 };
 
 TEST_F(EngineSessionSlotsTest, LookupSourceWordAnswersOneWordPerReading) {

@@ -17,6 +17,7 @@
 #include "engine/rules/ProcedureCompiler.h"
 #include "engine/rules/SentenceText.h"
 #include "tests/engine/api/TinyDataTree.h"
+#include "tests/engine/api/TinyEngine.h"
 
 namespace {
 
@@ -46,24 +47,10 @@ std::vector<uint32_t> States(const CDictionaryStateArray& states) {
   return members;
 }
 
-class EngineStartTest : public TinyDataTree {
+class EngineStartTest : public TinyEngineTest {
 protected:
-  void TearDown() override {
-    DeleteObject(m_engine);
-    SetGrammarFactory(nullptr);
-    SetProcedureCompiler(nullptr);
-    SetSentenceTextMaker(nullptr);
-    TinyDataTree::TearDown();
-  }
-
-  CMTEngine& Start() {
-    m_engine = NewObject<CMTEngine>();
-    m_engine->Init(CWideString());
-    return *m_engine;
-  }
   CDataFileSet& Files() { return *m_engine->GetDataFileSet(); }
 
-  CMTEngine* m_engine = nullptr;
 };
 
 TEST_F(EngineStartTest, TheTinyDataGiveOnePairAndTwoDirections) {

@@ -11,6 +11,7 @@
 #include "engine/rules/ProcedureCompiler.h"
 #include "platform/Heap.h"
 #include "tests/engine/api/TinyDataTree.h"
+#include "tests/engine/api/TinyEngine.h"
 
 namespace {
 
@@ -163,48 +164,6 @@ public:
   }
   std::set<std::string> dropped;
   std::set<std::string> unnumbered;
-};
-
-// Caller-side buffers with guard words past their capacities.
-struct SCallerLists {
-  static constexpr uint32_t kGuard = 0xDEADBEEF;
-  explicit SCallerLists(uint32_t chars = 64, uint32_t words = 32)
-      : text(chars + 4, u'#'),
-        source(words + 4, kGuard),
-        target(words + 4, kGuard),
-        links(words + 4, kGuard),
-        textCapacity(chars),
-        sourceCapacity(words),
-        targetCapacity(words),
-        linkCapacity(words),
-        words(words),
-        chars(chars) {}
-  std::u16string Text() const { return std::u16string(text.data()); }
-  Words Source() const { return Words(source.begin(), source.begin() + sourceCapacity); }
-  Words Target() const { return Words(target.begin(), target.begin() + targetCapacity); }
-  Words Links() const { return Words(links.begin(), links.begin() + linkCapacity); }
-  bool GuardsIntact() const {
-    for (uint32_t i = words; i < words + 4; ++i) {
-      if (source[i] != kGuard || target[i] != kGuard || links[i] != kGuard)
-        return false;
-    }
-    for (uint32_t i = chars; i < chars + 4; ++i) {
-      if (text[i] != u'#')
-        return false;
-    }
-    return true;
-  }
-  bool ListsUntouched() const {
-    for (uint32_t i = 0; i < words + 4; ++i) {
-      if (source[i] != kGuard || target[i] != kGuard || links[i] != kGuard)
-        return false;
-    }
-    return true;
-  }
-  std::vector<char16_t> text;
-  std::vector<uint32_t> source, target, links;
-  uint32_t textCapacity, sourceCapacity, targetCapacity, linkCapacity;
-  uint32_t words, chars;
 };
 
 uint32_t TranslateSentence(CAlignmentSession& session, const std::string& text,
@@ -455,21 +414,11 @@ private:
   int32_t m_session;
 };
 
-class WordAlignmentTinyTest : public TinyDataTree {
+class WordAlignmentTinyTest : public TinyEngineTest {
 protected:
   void SetUp() override {
-    TinyDataTree::SetUp();
-    m_engine = NewObject<CMTEngine>();
-    m_engine->Init(CWideString());
-    m_session = m_engine->OpenSession();
-    m_engine->SelectDirection(m_session, 0);
-    ASSERT_EQ(m_engine->GetSessionStatus(m_session), 0);
-  }
-  void TearDown() override {
-    DeleteObject(m_engine);
-    SetGrammarFactory(nullptr);
-    SetProcedureCompiler(nullptr);
-    TinyDataTree::TearDown();
+    TinyEngineTest::SetUp();
+    StartDirection();
   }
   CStringPairListRef Split(const char* text) {
     CSessionPeriodTest test(*m_engine, m_session);
@@ -477,8 +426,6 @@ protected:
     return SplitWords(CPoolString(text), session->m_tokenText1, session->m_tokenText2, test);
   }
 
-  CMTEngine* m_engine = nullptr;
-  int32_t m_session = -1;
 };
 
 TEST_F(WordAlignmentTinyTest, SplitWordsKeepsAKnownPeriodAndSplitsAnUnknownOne) {
