@@ -102,6 +102,117 @@ TEST(WordItemConstraints, AnItemKeepsOnlyTheReadingsItAllows) {
   }
 }
 
+// A reading of an English word with a form set: part of speech,
+// translation, and the slot of the source record's form set with its bits.
+struct SFormReading {
+  uint8_t partOfSpeech;
+  const char* translation;
+  uint32_t slot;
+  uint8_t bits;
+};
+using FormWord = std::vector<SFormReading>;
+
+// Verbs: slot 1 holds the infinitive (1) and past participle (2), slots 2
+// and 3 the persons of the present and of the past (1, 2, 4 first, second,
+// third singular; 8, 16, 32 the plural). Nouns: slot 1 singular 1, plural 2.
+// Personal pronouns: slot 1 nominative 1, accusative 2, dative 8.
+constexpr const char* kLeido =
+    "le\xED"
+    "do";  // the past participle
+const FormWord kRead = {{kPosVerb, "leer", 1, 1},  {kPosVerb, kLeido, 1, 2},
+                        {kPosVerb, "leo", 2, 1},   {kPosVerb, "lee", 2, 4},
+                        {kPosVerb, "leen", 2, 32}, {kPosVerb, "ley\xF3", 3, 63}};
+const FormWord kReads = {{kPosVerb, "lee", 2, 4}, {kPosVerb, "leen", 2, 32}};
+const FormWord kFish = {
+    {kPosNoun, "pez", 1, 1}, {kPosNoun, "peces", 1, 2}, {kPosVerb, "pescar", 1, 1}};
+const FormWord kNews = {{kPosNoun, "noticias", 1, 2}, {kPosNoun, "nuevas", 1, 2}};
+const FormWord kHim = {{kPosPPro, "\xE9l", 1, 1}, {kPosPPro, "lo", 1, 2}, {kPosPPro, "le", 1, 8}};
+
+CNodeRef FormWordNode(const FormWord& readings) {
+  CWordRef word;
+  for (const SFormReading& reading : readings) {
+    CDictEntryRef entry;
+    entry.CreateWith(CPoolString("word"), reading.partOfSpeech, 0, CFeatureSet(0), CAttrBitSet(),
+                     CPoolString("word"), CPoolString(), CPoolString());
+    entry.EditSecondText() = CPoolString(reading.translation);
+    CLiteralEntryRef source;
+    source.TakeFromRecord(CPoolString(), entry, true, kLanguageEnglish);
+    CLiteralEntryRef target;
+    target.SetLiteral(CPoolString(reading.translation), reading.partOfSpeech, false,
+                      kLanguageSpanish);
+    CReadingRef pair(source, target);
+    // The forms as the loaded record holds them, in all three sets.
+    CFeatureSet forms(0);
+    forms.Set(reading.slot, reading.bits);
+    pair.SetFeatureSets(CNodePath(), forms, forms, forms);
+    word.AddReading(pair);
+  }
+  return NewWordNode(word);
+}
+
+Strings Translations(const FormWord& readings) {
+  Strings translations;
+  for (const SFormReading& reading : readings)
+    translations.push_back(reading.translation);
+  return translations;
+}
+
+TEST(WordItemConstraints, AFormWishKeepsOnlyTheReadingsOfThatForm) {
+  struct Case {
+    const char* name;
+    const FormWord* word;
+    uint8_t partOfSpeech;
+    uint32_t code;  // which code: 1 tense, 2 number, 3 person, 4 case
+    uint32_t value;
+    bool marked;
+    Strings open;
+  };
+  const Strings kAllRead = Translations(kRead);
+  const Case cases[] = {
+      {"the present", &kRead, 0, 1, 1000, true, {"leo", "lee", "leen"}},
+      {"the preterite", &kRead, 0, 1, 1003, true, {"ley\xF3"}},
+      {"the infinitive", &kRead, 0, 1, 1001, true, {"leer"}},
+      {"the past participle", &kRead, 0, 1, 1062, true, {kLeido}},
+      // No reading is a gerund: nothing changes.
+      {"a tense no reading has", &kRead, 0, 1, 1060, true, kAllRead},
+      {"an unmarked present", &kRead, 0, 1, 1000, false, kAllRead},
+      // A noun item's number goes by the nominal forms; the verb reading has
+      // none to lose and stays.
+      {"the singular", &kFish, 0, 2, 1015, true, {"pez", "pescar"}},
+      {"the plural", &kFish, 0, 2, 1016, true, {"peces", "pescar"}},
+      {"an unmarked singular", &kFish, 0, 2, 1015, false, Translations(kFish)},
+      {"a number no reading has", &kNews, kPosNoun, 2, 1015, true, Translations(kNews)},
+      // Readings without persons (infinitive, participle) keep their forms.
+      {"the first person", &kRead, kPosVerb, 3, 1047, true, {"leer", kLeido, "leo", "ley\xF3"}},
+      {"the second person", &kRead, kPosVerb, 3, 1048, true, {"leer", kLeido, "ley\xF3"}},
+      {"the third person", &kReads, kPosVerb, 3, 1049, true, {"lee", "leen"}},
+      {"an unmarked first person",
+       &kRead,
+       kPosVerb,
+       3,
+       1047,
+       false,
+       {"leer", kLeido, "leo", "ley\xF3"}},
+      {"a person no reading has", &kReads, kPosVerb, 3, 1047, true, {"lee", "leen"}},
+      {"a person without a verb item", &kRead, 0, 3, 1047, true, kAllRead},
+      // The case is looked for among the nominal forms (number and gender),
+      // which hold no case: a pronoun's cases are not found and nothing
+      // changes.
+      {"a case", &kHim, 0, 4, 1035, true, Translations(kHim)},
+      {"a case of a pronoun item", &kHim, kPosPPro, 4, 1034, true, Translations(kHim)},
+  };
+  for (const Case& c : cases) {
+    CNodeRef node = FormWordNode(*c.word);
+    const Strings all = Translations(*c.word);
+    ASSERT_EQ(Open(node, all), all) << c.name;
+    CLexItemRef item;
+    item.SetPartOfSpeech(c.partOfSpeech);
+    item.SetCode(c.code, c.value, c.marked);
+    ApplyWordItemConstraints(node, item, CPoolString("word"), 0, CLexiconRef());
+    EXPECT_EQ(Open(node, all), c.open) << c.name;
+  }
+}
+
 TEST(WordItemConstraints, OptionsALeaveTheWordAsItStandsAndBKeepsItFromLexicalRules) {
   const CLexiconRef lexicon = Lexicon();
   SSentence literal = Sentence(lexicon, "bank");
