@@ -3,8 +3,6 @@
 
 #include "platform/Types.h"
 
-using HMODULE = HANDLE;
-using HINSTANCE = HANDLE;
 
 // The full Windows-style path of the module's file; a null module is the
 // host program. The path is the program's POSIX path below the file system

@@ -4,7 +4,8 @@
 #   scripts/install-deps.sh --fuzz   also clang and its fuzzer runtime (fuzz/)
 set -euo pipefail
 packages=(cmake ninja-build g++ bison libgtest-dev libgmock-dev googletest libbenchmark-dev libsqlite3-dev pkg-config
-          python3 apertium-eng-spa lttoolbox lttoolbox-dev python3-nltk)
+          python3 apertium-eng-spa lttoolbox lttoolbox-dev python3-nltk
+          libpng-dev libfreetype-dev fonts-dejavu-core fonts-liberation2 fonts-sil-doulos)
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-dev)
 fi
