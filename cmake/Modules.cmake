@@ -32,10 +32,3 @@ function(kestrelon_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
-# kestrelon_add_layer(<folder>)
-# Adds a folder (below the calling one) once it holds a CMakeLists.txt.
-macro(kestrelon_add_layer folder)
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt)
-    add_subdirectory(${folder})
-  endif()
-endmacro()
