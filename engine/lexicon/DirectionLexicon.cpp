@@ -85,6 +85,7 @@ CDirectionLexicon::CDirectionLexicon(CLexiconDataFiles* files, int32_t language,
 
 CDirectionLexicon::~CDirectionLexicon() {
   m_cache.Clear();
+  m_headwordCache.Clear();
 }
 
 // ---------------------------------------------------------------------------

@@ -35,7 +35,7 @@ private:
 
 }  // namespace
 
-CWordLookupCache::CWordLookupCache() : m_cache(kWordLookupCacheSize) {}
+CWordLookupCache::CWordLookupCache(uint32_t capacity) : m_cache(capacity) {}
 
 CWordLookupCache::~CWordLookupCache() {
   Clear();

@@ -20,7 +20,8 @@ inline constexpr uint32_t kWordLookupCacheSize = 200;
 
 class CWordLookupCache {
 public:
-  CWordLookupCache();
+  // At most capacity answers (below 65,535).
+  explicit CWordLookupCache(uint32_t capacity = kWordLookupCacheSize);
   ~CWordLookupCache();
   CWordLookupCache(const CWordLookupCache&) = delete;
   CWordLookupCache& operator=(const CWordLookupCache&) = delete;
