@@ -12,9 +12,9 @@
 // mark. It uses, without owning them, the direction's dictionary list and
 // the data-file set.
 //
-// A second cache keeps the answers of headword look-ups (found or not, with
-// the clitic mark they left), which the rules ask for the same words again
-// and again.
+// Two more caches keep what is asked again and again: the words that word
+// look-ups did not find (2,000, with the list and clitic mark they left),
+// and the answers of headword look-ups (4,000, found or not).
 //
 // Both caches empty themselves whenever the dictionary list's change count
 // has moved since the last look-up, so a reordered or edited list never
@@ -36,6 +36,7 @@ class CDefEntryListRef;
 class CDictionaryList;
 
 inline constexpr uint32_t kHeadwordCacheSize = 4000;
+inline constexpr uint32_t kAbsentWordCacheSize = 2000;
 
 class CDirectionLexicon : public CLexicon {
 public:
@@ -119,6 +120,7 @@ private:
   CDictionaryList* m_dictionaries;
   CLexiconDataFiles* m_files;
   CWordLookupCache m_cache;
+  CWordLookupCache m_absentCache{kAbsentWordCacheSize};
   CWordLookupCache m_headwordCache{kHeadwordCacheSize};
   uint32_t m_splitLength = 0;
 };
