@@ -10,6 +10,7 @@
 #include "engine/lexicon/WordShape.h"
 #include "engine/model/PosTable.h"
 #include "engine/model/Reading.h"
+#include "platform/Isam.h"
 
 namespace {
 
@@ -96,8 +97,8 @@ bool CDirectionLexicon::LookupEntries(const CPoolString& word, bool atSentenceSt
                                       uint8_t partOfSpeech) {
   bool found = false;
   if (m_dictionaries != nullptr) {
-    m_cache.MatchChangeCount(m_dictionaries->GetChangeCount());
-    m_absentCache.MatchChangeCount(m_dictionaries->GetChangeCount());
+    m_cache.MatchChangeCount(m_dictionaries->GetChangeCount(), IsamWriteGeneration());
+    m_absentCache.MatchChangeCount(m_dictionaries->GetChangeCount(), IsamWriteGeneration());
   }
   uint8_t mark = 0;
   if (m_cache.Find(word, atSentenceStart, false, m_entries, &mark)) {

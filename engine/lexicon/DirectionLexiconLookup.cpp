@@ -8,6 +8,7 @@
 #include "engine/lexicon/DictionaryList.h"
 #include "engine/lexicon/DirectionLexicon.h"
 #include "engine/lexicon/WordShape.h"
+#include "platform/Isam.h"
 #include "engine/model/PosTable.h"
 
 namespace {
@@ -139,7 +140,7 @@ bool CDirectionLexicon::LookupHeadword(const CPoolString& word, CLexEntryRef& en
   // the clitic mark it left behind.
   constexpr uint8_t kFoundBit = 0x80;
   if (m_dictionaries != nullptr)
-    m_headwordCache.MatchChangeCount(m_dictionaries->GetChangeCount());
+    m_headwordCache.MatchChangeCount(m_dictionaries->GetChangeCount(), IsamWriteGeneration());
   uint8_t mark = 0;
   if (!word.IsEmpty() && m_headwordCache.Find(word, allowForms, true, entries, &mark)) {
     m_error = 0;
