@@ -1,5 +1,7 @@
 #include "platform/Isam.h"
 
+#include <atomic>
+
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +27,14 @@
 //
 // Every statement binds its values; no SQL text is ever built from a name,
 // a key or a record.
+
+namespace {
+std::atomic<uint32_t> g_writeGeneration{0};
+}  // namespace
+
+uint32_t IsamWriteGeneration() {
+  return g_writeGeneration.load(std::memory_order_relaxed);
+}
 
 namespace {
 
@@ -1091,10 +1101,12 @@ int32_t IsamAbortTransaction(int32_t number) {
 }
 
 int32_t IsamAddResource(int32_t data, LPCVOID bytes, DWORD length) {
+  g_writeGeneration.fetch_add(1, std::memory_order_relaxed);
   return PutResource(data, bytes, length, true);
 }
 
 int32_t IsamUpdateResource(int32_t data, LPCVOID bytes, DWORD length) {
+  g_writeGeneration.fetch_add(1, std::memory_order_relaxed);
   return PutResource(data, bytes, length, false);
 }
 
@@ -1251,6 +1263,7 @@ int32_t IsamReadRecord(int32_t data, DWORD position, LPVOID buffer, DWORD size) 
 
 int32_t IsamWriteRecord(int32_t data, int32_t index, const BYTE* key, LPCVOID bytes, DWORD length,
                         DWORD* position) {
+  g_writeGeneration.fetch_add(1, std::memory_order_relaxed);
   Slot *dataSlot = nullptr, *indexSlot = nullptr;
   int32_t result = RecordPair(data, index, dataSlot, indexSlot);
   if (result != ISAM_OK)
@@ -1303,6 +1316,7 @@ int32_t IsamWriteRecord(int32_t data, int32_t index, const BYTE* key, LPCVOID by
 }
 
 int32_t IsamDeleteRecord(int32_t data, int32_t index, const BYTE* key, DWORD position) {
+  g_writeGeneration.fetch_add(1, std::memory_order_relaxed);
   Slot *dataSlot = nullptr, *indexSlot = nullptr;
   int32_t result = RecordPair(data, index, dataSlot, indexSlot);
   if (result != ISAM_OK)

@@ -154,6 +154,11 @@ int32_t IsamWriteRecord(int32_t data, int32_t index, const BYTE* key, LPCVOID by
 // Deletes the record at `position` together with its key `key`, in one step.
 int32_t IsamDeleteRecord(int32_t data, int32_t index, const BYTE* key, DWORD position);
 
+// A number that every record or resource write and every record deletion
+// of the process raises (also when it then fails): a holder of answers read
+// from the store compares it to know that nothing was written since.
+uint32_t IsamWriteGeneration();
+
 // Record locks of a data file number.
 enum IsamLockMode : int {
   ISAM_UNLOCK = 0,       // free this number's lock on the position

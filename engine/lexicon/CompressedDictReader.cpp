@@ -68,7 +68,64 @@ CCompressedDictReader::CCompressedDictReader(const CPoolString& fileName, CRecor
 }
 
 CCompressedDictReader::~CCompressedDictReader() {
+  for (SWindow& window : m_windows)
+    EngineFreeBytes(window.bytes);
   DeleteObject(m_file);
+}
+
+bool CCompressedDictReader::ReadAt(uint64_t offset, uint8_t* bytes, uint32_t count, uint32_t& got) {
+  got = 0;
+  while (got < count && offset < m_fileSize) {
+    SWindow* window = nullptr;
+    SWindow* oldest = &m_windows[0];
+    for (SWindow& w : m_windows) {
+      if (w.bytes != nullptr && offset >= w.start && offset < w.start + w.fill) {
+        window = &w;
+        break;
+      }
+      if (w.bytes == nullptr || (oldest->bytes != nullptr && w.lastUse < oldest->lastUse))
+        oldest = &w;
+    }
+    if (window == nullptr) {
+      if (oldest->bytes == nullptr)
+        oldest->bytes = static_cast<uint8_t*>(EngineAllocBytes(kWindowSize));
+      if (oldest->bytes == nullptr) {
+        // No memory for a window: read straight from the file.
+        uint32_t read = 0;
+        m_file->Seek(static_cast<int32_t>(offset));
+        m_file->ReadCount(bytes + got, count - got, read);
+        if (m_file->GetStatus() != kFileOk) {
+          m_file->ClearStatus();
+          return false;
+        }
+        got += read;
+        return true;
+      }
+      const uint64_t start = offset - offset % kWindowSize;
+      uint32_t read = 0;
+      oldest->fill = 0;
+      m_file->Seek(static_cast<int32_t>(start));
+      m_file->ReadCount(oldest->bytes, kWindowSize, read);
+      if (m_file->GetStatus() != kFileOk) {
+        m_file->ClearStatus();
+        return false;
+      }
+      if (start + read <= offset)
+        return true;  // the end of the file
+      oldest->start = start;
+      oldest->fill = read;
+      window = oldest;
+    }
+    window->lastUse = ++m_windowClock;
+    const uint32_t at = static_cast<uint32_t>(offset - window->start);
+    uint32_t n = window->fill - at;
+    if (n > count - got)
+      n = count - got;
+    std::memcpy(bytes + got, window->bytes + at, n);
+    got += n;
+    offset += n;
+  }
+  return true;
 }
 
 bool CCompressedDictReader::Open() {
@@ -148,10 +205,7 @@ bool CCompressedDictReader::LoadPage(uint32_t page) {
   const uint32_t size = kLevel2Entry * m_fanOut;
   const uint64_t offset = m_pagesStart + static_cast<uint64_t>(size) * page;
   uint32_t got = 0;
-  m_file->Seek(static_cast<int32_t>(offset));
-  m_file->ReadCount(m_page, size, got);
-  if (m_file->GetStatus() != kFileOk || got != size) {
-    m_file->ClearStatus();
+  if (!ReadAt(offset, m_page, size, got) || got != size) {
     m_error = kcdr::kReadFailed;
     return false;
   }
@@ -308,12 +362,8 @@ bool CCompressedDictReader::ReadByte(uint8_t& byte) {
     uint64_t wanted = m_readEnd - m_readOffset;
     uint32_t count = wanted < sizeof m_buffer ? static_cast<uint32_t>(wanted) : sizeof m_buffer;
     uint32_t got = 0;
-    m_file->Seek(static_cast<int32_t>(m_readOffset));
-    m_file->ReadCount(m_buffer, count, got);
-    if (m_file->GetStatus() != kFileOk || got == 0) {
-      m_file->ClearStatus();
+    if (!ReadAt(m_readOffset, m_buffer, count, got) || got == 0)
       return false;
-    }
     m_bufferFill = got;
     m_bufferNext = 0;
     m_readOffset += got;

@@ -140,6 +140,9 @@ private:
   // position.
   bool ReadRecordAt(uint32_t ordinal);
   bool DecodeRecord(uint32_t offset);
+  // Reads from the file through the windows: up to count bytes at the
+  // offset, fewer at the end of the file; false when the file fails.
+  bool ReadAt(uint64_t offset, uint8_t* bytes, uint32_t count, uint32_t& got);
   // The read buffer.
   void StartReading(uint64_t offset, uint64_t end);
   bool ReadByte(uint8_t& byte);
@@ -174,6 +177,19 @@ private:
   // The read buffer: 512 bytes from the file, its fill, the next byte, the
   // file offset after it and the end of the bytes that may be read.
   uint8_t m_buffer[512] = {};
+  // Windows on the file: the last pieces read, kept so that the blocks and
+  // records a look-up meets again are read without asking the file. Each
+  // window holds kWindowSize bytes from an offset that is a multiple of it.
+  static constexpr uint32_t kWindowSize = 16384;
+  static constexpr uint32_t kWindowCount = 8;
+  struct SWindow {
+    uint8_t* bytes = nullptr;
+    uint64_t start = 0;
+    uint32_t fill = 0;
+    uint32_t lastUse = 0;
+  };
+  SWindow m_windows[kWindowCount];
+  uint32_t m_windowClock = 0;
   uint32_t m_bufferFill = 0;
   uint32_t m_bufferNext = 0;
   uint64_t m_readOffset = 0;

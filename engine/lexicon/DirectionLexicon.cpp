@@ -10,6 +10,7 @@
 #include "engine/lexicon/WordShape.h"
 #include "engine/model/PosTable.h"
 #include "engine/model/Reading.h"
+#include "platform/Isam.h"
 
 namespace {
 
@@ -85,6 +86,8 @@ CDirectionLexicon::CDirectionLexicon(CLexiconDataFiles* files, int32_t language,
 
 CDirectionLexicon::~CDirectionLexicon() {
   m_cache.Clear();
+  m_absentCache.Clear();
+  m_headwordCache.Clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -93,12 +96,18 @@ CDirectionLexicon::~CDirectionLexicon() {
 bool CDirectionLexicon::LookupEntries(const CPoolString& word, bool atSentenceStart,
                                       uint8_t partOfSpeech) {
   bool found = false;
-  if (m_dictionaries != nullptr)
-    m_cache.MatchChangeCount(m_dictionaries->GetChangeCount());
+  if (m_dictionaries != nullptr) {
+    m_cache.MatchChangeCount(m_dictionaries->GetChangeCount(), IsamWriteGeneration());
+    m_absentCache.MatchChangeCount(m_dictionaries->GetChangeCount(), IsamWriteGeneration());
+  }
   uint8_t mark = 0;
   if (m_cache.Find(word, atSentenceStart, false, m_entries, &mark)) {
     m_cliticPartOfSpeech = mark;
     found = true;
+  } else if (m_absentCache.Find(word, atSentenceStart, false, m_entries, &mark)) {
+    // Asked before and not found: the same list and mark as then.
+    m_cliticPartOfSpeech = mark;
+    return false;
   } else {
     // A fresh list: the one held may be shared with the cache.
     m_entries.Release();
@@ -136,6 +145,8 @@ bool CDirectionLexicon::LookupEntries(const CPoolString& word, bool atSentenceSt
     }
     if (found && partOfSpeech == 0)
       m_cache.Add(word, atSentenceStart, false, m_entries, m_cliticPartOfSpeech);
+    if (!found && m_entries.GetError() == 0)
+      m_absentCache.Add(word, atSentenceStart, false, m_entries, m_cliticPartOfSpeech);
   }
   if (!found)
     return false;

@@ -12,8 +12,12 @@
 // mark. It uses, without owning them, the direction's dictionary list and
 // the data-file set.
 //
-// The cache empties itself whenever the dictionary list's change count has
-// moved since the last look-up, so a reordered or edited list never
+// Two more caches keep what is asked again and again: the words that word
+// look-ups did not find (2,000, with the list and clitic mark they left),
+// and the answers of headword look-ups (4,000, found or not).
+//
+// Both caches empty themselves whenever the dictionary list's change count
+// has moved since the last look-up, so a reordered or edited list never
 // answers from before the change.
 #pragma once
 
@@ -30,6 +34,9 @@
 class CLexiconDataFiles;
 class CDefEntryListRef;
 class CDictionaryList;
+
+inline constexpr uint32_t kHeadwordCacheSize = 4000;
+inline constexpr uint32_t kAbsentWordCacheSize = 2000;
 
 class CDirectionLexicon : public CLexicon {
 public:
@@ -51,6 +58,7 @@ public:
                       CDefEntryListRef* definitions) override;
   CGrowArray<CWordRef> LookupText(const CPoolString& text, bool atSentenceStart,
                                   CDefEntryListRef* definitions) override;
+  // Answered from the headword cache when the word was asked before.
   bool LookupHeadword(const CPoolString& word, CLexEntryRef& entries, bool allowForms) override;
   // Gender kinds: 1 Masculine, 2 Feminine, 3 Neuter, 4 BothGenders.
   uint8_t GuessWordClass(const CPoolString& word, uint8_t partOfSpeech,
@@ -94,6 +102,8 @@ public:
   void SetGrammar(const CLanguageGrammarRef& grammar) { m_grammar = grammar; }
 
 private:
+  // The headword look-up itself.
+  bool LookupHeadwordUncached(const CPoolString& word, CLexEntryRef& entries, bool allowForms);
   // The words of the entries now in the list, by the chosen builder.
   void BuildWords(bool phraseBuilder, const CPoolString& text, bool atSentenceStart,
                   CDefEntryListRef* definitions, CGrowArray<CWordRef>& words);
@@ -110,6 +120,8 @@ private:
   CDictionaryList* m_dictionaries;
   CLexiconDataFiles* m_files;
   CWordLookupCache m_cache;
+  CWordLookupCache m_absentCache{kAbsentWordCacheSize};
+  CWordLookupCache m_headwordCache{kHeadwordCacheSize};
   uint32_t m_splitLength = 0;
 };
 

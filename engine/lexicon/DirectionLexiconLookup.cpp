@@ -8,6 +8,7 @@
 #include "engine/lexicon/DictionaryList.h"
 #include "engine/lexicon/DirectionLexicon.h"
 #include "engine/lexicon/WordShape.h"
+#include "platform/Isam.h"
 #include "engine/model/PosTable.h"
 
 namespace {
@@ -135,6 +136,28 @@ bool CDirectionLexicon::LookupWordForm(CLangString& word, CLexEntryRef& entries)
 
 bool CDirectionLexicon::LookupHeadword(const CPoolString& word, CLexEntryRef& entries,
                                        bool allowForms) {
+  // The mark keeps whether the look-up found the word (the high bit) and
+  // the clitic mark it left behind.
+  constexpr uint8_t kFoundBit = 0x80;
+  if (m_dictionaries != nullptr)
+    m_headwordCache.MatchChangeCount(m_dictionaries->GetChangeCount(), IsamWriteGeneration());
+  uint8_t mark = 0;
+  if (!word.IsEmpty() && m_headwordCache.Find(word, allowForms, true, entries, &mark)) {
+    m_error = 0;
+    m_cliticPartOfSpeech = static_cast<uint8_t>(mark & ~kFoundBit);
+    return (mark & kFoundBit) != 0;
+  }
+  const bool found = LookupHeadwordUncached(word, entries, allowForms);
+  if (m_error == 0 && entries.GetError() == 0 && !word.IsEmpty() &&
+      m_cliticPartOfSpeech < kFoundBit) {
+    mark = static_cast<uint8_t>(m_cliticPartOfSpeech | (found ? kFoundBit : 0));
+    m_headwordCache.Add(word, allowForms, true, entries, mark);
+  }
+  return found;
+}
+
+bool CDirectionLexicon::LookupHeadwordUncached(const CPoolString& word, CLexEntryRef& entries,
+                                               bool allowForms) {
   entries.Reset();
   m_error = 0;
   CLangString key = Tagged(MakeKeyForm(word, m_language), m_language);

@@ -35,7 +35,7 @@ private:
 
 }  // namespace
 
-CWordLookupCache::CWordLookupCache() : m_cache(kWordLookupCacheSize) {}
+CWordLookupCache::CWordLookupCache(uint32_t capacity) : m_cache(capacity) {}
 
 CWordLookupCache::~CWordLookupCache() {
   Clear();
@@ -89,10 +89,11 @@ void CWordLookupCache::Clear() {
   m_cache.Clear();
 }
 
-void CWordLookupCache::MatchChangeCount(uint32_t changeCount) {
-  if (m_haveChangeCount && changeCount == m_changeCount)
+void CWordLookupCache::MatchChangeCount(uint32_t changeCount, uint32_t writeGeneration) {
+  if (m_haveChangeCount && changeCount == m_changeCount && writeGeneration == m_writeGeneration)
     return;
   Clear();
   m_haveChangeCount = true;
   m_changeCount = changeCount;
+  m_writeGeneration = writeGeneration;
 }

@@ -20,7 +20,8 @@ inline constexpr uint32_t kWordLookupCacheSize = 200;
 
 class CWordLookupCache {
 public:
-  CWordLookupCache();
+  // At most capacity answers (below 65,535).
+  explicit CWordLookupCache(uint32_t capacity = kWordLookupCacheSize);
   ~CWordLookupCache();
   CWordLookupCache(const CWordLookupCache&) = delete;
   CWordLookupCache& operator=(const CWordLookupCache&) = delete;
@@ -43,10 +44,11 @@ public:
   void Clear();
 
   // Empties the cache when the change count of the dictionaries it answers
-  // for differs from the one it last saw, and remembers the new one. The
-  // lexicon calls it before Find, so that no answer outlives a change of
-  // the dictionary set or order.
-  void MatchChangeCount(uint32_t changeCount);
+  // for, or the store's write generation, differs from the one it last saw,
+  // and remembers the new ones. The lexicon calls it before Find, so that no
+  // answer outlives a change of the dictionary set or order, nor a write to
+  // a dictionary that reached a member without passing the list.
+  void MatchChangeCount(uint32_t changeCount, uint32_t writeGeneration = 0);
 
   uint32_t GetUsedCount() const { return m_cache.GetUsedCount(); }
 
@@ -57,4 +59,5 @@ private:
   CStringCache m_cache;
   bool m_haveChangeCount = false;
   uint32_t m_changeCount = 0;
+  uint32_t m_writeGeneration = 0;
 };

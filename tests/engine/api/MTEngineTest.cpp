@@ -450,3 +450,13 @@ TEST_F(MTEngineTest, LocateInAnEmptyListAndTheSessionsDefinition) {
   lexicon.Release();
   DeleteObject(empty);
 }
+
+TEST_F(MTEngineTest, AnEntryStoredIntoAMemberIsFoundByTheNextLookUp) {
+  // Missed twice (the second time from the lexicon's memory of misses),
+  // then stored straight into the member, not through the list.
+  EXPECT_FALSE(m_source.FindEntries(CPoolString("kiwi")));
+  EXPECT_FALSE(m_source.FindEntries(CPoolString("kiwi")));
+  CTranslationRef kiwi = MakeList({{"kiwi", "kiwi"}});
+  ASSERT_TRUE(m_forward->GetMember(0)->StoreEntry(kiwi));
+  EXPECT_TRUE(m_source.FindEntries(CPoolString("kiwi")));
+}

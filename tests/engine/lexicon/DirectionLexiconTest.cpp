@@ -650,3 +650,20 @@ TEST(CDirectionLexiconSplit, FirstPartsAreTriedShorterEachTime) {
   EXPECT_FALSE(handle.FindEntries(CPoolString("xy")));
   EXPECT_TRUE(recorder->probes.empty());
 }
+
+TEST_F(DirectionLexiconTest, AnswersWithoutTheWordFollowAChangeOfTheDictionaries) {
+  CDirectionLexicon* lexicon = English();
+  CWordEntryListRef entries;
+  // Asked twice: the second answers come from the caches.
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_FALSE(m_lexicon.FindEntries(CPoolString("kiwi")));
+    EXPECT_FALSE(lexicon->LookupHeadword(CPoolString("kiwi"), entries, false));
+    EXPECT_TRUE(lexicon->LookupHeadword(CPoolString("house"), entries, false));
+  }
+  AddDictionary("ENFRUIT", "kiwi\tNoun\t1\tkiwi\nhouse\tNoun\t1\thogar\n");
+  EXPECT_TRUE(m_lexicon.FindEntries(CPoolString("kiwi")));
+  ASSERT_TRUE(lexicon->LookupHeadword(CPoolString("kiwi"), entries, false));
+  EXPECT_EQ(Translations(entries), std::vector<std::string>{"kiwi"});
+  ASSERT_TRUE(lexicon->LookupHeadword(CPoolString("house"), entries, false));
+  EXPECT_EQ(Translations(entries), (std::vector<std::string>{"casa", "hogar"}));
+}
