@@ -32,3 +32,23 @@ function(kestrelon_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
+
+# kestrelon_resources(<target> <script.rc> [INCLUDES <folders...>])
+# Compiles the resource script with tools/rc into a source of the target, so
+# that the program or library carries its resources.
+function(kestrelon_resources target script)
+  cmake_parse_arguments(ARG "" "" "INCLUDES" ${ARGN})
+  get_filename_component(script_path ${script} ABSOLUTE)
+  get_filename_component(script_name ${script} NAME_WE)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_${script_name}_resources.cpp)
+  set(include_args "")
+  foreach(folder ${ARG_INCLUDES})
+    list(APPEND include_args -I ${folder})
+  endforeach()
+  add_custom_command(OUTPUT ${out}
+    COMMAND rc ${include_args} --depfile ${out}.d -o ${out} ${script_path}
+    DEPENDS rc ${script_path}
+    DEPFILE ${out}.d
+    COMMENT "Compiling the resources ${script_name}.rc of ${target}")
+  target_sources(${target} PRIVATE ${out})
+endfunction()
