@@ -65,33 +65,59 @@ void Transfer(CDeviceContext& c, CSurface& target, const RECT& block, const SSou
   if (width <= 0 || height <= 0)
     return;
   // Source column and row for each target column and row (-1: outside the
-  // source surface).
+  // source surface); tables only when stretching.
   std::vector<int> columns, rows;
   CSurface copy;
   const CSurface* from = nullptr;
+  const bool stretching = source && (source->width != width || source->height != height);
   if (source) {
     from = source->surface;
-    columns.resize(width);
-    rows.resize(height);
-    for (int i = 0; i < width; ++i) {
-      const long long s = source->width == width ? i : (2LL * i + 1) * source->width / (2LL * width);
-      const long long x = source->origin.x + s;
-      columns[i] = x >= 0 && x < from->Width() ? static_cast<int>(x) : -1;
-    }
-    for (int i = 0; i < height; ++i) {
-      const long long s = source->height == height ? i : (2LL * i + 1) * source->height / (2LL * height);
-      const long long y = source->origin.y + s;
-      rows[i] = y >= 0 && y < from->Height() ? static_cast<int>(y) : -1;
-    }
-    if (from == &target) {
-      copy = *from;
-      from = &copy;
+    if (stretching) {
+      columns.resize(width);
+      rows.resize(height);
+      for (int i = 0; i < width; ++i) {
+        const long long x = source->origin.x + (2LL * i + 1) * source->width / (2LL * width);
+        columns[i] = x >= 0 && x < from->Width() ? static_cast<int>(x) : -1;
+      }
+      for (int i = 0; i < height; ++i) {
+        const long long y = source->origin.y + (2LL * i + 1) * source->height / (2LL * height);
+        rows[i] = y >= 0 && y < from->Height() ? static_cast<int>(y) : -1;
+      }
     }
   }
+  // Reading from the target itself: read the source block from a copy.
+  const CSurface* bounds = from;
+  int readDx = 0;
+  int readDy = 0;
+  if (source && from == &target) {
+    // Only the part of the source block inside the surface can be read.
+    const RECT part{std::max<LONG>(source->origin.x, 0), std::max<LONG>(source->origin.y, 0),
+                    std::min<LONG>(source->origin.x + source->width, from->Width()),
+                    std::min<LONG>(source->origin.y + source->height, from->Height())};
+    if (part.left >= part.right || part.top >= part.bottom)
+      return;
+    copy.Resize(part.right - part.left, part.bottom - part.top, 0);
+    copy.CopyFrom(*from, part, 0, 0);
+    readDx = -part.left;
+    readDy = -part.top;
+    from = &copy;
+  }
+  const auto columnOf = [&](LONG i) {
+    if (stretching)
+      return columns[i];
+    const long long x = source->origin.x + static_cast<long long>(i);
+    return x >= 0 && x < bounds->Width() ? static_cast<int>(x) : -1;
+  };
+  const auto rowOf = [&](LONG i) {
+    if (stretching)
+      return rows[i];
+    const long long y = source->origin.y + static_cast<long long>(i);
+    return y >= 0 && y < bounds->Height() ? static_cast<int>(y) : -1;
+  };
   const uint32_t pattern = PatternOf(c);
   const bool monochrome = c.IsMonochrome();
   const bool plainCopy = source && rop == SRCCOPY && source->conversion.kind == SSourceConversion::None &&
-                         !source->keyed && source->width == width && source->height == height;
+                         !source->keyed && !stretching;
   for (const RECT& clip : c.ClipRects()) {
     const RECT part{std::max(block.left, clip.left), std::max(block.top, clip.top), std::min(block.right, clip.right),
                     std::min(block.bottom, clip.bottom)};
@@ -99,29 +125,29 @@ void Transfer(CDeviceContext& c, CSurface& target, const RECT& block, const SSou
       continue;
     for (LONG y = part.top; y < part.bottom; ++y) {
       uint32_t* out = target.Row(y);
-      const int sy = source ? rows[y - block.top] : 0;
+      const int sy = source ? rowOf(y - block.top) : 0;
       if (source && sy < 0)
         continue;
-      const uint32_t* in = source ? from->Row(sy) : nullptr;
+      const uint32_t* in = source ? from->Row(sy + readDy) : nullptr;
       if (plainCopy) {
         // Columns run on one by one: copy the part inside the source.
         LONG x0 = part.left;
         LONG x1 = part.right;
-        while (x0 < x1 && columns[x0 - block.left] < 0)
+        while (x0 < x1 && columnOf(x0 - block.left) < 0)
           ++x0;
-        while (x1 > x0 && columns[x1 - 1 - block.left] < 0)
+        while (x1 > x0 && columnOf(x1 - 1 - block.left) < 0)
           --x1;
         if (x0 < x1)
-          std::memcpy(out + x0, in + columns[x0 - block.left], static_cast<size_t>(x1 - x0) * sizeof(uint32_t));
+          std::memcpy(out + x0, in + columnOf(x0 - block.left) + readDx, static_cast<size_t>(x1 - x0) * sizeof(uint32_t));
         continue;
       }
       for (LONG x = part.left; x < part.right; ++x) {
         uint32_t s = 0;
         if (source) {
-          const int sx = columns[x - block.left];
+          const int sx = columnOf(x - block.left);
           if (sx < 0)
             continue;
-          s = in[sx];
+          s = in[sx + readDx];
           if (source->keyed && s == source->transparent)
             continue;
           s = source->conversion.Convert(s);

@@ -122,3 +122,30 @@ TEST_F(BitmapTest, UnsupportedFormatsAreRefused) {
   EXPECT_EQ(description.bmBits, nullptr);
   DeleteObject(bitmap);
 }
+
+TEST_F(BitmapTest, DibSectionPixelsReachAWindowThroughABlit) {
+  // As a splash does: pixels written into a section, then copied out.
+  const BITMAPINFO info = Header(181, 3, 24);
+  uint8_t* bits = nullptr;
+  HBITMAP section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+  const int rowBytes = 3 * 181 + 181 % 4;
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 181; ++x) {
+      uint8_t* pixel = bits + static_cast<size_t>(2 - y) * rowBytes + 3 * x;  // bottom-up
+      pixel[0] = static_cast<uint8_t>(x);
+      pixel[1] = static_cast<uint8_t>(y);
+      pixel[2] = 0x80;
+    }
+  HDC memory = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(memory, section);
+  CSurfaceWithDC window(181, 3, 0);
+  EXPECT_TRUE(BitBlt(window.dc(), 0, 0, 181, 3, memory, 0, 0, SRCCOPY));
+  int wrong = 0;
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 181; ++x)
+      wrong += window.At(x, y) != (0x800000u | static_cast<uint32_t>(y << 8) | static_cast<uint32_t>(x));
+  EXPECT_EQ(wrong, 0);
+  SelectObject(memory, old);
+  DeleteObject(section);
+  DeleteDC(memory);
+}
