@@ -124,6 +124,30 @@ TEST_F(TextTest, FaceTableNamesItsFiles) {
   EXPECT_EQ(unknown.Extent(u"Translate").cx, 67);
 }
 
+TEST_F(TextTest, EveryFaceOfTheTableAtHeight14) {
+  struct Case {
+    const char16_t* face;
+    LONG tmHeight, ascent, descent, internalLeading, aveCharWidth, translate;
+  };
+  const Case cases[] = {
+      {u"Tahoma", 16, 13, 3, 2, 7, 67},        {u"System", 16, 13, 3, 2, 7, 67},
+      {u"MS Shell Dlg", 16, 13, 3, 2, 7, 67},  {u"MS Sans Serif", 16, 13, 3, 2, 8, 60},
+      {u"Arial", 16, 13, 3, 2, 8, 60},         {u"Courier New", 16, 12, 4, 2, 8, 72},
+      {u"SILDoulosUnicodeIPA", 22, 16, 6, 8, 7, 52},
+  };
+  for (const Case& c : cases) {
+    CFontDC font(-14, FW_NORMAL, c.face);
+    const TEXTMETRICW m = font.Metrics();
+    const std::string face(c.face, c.face + std::char_traits<char16_t>::length(c.face));
+    EXPECT_EQ(m.tmHeight, c.tmHeight) << face;
+    EXPECT_EQ(m.tmAscent, c.ascent) << face;
+    EXPECT_EQ(m.tmDescent, c.descent) << face;
+    EXPECT_EQ(m.tmInternalLeading, c.internalLeading) << face;
+    EXPECT_EQ(m.tmAveCharWidth, c.aveCharWidth) << face;
+    EXPECT_EQ(font.Extent(u"Translate").cx, c.translate) << face;
+  }
+}
+
 TEST_F(TextTest, UnderlineSitsBelowTheBaseline) {
   CFontDC font(-14, FW_NORMAL, u"Tahoma", 1);
   const TEXTMETRICW m = font.Metrics();
