@@ -16,7 +16,12 @@ void CQsxCodeBody::DropParams() {
 bool CQsxCodeBody::Reserve(uint16_t position) {
   if (position < m_capacity)
     return true;
-  uint32_t slots = static_cast<uint32_t>(position) + 4;
+  // Four slots beyond the position, or half as many again as are held, so
+  // that a code read parameter by parameter grows in linear time.
+  uint32_t extra = m_capacity / 2u > 4u ? m_capacity / 2u : 4u;
+  uint32_t slots = static_cast<uint32_t>(position) + extra;
+  if (slots > 0xFFFF && position < 0xFFFF)
+    slots = 0xFFFF;
   if (slots > 0xFFFF) {
     DropParams();
     return false;

@@ -25,7 +25,8 @@ public:
   CQsxCodeBody& operator=(const CQsxCodeBody&) = delete;
   ~CQsxCodeBody();
 
-  // Makes room for position (a block of position + 4 slots when it must
+  // Makes room for position (a block of position + 4 slots, or more for a
+  // large body, when it must
   // grow). When the block cannot be had the body keeps no parameters:
   // capacity 0, the count unchanged. False then.
   bool Reserve(uint16_t position);
