@@ -167,8 +167,9 @@ CPoolString CQsxCode::ToText() const {
   text.AppendChar(m_body->m_category);
   text.AppendChar(m_body->m_letter);
   text.AppendChar(m_body->m_on ? '1' : '0');
+  uint32_t reserved = 0;
   for (uint16_t i = 0; i < m_body->m_count && i < m_body->m_capacity; ++i)
-    text.Append(m_body->m_params[i].ToText());
+    AppendDoubling(text, m_body->m_params[i].ToText(), reserved);
   text.AppendChar('>');
   return text;
 }

@@ -75,7 +75,9 @@ CQsxCode CQsxDhTable::GetCodeAt(uint16_t position) const {
 
 bool CQsxDhTable::Set(int16_t number, const CQsxDhRecord& record) {
   if (static_cast<uint16_t>(number) >= m_nextNumber)
-    m_nextNumber = static_cast<uint16_t>(static_cast<uint16_t>(number) + 1);
+    m_nextNumber = static_cast<uint16_t>(number) == 0xFFFF
+                       ? 0xFFFF
+                       : static_cast<uint16_t>(static_cast<uint16_t>(number) + 1);
   CQsxDhNode* node = NodeOf(number);
   if (node != nullptr) {
     node->m_record = record;
@@ -110,6 +112,12 @@ int16_t CQsxDhTable::GetNumberOf(const CQsxDhRecord& record) {
   for (const CQsxDhNode* node = m_head; node != nullptr; node = node->m_next)
     if (node->m_record == record)
       return node->m_recordNumber;
+  // After the number 65535 no number stays above all: a new record would
+  // take the place of one stored.
+  if (NodeOf(static_cast<int16_t>(m_nextNumber)) != nullptr) {
+    m_error = kmarkup::kMarkupRange;
+    return 0;
+  }
   int16_t number = static_cast<int16_t>(m_nextNumber);
   return Set(number, record) ? number : 0;
 }
