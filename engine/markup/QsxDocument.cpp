@@ -505,6 +505,69 @@ bool CQsxDocument::WriteObjectFromMemory(const uint8_t* bytes, uint32_t count, u
   return true;
 }
 
+bool CQsxDocument::CopyFrom(CQsxDocument& source) {
+  if (m_store == nullptr || m_error != 0 || !source.Rewind())
+    return false;
+  CQsxTokenizer* tokenizer = source.m_tokenizer;
+  // The header: each part goes to the record kind of its own section, or
+  // of a later section already begun, so that the order stays as it was.
+  int section = kObjectKind;
+  bool written = true;
+  auto place = [&](int own, const CPoolString& text) {
+    static const int kOrder[] = {1, 0, 2};  // dh, objects, style entries
+    if (kOrder[own] > kOrder[section])
+      section = own;
+    written = Append(section, text) && written;
+  };
+  for (;;) {
+    int16_t kind = tokenizer->NextItem();
+    source.m_lastKind = kind;
+    CPoolString text = tokenizer->GetCurrent();
+    CQsxCodeSet codes;
+    if (kind == kQsxItemDCode || kind == kQsxItemECode || kind == kQsxItemStyleEntry)
+      codes.FromText(text);
+    CQsxCode first = codes.GetAt(0);
+    if (kind == kQsxItemDCode && first.GetLetter() == 'h') {
+      CQsxDhRecord record(first.GetParam(1).GetText());
+      record.m_second = first.GetParam(2).GetText();
+      record.m_number = static_cast<uint32_t>(first.GetParam(3).GetNumber());
+      record.m_third = first.GetParam(4).GetText();
+      source.m_dhTable.Set(static_cast<int16_t>(first.GetParam(0).GetNumber()), record);
+      place(kDhKind, text);
+    } else if (kind == kQsxItemDCode && first.GetLetter() == 'x') {
+    } else if (kind == kQsxItemDCode && first.GetLetter() == 'a') {
+      m_title = first.GetParam(0).GetText();
+    } else if (kind == kQsxItemDCode || kind == kQsxItemECode) {
+      if (kind == kQsxItemECode && first.GetLetter() == 'q' && !source.AddObjectCode(first))
+        return false;
+      place(kObjectKind, text);
+    } else if (kind == kQsxItemStyleEntry) {
+      if (!source.m_styleSheet.AddFromCodes(codes) && source.m_styleSheet.GetError() != 0) {
+        source.MoveStyleSheetError();
+        return false;
+      }
+      place(kStyleKind, text);
+    } else {
+      tokenizer->Back(1);
+      source.m_readState = kQsxInBody;
+      break;
+    }
+  }
+  // The body, item by item as it stands.
+  for (;;) {
+    int16_t kind = tokenizer->NextItem();
+    source.m_lastKind = kind;
+    if (kind == kQsxItemEnd)
+      break;
+    CPoolString text = tokenizer->GetCurrent();
+    written = (kind == kQsxItemText ? AppendText(text) : WriteCodeText(text)) && written;
+  }
+  if (tokenizer->MoveErrorTo(source.m_error) || tokenizer->IsMalformed())
+    return false;
+  MoveStoreError();
+  return written && m_error == 0;
+}
+
 void CQsxDocument::CopyKind(int kind, CQsxSink* sink) {
   uint32_t k = m_kinds[kind];
   m_store->Rewind(k);

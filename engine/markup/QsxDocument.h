@@ -120,6 +120,13 @@ public:
                                    uint16_t number);
   bool WriteObjectFromMemory(const uint8_t* bytes, uint32_t count, uint16_t object,
                              uint16_t number);
+  // Copies a document being read, from its start, into this one, being
+  // written: every header and body item as it stands, in its order (the
+  // header's codes among the object codes, dh codes or style entries,
+  // after the last part of a later kind), dx0 left out, da0 as the title.
+  // The source takes its header in as ReadHeader would. False when the
+  // source is malformed (IsMalformed) or fails, or a write fails.
+  bool CopyFrom(CQsxDocument& source);
   bool WriteDocument(CQsxSink* sink);
   // Writes the document to its file. A write that fails leaves no file.
   bool Save();
