@@ -6,14 +6,15 @@
 //   qsxcat --object N IN FILE   writes the bytes of embedded object N to FILE
 //
 // Paths are this machine's. The temporary files of the writer go to the
-// system's temporary folder ($TMPDIR, else /tmp) and are gone when qsxcat
-// ends; a write that fails leaves no OUT. Exit status: 0 done, 1 the input
+// a private folder made below the system's temporary folder ($TMPDIR,
+// else /tmp) and are gone, with it, when qsxcat ends; a write that fails leaves no OUT. Exit status: 0 done, 1 the input
 // is malformed or a read or write failed (the reason on stderr), 2 bad
 // arguments.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <random>
 #include <string>
 
 #include "engine/base/EngineFile.h"
@@ -153,13 +154,37 @@ int TakeObject(const std::string& number, const std::string& in, const std::stri
   return 0;
 }
 
+// A fresh folder of this process's own below the system's temporary
+// folder, readable by its owner alone: the writer's temporary files have
+// names that others could guess, and a shared folder would let them put a
+// file or link there first.
+std::filesystem::path MakePrivateFolder() {
+  std::error_code error;
+  std::filesystem::path base = std::filesystem::temp_directory_path(error);
+  if (error || base.empty())
+    base = "/tmp";
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::filesystem::path folder = base / ("qsxcat-" + std::to_string(random()));
+    if (std::filesystem::create_directory(folder, error)) {
+      std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::replace, error);
+      if (!error)
+        return folder;
+      std::filesystem::remove(folder, error);
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::error_code ignored;
-  std::filesystem::path temporary = std::filesystem::temp_directory_path(ignored);
-  if (temporary.empty())
-    temporary = "/tmp";
+  std::filesystem::path temporary = MakePrivateFolder();
+  if (temporary.empty()) {
+    std::cerr << "qsxcat: cannot make a temporary folder\n";
+    return 1;
+  }
   FileSystemStart(DeviceName(temporary.string() + "/"));
   std::string first = argc > 1 ? argv[1] : "";
   int status = 2;
@@ -172,5 +197,7 @@ int main(int argc, char** argv) {
   else
     status = Usage();
   FileSystemShutdown();
+  std::error_code ignored;
+  std::filesystem::remove_all(temporary, ignored);
   return status;
 }
