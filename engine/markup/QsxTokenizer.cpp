@@ -201,6 +201,11 @@ uint16_t CQsxTokenizer::Next() {
     uint16_t c = m_source->Next();
     if (c != kQsxSourceEnd)
       ++m_itemLength;
+    // A NUL adds nothing to an item's text: inside a code it would join the
+    // characters around it into another code than the one read, so a code
+    // holding one is malformed. In text it is dropped.
+    if (c == 0 && state >= 2 && state != 6)
+      return fails(c);
     switch (state) {
       case 0:
         if (c == kQsxSourceEnd)

@@ -15,7 +15,8 @@
 // A group is a run of codes that follow each other directly and share
 // their category letter. A code that must stand alone (d, e, pa, de) is
 // cut off a group and read by the next call. A '>' ends a code wherever it
-// stands, also inside a string parameter.
+// stands, also inside a string parameter. A NUL byte is dropped from a
+// text run; inside a code it makes the code malformed.
 //
 // Error words: the tokenizer's is 501 without a source, or one moved in
 // from the source; the file source's 504 when the file could not be opened,

@@ -52,7 +52,7 @@ Items Tokens(const std::string& input, bool* malformed = nullptr) {
 }
 
 struct TokenCase {
-  const char* input;
+  std::string input;
   Items items;
   bool malformed;
 };
@@ -82,9 +82,12 @@ TEST(QsxTokenizerTest, CutsTheMarkupIntoItems) {
       {"<de0n1024><cb1>", {}, true},
       {"<de0n1024><dfx>", {}, true},
       {"<", {}, true},
+      {std::string("<\0a1>", 5), {}, true},
+      {std::string("<sa0s\"\0\">", 10), {}, true},
+      {std::string("<sa0>\0x", 7), {{2, "<sa0>"}, {0, "x"}}, false},
   };
   for (const TokenCase& c : cases) {
-    SCOPED_TRACE(c.input);
+    SCOPED_TRACE(c.input.c_str());
     bool malformed = false;
     EXPECT_EQ(Tokens(c.input, &malformed), c.items);
     EXPECT_EQ(malformed, c.malformed);
