@@ -85,6 +85,7 @@ constexpr uint32_t kNumberSlots = 65536;
 void CQsxStyleSheet::FreeArrays() {
   EngineFreeBytes(m_numberIndex);
   m_numberIndex = nullptr;
+  m_indexSlots = 0;
   NewGeneration();
   FreeMarkupBlock(m_entries, m_capacity);
   FreeMarkupBlock(m_resolved, m_capacity);
@@ -151,16 +152,26 @@ uint16_t CQsxStyleSheet::FindIndex(uint16_t number) const {
   if (m_entries == nullptr)
     return kQsxNoStyle;
   if (m_numberIndex == nullptr && m_count >= kNumberIndexFrom) {
-    m_numberIndex = static_cast<uint16_t*>(EngineAllocBytes(sizeof(uint16_t) * kNumberSlots));
+    // As many slots as the highest number needs, and twice as many as the
+    // table had before, so that a sheet of rising numbers rebuilds it
+    // seldom.
+    uint32_t slots = 2 * m_indexSlots;
+    for (uint16_t i = 0; i < m_count; ++i)
+      if (m_entries[i].GetNumber() + 1u > slots)
+        slots = m_entries[i].GetNumber() + 1u;
+    if (slots > kNumberSlots)
+      slots = kNumberSlots;
+    m_numberIndex = static_cast<uint16_t*>(EngineAllocBytes(sizeof(uint16_t) * slots));
     if (m_numberIndex != nullptr) {
-      for (uint32_t i = 0; i < kNumberSlots; ++i)
+      m_indexSlots = slots;
+      for (uint32_t i = 0; i < slots; ++i)
         m_numberIndex[i] = kQsxNoStyle;
       for (uint16_t i = m_count; i > 0; --i)
         m_numberIndex[m_entries[i - 1].GetNumber()] = static_cast<uint16_t>(i - 1);
     }
   }
   if (m_numberIndex != nullptr)
-    return m_numberIndex[number];
+    return number < m_indexSlots ? m_numberIndex[number] : kQsxNoStyle;
   for (uint16_t i = 0; i < m_count; ++i)
     if (m_entries[i].GetNumber() == number)
       return i;
@@ -168,7 +179,15 @@ uint16_t CQsxStyleSheet::FindIndex(uint16_t number) const {
 }
 
 void CQsxStyleSheet::IndexNumber(uint16_t number, uint16_t position) {
-  if (m_numberIndex != nullptr && m_numberIndex[number] == kQsxNoStyle)
+  if (m_numberIndex == nullptr)
+    return;
+  if (number >= m_indexSlots) {
+    // Built again, larger, when next needed.
+    EngineFreeBytes(m_numberIndex);
+    m_numberIndex = nullptr;
+    return;
+  }
+  if (m_numberIndex[number] == kQsxNoStyle)
     m_numberIndex[number] = position;
 }
 

@@ -164,6 +164,7 @@ private:
   uint16_t m_nextNumber = kQsxFirstStyle;
 
   mutable uint16_t* m_numberIndex = nullptr;
+  mutable uint32_t m_indexSlots = 0;
   CQsxCodeSet* m_chains = nullptr;
   uint32_t* m_chainGenerations = nullptr;
   uint32_t* m_visits = nullptr;
