@@ -513,6 +513,11 @@ bool CQsxDocument::CopyFrom(CQsxDocument& source) {
   // of a later section already begun, so that the order stays as it was.
   int section = kObjectKind;
   bool written = true;
+  // The writer puts its own dx0 and da0 first: a dx0 that stands first and
+  // a da0 that follows it (or stands first) are those; any later ones are
+  // codes like the others.
+  int items = 0;
+  bool leadingDx = false;
   auto place = [&](int own, const CPoolString& text) {
     static const int kOrder[] = {1, 0, 2};  // dh, objects, style entries
     if (kOrder[own] > kOrder[section])
@@ -527,16 +532,22 @@ bool CQsxDocument::CopyFrom(CQsxDocument& source) {
     if (kind == kQsxItemDCode || kind == kQsxItemECode || kind == kQsxItemStyleEntry)
       codes.FromText(text);
     CQsxCode first = codes.GetAt(0);
-    if (kind == kQsxItemDCode && first.GetLetter() == 'h') {
+    bool dx = kind == kQsxItemDCode && first.GetLetter() == 'x' && items == 0;
+    bool da = kind == kQsxItemDCode && first.GetLetter() == 'a' &&
+              (items == 0 || (items == 1 && leadingDx));
+    if (items == 0)
+      leadingDx = dx;
+    ++items;
+    if (dx) {
+    } else if (da) {
+      m_title = first.GetParam(0).GetText();
+    } else if (kind == kQsxItemDCode && first.GetLetter() == 'h') {
       CQsxDhRecord record(first.GetParam(1).GetText());
       record.m_second = first.GetParam(2).GetText();
       record.m_number = static_cast<uint32_t>(first.GetParam(3).GetNumber());
       record.m_third = first.GetParam(4).GetText();
       source.m_dhTable.Set(static_cast<int16_t>(first.GetParam(0).GetNumber()), record);
       place(kDhKind, text);
-    } else if (kind == kQsxItemDCode && first.GetLetter() == 'x') {
-    } else if (kind == kQsxItemDCode && first.GetLetter() == 'a') {
-      m_title = first.GetParam(0).GetText();
     } else if (kind == kQsxItemDCode || kind == kQsxItemECode) {
       if (kind == kQsxItemECode && first.GetLetter() == 'q' && !source.AddObjectCode(first))
         return false;

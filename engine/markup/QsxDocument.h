@@ -123,7 +123,8 @@ public:
   // Copies a document being read, from its start, into this one, being
   // written: every header and body item as it stands, in its order (the
   // header's codes among the object codes, dh codes or style entries,
-  // after the last part of a later kind), dx0 left out, da0 as the title.
+  // after the last part of a later kind), the leading dx0 left out and
+  // the da0 after it taken as the title.
   // The source takes its header in as ReadHeader would. False when the
   // source is malformed (IsMalformed) or fails, or a write fails.
   bool CopyFrom(CQsxDocument& source);

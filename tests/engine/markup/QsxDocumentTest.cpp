@@ -460,6 +460,34 @@ TEST_F(QsxDocumentTest, BadInputEndsReadingCleanly) {
   EXPECT_EQ(FileCount(), 1u);
 }
 
+// Documents the writer would not write: the copy keeps their parts in
+// their order, and a copy of the copy is the same.
+TEST_F(QsxDocumentTest, CopiesOfOddDocumentsKeepTheirOrder) {
+  std::vector<uint8_t> chunk = Bytes(10, 1);
+  std::string eq =
+      Std(QsxObjectCode(CQsxParam(kQsxLogical, 1), 0, 0, chunk.data(), 10).ToText());
+  const std::string style = "<de0n0001n0001n0001s\"a\"l1><cb1><df0>";
+  const std::string dh = "<dh0n0005s\"a\"s\"\"n0024s\"\">";
+  const std::pair<std::string, std::string> cases[] = {
+      // A text of a NUL first: everything after it is body.
+      {std::string("\0", 1) + kHead + eq + "x", "<dx0s\"QSX file\"><da0s\"\">" + std::string(kHead) + eq + "x"},
+      // Parts of the header out of their order, and codes among them.
+      {std::string(kHead) + style + dh + eq + "<dz0>" + "<ez0>x",
+       std::string(kHead) + style + dh + eq + "<dz0><ez0>x"},
+      {std::string(kHead) + "<ez0>" + dh + "<dz0>" + eq + style + "x",
+       std::string(kHead) + "<ez0>" + dh + "<dz0>" + eq + style + "x"},
+      // No dx0, a second da0, and a body that begins with header codes.
+      {"<da0s\"T\"><da0s\"U\">x<dq0>" + eq,
+       std::string(kHead) + "<da0s\"U\">x<dq0>" + eq},
+  };
+  for (const auto& [input, output] : cases) {
+    SCOPED_TRACE(input);
+    Put("odd.qsx", input);
+    EXPECT_EQ(Copy("odd.qsx", "a.qsx"), output);
+    EXPECT_EQ(Copy("a.qsx", "b.qsx"), output);
+  }
+}
+
 // A full disk in the temporary folder or under the output: for every n,
 // the document refuses the n-th write, reports it, and leaves no output
 // file and no temporary file behind.
