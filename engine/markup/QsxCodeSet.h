@@ -34,8 +34,8 @@ public:
   ~CQsxCodeSetBody();
 
   // Room for `needed` codes (needed + 16, or half again as many as held,
-  // when the array must grow); false,
-  // with the codes released and error 501, when it cannot be had.
+  // when the array must grow); false, with the codes released and error
+  // 501, when it cannot be had.
   bool Grow(uint32_t needed);
   // False (error 501) when the table cannot be had.
   bool BuildIndex();
