@@ -10,14 +10,17 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/base/AttrBitSet.h"
 #include "engine/base/BlockDyn.h"
+#include "engine/base/FileSystem.h"
 #include "engine/base/LanguageNumbers.h"
 #include "engine/base/LexArchiveWriter.h"
 #include "engine/lexicon/EntryRecord.h"
+#include "engine/markup/QsxDocument.h"
 #include "engine/lexicon/HeaderField.h"
 #include "engine/lexicon/RecordFile.h"
 #include "engine/model/ContractTable.h"
@@ -392,6 +395,47 @@ void RegistrySeeds() {
 
 }  // namespace
 
+// Marked-up documents written by the markup's writer: styles, dh records,
+// an object of two chunks, text and codes of every category.
+void MarkupSeeds() {
+  std::string pattern = (fs::temp_directory_path() / "kseedXXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr)
+    return;
+  SetFileSystemRoot(pattern.c_str());
+  FileSystemStart(CPoolString("\\"));
+  for (int variant = 0; variant < 3; ++variant) {
+    CQsxDocument document(CPoolString("\\seed.qsx"), true);
+    document.SetTitle(CPoolString("seed"));
+    CQsxCodeSet codes;
+    codes.FromText(CPoolString("<sa0l1><cf1s\"Tahoma\">"));
+    document.DefineBaseStyle(1, CPoolString("Normal"), codes);
+    if (variant > 0) {
+      std::vector<uint8_t> bytes(variant == 1 ? 5000 : 40);
+      for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 7);
+      document.WriteObjectFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), 0, 1);
+      document.GetDhTable().GetNumberOf(CQsxDhRecord(CPoolString("record")));
+      document.WriteFormat(1, CPoolString("auto"), codes);
+    }
+    document.StoreStyleSheet();
+    document.AppendText(CPoolString("Hello "));
+    CQsxCodeSet body;
+    body.FromText(CPoolString("<cb1l1><sb0l0n0000n0000><pa1n1024><xa1><ez1>"));
+    for (uint16_t i = 0; i < body.Count(); ++i) {
+      document.WriteCode(body.GetAt(i));
+      document.AppendText(CPoolString("word "));
+    }
+    if (document.Save()) {
+      std::ifstream in(fs::path(pattern) / "seed.qsx", std::ios::binary);
+      Seed("QsxDocumentFile", std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+  }
+  FileSystemShutdown();
+  SetFileSystemRoot(nullptr);
+  std::error_code ignored;
+  fs::remove_all(pattern, ignored);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: FuzzSeeds <corpus folder>\n");
@@ -407,5 +451,6 @@ int main(int argc, char** argv) {
   TableSeeds();
   OptionSeeds();
   RegistrySeeds();
+  MarkupSeeds();
   return 0;
 }

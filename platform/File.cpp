@@ -32,6 +32,27 @@ std::string& RootFolder() {
 
 DWORD openHandleLimit = 0;
 
+// The write-failure hook: writes still to let through, writes to refuse
+// (negative: all), writes refused.
+long writeFailureSkip = 0;
+long writeFailureCount = 0;
+long refusedWrites = 0;
+
+// True when the hook refuses this write.
+bool WriteRefused() {
+  std::lock_guard<std::mutex> guard(StateLock());
+  if (writeFailureCount == 0)
+    return false;
+  if (writeFailureSkip > 0) {
+    --writeFailureSkip;
+    return false;
+  }
+  if (writeFailureCount > 0)
+    --writeFailureCount;
+  ++refusedWrites;
+  return true;
+}
+
 class CFileObject;
 std::vector<CFileObject*>* g_openFiles = nullptr;
 std::vector<CFileObject*>& OpenFiles() {
@@ -217,6 +238,20 @@ DWORD GetOpenHandleLimit() {
   return openHandleLimit;
 }
 
+void SetWriteFailure(long skip, long count) {
+  std::lock_guard<std::mutex> guard(StateLock());
+  writeFailureSkip = skip;
+  writeFailureCount = count;
+  refusedWrites = 0;
+}
+
+void ClearWriteFailure() { SetWriteFailure(0, 0); }
+
+long GetRefusedWrites() {
+  std::lock_guard<std::mutex> guard(StateLock());
+  return refusedWrites;
+}
+
 DWORD GetOpenFileHandleCount() {
   std::lock_guard<std::mutex> guard(StateLock());
   return static_cast<DWORD>(OpenFiles().size());
@@ -352,6 +387,10 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, DWORD* bytesWrit
   CFileObject* object = TransferFile(file, buffer, bytesToWrite, overlapped, GENERIC_WRITE);
   if (object == nullptr)
     return FALSE;
+  if (WriteRefused()) {
+    SetLastError(ERROR_WRITE_FAULT);
+    return FALSE;
+  }
   DWORD total = 0;
   const auto* bytes = static_cast<const char*>(buffer);
   while (total < bytesToWrite) {

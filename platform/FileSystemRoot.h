@@ -23,6 +23,23 @@ DWORD GetOpenHandleLimit();
 // Number of file handles open now.
 DWORD GetOpenFileHandleCount();
 
+// Test hook, a full disk: after `skip` further WriteFile calls succeed, the
+// next `count` calls (count < 0: every one until cleared) write nothing and
+// fail with ERROR_WRITE_FAULT.
+void SetWriteFailure(long skip, long count);
+void ClearWriteFailure();
+// Number of writes refused by the hook since the last Set/Clear.
+long GetRefusedWrites();
+
+// Sets a write-failure window for the lifetime of the object.
+class CWriteFailureScope {
+public:
+  explicit CWriteFailureScope(long skip = 0, long count = -1) { SetWriteFailure(skip, count); }
+  ~CWriteFailureScope() { ClearWriteFailure(); }
+  CWriteFailureScope(const CWriteFailureScope&) = delete;
+  CWriteFailureScope& operator=(const CWriteFailureScope&) = delete;
+};
+
 // Frees the root ("/" again) and the list of open files (file handles
 // must be destroyed first: ReleasePlatformObjects). Only for the end of
 // the platform (ReleasePlatformState).

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "engine/base/EngineAlloc.h"
+#include "engine/base/PoolString.h"
 
 // A block of n empty elements; null when n is 0 or the storage is refused.
 template <typename T>
@@ -30,4 +31,17 @@ void FreeMarkupBlock(T* block, uint32_t n) {
   for (uint32_t i = n; i > 0; --i)
     block[i - 1].~T();
   EngineFreeBytes(block);
+}
+
+// Appends piece to text, reserving room by doubling, so that a text built
+// piece by piece grows in linear time. reserved: the room asked for so far
+// (0 at the start).
+inline void AppendDoubling(CPoolString& text, const CPoolString& piece, uint32_t& reserved) {
+  uint32_t needed = text.GetLength() + piece.GetLength();
+  if (needed > reserved && needed < 0x7FFFFFFFu) {
+    reserved = needed > 2 * reserved ? needed : 2 * reserved;
+    if (!text.Reserve(reserved + 1))
+      reserved = 0;
+  }
+  text.Append(piece);
 }

@@ -15,3 +15,8 @@ inline constexpr int32_t kMarkupStoreMissing = 504;
 // An output file that could not be created.
 inline constexpr int32_t kMarkupNoOutput = 3;
 }  // namespace kmarkup
+
+namespace kmarkup {
+// A temporary file of the record store that could not be created.
+inline constexpr int32_t kMarkupTempFile = 568;
+}  // namespace kmarkup

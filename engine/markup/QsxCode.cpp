@@ -16,7 +16,12 @@ void CQsxCodeBody::DropParams() {
 bool CQsxCodeBody::Reserve(uint16_t position) {
   if (position < m_capacity)
     return true;
-  uint32_t slots = static_cast<uint32_t>(position) + 4;
+  // Four slots beyond the position, or half as many again as are held, so
+  // that a code read parameter by parameter grows in linear time.
+  uint32_t extra = m_capacity / 2u > 4u ? m_capacity / 2u : 4u;
+  uint32_t slots = static_cast<uint32_t>(position) + extra;
+  if (slots > 0xFFFF && position < 0xFFFF)
+    slots = 0xFFFF;
   if (slots > 0xFFFF) {
     DropParams();
     return false;
@@ -162,8 +167,9 @@ CPoolString CQsxCode::ToText() const {
   text.AppendChar(m_body->m_category);
   text.AppendChar(m_body->m_letter);
   text.AppendChar(m_body->m_on ? '1' : '0');
+  uint32_t reserved = 0;
   for (uint16_t i = 0; i < m_body->m_count && i < m_body->m_capacity; ++i)
-    text.Append(m_body->m_params[i].ToText());
+    AppendDoubling(text, m_body->m_params[i].ToText(), reserved);
   text.AppendChar('>');
   return text;
 }

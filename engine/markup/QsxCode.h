@@ -25,9 +25,10 @@ public:
   CQsxCodeBody& operator=(const CQsxCodeBody&) = delete;
   ~CQsxCodeBody();
 
-  // Makes room for position (a block of position + 4 slots when it must
-  // grow). When the block cannot be had the body keeps no parameters:
-  // capacity 0, the count unchanged. False then.
+  // Makes room for position (a block of position + 4 slots, or half again
+  // as many as held for a large body, when it must grow). When the block
+  // cannot be had the body keeps no parameters: capacity 0, the count
+  // unchanged. False then.
   bool Reserve(uint16_t position);
   void DropParams();
 

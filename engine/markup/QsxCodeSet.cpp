@@ -58,7 +58,12 @@ void CQsxCodeSetBody::FreeArray() {
 bool CQsxCodeSetBody::Grow(uint32_t needed) {
   if (needed <= m_capacity)
     return true;
-  uint32_t slots = needed + 16;
+  // Sixteen codes beyond the need, or half as many again as are held, so
+  // that a set built code by code grows in linear time.
+  uint32_t extra = m_capacity / 2u > 16u ? m_capacity / 2u : 16u;
+  uint32_t slots = needed + extra;
+  if (slots > 0xFFFF && needed <= 0xFFFF)
+    slots = 0xFFFF;
   CQsxCode* grown = slots <= 0xFFFF ? NewMarkupBlock<CQsxCode>(slots) : nullptr;
   if (grown == nullptr) {
     FreeArray();
@@ -179,8 +184,9 @@ CPoolString CQsxCodeSet::ToText() const {
   CPoolString text;
   if (!Usable())
     return text;
+  uint32_t reserved = 0;
   for (uint16_t i = 0; i < m_body->m_count; ++i)
-    text.Append(m_body->m_codes[i].ToText());
+    AppendDoubling(text, m_body->m_codes[i].ToText(), reserved);
   return text;
 }
 
@@ -221,8 +227,15 @@ bool CQsxCodeSet::Add(const CQsxCode& code) {
   CQsxCode kept(code);  // the code may live in this set's own array
   if (!Detach() || m_body->m_error != 0 || !m_body->Grow(m_body->m_count + 1u))
     return false;
-  m_body->m_codes[m_body->m_count++] = kept;
-  m_body->m_indexBuilt = false;
+  uint16_t position = m_body->m_count++;
+  m_body->m_codes[position] = kept;
+  // A built index stays current: the code is the first of its key only when
+  // the key had none.
+  if (m_body->m_indexBuilt && !kept.IsEmpty()) {
+    int16_t& first = m_body->m_keyIndex[CQsxCodeIndex(kept.GetCategory(), kept.GetLetter())];
+    if (first < 0)
+      first = static_cast<int16_t>(position);
+  }
   return true;
 }
 
@@ -269,11 +282,28 @@ void CQsxCodeSet::RemoveAt(int32_t position) {
 void CQsxCodeSet::RemoveCode(uint8_t category, uint8_t letter) {
   if (!Detach() || !Usable())
     return;
-  for (int32_t i = m_body->m_count - 1; i >= 0; --i) {
-    const CQsxCode& code = m_body->m_codes[i];
-    if (!code.IsEmpty() && code.GetCategory() == category && code.GetLetter() == letter)
-      RemoveAt(i);
+  RemoveWhere([&](const CQsxCode& code) {
+    return !code.IsEmpty() && code.GetCategory() == category && code.GetLetter() == letter;
+  });
+}
+
+template <typename Removes>
+void CQsxCodeSet::RemoveWhere(Removes removes) {
+  // One pass: the codes that stay move up over the removed ones, in order.
+  uint16_t kept = 0;
+  for (uint16_t i = 0; i < m_body->m_count; ++i) {
+    if (removes(m_body->m_codes[i]))
+      continue;
+    if (kept != i)
+      m_body->m_codes[kept] = m_body->m_codes[i];
+    ++kept;
   }
+  if (kept == m_body->m_count)
+    return;
+  for (uint16_t i = kept; i < m_body->m_count; ++i)
+    m_body->m_codes[i].Clear();
+  m_body->m_count = kept;
+  m_body->m_indexBuilt = false;
 }
 
 void CQsxCodeSet::Clear() {
@@ -360,12 +390,14 @@ bool CQsxCodeSet::RemoveByFirstMatch(const CQsxCodeSet& other, bool removeMatchi
   CQsxCodeSet source(other);
   if (m_body == nullptr || source.m_body == nullptr)
     return false;
-  for (int32_t i = Count() - 1; i >= 0; --i) {
-    CQsxCode code = GetAt(i);
+  if (!Detach() || !Usable())
+    return true;
+  RemoveWhere([&](const CQsxCode& code) {
+    if (code.IsEmpty())
+      return false;
     CQsxCode first = source.Find(code.GetCategory(), code.GetLetter());
-    if (!code.IsEmpty() && !first.IsEmpty() && (first == code) == removeMatching)
-      RemoveAt(i);
-  }
+    return !first.IsEmpty() && (first == code) == removeMatching;
+  });
   return true;
 }
 

@@ -33,8 +33,9 @@ public:
   CQsxCodeSetBody& operator=(const CQsxCodeSetBody&) = delete;
   ~CQsxCodeSetBody();
 
-  // Room for `needed` codes (needed + 16 when the array must grow); false,
-  // with the codes released and error 501, when it cannot be had.
+  // Room for `needed` codes (needed + 16, or half again as many as held,
+  // when the array must grow); false, with the codes released and error
+  // 501, when it cannot be had.
   bool Grow(uint32_t needed);
   // False (error 501) when the table cannot be had.
   bool BuildIndex();
@@ -125,6 +126,10 @@ private:
   // Removes, from last to first, every code whose key the other set holds
   // with a first code that matches it (removeMatching) or does not.
   bool RemoveByFirstMatch(const CQsxCodeSet& other, bool removeMatching);
+  // Removes in one pass every code for which removes answers true; the
+  // body must be the handle's own and usable.
+  template <typename Removes>
+  void RemoveWhere(Removes removes);
 
   int32_t m_error = 0;
   CQsxCodeSetBody* m_body = nullptr;

@@ -116,12 +116,19 @@ bool CQsxBinaryValue::Encode(int32_t length, const uint8_t* bytes, CPoolString& 
   if (length > 32767)
     return false;
   CPoolString escaped;
+  // Room for the whole escaped text at once, so that it grows no more.
+  uint32_t room = 0;
+  for (int32_t i = 0; i < length; ++i)
+    room += NeedsEscape(bytes[i]) ? 4u : 1u;
+  if (room > 0 && !escaped.Reserve(room + 1))
+    return false;
   for (int32_t i = 0; i < length; ++i) {
     uint8_t byte = bytes[i];
     if (NeedsEscape(byte)) {
       char escape[5] = {'\\'};
       WriteDigits(escape + 1, byte, 3);
-      escaped.Append(CPoolString(escape));
+      for (int32_t k = 0; k < 4; ++k)
+        escaped.AppendChar(escape[k]);
     } else {
       escaped.AppendChar(static_cast<char>(byte));
     }

@@ -76,7 +76,17 @@ CPoolString CQsxStyleEntry::ToText() const {
 
 // --- The sheet ---
 
+namespace {
+// Sheets of fewer entries look numbers up by walking the entries.
+constexpr uint16_t kNumberIndexFrom = 16;
+constexpr uint32_t kNumberSlots = 65536;
+}  // namespace
+
 void CQsxStyleSheet::FreeArrays() {
+  EngineFreeBytes(m_numberIndex);
+  m_numberIndex = nullptr;
+  m_indexSlots = 0;
+  NewGeneration();
   FreeMarkupBlock(m_entries, m_capacity);
   FreeMarkupBlock(m_resolved, m_capacity);
   EngineFreeBytes(m_pending);
@@ -95,7 +105,12 @@ void CQsxStyleSheet::Clear() {
 void CQsxStyleSheet::Grow(uint32_t size) {
   if (size <= m_capacity)
     return;
-  uint32_t capacity = size + 5;
+  // Five beyond the size, or half as many again as held, so that a sheet
+  // read entry by entry grows in linear time.
+  uint32_t extra = m_capacity / 2u > 5u ? m_capacity / 2u : 5u;
+  uint32_t capacity = size + extra;
+  if (capacity > 0xFFFF && size <= 0xFFFF)
+    capacity = 0xFFFF;
   CQsxStyleEntry* entries = nullptr;
   CQsxCodeSet* resolved = nullptr;
   uint16_t* pending = nullptr;
@@ -134,10 +149,46 @@ CQsxStyleEntry CQsxStyleSheet::GetEntryAt(int16_t position) const {
 }
 
 uint16_t CQsxStyleSheet::FindIndex(uint16_t number) const {
-  for (uint16_t i = 0; i < m_count && m_entries != nullptr; ++i)
+  if (m_entries == nullptr)
+    return kQsxNoStyle;
+  if (m_numberIndex == nullptr && m_count >= kNumberIndexFrom) {
+    // As many slots as the highest number needs, and twice as many as the
+    // table had before, so that a sheet of rising numbers rebuilds it
+    // seldom.
+    uint32_t slots = 2 * m_indexSlots;
+    for (uint16_t i = 0; i < m_count; ++i)
+      if (m_entries[i].GetNumber() + 1u > slots)
+        slots = m_entries[i].GetNumber() + 1u;
+    if (slots > kNumberSlots)
+      slots = kNumberSlots;
+    m_numberIndex = static_cast<uint16_t*>(EngineAllocBytes(sizeof(uint16_t) * slots));
+    if (m_numberIndex != nullptr) {
+      m_indexSlots = slots;
+      for (uint32_t i = 0; i < slots; ++i)
+        m_numberIndex[i] = kQsxNoStyle;
+      for (uint16_t i = m_count; i > 0; --i)
+        m_numberIndex[m_entries[i - 1].GetNumber()] = static_cast<uint16_t>(i - 1);
+    }
+  }
+  if (m_numberIndex != nullptr)
+    return number < m_indexSlots ? m_numberIndex[number] : kQsxNoStyle;
+  for (uint16_t i = 0; i < m_count; ++i)
     if (m_entries[i].GetNumber() == number)
       return i;
   return kQsxNoStyle;
+}
+
+void CQsxStyleSheet::IndexNumber(uint16_t number, uint16_t position) {
+  if (m_numberIndex == nullptr)
+    return;
+  if (number >= m_indexSlots) {
+    // Built again, larger, when next needed.
+    EngineFreeBytes(m_numberIndex);
+    m_numberIndex = nullptr;
+    return;
+  }
+  if (m_numberIndex[number] == kQsxNoStyle)
+    m_numberIndex[number] = position;
 }
 
 CQsxCodeSet CQsxStyleSheet::GetStyleCodes(uint16_t number) const {
@@ -175,14 +226,142 @@ CQsxCodeSet CQsxStyleSheet::ResolveStyle(uint16_t number, bool mergeMode) {
     return CQsxCodeSet();
   if (!m_resolved[index].IsEmpty())
     return m_resolved[index];
+  CQsxCodeSet accumulated;
+  if (!EnsureCache())
+    accumulated = ResolveUncached(index, mergeMode);
+  else
+    accumulated = mergeMode ? ResolveMerged(index) : ResolveChain(index);
+  if (accumulated.IsEmpty())
+    return CQsxCodeSet();
+  m_resolved[index] = accumulated;
+  return accumulated;
+}
 
+bool CQsxStyleSheet::EnsureCache() {
+  if (m_cacheCapacity == m_capacity && m_chains != nullptr)
+    return true;
+  FreeCache();
+  if (m_capacity == 0)
+    return false;
+  m_chains = NewMarkupBlock<CQsxCodeSet>(m_capacity);
+  m_chainGenerations = static_cast<uint32_t*>(EngineAllocBytes(sizeof(uint32_t) * m_capacity));
+  m_visits = static_cast<uint32_t*>(EngineAllocBytes(sizeof(uint32_t) * m_capacity));
+  m_path = static_cast<uint16_t*>(EngineAllocBytes(sizeof(uint16_t) * m_capacity));
+  if (m_chains == nullptr || m_chainGenerations == nullptr || m_visits == nullptr ||
+      m_path == nullptr) {
+    m_cacheCapacity = m_capacity;
+    FreeCache();
+    return false;
+  }
+  m_cacheCapacity = m_capacity;
+  for (uint16_t i = 0; i < m_capacity; ++i) {
+    m_chainGenerations[i] = 0;
+    m_visits[i] = 0;
+  }
+  m_visit = 0;
+  return true;
+}
+
+void CQsxStyleSheet::FreeCache() {
+  FreeMarkupBlock(m_chains, m_cacheCapacity);
+  EngineFreeBytes(m_chainGenerations);
+  EngineFreeBytes(m_visits);
+  EngineFreeBytes(m_path);
+  m_chains = nullptr;
+  m_chainGenerations = nullptr;
+  m_visits = nullptr;
+  m_path = nullptr;
+  m_cacheCapacity = 0;
+}
+
+uint32_t CQsxStyleSheet::NewVisit() {
+  if (++m_visit == 0) {
+    for (uint16_t i = 0; i < m_cacheCapacity; ++i)
+      m_visits[i] = 0;
+    m_visit = 1;
+  }
+  return m_visit;
+}
+
+CQsxCodeSet CQsxStyleSheet::ResolveChain(uint16_t index) {
+  if (m_chainGenerations[index] == m_generation)
+    return m_chains[index];
+  // The chain from the style to the first entry that ends it: one based on
+  // itself or on a missing number, one already walked (a loop), or one whose
+  // chain is known.
+  const uint32_t visit = NewVisit();
+  uint16_t length = 0;
+  int32_t loopStart = -1;
+  CQsxCodeSet tail;
+  for (uint16_t at = index;;) {
+    if (length > 0 && m_chainGenerations[at] == m_generation) {
+      tail = m_chains[at];
+      break;
+    }
+    if (m_visits[at] == visit) {
+      for (uint16_t k = 0; k < length; ++k)
+        if (m_path[k] == at)
+          loopStart = k;
+      break;
+    }
+    m_visits[at] = visit;
+    m_path[length++] = at;
+    const CQsxStyleEntry& entry = m_entries[at];
+    if (entry.GetBasedOn() == entry.GetNumber())
+      break;
+    uint16_t base = FindIndex(entry.GetBasedOn());
+    if (base == kQsxNoStyle)
+      break;
+    at = base;
+  }
+  // From the far end back: each entry's own codes, then the keys they lack
+  // from the rest of the chain. Entries on a loop after its first are not
+  // kept: their own chains would go round it from elsewhere.
+  CQsxCodeSet accumulated = tail;
+  for (uint16_t k = length; k > 0; --k) {
+    uint16_t at = m_path[k - 1];
+    CQsxCodeSet own = m_entries[at].GetCodes();
+    if (!own.Detach())
+      return CQsxCodeSet();
+    if (!accumulated.IsEmpty())
+      own.AddMissing(accumulated);
+    accumulated = own;
+    if (loopStart < 0 || static_cast<int32_t>(k) - 1 <= loopStart) {
+      m_chains[at] = accumulated;
+      m_chainGenerations[at] = m_generation;
+    }
+  }
+  return accumulated;
+}
+
+CQsxCodeSet CQsxStyleSheet::ResolveMerged(uint16_t index) {
+  CQsxCodeSet accumulated = m_entries[index].GetCodes();
+  if (!accumulated.Detach())
+    return CQsxCodeSet();
+  const uint32_t visit = NewVisit();
+  m_visits[index] = visit;
+  for (uint16_t at = index; m_entries[at].GetBasedOn() != m_entries[at].GetNumber();) {
+    uint16_t base = FindIndex(m_entries[at].GetBasedOn());
+    // A chain that comes back to a style already visited ends there.
+    if (base == kQsxNoStyle || m_visits[base] == visit)
+      break;
+    m_visits[base] = visit;
+    CQsxCodeSet merged = m_entries[base].GetCodes();
+    if (!merged.Detach())
+      return CQsxCodeSet();
+    merged.MergeFrom(accumulated);
+    accumulated = merged;
+    at = base;
+  }
+  return accumulated;
+}
+
+CQsxCodeSet CQsxStyleSheet::ResolveUncached(uint16_t index, bool mergeMode) {
+  uint16_t number = m_entries[index].GetNumber();
   CQsxCodeSet accumulated = m_entries[index].GetCodes();
   if (!accumulated.Detach())
     return CQsxCodeSet();
   CQsxStyleEntry current = m_entries[index];
-  // A chain that comes back to the style asked for ends there; one that
-  // loops further up ends when it has made more steps than the sheet has
-  // entries.
   for (uint32_t steps = 0; current.GetBasedOn() != current.GetNumber() && steps < m_count;
        ++steps) {
     uint16_t base = current.GetBasedOn();
@@ -203,7 +382,6 @@ CQsxCodeSet CQsxStyleSheet::ResolveStyle(uint16_t number, bool mergeMode) {
       break;
     current = baseEntry;
   }
-  m_resolved[index] = accumulated;
   return accumulated;
 }
 
@@ -219,7 +397,9 @@ void CQsxStyleSheet::AppendEntry(const CPoolString& name, uint16_t kind, uint16_
   m_entries[m_count].Set(number, kind, basedOn, keptName, kept, primary);
   m_resolved[m_count].Release();
   m_pending[m_count] = kQsxNoKind;
+  IndexNumber(number, m_count);
   ++m_count;
+  NewGeneration();
 }
 
 bool CQsxStyleSheet::AddFromCodes(const CQsxCodeSet& codes) {
@@ -247,6 +427,7 @@ void CQsxStyleSheet::GiveBaseToWaiting(uint16_t kind, uint16_t number) {
     if (m_pending[i] == kind) {
       m_entries[i].SetBasedOn(number);
       m_pending[i] = kQsxNoKind;
+      NewGeneration();
     }
 }
 

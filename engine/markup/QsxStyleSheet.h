@@ -74,7 +74,10 @@ public:
   CQsxStyleSheet() = default;
   CQsxStyleSheet(const CQsxStyleSheet&) = delete;
   CQsxStyleSheet& operator=(const CQsxStyleSheet&) = delete;
-  ~CQsxStyleSheet() { FreeArrays(); }
+  ~CQsxStyleSheet() {
+    FreeArrays();
+    FreeCache();
+  }
 
   // Frees the arrays; the next style number is 1024 again. The error word
   // stays.
@@ -125,12 +128,32 @@ public:
   void ClearError() { m_error = 0; }
 
 private:
-  // Capacity for size entries (size + 5 when growing); on failure the sheet
+  // Capacity for size entries (size + 5, or half again as many as held,
+  // when growing); on failure the sheet
   // is cleared with error 501.
   void Grow(uint32_t size);
   void FreeArrays();
   // Waiting entries of kind K take the base number.
   void GiveBaseToWaiting(uint16_t kind, uint16_t number);
+
+  // The look-up of style numbers: with more than a few entries, a table of
+  // the first position of every number, built on demand.
+  void IndexNumber(uint16_t number, uint16_t position);
+  // The chains' resolutions with merge mode off, kept for every entry
+  // walked, until an entry is added or a base changes (a new generation):
+  // since with merge mode off a base adds only the keys still missing, a
+  // style's chain resolves to its own codes with its base's chain added.
+  bool EnsureCache();
+  void FreeCache();
+  void NewGeneration() { ++m_generation; }
+  // A new mark for the entries one walk visits.
+  uint32_t NewVisit();
+  CQsxCodeSet ResolveChain(uint16_t index);
+  CQsxCodeSet ResolveMerged(uint16_t index);
+  // The walk without the cache (memory refused): it ends when it comes
+  // back to the style asked for or has made as many steps as there are
+  // entries.
+  CQsxCodeSet ResolveUncached(uint16_t index, bool mergeMode);
 
   int32_t m_error = 0;
   CQsxStyleEntry* m_entries = nullptr;
@@ -139,4 +162,14 @@ private:
   uint16_t m_capacity = 0;
   uint16_t m_count = 0;
   uint16_t m_nextNumber = kQsxFirstStyle;
+
+  mutable uint16_t* m_numberIndex = nullptr;
+  mutable uint32_t m_indexSlots = 0;
+  CQsxCodeSet* m_chains = nullptr;
+  uint32_t* m_chainGenerations = nullptr;
+  uint32_t* m_visits = nullptr;
+  uint16_t* m_path = nullptr;
+  uint16_t m_cacheCapacity = 0;
+  uint32_t m_generation = 1;
+  uint32_t m_visit = 0;
 };

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/markup/MarkupErrors.h"
 
@@ -157,6 +159,74 @@ TEST(CQsxStyleSheet, RefusedGrowthClearsTheSheetAndStopsDefining) {
   sheet.ClearError();
   sheet.DefineBaseStyle(name, 1, codes);
   EXPECT_EQ(sheet.GetCount(), 1);
+}
+
+// The walk of a chain with merge mode off, step by step: each base adds
+// the keys still missing, and the walk ends at a style based on itself, a
+// missing number, or a style it has met before.
+std::string ResolveByWalking(const CQsxStyleSheet& sheet, uint16_t number) {
+  CQsxCodeSet accumulated = sheet.GetStyleCodes(number);
+  accumulated.Detach();
+  std::vector<uint16_t> met{number};
+  for (uint16_t at = number; sheet.GetBasedOn(at) != at;) {
+    uint16_t base = sheet.GetBasedOn(at);
+    if (sheet.FindIndex(base) == kQsxNoStyle ||
+        std::find(met.begin(), met.end(), base) != met.end())
+      break;
+    met.push_back(base);
+    accumulated.AddMissing(sheet.GetStyleCodes(base));
+    at = base;
+  }
+  return accumulated.ToText().GetText();
+}
+
+TEST(CQsxStyleSheet, ChainsResolveAsTheWalkDoesWhateverTheirShape) {
+  // Sheets of 40 styles with bases drawn at random: chains, trees, loops,
+  // styles based on themselves and on missing numbers; the codes share keys
+  // so that nearer styles hide farther ones.
+  uint32_t seed = 7;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE(round);
+    CQsxStyleSheet sheet;
+    for (uint16_t i = 0; i < 40; ++i) {
+      std::string codes;
+      for (uint32_t k = next(3) + 1; k > 0; --k)
+        codes += "<c" + std::string(1, static_cast<char>('a' + next(6))) + "1n000" +
+                 std::to_string(next(10)) + ">";
+      sheet.AppendEntry(CPoolString("s"), 1, i, static_cast<uint16_t>(next(45)), Set(codes.c_str()),
+                        true);
+    }
+    // Resolved in a random order, so that walks meet chains already known.
+    for (int k = 0; k < 40; ++k) {
+      uint16_t number = static_cast<uint16_t>(next(40));
+      EXPECT_EQ(std::string(sheet.ResolveStyle(number, false).ToText().GetText()),
+                ResolveByWalking(sheet, number));
+    }
+  }
+}
+
+TEST(CQsxStyleSheet, AStyleAddedLaterChangesTheChainsResolvedAfter) {
+  CQsxStyleSheet sheet;
+  sheet.AppendEntry(CPoolString("a"), 1, 1, 2, Set("<ca1>"), true);  // base 2 not there yet
+  EXPECT_STREQ(sheet.ResolveStyle(1, false).ToText().GetText(), "<ca1>");
+  sheet.AppendEntry(CPoolString("b"), 1, 2, 2, Set("<cb1>"), true);
+  sheet.AppendEntry(CPoolString("c"), 1, 3, 1, Set("<cc1>"), true);
+  // Style 1 keeps what it resolved to; style 3 walks through 1 to 2.
+  EXPECT_STREQ(sheet.ResolveStyle(1, false).ToText().GetText(), "<ca1>");
+  EXPECT_STREQ(sheet.ResolveStyle(3, false).ToText().GetText(), "<cc1><ca1><cb1>");
+}
+
+TEST(CQsxStyleSheet, MergedChainsThatLoopEnd) {
+  CQsxStyleSheet sheet;
+  sheet.AppendEntry(CPoolString("a"), 1, 1, 2, Set("<ca1n0001>"), true);
+  sheet.AppendEntry(CPoolString("b"), 1, 2, 3, Set("<ca1n0002><cb1>"), true);
+  sheet.AppendEntry(CPoolString("c"), 1, 3, 2, Set("<cc1>"), true);
+  EXPECT_STREQ(sheet.ResolveStyle(1, true).ToText().GetText(), "<cc1><cb1><ca1n0001>");
+  EXPECT_STREQ(sheet.ResolveStyle(3, false).ToText().GetText(), "<cc1><ca1n0002><cb1>");
 }
 
 }  // namespace
