@@ -41,6 +41,13 @@ struct SKeyStash {
   WCHAR character = 0;
 };
 thread_local SKeyStash t_stash;
+
+SQueueHolder& ThisThreadHolder() {
+  // The waiter is made first, so it outlives the holder.
+  ThisThreadWaiter();
+  thread_local SQueueHolder holder;
+  return holder;
+}
 thread_local DWORD t_messageTime = 0;
 
 bool InRange(UINT message, UINT low, UINT high) {
@@ -234,9 +241,7 @@ UINT CMessageQueue::PresentKinds(uint64_t now, uint64_t& nextTimer) const {
 }
 
 std::shared_ptr<CMessageQueue> ThisThreadQueue() {
-  // The waiter is made first, so it outlives the holder.
-  ThisThreadWaiter();
-  thread_local SQueueHolder holder;
+  SQueueHolder& holder = ThisThreadHolder();
   if (!holder.queue) {
     InstallWindowLayer();
     holder.queue = std::make_shared<CMessageQueue>(GetCurrentThreadId());
@@ -253,6 +258,11 @@ std::shared_ptr<CMessageQueue> QueueOfThread(DWORD threadId) {
 }
 
 void EndQueue(const std::shared_ptr<CMessageQueue>& queue) {
+  if (queue->threadId == GetCurrentThreadId()) {
+    SQueueHolder& holder = ThisThreadHolder();
+    if (holder.queue == queue)
+      holder.queue.reset();
+  }
   std::lock_guard<std::mutex> guard(KernelLock());
   queue->ended = true;
   for (SSendRecord* record : queue->sends)
