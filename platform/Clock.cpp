@@ -119,6 +119,19 @@ bool BlockThisThread(std::unique_lock<std::mutex>& lock, uint64_t deadline) {
     waiter.woken = false;
     return deadline == kNoDeadline || ClockNow() < deadline;
   }
+  // A wake often follows within microseconds (a send's answer): spin a
+  // little before sleeping on the condition.
+  waiter.wokenSoon.store(false);
+  lock.unlock();
+  const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(40);
+  for (unsigned i = 1; !waiter.wokenSoon.load(std::memory_order_acquire); ++i) {
+    if ((i & 63) == 0 && std::chrono::steady_clock::now() >= spinUntil)
+      break;
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
+  lock.lock();
   if (deadline == kNoDeadline) {
     while (!waiter.woken && state.epoch == epoch)
       waiter.wake.wait(lock);
@@ -137,6 +150,7 @@ void WakeWaiter(SThreadWaiter& waiter) {
   if (!waiter.blocked || waiter.woken)
     return;
   waiter.woken = true;
+  waiter.wokenSoon.store(true, std::memory_order_release);
   Unlist(State(), &waiter);
   waiter.wake.notify_one();
 }

@@ -13,6 +13,7 @@
 
 #include "platform/Types.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -34,6 +35,7 @@ struct SThreadWaiter {
   std::condition_variable wake;
   bool blocked = false;
   bool woken = false;
+  std::atomic<bool> wokenSoon{false};  // set with woken, read without the lock
   bool counted = false;  // takes part in the virtual clock
   uint64_t deadline = kNoDeadline;
   bool idleWatch = false;  // woken when every other taking part thread waits

@@ -278,6 +278,9 @@ void NotePaint(CWindow* window) {
   if (!window->queue)
     return;
   std::lock_guard<std::mutex> guard(KernelLock());
+  // Once set, the owner looks before it can clear it: no wake needed.
+  if (window->queue->paintHint)
+    return;
   window->queue->paintHint = true;
   window->queue->Arrived(QS_PAINT);
 }

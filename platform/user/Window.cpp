@@ -216,9 +216,9 @@ void RemoveWindowTree(CWindow* window) {
   for (CWindow* gone : all) {
     ForgetWindowInFocus(gone);
     KillTimersOf(gone);
-    for (auto& entry : state.windows)
-      if (entry.second->owner == gone)
-        entry.second->owner = nullptr;
+    for (CWindow* top : state.topLevels)
+      if (top->owner == gone)
+        top->owner = nullptr;
     --gone->windowClass->windows;
     CurrentBackend().WindowDestroyed(gone->handle);
   }
@@ -479,9 +479,9 @@ BOOL DestroyWindow(HWND window) {
     if (found->destroying)
       return TRUE;
     found->destroying = true;
-    for (auto& entry : State().windows)
-      if (entry.second->owner == found && !entry.second->destroying)
-        owned.push_back(entry.first);
+    for (CWindow* top : State().topLevels)
+      if (top->owner == found && !top->destroying)
+        owned.push_back(top->handle);
     if (found->parent != nullptr) {
       parent = found->parent->handle;
       id = found->id;
