@@ -497,7 +497,7 @@ BOOL DestroyWindow(HWND window) {
       return TRUE;
     if (found->style & WS_VISIBLE) {
       found->style &= ~WS_VISIBLE;
-      if (found->parent != nullptr) {
+      if (found->parent != nullptr && IsReallyVisible(found->parent)) {
         RECT area = found->rect;
         InvalidateWindow(found->parent, &area, true, false);
       }
