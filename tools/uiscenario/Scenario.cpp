@@ -66,24 +66,24 @@ bool Message(const std::string& word, unsigned& value) {
   return false;
 }
 
-bool Window(const std::string& word, bool quoted, SWindowSpec& spec) {
+bool Window(const std::string& word, bool quoted, SWindowRef& target) {
   if (word.empty())
     return false;
   if (quoted) {
-    spec.kind = SWindowSpec::EKind::Title;
-    spec.text = word;
+    target.kind = SWindowRef::EKind::Title;
+    target.text = word;
     return true;
   }
   if (word[0] == '#') {
     int64_t id = 0;
     if (!Number(word.substr(1), id) || id < 0 || id > 0xFFFF)
       return false;
-    spec.kind = SWindowSpec::EKind::Id;
-    spec.id = static_cast<int>(id);
+    target.kind = SWindowRef::EKind::Id;
+    target.id = static_cast<int>(id);
     return true;
   }
-  spec.kind = SWindowSpec::EKind::Class;
-  spec.text = word;
+  target.kind = SWindowRef::EKind::Class;
+  target.text = word;
   return true;
 }
 

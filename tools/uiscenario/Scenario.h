@@ -22,7 +22,7 @@
 
 enum class ECommand { Start, Key, Tap, Hold, Wait, Post, Text, Shot, Tree };
 
-struct SWindowSpec {
+struct SWindowRef {
   enum class EKind { Title, Id, Class } kind = EKind::Class;
   std::string text;
   int id = 0;
@@ -32,7 +32,7 @@ struct SScenarioStep {
   int line = 0;
   ECommand command = ECommand::Tree;
   std::string argument;  // start's command line, key's text, shot's file
-  SWindowSpec window;
+  SWindowRef window;
   long x = 0, y = 0;
   long milliseconds = 0;
   unsigned message = 0;

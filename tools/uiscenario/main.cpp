@@ -39,28 +39,28 @@ std::string Utf8(const std::u16string& text) {
   return out;
 }
 
-HWND FindWindowFor(CHeadlessBackend& screen, const SWindowSpec& spec) {
-  switch (spec.kind) {
-  case SWindowSpec::EKind::Title:
-    return screen.FindByTitle(Utf8ToUtf16(spec.text));
-  case SWindowSpec::EKind::Id:
-    return screen.FindById(spec.id);
-  case SWindowSpec::EKind::Class:
-    return screen.FindByClass(Utf8ToUtf16(spec.text));
+HWND FindWindowFor(CHeadlessBackend& screen, const SWindowRef& target) {
+  switch (target.kind) {
+  case SWindowRef::EKind::Title:
+    return screen.FindByTitle(Utf8ToUtf16(target.text));
+  case SWindowRef::EKind::Id:
+    return screen.FindById(target.id);
+  case SWindowRef::EKind::Class:
+    return screen.FindByClass(Utf8ToUtf16(target.text));
   }
   return nullptr;
 }
 
-std::string Describe(const SWindowSpec& spec) {
-  switch (spec.kind) {
-  case SWindowSpec::EKind::Title:
-    return "\"" + spec.text + "\"";
-  case SWindowSpec::EKind::Id:
-    return "#" + std::to_string(spec.id);
-  case SWindowSpec::EKind::Class:
-    return spec.text;
+std::string Describe(const SWindowRef& target) {
+  switch (target.kind) {
+  case SWindowRef::EKind::Title:
+    return "\"" + target.text + "\"";
+  case SWindowRef::EKind::Id:
+    return "#" + std::to_string(target.id);
+  case SWindowRef::EKind::Class:
+    return target.text;
   }
-  return spec.text;
+  return target.text;
 }
 
 // Types the text, naming keys in braces.

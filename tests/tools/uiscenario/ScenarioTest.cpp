@@ -26,10 +26,10 @@ TEST(ScenarioTest, EveryCommandReadsItsArguments) {
   EXPECT_EQ(steps[0].argument, "sample 12");
   EXPECT_EQ(steps[0].line, 2);
   EXPECT_EQ(steps[1].argument, "hello {ENTER}");
-  EXPECT_EQ(steps[2].window.kind, SWindowSpec::EKind::Title);
+  EXPECT_EQ(steps[2].window.kind, SWindowRef::EKind::Title);
   EXPECT_EQ(steps[2].window.text, "Main window");
   EXPECT_EQ(steps[2].y, 20);
-  EXPECT_EQ(steps[3].window.kind, SWindowSpec::EKind::Id);
+  EXPECT_EQ(steps[3].window.kind, SWindowRef::EKind::Id);
   EXPECT_EQ(steps[3].window.id, 100);
   EXPECT_EQ(steps[3].milliseconds, 250);
   EXPECT_EQ(steps[4].milliseconds, 7000);
