@@ -33,7 +33,9 @@ protected:
     std::filesystem::create_directories(m_folder);
     std::ofstream(StorePath(), std::ios::binary) << bytes;
   }
+  // The file, once this process has written what it has pending.
   std::string GetStore() const {
+    EXPECT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
     std::ifstream in(StorePath(), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
@@ -311,6 +313,7 @@ TEST_F(RegistryTest, AStoreThatCannotBeReadIsNeverWrittenOver) {
   std::filesystem::remove(StorePath());
 
   EXPECT_EQ(SetText(HKEY_CURRENT_USER, u"Kept", u"old"), ERROR_SUCCESS);
+  EXPECT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
   std::filesystem::permissions(StorePath(), std::filesystem::perms::owner_write);
   // Root reads the store all the same.
   if (!std::ifstream(StorePath()).good()) {
@@ -324,12 +327,14 @@ TEST_F(RegistryTest, AStoreThatCannotBeReadIsNeverWrittenOver) {
 
 TEST_F(RegistryTest, AWriteKeepsThePermissionsOfTheStore) {
   EXPECT_EQ(SetText(HKEY_CURRENT_USER, u"First", u"1"), ERROR_SUCCESS);
+  EXPECT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
   using std::filesystem::perms;
   EXPECT_EQ(std::filesystem::status(StorePath()).permissions(),
             perms::owner_read | perms::owner_write);
   std::filesystem::permissions(StorePath(),
                                perms::owner_read | perms::owner_write | perms::group_read);
   EXPECT_EQ(SetText(HKEY_CURRENT_USER, u"Second", u"2"), ERROR_SUCCESS);
+  EXPECT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
   EXPECT_EQ(std::filesystem::status(StorePath()).permissions(),
             perms::owner_read | perms::owner_write | perms::group_read);
 }
