@@ -1,8 +1,8 @@
 // The settings store over a damaged "registry.txt": the input is the file,
 // in a store folder of the fuzzer's own. The keys and value names of its
 // lines (up to 16) are opened and read, every size the store reports is
-// checked against the bytes it gives, and after one write every value read
-// before answers the same.
+// checked against the bytes it gives, and after one write, read back from
+// the file, every value read before answers the same.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -138,9 +138,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const DWORD number = 1234;
   const LONG written = RegSetValueExW(key, u"Written", 0, REG_DWORD,
                                       reinterpret_cast<const BYTE*>(&number), sizeof number);
-  RegCloseKey(key);
+  RegCloseKey(key);  // writes the file
   if (written != ERROR_SUCCESS)
     return 0;
+  SetRegistryFolder((tree.Root() / "config").c_str());  // read from the file again
   for (size_t i = 0; i < queries.size(); ++i) {
     if (queries[i].root == HKEY_CURRENT_USER && Lower(queries[i].key) == u"software\\fuzzwrite")
       continue;

@@ -1391,8 +1391,10 @@ LONG RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, LPDWORD classLength, LPDWORD, L
 void SetRegistryFolder(const char* posixFolder) {
   CStoreGuard guard;
   FlushLocked();
-  if (g_cache != nullptr)
+  if (g_cache != nullptr) {
     g_cache->pending.clear();
+    g_cache->loaded = false;
+  }
   std::string folder = posixFolder != nullptr ? posixFolder : "";
   while (folder.size() > 1 && folder.back() == '/')
     folder.pop_back();

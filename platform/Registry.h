@@ -169,7 +169,7 @@ LONG RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, LPDWORD classLength, LPDWORD re
 
 // Points the store at another folder (a POSIX path, UTF-8), for tests; null
 // or "" restores the user's config folder. What is pending is written to
-// the old folder first.
+// the old folder first; the store is read again on the next call.
 void SetRegistryFolder(const char* posixFolder);
 // Writes what is pending, ends the thread that writes it, closes every open
 // key and frees the folder set for tests (the user's config folder again). Only for the end of the platform
