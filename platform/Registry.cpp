@@ -15,6 +15,7 @@
 #include <new>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Error.h"
@@ -793,7 +794,64 @@ struct SCache {
   std::u16string listedPath;
   std::vector<std::u16string> subKeys;
   std::vector<size_t> values;  // indexes of the value lines
+  // Where each value's line is (the first, for a value of several lines),
+  // valid for one count of `generation`.
+  uint64_t indexGeneration = ~0ull;
+  bool indexHasDuplicates = false;
+  std::unordered_map<std::u16string, size_t> valueIndex;
 };
+
+std::u16string IndexKey(int root, const std::u16string& key, const std::u16string& name) {
+  std::u16string text;
+  text.reserve(key.size() + name.size() + 3);
+  text += static_cast<char16_t>(root);
+  text += static_cast<char16_t>(key.size() & 0xFFFF);
+  text += static_cast<char16_t>(key.size() >> 16);
+  for (char16_t unit : key)
+    text += FoldCase(unit);
+  for (char16_t unit : name)
+    text += FoldCase(unit);
+  return text;
+}
+
+// The index of the value's first readable line, or SIZE_MAX.
+size_t FindValue(SCache& cache, int root, const std::u16string& key, const std::u16string& name) {
+  if (cache.indexGeneration != cache.generation) {
+    cache.valueIndex.clear();
+    cache.indexHasDuplicates = false;
+    const std::vector<SLine>& lines = cache.file.lines;
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].readable && !lines[i].isKey &&
+          !cache.valueIndex.emplace(IndexKey(lines[i].root, lines[i].key, lines[i].name), i).second)
+        cache.indexHasDuplicates = true;
+    cache.indexGeneration = cache.generation;
+  }
+  auto found = cache.valueIndex.find(IndexKey(root, key, name));
+  return found != cache.valueIndex.end() ? found->second : SIZE_MAX;
+}
+
+// Makes the change in the lines of the cache: a value set where the store
+// holds each value once keeps the index; anything else makes it again.
+void ApplyToCache(SCache& cache, const SChange& change) {
+  if (change.kind == EChange::kSetValue && change.line.readable) {
+    size_t at = FindValue(cache, change.root, change.key, change.name);
+    if (!cache.indexHasDuplicates) {
+      std::vector<SLine>& lines = cache.file.lines;
+      if (at == SIZE_MAX) {
+        lines.push_back(change.line);
+        ++cache.generation;
+        cache.valueIndex[IndexKey(change.root, change.key, change.name)] = lines.size() - 1;
+      } else {
+        lines[at] = change.line;
+        ++cache.generation;
+      }
+      cache.indexGeneration = cache.generation;
+      return;
+    }
+  }
+  ApplyChange(cache.file.lines, change);
+  ++cache.generation;
+}
 
 SCache* g_cache = nullptr;
 SCache& Cache() {
@@ -1005,10 +1063,11 @@ LONG RecordChange(SCache& cache, SChange change) {
     size_t bytes = StoreBytes(cache.file.lines) + change.line.raw.size() + 1;
     if (!cache.file.present)
       bytes += strlen(kStoreHeader);
-    if (change.kind == EChange::kSetValue)
-      for (const SLine& line : cache.file.lines)
-        if (IsValueLine(line, change.root, change.key, change.name))
-          bytes -= line.raw.size() + 1;
+    if (change.kind == EChange::kSetValue) {
+      size_t at = FindValue(cache, change.root, change.key, change.name);
+      if (at != SIZE_MAX)
+        bytes -= cache.file.lines[at].raw.size() + 1;
+    }
     if (bytes > kStoreLimit)
       return ERROR_WRITE_FAULT;
   }
@@ -1022,13 +1081,13 @@ LONG RecordChange(SCache& cache, SChange change) {
   }
   cache.pending.push_back(std::move(change));
   try {
-    ApplyChange(cache.file.lines, cache.pending.back());
+    ApplyToCache(cache, cache.pending.back());
   } catch (...) {
     cache.pending.pop_back();
     cache.loaded = false;
+    ++cache.generation;
     throw;
   }
-  ++cache.generation;
   StartFlusher();
   return ERROR_SUCCESS;
 }
@@ -1201,10 +1260,10 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD, LPDWORD type, LPBYTE data
     std::u16string path;
     if (!LookUpKey(key, root, path))
       return ERROR_INVALID_HANDLE;
-    std::u16string wanted = NameOf(name);
-    for (const SLine& line : CurrentStore().file.lines) {
-      if (!IsValueLine(line, root, path, wanted))
-        continue;
+    SCache& store = CurrentStore();
+    size_t at = FindValue(store, root, path, NameOf(name));
+    if (at != SIZE_MAX) {
+      const SLine& line = store.file.lines[at];
       auto needed = static_cast<DWORD>(line.data.size());
       if (type != nullptr)
         *type = line.type;
@@ -1254,11 +1313,7 @@ LONG RegDeleteValueW(HKEY key, LPCWSTR name) {
       return ERROR_INVALID_HANDLE;
     SCache& store = CurrentStore();
     std::u16string valueName = NameOf(name);
-    bool found = std::any_of(store.file.lines.begin(), store.file.lines.end(),
-                             [&](const SLine& line) {
-                               return IsValueLine(line, root, path, valueName);
-                             });
-    if (!found)
+    if (FindValue(store, root, path, valueName) == SIZE_MAX)
       return ERROR_FILE_NOT_FOUND;
     LONG recorded = RecordChange(store, SChange{EChange::kDeleteValue, root, path, valueName, {}});
     if (recorded == ERROR_SUCCESS)
