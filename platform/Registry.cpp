@@ -370,14 +370,15 @@ bool ParseLine(SLine& line) {
       line.root = r;
   }
   std::u16string key;
-  if (line.root < 0 || !UnescapeField(fields[1], key))
+  // A name with a NUL in it could never be asked for.
+  if (line.root < 0 || !UnescapeField(fields[1], key) || key.find(u'\0') != key.npos)
     return false;
   line.key = NormalKeyPath(key);
   if (fields.size() == 2) {
     line.isKey = true;
     return !line.key.empty();
   }
-  if (!UnescapeField(fields[2], line.name))
+  if (!UnescapeField(fields[2], line.name) || line.name.find(u'\0') != line.name.npos)
     return false;
   if (EqualWords(fields[3], "REG_SZ")) {
     std::u16string text;
@@ -1450,15 +1451,23 @@ void SetRegistryFolder(const char* posixFolder) {
     g_cache->pending.clear();
     g_cache->loaded = false;
   }
-  std::string folder = posixFolder != nullptr ? posixFolder : "";
-  while (folder.size() > 1 && folder.back() == '/')
-    folder.pop_back();
-  FolderOverride() = folder;
+  try {
+    std::string folder = posixFolder != nullptr ? posixFolder : "";
+    while (folder.size() > 1 && folder.back() == '/')
+      folder.pop_back();
+    FolderOverride() = folder;
+  } catch (...) {
+    // Memory refused: the folder stays as it was.
+  }
 }
 
 std::string GetRegistryFilePath() {
   CStoreGuard guard;
-  return StorePath();
+  try {
+    return StorePath();
+  } catch (...) {
+    return std::string();
+  }
 }
 
 void ReleaseRegistryState() {

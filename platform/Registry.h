@@ -26,7 +26,8 @@
 //
 // Reading never creates anything. A missing store answers "not found"; a
 // line that cannot be read (a damaged field, an unknown root or type, a
-// number out of range, bytes that are not UTF-8) answers "not found" for
+// number out of range, bytes that are not UTF-8, a key or value name with
+// a NUL in it) answers "not found" for
 // its value and stays in the file as it is, byte for byte (a CR at its end
 // included: one CR before the line end is not part of the last field). A
 // store that is there but cannot be read (no permission, a read error, not

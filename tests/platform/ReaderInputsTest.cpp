@@ -63,4 +63,28 @@ TEST(ReaderInputs, AStoreValueReadsTheSameWhateverElseIsWritten) {
   std::filesystem::remove_all(folder);
 }
 
+TEST(ReaderInputs, ANameWithANulInItIsNoValue) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "kreaderXXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path folder = pattern;
+  SetRegistryFolder(folder.c_str());
+  // Enumerated, such a value once gave a name that no query could ask for.
+  using namespace std::string_literals;
+  const std::string store =
+      "HKEY_CURRENT_USER\tSofR\tt\x1b\0S\tREG_SZ\ta\n"s
+      "HKEY_CURRENT_USER\tSofR\tt%00S\tREG_SZ\tb\n"
+      "HKEY_CURRENT_USER\tSof%00R\tx\tREG_SZ\tc\n";
+  ASSERT_EQ(store.size(), 112u);
+  std::ofstream(folder / "registry.txt", std::ios::binary) << store;
+  HKEY key = nullptr;
+  EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"SofR", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+  DWORD subKeys = 1;
+  EXPECT_EQ(RegQueryInfoKeyW(HKEY_CURRENT_USER, nullptr, nullptr, nullptr, &subKeys, nullptr,
+                             nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+            ERROR_SUCCESS);
+  EXPECT_EQ(subKeys, 0u);
+  SetRegistryFolder(nullptr);
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
