@@ -43,7 +43,11 @@
 // since, makes this process's changes over it and writes the whole to a
 // temporary file in the same folder, synced and then renamed over the
 // store, so the file is always whole and no process writes back stale
-// lines of another's. Every call sees the file again when it changed.
+// lines of another's: a value this process changed and has not written yet
+// wins over what the file says of it, every other line is the file's.
+// Every call sees the file again when it changed (a new file, or another
+// size or time; an edit in place that keeps the size within the same tick
+// of the file system's clock goes unseen until the next change).
 //
 // A call that meets a refused allocation answers ERROR_NOT_ENOUGH_MEMORY
 // and changes nothing; no call throws.

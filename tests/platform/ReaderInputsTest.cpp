@@ -49,6 +49,7 @@ TEST(ReaderInputs, AStoreValueReadsTheSameWhateverElseIsWritten) {
            {"\rHKEY_CURRENT_USER\t\tN\tREG_SZ\tx\n", u"<absent>"},
        }) {
     std::ofstream(folder / "registry.txt", std::ios::binary) << store;
+    SetRegistryFolder(folder.c_str());  // an edit in place may keep the file's size and time
     EXPECT_EQ(Read(u"N"), value) << store;
     const DWORD other = 1;
     ASSERT_EQ(RegSetValueExW(HKEY_CURRENT_USER, u"Other", 0, REG_DWORD,
