@@ -20,7 +20,12 @@ inline constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
 inline constexpr DWORD ERROR_MOD_NOT_FOUND = 126;
 inline constexpr DWORD ERROR_PROC_NOT_FOUND = 127;
 inline constexpr DWORD ERROR_ALREADY_EXISTS = 183;
+inline constexpr DWORD ERROR_BAD_EXE_FORMAT = 193;    // not a module file
+inline constexpr DWORD ERROR_NO_MORE_ITEMS = 259;     // an enumeration past its end
+inline constexpr DWORD ERROR_INVALID_ADDRESS = 487;   // no pages or view there
+inline constexpr DWORD ERROR_KEY_DELETED = 1018;      // the open registry key is gone
 inline constexpr DWORD ERROR_NO_UNICODE_TRANSLATION = 1113;
+inline constexpr DWORD ERROR_MAPPED_ALIGNMENT = 1132;  // a view offset off the page size
 
 DWORD GetLastError();
 void SetLastError(DWORD error);

@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "platform/Error.h"
 #include "platform/File.h"
 #include "platform/Memory.h"
 #include "platform/Types.h"
@@ -20,8 +21,6 @@
 inline constexpr DWORD FILE_MAP_WRITE = 0x0002;
 inline constexpr DWORD FILE_MAP_READ = 0x0004;
 inline constexpr DWORD FILE_MAP_ALL_ACCESS = 0xF001F;
-
-inline constexpr DWORD ERROR_MAPPED_ALIGNMENT = 1132;
 
 // Only the page file (file INVALID_HANDLE_VALUE) backs a mapping; protect
 // is PAGE_READWRITE or PAGE_READONLY; the size is not 0. Without a name (or

@@ -2,6 +2,7 @@
 // (LocalAlloc).
 #pragma once
 
+#include "platform/Error.h"
 #include "platform/Types.h"
 
 inline constexpr DWORD MEM_COMMIT = 0x1000;
@@ -11,8 +12,6 @@ inline constexpr DWORD MEM_RELEASE = 0x8000;
 inline constexpr DWORD PAGE_NOACCESS = 0x01;
 inline constexpr DWORD PAGE_READONLY = 0x02;
 inline constexpr DWORD PAGE_READWRITE = 0x04;
-
-inline constexpr DWORD ERROR_INVALID_ADDRESS = 487;
 
 // MEM_RESERVE takes a range of pages (at `address` rounded down to a page
 // when given, else where the system finds room) that holds nothing yet;

@@ -1,6 +1,7 @@
 // Modules of the process.
 #pragma once
 
+#include "platform/Error.h"
 #include "platform/Types.h"
 
 
@@ -30,7 +31,6 @@ using FARPROC = void (*)();
 // with ERROR_MOD_NOT_FOUND when it cannot be loaded.
 HMODULE LoadLibraryW(LPCWSTR fileName);
 inline constexpr DWORD LOAD_LIBRARY_AS_DATAFILE = 0x00000002;
-inline constexpr DWORD ERROR_BAD_EXE_FORMAT = 193;
 
 // flags 0: LoadLibraryW. LOAD_LIBRARY_AS_DATAFILE: the file is mapped for
 // reading as it is and runs no code (resources are read from its bytes,

@@ -57,6 +57,7 @@
 
 #include <string>
 
+#include "platform/Error.h"
 #include "platform/Types.h"
 
 struct HKEY__;
@@ -94,11 +95,9 @@ inline constexpr REGSAM KEY_ALL_ACCESS = 0xF003F;
 
 // Results (LONG): ERROR_SUCCESS, ERROR_FILE_NOT_FOUND, ERROR_ACCESS_DENIED,
 // ERROR_INVALID_HANDLE, ERROR_NOT_ENOUGH_MEMORY, ERROR_INVALID_PARAMETER,
-// ERROR_WRITE_FAULT (platform/Error.h) and:
+// ERROR_WRITE_FAULT, ERROR_NO_MORE_ITEMS, ERROR_KEY_DELETED
+// (platform/Error.h) and:
 inline constexpr LONG ERROR_MORE_DATA = 234;
-inline constexpr LONG ERROR_NO_MORE_ITEMS = 259;
-// The open key was deleted (by this or another process).
-inline constexpr LONG ERROR_KEY_DELETED = 1018;
 
 // Opens an existing key below `key` (a root or an open key); a null or
 // empty subKey opens `key` itself again. ERROR_FILE_NOT_FOUND when the key
