@@ -83,6 +83,9 @@ TEST_F(ModuleRegistryValueTest, WhatCannotBeReadAnswersTheEmptyText) {
   ASSERT_EQ(Store(name, REG_BINARY, u"abc", 6), ERROR_SUCCESS);
   EXPECT_EQ(Wide(ModuleRegistryValue(kModule, u"SharedPath")), u"abc");
 
+  // The file by hand from here on: the store's own writes reach it first
+  // (until then they would win over the hand's).
+  ASSERT_EQ(RegFlushKey(HKEY_CLASSES_ROOT), ERROR_SUCCESS);
   const std::string path = GetRegistryFilePath();
   for (const std::string& damaged :
        {std::string("HKEY_CLASSES_ROOT\t\tMTAPI\\Servers\\/Program Files/Tool/kestrelon\\"
