@@ -11,7 +11,7 @@ bool IsBlank(WCHAR unit) {
          unit == u'\f';
 }
 
-struct SSpec {
+struct SConversion {
   bool left = false;
   bool zero = false;
   int width = 0;
@@ -20,17 +20,17 @@ struct SSpec {
 
 void Pad(std::u16string& out, size_t count, WCHAR unit) { out.append(count, unit); }
 
-void PutField(std::u16string& out, const SSpec& spec, const std::u16string& body) {
-  size_t width = spec.width > 0 ? static_cast<size_t>(spec.width) : 0;
+void PutField(std::u16string& out, const SConversion& conversion, const std::u16string& body) {
+  size_t width = conversion.width > 0 ? static_cast<size_t>(conversion.width) : 0;
   size_t fill = body.size() < width ? width - body.size() : 0;
-  if (!spec.left)
+  if (!conversion.left)
     Pad(out, fill, u' ');
   out += body;
-  if (spec.left)
+  if (conversion.left)
     Pad(out, fill, u' ');
 }
 
-void PutNumber(std::u16string& out, const SSpec& spec, bool negative, uint32_t magnitude,
+void PutNumber(std::u16string& out, const SConversion& conversion, bool negative, uint32_t magnitude,
                unsigned base, bool upper) {
   const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
   std::u16string text;
@@ -38,19 +38,19 @@ void PutNumber(std::u16string& out, const SSpec& spec, bool negative, uint32_t m
     text.insert(text.begin(), static_cast<WCHAR>(digits[magnitude % base]));
     magnitude /= base;
   } while (magnitude != 0);
-  if (spec.precision >= 0 && text.size() < static_cast<size_t>(spec.precision))
-    text.insert(0, static_cast<size_t>(spec.precision) - text.size(), u'0');
-  if (spec.precision == 0 && text == u"0")
+  if (conversion.precision >= 0 && text.size() < static_cast<size_t>(conversion.precision))
+    text.insert(0, static_cast<size_t>(conversion.precision) - text.size(), u'0');
+  if (conversion.precision == 0 && text == u"0")
     text.clear();
   std::u16string sign = negative ? u"-" : u"";
   // Zeros fill the width between the sign and the digits, unless a
   // precision says how many digits there are.
-  if (spec.zero && !spec.left && spec.precision < 0) {
-    size_t width = static_cast<size_t>(spec.width);
+  if (conversion.zero && !conversion.left && conversion.precision < 0) {
+    size_t width = static_cast<size_t>(conversion.width);
     if (sign.size() + text.size() < width)
       text.insert(0, width - sign.size() - text.size(), u'0');
   }
-  PutField(out, spec, sign + text);
+  PutField(out, conversion, sign + text);
 }
 
 }  // namespace
@@ -65,35 +65,35 @@ std::u16string FormatText(LPCWSTR format, va_list arguments) {
       continue;
     }
     const WCHAR* start = at++;
-    SSpec spec;
+    SConversion conversion;
     for (;; ++at) {
       if (*at == u'-')
-        spec.left = true;
+        conversion.left = true;
       else if (*at == u'0')
-        spec.zero = true;
+        conversion.zero = true;
       else
         break;
     }
     if (*at == u'*') {
-      spec.width = va_arg(arguments, int);
-      if (spec.width < 0) {
-        spec.left = true;
-        spec.width = -spec.width;
+      conversion.width = va_arg(arguments, int);
+      if (conversion.width < 0) {
+        conversion.left = true;
+        conversion.width = -conversion.width;
       }
       ++at;
     } else {
       for (; IsDigit(*at); ++at)
-        spec.width = spec.width * 10 + (*at - u'0');
+        conversion.width = conversion.width * 10 + (*at - u'0');
     }
     if (*at == u'.') {
       ++at;
-      spec.precision = 0;
+      conversion.precision = 0;
       if (*at == u'*') {
-        spec.precision = va_arg(arguments, int);
+        conversion.precision = va_arg(arguments, int);
         ++at;
       } else {
         for (; IsDigit(*at); ++at)
-          spec.precision = spec.precision * 10 + (*at - u'0');
+          conversion.precision = conversion.precision * 10 + (*at - u'0');
       }
     }
     while (*at == u'h' || *at == u'l')
@@ -103,7 +103,7 @@ std::u16string FormatText(LPCWSTR format, va_list arguments) {
         out += u'%';
         break;
       case u'c':
-        PutField(out, spec, std::u16string(1, static_cast<WCHAR>(va_arg(arguments, int))));
+        PutField(out, conversion, std::u16string(1, static_cast<WCHAR>(va_arg(arguments, int))));
         break;
       case u's': {
         LPCWSTR text = va_arg(arguments, LPCWSTR);
@@ -111,9 +111,9 @@ std::u16string FormatText(LPCWSTR format, va_list arguments) {
           text = u"(null)";
         size_t length = 0;
         while (text[length] != 0 &&
-               (spec.precision < 0 || length < static_cast<size_t>(spec.precision)))
+               (conversion.precision < 0 || length < static_cast<size_t>(conversion.precision)))
           ++length;
-        PutField(out, spec, std::u16string(text, length));
+        PutField(out, conversion, std::u16string(text, length));
         break;
       }
       case u'd':
@@ -121,15 +121,15 @@ std::u16string FormatText(LPCWSTR format, va_list arguments) {
         int value = va_arg(arguments, int);
         uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value)
                                        : static_cast<uint32_t>(value);
-        PutNumber(out, spec, value < 0, magnitude, 10, false);
+        PutNumber(out, conversion, value < 0, magnitude, 10, false);
         break;
       }
       case u'u':
-        PutNumber(out, spec, false, va_arg(arguments, unsigned), 10, false);
+        PutNumber(out, conversion, false, va_arg(arguments, unsigned), 10, false);
         break;
       case u'x':
       case u'X':
-        PutNumber(out, spec, false, va_arg(arguments, unsigned), 16, *at == u'X');
+        PutNumber(out, conversion, false, va_arg(arguments, unsigned), 16, *at == u'X');
         break;
       default:
         // Not a conversion of this set: written as it stands.
@@ -223,35 +223,35 @@ int vswscanf(const WCHAR* text, const WCHAR* format, va_list arguments) {
   const WCHAR* at = text;
   int stored = 0;
   bool converted = false;
-  for (const WCHAR* spec = format; *spec != 0; ++spec) {
-    if (IsBlank(*spec)) {
+  for (const WCHAR* conversion = format; *conversion != 0; ++conversion) {
+    if (IsBlank(*conversion)) {
       while (IsBlank(*at))
         ++at;
       continue;
     }
-    if (*spec != u'%' || spec[1] == u'%') {
-      if (*spec == u'%')
-        ++spec;
+    if (*conversion != u'%' || conversion[1] == u'%') {
+      if (*conversion == u'%')
+        ++conversion;
       if (*at == 0 && !converted)
         return -1;
-      if (*at != *spec)
+      if (*at != *conversion)
         break;
       ++at;
       continue;
     }
-    ++spec;
+    ++conversion;
     bool store = true;
-    if (*spec == u'*') {
+    if (*conversion == u'*') {
       store = false;
-      ++spec;
+      ++conversion;
     }
     size_t width = 0;
-    for (; IsDigit(*spec); ++spec)
-      width = width * 10 + static_cast<size_t>(*spec - u'0');
+    for (; IsDigit(*conversion); ++conversion)
+      width = width * 10 + static_cast<size_t>(*conversion - u'0');
     int shorts = 0;
-    for (; *spec == u'h' || *spec == u'l'; ++spec)
-      shorts += *spec == u'h' ? 1 : 0;
-    WCHAR conversion = *spec;
+    for (; *conversion == u'h' || *conversion == u'l'; ++conversion)
+      shorts += *conversion == u'h' ? 1 : 0;
+    WCHAR conversion = *conversion;
     if (conversion == 0)
       break;
     if (conversion != u'c')
