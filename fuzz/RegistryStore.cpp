@@ -1,8 +1,9 @@
 // The settings store over a damaged "registry.txt": the input is the file,
 // in a store folder of the fuzzer's own. The keys and value names of its
 // lines (up to 16) are opened and read, every size the store reports is
-// checked against the bytes it gives, and after one write every value read
-// before answers the same.
+// checked against the bytes it gives, and after one write, read back from
+// the file, every value read before answers the same.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -113,6 +114,54 @@ std::string Read(const SQuery& query) {
   return answer;
 }
 
+// The key's values as enumeration gives them agree with its counts and
+// with what a query by name answers.
+void CheckEnumeration(const SQuery& query) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(query.root, query.key.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return;
+  DWORD values = 0, subKeys = 0, longestKey = 0, longestName = 0, largest = 0;
+  fuzz::Check(RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subKeys, &longestKey, nullptr, &values,
+                               &longestName, &largest, nullptr, nullptr) == ERROR_SUCCESS,
+              "an open key has counts");
+  DWORD listed = 0;
+  for (DWORD index = 0; index < values + 1; ++index) {
+    std::u16string name(longestName + 1, u'\0');
+    DWORD length = longestName + 1;
+    std::vector<BYTE> data(largest + 1);
+    DWORD size = largest + 1;
+    DWORD type = 0;
+    const LONG result =
+        RegEnumValueW(key, index, name.data(), &length, nullptr, &type, data.data(), &size);
+    if (result != ERROR_SUCCESS) {
+      fuzz::Check(result == ERROR_NO_MORE_ITEMS, "values end with ERROR_NO_MORE_ITEMS");
+      break;
+    }
+    ++listed;
+    name.resize(length);
+    std::vector<BYTE> byName(size + 1);
+    DWORD byNameSize = size;
+    DWORD byNameType = 0;
+    fuzz::Check(RegQueryValueExW(key, name.c_str(), nullptr, &byNameType, byName.data(),
+                                 &byNameSize) == ERROR_SUCCESS &&
+                    byNameType == type && byNameSize == size &&
+                    std::equal(data.begin(), data.begin() + size, byName.begin()),
+                "an enumerated value reads the same by its name");
+  }
+  fuzz::Check(listed == values, "enumeration gives as many values as the count");
+  DWORD keys = 0;
+  for (DWORD index = 0;; ++index) {
+    std::u16string name(longestKey + 1, u'\0');
+    DWORD length = longestKey + 1;
+    if (RegEnumKeyExW(key, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr) !=
+        ERROR_SUCCESS)
+      break;
+    ++keys;
+  }
+  fuzz::Check(keys == subKeys, "enumeration gives as many sub-keys as the count");
+  RegCloseKey(key);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -127,8 +176,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tree.Put("config/registry.txt", data, size);
   const std::vector<SQuery> queries = QueriesOf(data, size);
   std::vector<std::string> before;
-  for (const SQuery& query : queries)
+  for (const SQuery& query : queries) {
     before.push_back(Read(query));
+    CheckEnumeration(query);
+  }
 
   // One write of a value of its own; every other value stays as it was.
   HKEY key = nullptr;
@@ -138,9 +189,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const DWORD number = 1234;
   const LONG written = RegSetValueExW(key, u"Written", 0, REG_DWORD,
                                       reinterpret_cast<const BYTE*>(&number), sizeof number);
-  RegCloseKey(key);
+  RegCloseKey(key);  // writes the file
   if (written != ERROR_SUCCESS)
     return 0;
+  SetRegistryFolder((tree.Root() / "config").c_str());  // read from the file again
   for (size_t i = 0; i < queries.size(); ++i) {
     if (queries[i].root == HKEY_CURRENT_USER && Lower(queries[i].key) == u"software\\fuzzwrite")
       continue;

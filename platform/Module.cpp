@@ -1,10 +1,14 @@
 #include "platform/Module.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "platform/Error.h"
@@ -44,6 +48,77 @@ std::u16string HostProgramPath() {
       unit = u'\\';
   }
   return path;
+}
+
+// A file loaded as data: its bytes mapped for reading.
+struct SDataModule {
+  dev_t device;
+  ino_t inode;
+  void* bytes;  // null for an empty file
+  size_t size;
+  int loads;
+};
+
+std::set<SDataModule*>* g_dataModules = nullptr;
+std::set<SDataModule*>& DataModules() {
+  if (g_dataModules == nullptr)
+    g_dataModules = new std::set<SDataModule*>;
+  return *g_dataModules;
+}
+
+// Called with the module lock held.
+SDataModule* FindDataModule(HMODULE module) {
+  if (g_dataModules == nullptr)
+    return nullptr;
+  auto* data = static_cast<SDataModule*>(module);
+  return g_dataModules->count(data) != 0 ? data : nullptr;
+}
+
+HMODULE FailLoad(DWORD error) {
+  SetLastError(error);
+  return nullptr;
+}
+
+HMODULE LoadDataFile(LPCWSTR fileName) {
+  std::u16string name(fileName);
+  if (name.find(u'\\') == std::u16string::npos && name.find(u'/') == std::u16string::npos) {
+    WCHAR program[1024];
+    DWORD length = GetModuleFileNameW(nullptr, program, 1024);
+    std::u16string folder(program, length < 1024 ? length : 0);
+    size_t slash = folder.rfind(u'\\');
+    if (slash == std::u16string::npos)
+      return FailLoad(ERROR_MOD_NOT_FOUND);
+    name = folder.substr(0, slash + 1) + name;
+  }
+  SResolvedPath resolved;
+  if (ResolveWindowsPath(name.c_str(), resolved) != ERROR_SUCCESS || !resolved.exists)
+    return FailLoad(ERROR_MOD_NOT_FOUND);
+  int fd = open(resolved.posix.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0)
+    return FailLoad(ERROR_MOD_NOT_FOUND);
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return FailLoad(ERROR_BAD_EXE_FORMAT);
+  }
+  std::lock_guard<std::mutex> guard(ModuleLock());
+  for (SDataModule* loaded : DataModules()) {
+    if (loaded->device == info.st_dev && loaded->inode == info.st_ino) {
+      close(fd);
+      ++loaded->loads;
+      SetLastError(ERROR_SUCCESS);
+      return loaded;
+    }
+  }
+  const auto size = static_cast<size_t>(info.st_size);
+  void* bytes = size > 0 ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : nullptr;
+  close(fd);
+  if (bytes == MAP_FAILED)
+    return FailLoad(ERROR_NOT_ENOUGH_MEMORY);
+  auto* module = new SDataModule{info.st_dev, info.st_ino, bytes, size, 1};
+  DataModules().insert(module);
+  SetLastError(ERROR_SUCCESS);
+  return module;
 }
 
 }  // namespace
@@ -108,8 +183,39 @@ HMODULE LoadLibraryW(LPCWSTR fileName) {
   return handle;
 }
 
+HMODULE LoadLibraryExW(LPCWSTR fileName, HANDLE file, DWORD flags) {
+  if (file != nullptr || (flags != 0 && flags != LOAD_LIBRARY_AS_DATAFILE))
+    return FailLoad(ERROR_INVALID_PARAMETER);
+  if (flags == 0)
+    return LoadLibraryW(fileName);
+  if (fileName == nullptr || fileName[0] == 0)
+    return FailLoad(ERROR_MOD_NOT_FOUND);
+  try {
+    return LoadDataFile(fileName);
+  } catch (...) {
+    return FailLoad(ERROR_NOT_ENOUGH_MEMORY);
+  }
+}
+
+BOOL GetDataFileImage(HMODULE module, const BYTE** bytes, SIZE_T* size) {
+  std::lock_guard<std::mutex> guard(ModuleLock());
+  SDataModule* data = FindDataModule(module);
+  if (data == nullptr)
+    return FALSE;
+  if (bytes != nullptr)
+    *bytes = static_cast<const BYTE*>(data->bytes);
+  if (size != nullptr)
+    *size = data->size;
+  return TRUE;
+}
+
 FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
-  if (name == nullptr) {
+  bool isData = false;
+  {
+    std::lock_guard<std::mutex> guard(ModuleLock());
+    isData = FindDataModule(module) != nullptr;
+  }
+  if (name == nullptr || isData) {
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
   }
@@ -129,6 +235,18 @@ BOOL FreeLibrary(HMODULE module) {
   if (module == nullptr) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
+  }
+  {
+    std::lock_guard<std::mutex> guard(ModuleLock());
+    if (SDataModule* data = FindDataModule(module)) {
+      if (--data->loads == 0) {
+        if (data->bytes != nullptr)
+          munmap(data->bytes, data->size);
+        DataModules().erase(data);
+        delete data;
+      }
+      return TRUE;
+    }
   }
   return dlclose(module) == 0 ? TRUE : FALSE;
 }
@@ -171,4 +289,12 @@ void ReleasePlatformState() {
   std::lock_guard<std::mutex> guard(ModuleLock());
   delete g_overridePath;
   g_overridePath = nullptr;
+  if (g_dataModules != nullptr)
+    for (SDataModule* data : *g_dataModules) {
+      if (data->bytes != nullptr)
+        munmap(data->bytes, data->size);
+      delete data;
+    }
+  delete g_dataModules;
+  g_dataModules = nullptr;
 }

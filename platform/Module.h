@@ -29,10 +29,26 @@ using FARPROC = void (*)();
 // library loaded twice gives the same handle and must be freed twice. Null
 // with ERROR_MOD_NOT_FOUND when it cannot be loaded.
 HMODULE LoadLibraryW(LPCWSTR fileName);
+inline constexpr DWORD LOAD_LIBRARY_AS_DATAFILE = 0x00000002;
+inline constexpr DWORD ERROR_BAD_EXE_FORMAT = 193;
+
+// flags 0: LoadLibraryW. LOAD_LIBRARY_AS_DATAFILE: the file is mapped for
+// reading as it is and runs no code (resources are read from its bytes,
+// GetDataFileImage); a name without a folder is looked up in the host
+// program's folder. The same file loaded twice gives the same handle and
+// must be freed twice. Null with ERROR_MOD_NOT_FOUND when it is not there,
+// ERROR_BAD_EXE_FORMAT when it is not a regular file, ERROR_INVALID_PARAMETER
+// for other flags or a file handle (which must be null).
+HMODULE LoadLibraryExW(LPCWSTR fileName, HANDLE file, DWORD flags);
+// The bytes of a module loaded as a data file; FALSE for any other module.
+BOOL GetDataFileImage(HMODULE module, const BYTE** bytes, SIZE_T* size);
+
 // An exported function of a loaded library by name (the null module is the
-// host program); null with ERROR_PROC_NOT_FOUND when it has none.
+// host program); null with ERROR_PROC_NOT_FOUND when it has none (always,
+// for a data file).
 FARPROC GetProcAddress(HMODULE module, LPCSTR name);
-// Unloads a library when its last load is freed; FALSE for a null handle.
+// Unloads a library (or unmaps a data file) when its last load is freed;
+// FALSE for a null handle.
 BOOL FreeLibrary(HMODULE module);
 
 inline constexpr DWORD GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT = 0x00000002;
@@ -90,7 +106,8 @@ void PlatformRunAtExit(void (*function)());
 // Frees what the platform made on first use and keeps for the process:
 // every live handle's object (open files, searches), the list of open
 // files and the file system root, the registry's open keys and test
-// folder, the command line and the module path set for tests. Each is made
+// folder (what it has pending written first), the command line, the module
+// path set for tests and the data files still loaded. Each is made
 // again, as at the start, when it is next used. A library runs it as it
 // is unloaded, after its engine and its static objects are gone
 // (PLATFORM_LIBRARY_ENTRY).

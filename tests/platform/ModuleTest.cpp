@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -49,6 +50,59 @@ TEST(LoadLibraryW, RefusesWhatIsNotThere) {
     EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
   }
   EXPECT_FALSE(FreeLibrary(nullptr));
+}
+
+TEST(LoadLibraryExW, ADataFileIsMappedAsItIsAndRunsNothing) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() /
+      ("kestrelon-datafile-" + std::to_string(std::random_device()()));
+  std::filesystem::create_directories(folder / "Kv" / "Lang.dir");
+  const std::string bytes("MZ\0\x01resources", 13);
+  {
+    std::ofstream out(folder / "Kv" / "Lang_ES.dll", std::ios::binary);
+    out << bytes;
+  }
+  std::ofstream(folder / "Kv" / "Empty.dll").close();
+  SetFileSystemRoot(folder.c_str());
+  SetModuleFileNameForTests(u"\\Kv\\host.exe");
+
+  // No folder: the program's own.
+  HMODULE module = LoadLibraryExW(u"lang_es.DLL", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr);
+  const BYTE* image = nullptr;
+  SIZE_T size = 0;
+  ASSERT_TRUE(GetDataFileImage(module, &image, &size));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(image), size), bytes);
+  EXPECT_EQ(LoadLibraryExW(u"\\KV\\Lang_ES.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE), module);
+  EXPECT_EQ(GetProcAddress(module, "KV_Init"), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_PROC_NOT_FOUND);
+  EXPECT_TRUE(FreeLibrary(module));
+  EXPECT_TRUE(GetDataFileImage(module, nullptr, nullptr)) << "loaded twice";
+  EXPECT_TRUE(FreeLibrary(module));
+  EXPECT_FALSE(GetDataFileImage(module, nullptr, nullptr));
+
+  HMODULE empty = LoadLibraryExW(u"\\Kv\\Empty.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(empty, nullptr);
+  EXPECT_TRUE(GetDataFileImage(empty, &image, &size));
+  EXPECT_EQ(size, 0u);
+  EXPECT_TRUE(FreeLibrary(empty));
+
+  struct Case {
+    const char16_t* name;
+    DWORD flags;
+    DWORD error;
+  };
+  for (auto [name, flags, error] :
+       {Case{u"Missing.dll", LOAD_LIBRARY_AS_DATAFILE, ERROR_MOD_NOT_FOUND},
+        {u"\\Kv\\Lang.dir", LOAD_LIBRARY_AS_DATAFILE, ERROR_BAD_EXE_FORMAT},
+        {u"..\\Kv\\Lang_ES.dll", LOAD_LIBRARY_AS_DATAFILE, ERROR_MOD_NOT_FOUND},
+        {u"Lang_ES.dll", 0x8, ERROR_INVALID_PARAMETER}}) {
+    EXPECT_EQ(LoadLibraryExW(name, nullptr, flags), nullptr);
+    EXPECT_EQ(GetLastError(), error);
+  }
+  SetModuleFileNameForTests(nullptr);
+  SetFileSystemRoot(nullptr);
+  std::filesystem::remove_all(folder);
 }
 
 TEST(GetModuleHandleExW, TheProgramItselfIsTheNullModule) {

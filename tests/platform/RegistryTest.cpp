@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +13,8 @@
 #include <vector>
 
 #include "platform/Error.h"
+#include "platform/File.h"
+#include "platform/Heap.h"
 #include "tests/platform/CrashHelper.h"
 
 namespace {
@@ -33,7 +38,9 @@ protected:
     std::filesystem::create_directories(m_folder);
     std::ofstream(StorePath(), std::ios::binary) << bytes;
   }
+  // The file, once this process has written what it has pending.
   std::string GetStore() const {
+    EXPECT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
     std::ifstream in(StorePath(), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
@@ -75,6 +82,54 @@ protected:
   static bool Absent(HKEY key, const char16_t* name) {
     DWORD size = 0;
     return RegQueryValueExW(key, name, nullptr, nullptr, nullptr, &size) == ERROR_FILE_NOT_FOUND;
+  }
+
+  // The file as it is now, without writing what is pending.
+  std::string FileBytes() const {
+    std::ifstream in(StorePath(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static HKEY Create(HKEY parent, const char16_t* path) {
+    HKEY key = nullptr;
+    EXPECT_EQ(RegCreateKeyExW(parent, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    return key;
+  }
+  static bool Opens(HKEY parent, const char16_t* path) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(parent, path, 0, KEY_READ, &key) != ERROR_SUCCESS)
+      return false;
+    EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+    return true;
+  }
+  static LONG SetNumber(HKEY key, const char16_t* name, DWORD number) {
+    return RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), 4);
+  }
+  static std::vector<std::u16string> SubKeys(HKEY key) {
+    std::vector<std::u16string> names;
+    for (DWORD index = 0;; ++index) {
+      WCHAR name[64];
+      DWORD length = 64;
+      LONG result = RegEnumKeyExW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr);
+      if (result != ERROR_SUCCESS) {
+        EXPECT_EQ(result, ERROR_NO_MORE_ITEMS);
+        return names;
+      }
+      names.emplace_back(name, length);
+    }
+  }
+  static std::vector<std::u16string> ValueNames(HKEY key) {
+    std::vector<std::u16string> names;
+    for (DWORD index = 0;; ++index) {
+      WCHAR name[64];
+      DWORD length = 64;
+      LONG result = RegEnumValueW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr);
+      if (result != ERROR_SUCCESS) {
+        EXPECT_EQ(result, ERROR_NO_MORE_ITEMS);
+        return names;
+      }
+      names.emplace_back(name, length);
+    }
   }
 
   std::filesystem::path m_root;
@@ -311,6 +366,7 @@ TEST_F(RegistryTest, AStoreThatCannotBeReadIsNeverWrittenOver) {
   std::filesystem::remove(StorePath());
 
   EXPECT_EQ(SetText(HKEY_CURRENT_USER, u"Kept", u"old"), ERROR_SUCCESS);
+  EXPECT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
   std::filesystem::permissions(StorePath(), std::filesystem::perms::owner_write);
   // Root reads the store all the same.
   if (!std::ifstream(StorePath()).good()) {
@@ -324,12 +380,14 @@ TEST_F(RegistryTest, AStoreThatCannotBeReadIsNeverWrittenOver) {
 
 TEST_F(RegistryTest, AWriteKeepsThePermissionsOfTheStore) {
   EXPECT_EQ(SetText(HKEY_CURRENT_USER, u"First", u"1"), ERROR_SUCCESS);
+  EXPECT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
   using std::filesystem::perms;
   EXPECT_EQ(std::filesystem::status(StorePath()).permissions(),
             perms::owner_read | perms::owner_write);
   std::filesystem::permissions(StorePath(),
                                perms::owner_read | perms::owner_write | perms::group_read);
   EXPECT_EQ(SetText(HKEY_CURRENT_USER, u"Second", u"2"), ERROR_SUCCESS);
+  EXPECT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
   EXPECT_EQ(std::filesystem::status(StorePath()).permissions(),
             perms::owner_read | perms::owner_write | perms::group_read);
 }
@@ -369,6 +427,7 @@ TEST_F(RegistryTest, AWriterKilledMidWayLeavesAWholeStore) {
           for (int round = 0; round < 100000; ++round) {
             ready();
             (void)SetText(HKEY_CURRENT_USER, u"Big", round % 2 == 0 ? second : first);
+            (void)RegFlushKey(HKEY_CURRENT_USER);
           }
         },
         delay);
@@ -379,6 +438,268 @@ TEST_F(RegistryTest, AWriterKilledMidWayLeavesAWholeStore) {
     EXPECT_EQ(ValueLines().size(), 2u);
   }
   EXPECT_GT(killed, 0);
+}
+
+TEST_F(RegistryTest, EnumerationGivesSubKeysAndValuesInStoreOrder) {
+  PutStore(
+      "HKEY_CURRENT_USER\tSoftware\\Tool\\Zeta\n"
+      "HKEY_CURRENT_USER\tSoftware\\Tool\tWidth\tREG_DWORD\t7\n"
+      "HKEY_CURRENT_USER\tSoftware\\Tool\\Alpha\\Deep\tX\tREG_SZ\tx\n"
+      "HKEY_CURRENT_USER\tSoftware\\Tool\\zeta\\More\n"
+      "HKEY_CURRENT_USER\tSoftware\\Tool\tName\tREG_SZ\tabc\n"
+      "HKEY_CURRENT_USER\tSoftware\\Tool\twidth\tREG_DWORD\t8\n"
+      "HKEY_CURRENT_USER\tSoftware\\Tool\tBroken\tREG_DWORD\tx\n"
+      "HKEY_LOCAL_MACHINE\tSoftware\\Tool\\Other\n");
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"software\\tool", 0, KEY_READ, &key), ERROR_SUCCESS);
+  EXPECT_EQ(SubKeys(key), (std::vector<std::u16string>{u"Zeta", u"Alpha"}));
+  EXPECT_EQ(ValueNames(key), (std::vector<std::u16string>{u"Width", u"Name"}));
+  EXPECT_EQ(SubKeys(HKEY_CURRENT_USER), (std::vector<std::u16string>{u"Software"}));
+
+  // Too little room for a name or the data: ERROR_MORE_DATA, and the size.
+  WCHAR name[8];
+  DWORD length = 5;
+  EXPECT_EQ(RegEnumKeyExW(key, 1, name, &length, nullptr, nullptr, nullptr, nullptr),
+            ERROR_MORE_DATA) << "no room for the NUL";
+  length = 6;
+  EXPECT_EQ(RegEnumKeyExW(key, 1, name, &length, nullptr, nullptr, nullptr, nullptr),
+            ERROR_SUCCESS);
+  EXPECT_EQ(std::u16string(name), u"Alpha");
+  EXPECT_EQ(length, 5u);
+  BYTE data[8] = {};
+  DWORD type = 0, size = 7;
+  length = 8;
+  EXPECT_EQ(RegEnumValueW(key, 1, name, &length, nullptr, &type, data, &size), ERROR_MORE_DATA);
+  EXPECT_EQ(size, 8u);
+  EXPECT_EQ(RegEnumValueW(key, 1, name, &length, nullptr, &type, data, &size), ERROR_SUCCESS);
+  EXPECT_EQ(type, REG_SZ);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(data)), u"abc");
+  EXPECT_EQ(std::u16string(name), u"Name");
+  EXPECT_EQ(RegEnumValueW(key, 2, name, &length, nullptr, &type, data, &size),
+            ERROR_NO_MORE_ITEMS);
+
+  DWORD subKeys = 0, longestKey = 0, values = 0, longestName = 0, largest = 0;
+  FILETIME time{1, 1};
+  EXPECT_EQ(RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subKeys, &longestKey, nullptr,
+                             &values, &longestName, &largest, nullptr, &time),
+            ERROR_SUCCESS);
+  EXPECT_EQ(subKeys, 2u);
+  EXPECT_EQ(longestKey, 5u);
+  EXPECT_EQ(values, 2u);
+  EXPECT_EQ(longestName, 5u);
+  EXPECT_EQ(largest, 8u);
+  EXPECT_EQ(time.dwLowDateTime | time.dwHighDateTime, 0u);
+  EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+  EXPECT_EQ(RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr,
+                             nullptr, nullptr, nullptr, nullptr),
+            ERROR_INVALID_HANDLE);
+}
+
+TEST_F(RegistryTest, DeletingAKeyTakesEverythingBelowItAndKeepsItsParent) {
+  HKEY tool = Create(HKEY_CURRENT_USER, u"Software\\Tool");
+  HKEY deep = Create(tool, u"Cache\\Deep");
+  EXPECT_EQ(SetNumber(deep, u"N", 1), ERROR_SUCCESS);
+  HKEY other = Create(tool, u"Other");
+  EXPECT_EQ(SetNumber(other, u"N", 2), ERROR_SUCCESS);
+  EXPECT_EQ(SetNumber(tool, u"Top", 3), ERROR_SUCCESS);
+
+  EXPECT_EQ(RegDeleteKeyW(tool, u"cache"), ERROR_SUCCESS);
+  EXPECT_FALSE(Opens(HKEY_CURRENT_USER, u"Software\\Tool\\Cache"));
+  EXPECT_FALSE(Opens(HKEY_CURRENT_USER, u"Software\\Tool\\Cache\\Deep"));
+  EXPECT_EQ(SetNumber(deep, u"N", 4), ERROR_KEY_DELETED);
+  EXPECT_FALSE(Opens(HKEY_CURRENT_USER, u"Software\\Tool\\Cache")) << "nothing made again";
+  EXPECT_EQ(SubKeys(tool), (std::vector<std::u16string>{u"Other"}));
+  EXPECT_EQ(RegDeleteKeyW(tool, u"Cache"), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, u""), ERROR_ACCESS_DENIED);
+
+  // The last key and the last value of a key go; the key stays.
+  EXPECT_EQ(RegDeleteKeyW(other, nullptr), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteValueW(tool, u"TOP"), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteValueW(tool, u"Top"), ERROR_FILE_NOT_FOUND);
+  EXPECT_TRUE(Absent(tool, u"Top"));
+  EXPECT_TRUE(Opens(HKEY_CURRENT_USER, u"Software\\Tool"));
+  EXPECT_TRUE(SubKeys(tool).empty());
+  for (HKEY key : {deep, other, tool})
+    EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+  EXPECT_EQ(ValueLines(), (std::vector<std::string>{"HKEY_CURRENT_USER\tSoftware\\Tool"}));
+}
+
+TEST_F(RegistryTest, WritesReachTheFileAtFlushCloseAndWithinASecond) {
+  HKEY key = Create(HKEY_CURRENT_USER, u"Software\\Tool");
+  EXPECT_EQ(SetText(key, u"Closed", u"1"), ERROR_SUCCESS);
+  EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+  EXPECT_NE(FileBytes().find("Closed\tREG_SZ\t1\n"), std::string::npos);
+
+  EXPECT_EQ(SetText(HKEY_CURRENT_USER, u"Flushed", u"2"), ERROR_SUCCESS);
+  EXPECT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
+  EXPECT_NE(FileBytes().find("Flushed\tREG_SZ\t2\n"), std::string::npos);
+
+  // Written through a root and never flushed: the writer thread has it in
+  // the file soon after.
+  EXPECT_EQ(SetText(HKEY_CURRENT_USER, u"Later", u"3"), ERROR_SUCCESS);
+  for (int wait = 0; wait < 200 && FileBytes().find("Later") == std::string::npos; ++wait)
+    usleep(50000);
+  EXPECT_NE(FileBytes().find("Later\tREG_SZ\t3\n"), std::string::npos);
+  EXPECT_EQ(RegFlushKey(reinterpret_cast<HKEY>(static_cast<uintptr_t>(0x1234))),
+            ERROR_INVALID_HANDLE);
+}
+
+TEST_F(RegistryTest, AStoreChangedUnderUsIsReadAgainAndNeverWrittenBackStale) {
+  EXPECT_EQ(SetText(HKEY_CURRENT_USER, u"Mine", u"old"), ERROR_SUCCESS);
+  EXPECT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
+  // Another process replaces the store.
+  PutStore("HKEY_CURRENT_USER\t\tMine\tREG_SZ\tchanged\nHKEY_CURRENT_USER\t\tTheirs\tREG_SZ\t1\n");
+  EXPECT_EQ(GetText(HKEY_CURRENT_USER, u"Mine"), u"changed");
+  EXPECT_EQ(GetText(HKEY_CURRENT_USER, u"Theirs"), u"1");
+
+  // A write of ours is pending while the other edits the file again: the
+  // flush keeps their lines and changes only ours.
+  EXPECT_EQ(SetText(HKEY_CURRENT_USER, u"Ours", u"2"), ERROR_SUCCESS);
+  PutStore("HKEY_CURRENT_USER\t\tMine\tREG_SZ\tagain\nHKEY_CURRENT_USER\t\tTheirs\tREG_SZ\t3\n");
+  EXPECT_EQ(GetText(HKEY_CURRENT_USER, u"Theirs"), u"3");
+  EXPECT_EQ(GetText(HKEY_CURRENT_USER, u"Ours"), u"2");
+  EXPECT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
+  EXPECT_EQ(FileBytes(),
+            "HKEY_CURRENT_USER\t\tMine\tREG_SZ\tagain\n"
+            "HKEY_CURRENT_USER\t\tTheirs\tREG_SZ\t3\n"
+            "HKEY_CURRENT_USER\t\tOurs\tREG_SZ\t2\n");
+}
+
+TEST_F(RegistryTest, TwoProcessesWritingAtOnceKeepEveryValue) {
+  HKEY shared = Create(HKEY_CURRENT_USER, u"Software\\Shared");
+  ASSERT_EQ(RegCloseKey(shared), ERROR_SUCCESS);
+  constexpr int kEach = 1000;
+  int start[2];
+  ASSERT_EQ(pipe(start), 0);
+  std::vector<pid_t> children;
+  for (int writer = 0; writer < 2; ++writer) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(start[1]);
+      char byte = 0;
+      (void)!read(start[0], &byte, 1);
+      HKEY key = nullptr;
+      bool good = RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Shared", 0, KEY_ALL_ACCESS, &key) ==
+                  ERROR_SUCCESS;
+      for (int i = 0; good && i < kEach; ++i) {
+        std::string name = std::to_string(writer) + "-" + std::to_string(i);
+        good = SetNumber(key, std::u16string(name.begin(), name.end()).c_str(),
+                         static_cast<DWORD>(writer * kEach + i)) == ERROR_SUCCESS;
+        // Now and then a flush of its own, so that both write the file often.
+        if (good && i % 100 == 99)
+          good = RegFlushKey(key) == ERROR_SUCCESS;
+      }
+      good = good && RegCloseKey(key) == ERROR_SUCCESS;
+      _exit(good ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  close(start[0]);
+  close(start[1]);  // both start at once
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Shared", 0, KEY_READ, &key),
+            ERROR_SUCCESS);
+  DWORD values = 0;
+  EXPECT_EQ(RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values,
+                             nullptr, nullptr, nullptr, nullptr),
+            ERROR_SUCCESS);
+  EXPECT_EQ(values, 2u * kEach);
+  int wrong = 0;
+  for (int writer = 0; writer < 2; ++writer)
+    for (int i = 0; i < kEach; ++i) {
+      std::string name = std::to_string(writer) + "-" + std::to_string(i);
+      DWORD number = 0, size = 4;
+      if (RegQueryValueExW(key, std::u16string(name.begin(), name.end()).c_str(), nullptr, nullptr,
+                           reinterpret_cast<BYTE*>(&number), &size) != ERROR_SUCCESS ||
+          number != static_cast<DWORD>(writer * kEach + i))
+        ++wrong;
+    }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+}
+
+// Killed while it writes a value after another and the writer thread puts
+// them in the file, a process leaves a store that reads whole.
+TEST_F(RegistryTest, AKillDuringAWriteStormLeavesAWholeStore) {
+  ASSERT_EQ(SetText(HKEY_CURRENT_USER, u"Before", u"kept"), ERROR_SUCCESS);
+  ASSERT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
+  bool killed = RunAndKill(
+      [&](const std::function<void()>& ready) {
+        HKEY key = Create(HKEY_CURRENT_USER, u"Software\\Storm");
+        for (DWORD round = 0; round < 100000000; ++round) {
+          (void)SetNumber(key, (u"N" + std::u16string(1, static_cast<char16_t>(u'a' + round % 20)))
+                                   .c_str(),
+                          round);
+          if (round == 1000)
+            ready();
+        }
+      },
+      1500000);
+  EXPECT_TRUE(killed);
+  EXPECT_EQ(GetText(HKEY_CURRENT_USER, u"Before"), u"kept");
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Storm", 0, KEY_READ, &key),
+            ERROR_SUCCESS);
+  EXPECT_EQ(ValueNames(key).size(), 20u) << "the writes of the first second reached the file";
+  EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+  for (const std::string& line : ValueLines())
+    EXPECT_EQ(line.find("HKEY_CURRENT_USER\t"), 0u) << line;
+}
+
+TEST_F(RegistryTest, OnlyARegularFileWithinTheLimitIsRead) {
+  std::filesystem::create_directories(m_folder);
+  // A FIFO would block a reader, a device never end.
+  ASSERT_EQ(mkfifo(StorePath().c_str(), 0600), 0);
+  EXPECT_TRUE(Absent(HKEY_CURRENT_USER, u"Kept"));
+  EXPECT_EQ(SetText(HKEY_CURRENT_USER, u"Kept", u"x"), ERROR_WRITE_FAULT);
+  std::filesystem::remove(StorePath());
+  std::filesystem::create_symlink("/dev/zero", StorePath());
+  EXPECT_TRUE(Absent(HKEY_CURRENT_USER, u"Kept"));
+  EXPECT_EQ(SetText(HKEY_CURRENT_USER, u"Kept", u"x"), ERROR_WRITE_FAULT);
+  EXPECT_TRUE(std::filesystem::is_symlink(StorePath()));
+  std::filesystem::remove(StorePath());
+
+  // A link to a regular file is read.
+  std::ofstream(m_folder / "real.txt") << "HKEY_CURRENT_USER\t\tKept\tREG_SZ\tlinked\n";
+  std::filesystem::create_symlink(m_folder / "real.txt", StorePath());
+  EXPECT_EQ(GetText(HKEY_CURRENT_USER, u"Kept"), u"linked");
+  std::filesystem::remove(StorePath());
+
+  const std::string line = "HKEY_CURRENT_USER\t\tKept\tREG_SZ\tsmall\n";
+  std::string big = line + "# " + std::string(kRegistryStoreLimit - line.size() - 3, 'x') + "\n";
+  ASSERT_EQ(big.size(), kRegistryStoreLimit);
+  PutStore(big);
+  EXPECT_EQ(GetText(HKEY_CURRENT_USER, u"Kept"), u"small");
+  // One byte more is not read, and never written over.
+  PutStore(big + "\n");
+  EXPECT_TRUE(Absent(HKEY_CURRENT_USER, u"Kept"));
+  EXPECT_EQ(SetText(HKEY_CURRENT_USER, u"Other", u"x"), ERROR_WRITE_FAULT);
+  EXPECT_EQ(std::filesystem::file_size(StorePath()), kRegistryStoreLimit + 1);
+  // A write that would pass the limit is refused.
+  PutStore(big);
+  EXPECT_EQ(SetText(HKEY_CURRENT_USER, u"Other", u"x"), ERROR_WRITE_FAULT);
+  EXPECT_EQ(SetText(HKEY_CURRENT_USER, u"Kept", u"small"), ERROR_SUCCESS) << "same size";
+  EXPECT_EQ(RegDeleteValueW(HKEY_CURRENT_USER, u"Kept"), ERROR_SUCCESS);
+  EXPECT_EQ(SetText(HKEY_CURRENT_USER, u"Other", u"x"), ERROR_SUCCESS);
+}
+
+TEST_F(RegistryTest, ARefusedAllocationAnswersAnErrorAndChangesNothing) {
+  PutStore("HKEY_CURRENT_USER\t\tKept\tREG_SZ\told\n");
+  {
+    CAllocationFailureScope refuse;
+    EXPECT_EQ(SetText(HKEY_CURRENT_USER, u"Kept", u"new"), ERROR_NOT_ENOUGH_MEMORY);
+    DWORD size = 0;
+    EXPECT_EQ(RegQueryValueExW(HKEY_CURRENT_USER, u"Kept", nullptr, nullptr, nullptr, &size),
+              ERROR_NOT_ENOUGH_MEMORY);
+  }
+  EXPECT_EQ(GetText(HKEY_CURRENT_USER, u"Kept"), u"old");
+  EXPECT_EQ(GetStore(), "HKEY_CURRENT_USER\t\tKept\tREG_SZ\told\n");
 }
 
 }  // namespace
