@@ -1,0 +1,162 @@
+#include "platform/ChildProcess.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/Error.h"
+#include "platform/FileSystemRoot.h"
+#include "platform/PathNames.h"
+#include "platform/Sync.h"
+
+extern char** environ;
+
+namespace {
+
+struct SProcessCore final : SWaitCore {
+  bool IsSignaledFor(DWORD) override { return ended; }
+  pid_t pid = 0;
+  bool ended = false;
+  DWORD exitCode = STILL_ACTIVE;
+};
+
+class CProcessObject final : public CWaitableObject {
+public:
+  explicit CProcessObject(const std::shared_ptr<SProcessCore>& core) : CWaitableObject(core), m_process(core) {}
+  SProcessCore& Process() const { return *m_process; }
+
+private:
+  std::shared_ptr<SProcessCore> m_process;
+};
+
+SProcessCore* ProcessOf(HANDLE handle) {
+  auto* object = dynamic_cast<CProcessObject*>(LookupPlatformObject(handle));
+  return object != nullptr ? &object->Process() : nullptr;
+}
+
+}  // namespace
+
+void SplitCommandLine(const std::u16string& line, std::vector<std::u16string>& words) {
+  words.clear();
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == u' ' || line[i] == u'\t'))
+      ++i;
+    if (i >= line.size())
+      break;
+    std::u16string word;
+    bool quoted = false;
+    for (; i < line.size(); ++i) {
+      const char16_t unit = line[i];
+      if (!quoted && (unit == u' ' || unit == u'\t'))
+        break;
+      if (unit == u'\\') {
+        size_t run = 0;
+        while (i < line.size() && line[i] == u'\\') {
+          ++run;
+          ++i;
+        }
+        if (i < line.size() && line[i] == u'"') {
+          word.append(run / 2, u'\\');
+          if (run % 2 == 1) {
+            word += u'"';
+            continue;
+          }
+          --i;
+          continue;
+        }
+        word.append(run, u'\\');
+        --i;
+        continue;
+      }
+      if (unit == u'"') {
+        quoted = !quoted;
+        continue;
+      }
+      word += unit;
+    }
+    words.push_back(word);
+  }
+}
+
+BOOL CreateProcessW(LPCWSTR application, LPWSTR commandLine, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES, BOOL,
+                    DWORD, LPVOID, LPCWSTR, LPSTARTUPINFOW, LPPROCESS_INFORMATION information) {
+  if (information == nullptr || (application == nullptr && commandLine == nullptr)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::vector<std::u16string> words;
+  if (commandLine != nullptr)
+    SplitCommandLine(commandLine, words);
+  std::u16string program = application != nullptr ? std::u16string(application)
+                                                   : (words.empty() ? std::u16string() : words[0]);
+  std::string posix;
+  if (program.empty() || !MapToPosixPath(program.c_str(), posix) || access(posix.c_str(), X_OK) != 0) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return FALSE;
+  }
+  std::vector<std::string> arguments{posix};
+  for (size_t i = 1; i < words.size(); ++i) {
+    std::string utf8;
+    Utf16ToUtf8(words[i].data(), words[i].size(), utf8);
+    arguments.push_back(utf8);
+  }
+  std::vector<char*> argv;
+  for (std::string& argument : arguments)
+    argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, posix.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return FALSE;
+  }
+  auto core = std::make_shared<SProcessCore>();
+  core->pid = pid;
+  // A watcher reaps the program and signals both handles.
+  std::thread([core] {
+    int status = 0;
+    while (waitpid(core->pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    std::lock_guard<std::mutex> guard(KernelLock());
+    core->exitCode = WIFEXITED(status)    ? static_cast<DWORD>(WEXITSTATUS(status))
+                     : WIFSIGNALED(status) ? 128u + static_cast<DWORD>(WTERMSIG(status))
+                                           : 1u;
+    core->ended = true;
+    core->WakeWaiters();
+  }).detach();
+  information->hProcess = RegisterPlatformObject(new CProcessObject(core));
+  information->hThread = RegisterPlatformObject(new CProcessObject(core));
+  information->dwProcessId = static_cast<DWORD>(pid);
+  information->dwThreadId = static_cast<DWORD>(pid);
+  SetLastError(ERROR_SUCCESS);
+  return TRUE;
+}
+
+BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode) {
+  SProcessCore* core = ProcessOf(process);
+  if (core == nullptr || exitCode == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  std::lock_guard<std::mutex> guard(KernelLock());
+  *exitCode = core->ended ? core->exitCode : STILL_ACTIVE;
+  return TRUE;
+}
+
+BOOL TerminateProcess(HANDLE process, UINT) {
+  SProcessCore* core = ProcessOf(process);
+  if (core == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  std::lock_guard<std::mutex> guard(KernelLock());
+  if (!core->ended)
+    kill(core->pid, SIGKILL);
+  return TRUE;
+}

@@ -1,0 +1,75 @@
+// The screen under the window layer.
+//
+// A backend shows the window layer's top-level windows (each with its own
+// surface) on one logical device screen and feeds input back. The window
+// layer implements CWindowSystem and installs it on first use; a backend
+// asks it for the windows and their surfaces and hands it pointer and key
+// input. No file above this folder knows which backend runs.
+#pragma once
+
+#include "platform/Types.h"
+#include "platform/gdi/Surface.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// One window as the screen sees it.
+struct SWindowRecord {
+  HWND window = nullptr;
+  HWND parent = nullptr;  // null for a top-level window
+  HWND owner = nullptr;
+  DWORD threadId = 0;
+  std::u16string className;
+  std::u16string title;
+  int id = 0;        // a child's control id
+  RECT screen{};     // the whole window, in screen coordinates
+  bool visible = false;  // the window and every ancestor have WS_VISIBLE
+  bool active = false;
+  int depth = 0;     // 0 for top-level windows
+  DWORD style = 0;
+  DWORD exStyle = 0;
+};
+
+enum class EPointerAction { Move, Down, Up };
+
+// Implemented by the window layer.
+class CWindowSystem {
+public:
+  virtual ~CWindowSystem() = default;
+  // Every window: the top-level ones from the front, each followed by its
+  // children from the front (depth first).
+  virtual std::vector<SWindowRecord> Windows() = 0;
+  // Runs `use` with a top-level window's surface while it cannot change;
+  // false for a window that has none.
+  virtual bool WithSurface(HWND topLevel, const std::function<void(const CSurface&)>& use) = 0;
+  // Pointer input at a screen point (the left button, or a pen).
+  virtual void PointerInput(EPointerAction action, POINT screen) = 0;
+  // A key going down or up: its virtual key and, when the keyboard gave
+  // one, the character it types (0 when TranslateMessage is to make it).
+  virtual void KeyInput(BYTE virtualKey, WCHAR character, bool down) = 0;
+};
+
+class CBackend {
+public:
+  virtual ~CBackend() = default;
+  // The logical device screen in pixels.
+  virtual SIZE ScreenSize() const = 0;
+  // A top-level window was shown, hidden, moved, restacked or painted.
+  virtual void WindowChanged(HWND topLevel) = 0;
+  // A window went away.
+  virtual void WindowDestroyed(HWND window) = 0;
+};
+
+// The installed backend; without one, a headless screen on the real clock.
+CBackend& CurrentBackend();
+// Installs a backend (null: back to the default). The caller keeps it.
+void InstallBackend(CBackend* backend);
+
+void SetWindowSystem(CWindowSystem* system);
+// Null until the window layer has made its first queue or window.
+CWindowSystem* GetWindowSystem();
+
+// The screen size asked by KESTRELON_SCREEN ("480x640"); 240x320 when it
+// is missing or not two sizes from 16 to 4096.
+SIZE ScreenSizeFromEnvironment();

@@ -1,0 +1,316 @@
+#include "platform/user/Paint.h"
+
+#include <algorithm>
+
+#include "platform/Error.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/user/MessageQueue.h"
+#include "platform/user/Window.h"
+#include "platform/user/WindowTree.h"
+
+namespace {
+
+HWND const kDesktop = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x10000));
+
+bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+RECT Intersect(const RECT& a, const RECT& b) {
+  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+  return Empty(r) ? RECT{0, 0, 0, 0} : r;
+}
+
+RECT Union(const RECT& a, const RECT& b) {
+  if (Empty(a))
+    return b;
+  if (Empty(b))
+    return a;
+  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+RECT Offset(const RECT& r, LONG dx, LONG dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+
+// Where GetDC(null) draws: a surface of the screen's size that is not shown.
+CSurface& ScreenScratch() {
+  static CSurface* surface = new CSurface;
+  return *surface;
+}
+
+HDC MakeDC(CWindow* window, bool wholeWindow, const RECT* clientPart) {
+  CWindow* top = TopLevelOf(window);
+  POINT origin = OriginOnTopSurface(window);
+  RECT clip = VisibleClipOnTopSurface(window, wholeWindow);
+  if (!wholeWindow) {
+    const RECT client = ClientArea(window);
+    origin.x += client.left;
+    origin.y += client.top;
+  }
+  if (clientPart != nullptr)
+    clip = Intersect(clip, Offset(*clientPart, origin.x, origin.y));
+  return CreateSurfaceDC(&top->surface, origin, clip);
+}
+
+void FillOnSurface(CSurface& surface, const RECT& rect, const RECT& clip, int colorIndex) {
+  const RECT part = Intersect(rect, clip);
+  if (!Empty(part))
+    surface.FillRect(part, CSurface::FromColorRef(GetSysColor(colorIndex)));
+}
+
+void Validate(CWindow* window, const RECT* rect) {
+  if (rect == nullptr) {
+    window->update = RECT{0, 0, 0, 0};
+    window->erase = false;
+    window->internalPaint = false;
+    return;
+  }
+  // A bounding rectangle loses nothing only when the part covers it whole.
+  const RECT part = Intersect(window->update, *rect);
+  if (part.left == window->update.left && part.top == window->update.top && part.right == window->update.right &&
+      part.bottom == window->update.bottom) {
+    window->update = RECT{0, 0, 0, 0};
+    window->erase = false;
+  }
+}
+
+}  // namespace
+
+void InvalidateWindow(CWindow* window, const RECT* rect, bool erase, bool frame) {
+  const RECT area = ClientArea(window);
+  const RECT client{0, 0, area.right - area.left, area.bottom - area.top};
+  const RECT part = rect != nullptr ? Intersect(*rect, client) : client;
+  if (!Empty(part)) {
+    window->update = Union(window->update, part);
+    window->erase = window->erase || erase;
+  }
+  if (frame && FrameInsets(window->style, window->exStyle).top > 0)
+    window->frameDirty = true;
+  if (!Empty(part) || window->frameDirty)
+    NotePaint(window);
+  // The children this part covers draw again over what the parent paints.
+  const RECT inParent = Offset(part, area.left, area.top);
+  for (CWindow* child : window->children) {
+    if ((child->style & WS_VISIBLE) == 0)
+      continue;
+    const RECT parentClient = Offset(inParent, -area.left, -area.top);
+    const RECT covered = Intersect(parentClient, child->rect);
+    if (Empty(covered))
+      continue;
+    const RECT childArea = ClientArea(child);
+    RECT inChild = Offset(covered, -child->rect.left - childArea.left, -child->rect.top - childArea.top);
+    InvalidateWindow(child, &inChild, true, true);
+  }
+}
+
+void DrawFrame(CWindow* window) {
+  CWindow* top = TopLevelOf(window);
+  const POINT origin = OriginOnTopSurface(window);
+  const RECT clip = VisibleClipOnTopSurface(window, true);
+  const LONG width = window->rect.right - window->rect.left;
+  const LONG height = window->rect.bottom - window->rect.top;
+  CSurface& surface = top->surface;
+  const RECT outer{origin.x, origin.y, origin.x + width, origin.y + height};
+  RECT inner = outer;
+  if (window->style & (WS_BORDER | WS_DLGFRAME)) {
+    FillOnSurface(surface, RECT{outer.left, outer.top, outer.right, outer.top + 1}, clip, COLOR_WINDOWFRAME);
+    FillOnSurface(surface, RECT{outer.left, outer.bottom - 1, outer.right, outer.bottom}, clip, COLOR_WINDOWFRAME);
+    FillOnSurface(surface, RECT{outer.left, outer.top, outer.left + 1, outer.bottom}, clip, COLOR_WINDOWFRAME);
+    FillOnSurface(surface, RECT{outer.right - 1, outer.top, outer.right, outer.bottom}, clip, COLOR_WINDOWFRAME);
+    inner = RECT{outer.left + 1, outer.top + 1, outer.right - 1, outer.bottom - 1};
+  }
+  if ((window->style & WS_CAPTION) == WS_CAPTION) {
+    const LONG caption = GetSystemMetrics(SM_CYCAPTION);
+    const bool active = window->parent == nullptr && GetActiveWindow() == window->handle;
+    FillOnSurface(surface, RECT{inner.left, inner.top, inner.right, inner.top + caption}, clip,
+                  active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+    inner.top += caption;
+  }
+  if (window->exStyle & WS_EX_CLIENTEDGE) {
+    FillOnSurface(surface, RECT{inner.left, inner.top, inner.right, inner.top + 1}, clip, COLOR_BTNSHADOW);
+    FillOnSurface(surface, RECT{inner.left, inner.top, inner.left + 1, inner.bottom}, clip, COLOR_BTNSHADOW);
+    FillOnSurface(surface, RECT{inner.left, inner.bottom - 1, inner.right, inner.bottom}, clip, COLOR_BTNHIGHLIGHT);
+    FillOnSurface(surface, RECT{inner.right - 1, inner.top, inner.right, inner.bottom}, clip, COLOR_BTNHIGHLIGHT);
+    FillOnSurface(surface, RECT{inner.left + 1, inner.top + 1, inner.right - 1, inner.top + 2}, clip, COLOR_3DDKSHADOW);
+    FillOnSurface(surface, RECT{inner.left + 1, inner.top + 1, inner.left + 2, inner.bottom - 1}, clip, COLOR_3DDKSHADOW);
+    FillOnSurface(surface, RECT{inner.left + 1, inner.bottom - 2, inner.right - 1, inner.bottom - 1}, clip, COLOR_3DLIGHT);
+    FillOnSurface(surface, RECT{inner.right - 2, inner.top + 1, inner.right - 1, inner.bottom - 1}, clip, COLOR_3DLIGHT);
+  }
+  window->frameDirty = false;
+}
+
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
+  UserGuard guard(UserLock());
+  if (window == nullptr || window == kDesktop) {
+    for (CWindow* top : TopLevelWindows())
+      InvalidateWindow(top, nullptr, erase != FALSE, true);
+    return TRUE;
+  }
+  CWindow* found = CheckedWindow(window);
+  if (found == nullptr)
+    return FALSE;
+  InvalidateWindow(found, rect, erase != FALSE, false);
+  return TRUE;
+}
+
+BOOL ValidateRect(HWND window, const RECT* rect) {
+  UserGuard guard(UserLock());
+  CWindow* found = CheckedWindow(window);
+  if (found == nullptr)
+    return FALSE;
+  Validate(found, rect);
+  return TRUE;
+}
+
+BOOL GetUpdateRect(HWND window, LPRECT rect, BOOL) {
+  UserGuard guard(UserLock());
+  CWindow* found = CheckedWindow(window);
+  if (found == nullptr)
+    return FALSE;
+  if (rect != nullptr)
+    *rect = Empty(found->update) ? RECT{0, 0, 0, 0} : found->update;
+  return Empty(found->update) ? FALSE : TRUE;
+}
+
+HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
+  bool frame = false;
+  {
+    UserGuard guard(UserLock());
+    CWindow* found = CheckedWindow(window);
+    if (found == nullptr || paint == nullptr)
+      return nullptr;
+    frame = found->frameDirty;
+    found->frameDirty = false;
+  }
+  if (frame)
+    SendMessageW(window, WM_NCPAINT, 1, 0);
+  HDC dc = nullptr;
+  bool erase = false;
+  RECT part{};
+  {
+    UserGuard guard(UserLock());
+    CWindow* found = WindowOf(window);
+    if (found == nullptr)
+      return nullptr;
+    part = Empty(found->update) ? RECT{0, 0, 0, 0} : found->update;
+    erase = found->erase;
+    Validate(found, nullptr);
+    dc = MakeDC(found, false, &part);
+  }
+  *paint = PAINTSTRUCT{};
+  paint->hdc = dc;
+  paint->rcPaint = part;
+  paint->fErase = TRUE;
+  if (erase && !Empty(part))
+    paint->fErase = SendMessageW(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) == 0 ? TRUE : FALSE;
+  return dc;
+}
+
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
+  if (paint == nullptr)
+    return FALSE;
+  DeleteSurfaceDC(paint->hdc);
+  UserGuard guard(UserLock());
+  CWindow* found = CheckedWindow(window);
+  if (found == nullptr)
+    return FALSE;
+  ScreenChanged(found);
+  return TRUE;
+}
+
+HDC GetDC(HWND window) {
+  UserGuard guard(UserLock());
+  if (window == nullptr || window == kDesktop) {
+    CSurface& scratch = ScreenScratch();
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    if (scratch.Width() != width || scratch.Height() != height)
+      scratch.Resize(width, height);
+    return CreateSurfaceDC(&scratch, POINT{0, 0}, RECT{0, 0, width, height});
+  }
+  CWindow* found = CheckedWindow(window);
+  return found != nullptr ? MakeDC(found, false, nullptr) : nullptr;
+}
+
+HDC GetWindowDC(HWND window) {
+  UserGuard guard(UserLock());
+  if (window == nullptr || window == kDesktop)
+    return GetDC(nullptr);
+  CWindow* found = CheckedWindow(window);
+  return found != nullptr ? MakeDC(found, true, nullptr) : nullptr;
+}
+
+int ReleaseDC(HWND window, HDC dc) {
+  if (!DeleteSurfaceDC(dc))
+    return 0;
+  UserGuard guard(UserLock());
+  if (CWindow* found = WindowOf(window))
+    ScreenChanged(found);
+  return 1;
+}
+
+BOOL UpdateWindow(HWND window) {
+  bool paint = false;
+  bool frame = false;
+  {
+    UserGuard guard(UserLock());
+    CWindow* found = CheckedWindow(window);
+    if (found == nullptr)
+      return FALSE;
+    if (!IsReallyVisible(found))
+      return TRUE;
+    paint = !Empty(found->update) || found->internalPaint;
+    frame = found->frameDirty;
+    if (frame && !paint)
+      found->frameDirty = false;
+  }
+  if (paint)
+    SendMessageW(window, WM_PAINT, 0, 0);
+  else if (frame)
+    SendMessageW(window, WM_NCPAINT, 1, 0);
+  return TRUE;
+}
+
+BOOL RedrawWindow(HWND window, const RECT* rect, HRGN, UINT flags) {
+  std::vector<HWND> updates;
+  {
+    UserGuard guard(UserLock());
+    std::vector<CWindow*> targets;
+    if (window == nullptr || window == kDesktop) {
+      targets = TopLevelWindows();
+      rect = nullptr;
+    } else {
+      CWindow* found = CheckedWindow(window);
+      if (found == nullptr)
+        return FALSE;
+      targets.push_back(found);
+    }
+    for (CWindow* target : targets) {
+      if (flags & RDW_INVALIDATE)
+        InvalidateWindow(target, rect, (flags & RDW_ERASE) != 0, (flags & RDW_FRAME) != 0);
+      if (flags & RDW_INTERNALPAINT) {
+        target->internalPaint = true;
+        NotePaint(target);
+      }
+      if (flags & RDW_VALIDATE) {
+        Validate(target, rect);
+        if (flags & RDW_NOFRAME)
+          target->frameDirty = false;
+      }
+      if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) {
+        std::vector<CWindow*> all;
+        struct Walk {
+          static void Down(CWindow* w, std::vector<CWindow*>& out, bool children) {
+            out.push_back(w);
+            if (children)
+              for (CWindow* c : w->children)
+                Down(c, out, children);
+          }
+        };
+        Walk::Down(target, all, (flags & RDW_ALLCHILDREN) != 0);
+        for (CWindow* each : all)
+          updates.push_back(each->handle);
+      }
+    }
+  }
+  for (HWND each : updates)
+    UpdateWindow(each);
+  return TRUE;
+}

@@ -1,0 +1,14 @@
+// Error words of the window layer (the last-error values it sets beside
+// the platform's own, platform/Error.h).
+#pragma once
+
+#include "platform/Types.h"
+
+inline constexpr DWORD ERROR_CANNOT_FIND_WND_CLASS = 1407;  // no class of that name or atom
+inline constexpr DWORD ERROR_CLASS_ALREADY_EXISTS = 1410;   // a class of that name is registered
+inline constexpr DWORD ERROR_CLASS_DOES_NOT_EXIST = 1411;   // unregistering an unknown class
+inline constexpr DWORD ERROR_CLASS_HAS_WINDOWS = 1412;      // unregistering a class in use
+inline constexpr DWORD ERROR_TLW_WITH_WSCHILD = 1406;       // a child window without a parent
+inline constexpr DWORD ERROR_WINDOW_OF_OTHER_THREAD = 1408; // the call is for the owning thread only
+inline constexpr DWORD ERROR_INVALID_THREAD_ID = 1444;      // no queue for that thread
+inline constexpr DWORD ERROR_INVALID_INDEX = 1413;          // a window or class long out of range

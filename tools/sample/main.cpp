@@ -1,0 +1,11 @@
+// kvsample [ticks]: the sample program on the default screen.
+#include <string>
+
+#include "platform/PathNames.h"
+#include "platform/user/WindowTypes.h"
+#include "tools/sample/Sample.h"
+
+int main(int argc, char** argv) {
+  const std::u16string line = argc > 1 ? Utf8ToUtf16(argv[1]) : std::u16string();
+  return SampleMain(nullptr, line.c_str(), SW_SHOW);
+}

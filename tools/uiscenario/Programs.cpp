@@ -1,0 +1,22 @@
+#include "tools/uiscenario/Programs.h"
+
+#include "tools/sample/Sample.h"
+
+namespace {
+
+struct SProgram {
+  const char* name;
+  ProgramEntry entry;
+};
+constexpr SProgram kPrograms[] = {
+    {"sample", SampleMain},
+};
+
+}  // namespace
+
+ProgramEntry FindProgram(const std::string& name) {
+  for (const SProgram& program : kPrograms)
+    if (name == program.name)
+      return program.entry;
+  return nullptr;
+}
