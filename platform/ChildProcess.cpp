@@ -101,8 +101,10 @@ BOOL CreateProcessW(LPCWSTR application, LPWSTR commandLine, LPSECURITY_ATTRIBUT
     SetLastError(ERROR_FILE_NOT_FOUND);
     return FALSE;
   }
+  // As on the device: with the program named apart, every word of the
+  // command line is an argument; without, the first word is the program.
   std::vector<std::string> arguments{posix};
-  for (size_t i = 1; i < words.size(); ++i) {
+  for (size_t i = application != nullptr ? 0 : 1; i < words.size(); ++i) {
     std::string utf8;
     Utf16ToUtf8(words[i].data(), words[i].size(), utf8);
     arguments.push_back(utf8);

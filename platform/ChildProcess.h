@@ -28,10 +28,10 @@ struct PROCESS_INFORMATION {
 };
 using LPPROCESS_INFORMATION = PROCESS_INFORMATION*;
 
-// Starts the program at the device path `application` (or, when it is
-// null, the first word of the command line) with the command line's words
-// as its arguments (split as GetCommandLineW joins them; the first word is
-// the program). Both handles of `information` can be waited on and are
+// Starts the program at the device path `application` with every word of
+// the command line as an argument, or, when it is null, the program named by
+// the command line's first word with the words after it (split as
+// GetCommandLineW joins them). Both handles of `information` can be waited on and are
 // signalled when the program has ended; close both. FALSE with
 // ERROR_FILE_NOT_FOUND when the program is not there or cannot run. The
 // security, inheritance, flags, environment, folder and start-up

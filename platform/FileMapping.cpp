@@ -242,6 +242,14 @@ LPVOID MapViewOfFile(HANDLE mapping, DWORD desiredAccess, DWORD fileOffsetHigh,
   return view;
 }
 
+SIZE_T GetMappedViewSize(LPCVOID baseAddress) {
+  std::lock_guard<std::mutex> guard(g_viewLock);
+  if (g_views == nullptr)
+    return 0;
+  auto found = g_views->find(reinterpret_cast<uintptr_t>(baseAddress));
+  return found == g_views->end() ? 0 : found->second;
+}
+
 BOOL UnmapViewOfFile(LPCVOID baseAddress) {
   std::lock_guard<std::mutex> guard(g_viewLock);
   auto found = g_views != nullptr ? g_views->find(reinterpret_cast<uintptr_t>(baseAddress))

@@ -46,5 +46,9 @@ LPVOID MapViewOfFile(HANDLE mapping, DWORD desiredAccess, DWORD fileOffsetHigh,
 // answer.
 BOOL UnmapViewOfFile(LPCVOID baseAddress);
 
+// The bytes a view that MapViewOfFile answered spans; 0 for any other
+// address. A reader of memory another process wrote checks against it.
+SIZE_T GetMappedViewSize(LPCVOID baseAddress);
+
 // The shared-memory object a mapping name lives under (for tests).
 std::string MappingObjectName(LPCWSTR name);
