@@ -11,7 +11,7 @@ bool IsBlank(WCHAR unit) {
          unit == u'\f';
 }
 
-struct SConversion {
+struct SField {
   bool left = false;
   bool zero = false;
   int width = 0;
@@ -20,17 +20,17 @@ struct SConversion {
 
 void Pad(std::u16string& out, size_t count, WCHAR unit) { out.append(count, unit); }
 
-void PutField(std::u16string& out, const SConversion& conversion, const std::u16string& body) {
-  size_t width = conversion.width > 0 ? static_cast<size_t>(conversion.width) : 0;
+void PutField(std::u16string& out, const SField& field, const std::u16string& body) {
+  size_t width = field.width > 0 ? static_cast<size_t>(field.width) : 0;
   size_t fill = body.size() < width ? width - body.size() : 0;
-  if (!conversion.left)
+  if (!field.left)
     Pad(out, fill, u' ');
   out += body;
-  if (conversion.left)
+  if (field.left)
     Pad(out, fill, u' ');
 }
 
-void PutNumber(std::u16string& out, const SConversion& conversion, bool negative, uint32_t magnitude,
+void PutNumber(std::u16string& out, const SField& field, bool negative, uint32_t magnitude,
                unsigned base, bool upper) {
   const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
   std::u16string text;
@@ -38,19 +38,19 @@ void PutNumber(std::u16string& out, const SConversion& conversion, bool negative
     text.insert(text.begin(), static_cast<WCHAR>(digits[magnitude % base]));
     magnitude /= base;
   } while (magnitude != 0);
-  if (conversion.precision >= 0 && text.size() < static_cast<size_t>(conversion.precision))
-    text.insert(0, static_cast<size_t>(conversion.precision) - text.size(), u'0');
-  if (conversion.precision == 0 && text == u"0")
+  if (field.precision >= 0 && text.size() < static_cast<size_t>(field.precision))
+    text.insert(0, static_cast<size_t>(field.precision) - text.size(), u'0');
+  if (field.precision == 0 && text == u"0")
     text.clear();
   std::u16string sign = negative ? u"-" : u"";
   // Zeros fill the width between the sign and the digits, unless a
   // precision says how many digits there are.
-  if (conversion.zero && !conversion.left && conversion.precision < 0) {
-    size_t width = static_cast<size_t>(conversion.width);
+  if (field.zero && !field.left && field.precision < 0) {
+    size_t width = static_cast<size_t>(field.width);
     if (sign.size() + text.size() < width)
       text.insert(0, width - sign.size() - text.size(), u'0');
   }
-  PutField(out, conversion, sign + text);
+  PutField(out, field, sign + text);
 }
 
 }  // namespace
@@ -65,35 +65,35 @@ std::u16string FormatText(LPCWSTR format, va_list arguments) {
       continue;
     }
     const WCHAR* start = at++;
-    SConversion conversion;
+    SField field;
     for (;; ++at) {
       if (*at == u'-')
-        conversion.left = true;
+        field.left = true;
       else if (*at == u'0')
-        conversion.zero = true;
+        field.zero = true;
       else
         break;
     }
     if (*at == u'*') {
-      conversion.width = va_arg(arguments, int);
-      if (conversion.width < 0) {
-        conversion.left = true;
-        conversion.width = -conversion.width;
+      field.width = va_arg(arguments, int);
+      if (field.width < 0) {
+        field.left = true;
+        field.width = -field.width;
       }
       ++at;
     } else {
       for (; IsDigit(*at); ++at)
-        conversion.width = conversion.width * 10 + (*at - u'0');
+        field.width = field.width * 10 + (*at - u'0');
     }
     if (*at == u'.') {
       ++at;
-      conversion.precision = 0;
+      field.precision = 0;
       if (*at == u'*') {
-        conversion.precision = va_arg(arguments, int);
+        field.precision = va_arg(arguments, int);
         ++at;
       } else {
         for (; IsDigit(*at); ++at)
-          conversion.precision = conversion.precision * 10 + (*at - u'0');
+          field.precision = field.precision * 10 + (*at - u'0');
       }
     }
     while (*at == u'h' || *at == u'l')
@@ -103,7 +103,7 @@ std::u16string FormatText(LPCWSTR format, va_list arguments) {
         out += u'%';
         break;
       case u'c':
-        PutField(out, conversion, std::u16string(1, static_cast<WCHAR>(va_arg(arguments, int))));
+        PutField(out, field, std::u16string(1, static_cast<WCHAR>(va_arg(arguments, int))));
         break;
       case u's': {
         LPCWSTR text = va_arg(arguments, LPCWSTR);
@@ -111,9 +111,9 @@ std::u16string FormatText(LPCWSTR format, va_list arguments) {
           text = u"(null)";
         size_t length = 0;
         while (text[length] != 0 &&
-               (conversion.precision < 0 || length < static_cast<size_t>(conversion.precision)))
+               (field.precision < 0 || length < static_cast<size_t>(field.precision)))
           ++length;
-        PutField(out, conversion, std::u16string(text, length));
+        PutField(out, field, std::u16string(text, length));
         break;
       }
       case u'd':
@@ -121,15 +121,15 @@ std::u16string FormatText(LPCWSTR format, va_list arguments) {
         int value = va_arg(arguments, int);
         uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value)
                                        : static_cast<uint32_t>(value);
-        PutNumber(out, conversion, value < 0, magnitude, 10, false);
+        PutNumber(out, field, value < 0, magnitude, 10, false);
         break;
       }
       case u'u':
-        PutNumber(out, conversion, false, va_arg(arguments, unsigned), 10, false);
+        PutNumber(out, field, false, va_arg(arguments, unsigned), 10, false);
         break;
       case u'x':
       case u'X':
-        PutNumber(out, conversion, false, va_arg(arguments, unsigned), 16, *at == u'X');
+        PutNumber(out, field, false, va_arg(arguments, unsigned), 16, *at == u'X');
         break;
       default:
         // Not a conversion of this set: written as it stands.
@@ -223,35 +223,35 @@ int vswscanf(const WCHAR* text, const WCHAR* format, va_list arguments) {
   const WCHAR* at = text;
   int stored = 0;
   bool converted = false;
-  for (const WCHAR* conversion = format; *conversion != 0; ++conversion) {
-    if (IsBlank(*conversion)) {
+  for (const WCHAR* field = format; *field != 0; ++field) {
+    if (IsBlank(*field)) {
       while (IsBlank(*at))
         ++at;
       continue;
     }
-    if (*conversion != u'%' || conversion[1] == u'%') {
-      if (*conversion == u'%')
-        ++conversion;
+    if (*field != u'%' || field[1] == u'%') {
+      if (*field == u'%')
+        ++field;
       if (*at == 0 && !converted)
         return -1;
-      if (*at != *conversion)
+      if (*at != *field)
         break;
       ++at;
       continue;
     }
-    ++conversion;
+    ++field;
     bool store = true;
-    if (*conversion == u'*') {
+    if (*field == u'*') {
       store = false;
-      ++conversion;
+      ++field;
     }
     size_t width = 0;
-    for (; IsDigit(*conversion); ++conversion)
-      width = width * 10 + static_cast<size_t>(*conversion - u'0');
+    for (; IsDigit(*field); ++field)
+      width = width * 10 + static_cast<size_t>(*field - u'0');
     int shorts = 0;
-    for (; *conversion == u'h' || *conversion == u'l'; ++conversion)
-      shorts += *conversion == u'h' ? 1 : 0;
-    WCHAR conversion = *conversion;
+    for (; *field == u'h' || *field == u'l'; ++field)
+      shorts += *field == u'h' ? 1 : 0;
+    WCHAR conversion = *field;
     if (conversion == 0)
       break;
     if (conversion != u'c')
