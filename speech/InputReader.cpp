@@ -277,7 +277,10 @@ int ParseInlineCommand() {
       FailParse(start);
       return 0;
     }
-    for (;;) {
+    // The comment ends at a line feed, a ']' or the end of the text; the
+    // period and blanks that close every text are not part of it.
+    TextSource& s = FrontState().source;
+    while (s.putback != kPutbackEmpty || s.index < s.length) {
       int c = ReadSourceChar();
       if (c == '\n' || c == ']' || c < 0)
         break;

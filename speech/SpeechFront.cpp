@@ -25,6 +25,8 @@ void StartSpeechFront(const uint8_t* text, int length) {
   g_state.slotsFull = false;
   g_state.markBase = -1;
   g_state.markOpen = 0;
+  g_state.lettersWithoutRule = 0;
+  g_state.unitsCut = 0;
 }
 
 void RestartSpeechFront() {

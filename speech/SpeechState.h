@@ -81,6 +81,11 @@ struct SpeechFrontState {
   int markBase;       // unit index of the open segment's first mark slot, -1 none
   int markOpen;       // bits 0-2: which of its three mark slots are free
 
+  // Counts since the start of the text: letters for which no rule matched,
+  // and units that reached the last slot.
+  int lettersWithoutRule;
+  int unitsCut;
+
   // The token reader's one-byte putback.
   bool tokenPutback;
   int putbackByte;

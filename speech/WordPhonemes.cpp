@@ -150,8 +150,11 @@ int ApplyLetterToSoundRules(const RuleWord& w, int i, uint8_t* unit) {
       }
     }
   }
-  if (bestRule < 0)
+  if (bestRule < 0) {
+    if (IsLetterChar(w.text[i]))
+      ++FrontState().lettersWithoutRule;
     return i + 1;
+  }
   for (const unsigned char* c = kPhonemePool + kLetterRules[bestRule].output; *c != 0; ++c)
     WritePhonemeSlot(*c, unit);
   return bestEnd;
@@ -185,6 +188,7 @@ void WritePhonemeSlot(int code, uint8_t* unit) {
   int count = unit[0];
   if (count > kMaxSlots - 1) {
     st.slotsFull = true;
+    ++st.unitsCut;
     return;
   }
   uint8_t* slots = unit + 2;
