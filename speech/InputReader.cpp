@@ -27,8 +27,13 @@ int NextClosingChar() {
   static constexpr int kClosing[5] = {' ', '\n', '}', '}', ' '};
   InputWindow& w = W();
   w.closed = true;
-  if (w.closeStep >= 5 || w.cursor + 1 >= w.stackLimit)
+  if (w.closeStep >= 5 || w.cursor + 2 >= w.stackLimit) {
+    // The end is stored like the end of the text, so that characters
+    // pushed back and read again end there too.
+    if (w.cursor + 1 < w.stackLimit)
+      Store(255);
     return -1;
+  }
   int c = kClosing[w.closeStep++];
   Store(c);
   return c;
@@ -38,7 +43,7 @@ int NextClosingChar() {
 // the text is closed after them.
 int CloseWithBlanks() {
   InputWindow& w = W();
-  int last = w.stackLimit - 6;
+  int last = w.stackLimit - 7;
   if (w.cursor + 1 > last)
     return NextClosingChar();
   for (int p = w.cursor + 1; p <= last; ++p)
@@ -141,7 +146,7 @@ int ReadInputChar() {
       return b == 255 ? -1 : b;
     }
     // Room for the closing characters is kept below the records.
-    if (w.closed || w.stackLimit - w.cursor <= 6)
+    if (w.closed || w.stackLimit - w.cursor <= 7)
       return NextClosingChar();
     int c = ReadSourceChar();
     if (c < 0) {
