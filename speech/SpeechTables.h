@@ -7,6 +7,8 @@
 namespace speech {
 
 inline constexpr int kSymbolCount = 111;
+// The speech symbol table: the name of each code (null: none).
+inline constexpr const char* const* SpeechSymbolTable = kSpeechSymbolNames;
 inline constexpr unsigned char kCodeVowelMarkAccent = 106;  // $xx
 inline constexpr unsigned char kCodeStress = 41;            // '
 inline constexpr unsigned char kCodeWordBoundary = 63;      // $W
