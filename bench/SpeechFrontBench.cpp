@@ -19,7 +19,7 @@ std::atomic<long> g_allocations{0};
 
 // The piece in code page 850 (ñ 0xA4, ó 0xA2, ú 0xA3).
 const char kPiece[] =
-    "El Sr. N\xA3\xA4" "ez pag\xA2 $1.250,50 el 3 de mayo a las 10:30, y lleg\xA2 tarde a casa.";
+    "El Sr. N\xA3\xA4" "ez pag\xA2 $1.250,50 el 3 de mayo a las 10:30, y lleg\xA2 tarde a casa ayer.";
 
 void BM_SpeechFrontPiece(benchmark::State& state) {
   const int length = static_cast<int>(std::strlen(kPiece));

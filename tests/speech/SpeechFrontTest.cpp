@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 TEST(SpeechFront, SentenceWithAmountDateAndTime) {
@@ -77,14 +78,14 @@ TEST(SpeechFront, CoverageOfCoreHeadwordsAndAPage) {
   Coverage headwords;
   std::ifstream core(KESTRELON_CORE_DATA_DIR "/SEGEN.tsv");
   ASSERT_TRUE(core);
-  std::string line, last;
+  std::string line;
+  std::set<std::string> seen;
   while (std::getline(core, line)) {
     if (line.empty() || line[0] == '#' || line[0] == '%')
       continue;
     std::string word = line.substr(0, line.find('\t'));
-    if (word == last)
+    if (!seen.insert(word).second)
       continue;
-    last = word;
     ++headwords.words;
     RunCoverage(word, headwords);
   }
