@@ -141,7 +141,7 @@ int ReadInputChar() {
       --w.pending;
       ++w.cursor;
       int b = w.bytes[w.cursor];
-      if (b == kCommandMark)
+      if (b == kCommandMark && w.currentRecord - kCommandRecordSize >= w.stackLimit)
         w.currentRecord -= kCommandRecordSize;
       return b == 255 ? -1 : b;
     }
@@ -153,6 +153,11 @@ int ReadInputChar() {
       Store(255);
       return -1;
     }
+    // In the window 127 stands for a command and 255 for the end: the text's
+    // own bytes of these values (DEL and the no-break space) are read as
+    // blanks.
+    if (c == kCommandMark || c == 255)
+      c = ' ';
     if (c == '\\') {
       int x = ReadSourceChar();
       int result = '\\';

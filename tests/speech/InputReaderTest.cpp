@@ -37,6 +37,8 @@ TEST(InputReader, CommandRecords) {
       {"~%HM3", "~ 21 51"},       {"~%HX3", "none"},       {"~,", "~ 14 0"},
       {"~/x", "~ 11 0"},          {"~<a", "~ 33 97"},      {"~*L", "~ 29 18"},
       {"~C1,2]", "C 1 2"},        {"~x]", "x 0 0"},        {"a~//]b\nc~p]", "p 0 0"},
+      // The text's own DEL and no-break space are blanks, not marks or ends.
+      {"a\x7f" "b\u00a0c", "none"},    {"\x7f~z4,1]", "z 4 1"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(FirstRecord(c.text), c.record) << c.text;
