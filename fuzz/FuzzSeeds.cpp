@@ -122,6 +122,12 @@ void TextSeeds() {
   Seed("CodePageText", bytes);
   Seed("CodePageText", "Ni\xF1o \x80 caf\xE9");
 
+  // Spanish text in code page 850 with inline commands and phonetic input.
+  for (const char* text : {"El Sr. N\xA3\xA4" "ez pag\xA2 $1.250,50 el 3 de mayo a las 10:30.",
+                           "~n2,1]123 ~p] a ' s u ~t] ~//]x\n~%HM3 (555) 123-4567 EE UU",
+                           "frente\n  a ~x]nada~t] ~c35]#n13,1]1,234.5 J.M. \\~n2]"})
+    Seed("SpeechFrontText", text);
+
   // Capacity (two bytes), a flag byte, a spare byte, then UTF-16 units.
   for (const char16_t* text : {u"One. Two.", u"Mr. Smith came.\r\n\r\nEnd", u"a\tb?!"}) {
     std::string input("\x40\x00\x00\x00", 4);

@@ -13,7 +13,17 @@ constexpr WCHAR kHighControls[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
 };
 
-bool KnownCodePage(UINT codePage) { return codePage == CP_ACP || codePage == CP_1252; }
+bool KnownCodePage(UINT codePage) {
+  return codePage == CP_ACP || codePage == CP_1252 || codePage == CP_850;
+}
+
+WCHAR ByteToWide(UINT codePage, BYTE byte) {
+  return codePage == CP_850 ? Oem850ByteToWide(byte) : AnsiByteToWide(byte);
+}
+
+bool WideToByte(UINT codePage, WCHAR unit, BYTE* byte) {
+  return codePage == CP_850 ? WideToOem850Byte(unit, byte) : WideToAnsiByte(unit, byte);
+}
 
 int Length(LPCSTR text) {
   int n = 0;
@@ -66,7 +76,7 @@ int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR bytes, int byteCount, LPWST
     return 0;
   }
   for (int i = 0; i < count; ++i)
-    wide[i] = AnsiByteToWide(static_cast<BYTE>(bytes[i]));
+    wide[i] = ByteToWide(codePage, static_cast<BYTE>(bytes[i]));
   return count;
 }
 
@@ -84,7 +94,7 @@ int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR wide, int wideCount, LPSTR
     if (usedDefault != nullptr) {
       BYTE b;
       for (int i = 0; i < count; ++i)
-        if (!WideToAnsiByte(wide[i], &b))
+        if (!WideToByte(codePage, wide[i], &b))
           *usedDefault = TRUE;
     }
     return count;
@@ -96,7 +106,7 @@ int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR wide, int wideCount, LPSTR
   char fallback = defaultChar != nullptr ? defaultChar[0] : '?';
   for (int i = 0; i < count; ++i) {
     BYTE b;
-    if (WideToAnsiByte(wide[i], &b)) {
+    if (WideToByte(codePage, wide[i], &b)) {
       bytes[i] = static_cast<char>(b);
     } else {
       bytes[i] = fallback;
