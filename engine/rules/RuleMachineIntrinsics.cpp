@@ -144,7 +144,7 @@ int32_t CRuleMachine::CallKeyedRules(SLoop& loop, const SRuleStep& step) {
   caller.m_currentRule = loop.currentRule;
 
   if (stage == kLexicalRulesStage) {
-    RunLexicalRules(m_lookupList);
+    RunLexicalRules(m_lookupList.Get());
     loop.step = loop.steps + step.next;
     return m_error != 0 ? kRunEnded : kRunContinues;
   }

@@ -195,8 +195,7 @@ protected:
     machine = CRuleMachineRef::Create(CLexiconRef(NewObject<CRecordingLexicon>(kLanguageEnglish)),
                                       CLexiconRef(NewObject<CRecordingLexicon>(targetLanguage)),
                                       &context, &cache, &keyed);
-    if (lookups != nullptr)
-      machine->SetLookupList(lookups);
+    machine->SetLookupList(lookups);
     return machine.RunRuleset(&store, CPoolString(name), root, false);
   }
   void Put(const char* name, CRuleAssembler& code, uint8_t kind = kKindProcedure) {
@@ -213,7 +212,7 @@ protected:
   CContextRef context;
   CNodeRef root;
   CRuleMachineRef machine;
-  CLookupList* lookups = nullptr;
+  CLookupListRef lookups;
   int32_t targetLanguage = kLanguageSpanish;
 
 private:
@@ -678,8 +677,7 @@ TEST_F(RuleActionsTest, ThePhraseStageMergesTheLongestMatchingPhraseIntoOneWordN
       root.AppendChild(node);
     }
     root.AppendChild(Probe("E", kNodeEnd));
-    CTestLookupList list(c.phrases);
-    lookups = &list;
+    lookups = CLookupListRef(NewObject<CTestLookupList>(c.phrases));
     CRuleAssembler main;
     ASSERT_TRUE(main.Emit(kOpCallKeyedRules, {W(6)}));
     Put("main", main);
@@ -697,7 +695,7 @@ TEST_F(RuleActionsTest, ThePhraseStageMergesTheLongestMatchingPhraseIntoOneWordN
       EXPECT_EQ(made.GetSynthAttr(CNodePath(), 66).ToInt(), 1008) << c.what;
     }
     machine.Release();
-    lookups = nullptr;
+    lookups.Release();
   }
 }
 
