@@ -259,6 +259,11 @@ TEST_F(ApiObjectTest, TranslatesSentenceBySentenceWithTheLayoutBetween) {
   EXPECT_EQ(g_progress, (std::vector<int32_t>{0}));
   g_progress.clear();
   EXPECT_EQ(Translated(u"A. DROP. B."), u"<A.>  <B.>");
+  // A tab ends a sentence and stays between the translations, with any
+  // blanks or further tabs after it.
+  EXPECT_EQ(Translated(u"One\tTwo."), u"<One>\t<Two.>");
+  EXPECT_EQ(Translated(u"One.\t Two"), u"<One.>\t <Two>");
+  EXPECT_EQ(Translated(u"One\t\tTwo"), u"<One>\t\t<Two>");
 }
 
 TEST_F(ApiObjectTest, ACallbackAnsweringMinusOneStopsAfterThatSentence) {
