@@ -214,7 +214,7 @@ TestExpression:
 UnaryTestExpression:
     LeftParen TestExpression RightParen { Trace("UnaryTestExpression\n"); $$ = $2; }
   | Test { Trace("UnaryTestExpression\n"); }
-  | Not UnaryTestExpression { $$ = Negated($2); }
+  | Not UnaryTestExpression { STOP_UNLESS(Negated($2, $$, yystate)); }
   ;
 
 Test:
