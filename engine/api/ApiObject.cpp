@@ -737,7 +737,9 @@ uint32_t CApiObject::LookupDictionaryEntry(const char16_t* query, char16_t* resu
                                            uint32_t* capacity) {
   if (!HasDirection())
     return KV_NO_DIRECTION;
-  if (capacity == nullptr)
+  // A missing query is a missing argument, as for every operation of the
+  // object (14); 13 is a query that names no word.
+  if (query == nullptr || capacity == nullptr)
     return KV_BUFFER_TOO_SMALL;
   CSessionEntrySource source(*m_engine, m_session);
   return CDictionaryEntryLookup::Lookup(source, query, result, capacity);

@@ -331,7 +331,12 @@ TEST_F(ApiObjectTest, NullArgumentsAnswerFourteenAndWriteNothing) {
   EXPECT_EQ(object->GetLanguagePair(nullptr, &room), 14u);
   EXPECT_EQ(object->GetOptionCount(nullptr), 14u);
   EXPECT_EQ(object->GetDictionaries(0, nullptr, nullptr), 14u);
+  EXPECT_EQ(object->LookupDictionaryEntry(nullptr, text, &room), 14u);
+  EXPECT_EQ(object->LookupDictionaryEntry(u"word=A\t", text, nullptr), 14u);
   EXPECT_EQ(room, 4u);
+  EXPECT_EQ(text[0], u'#');
+  // A query that names no word is no missing argument.
+  EXPECT_EQ(object->LookupDictionaryEntry(u"headword=A\t", text, &room), 13u);
 }
 
 TEST_F(ApiObjectTest, OutOfMemoryAnswersSeventeenAndTheNextTranslationWorks) {
