@@ -155,6 +155,13 @@ void CRulesPass::Start(CPairSession*, const CStringPairListRef& inputWords, int3
   (void)machine.StartRuleset(m_store, kMainRuleset, root, false);
 }
 
+void CRulesPass::AdoptStore(CRuleStore* store) {
+  if (store == m_store)
+    return;
+  DeleteObject(m_store);
+  m_store = store;
+}
+
 void CRulesPass::DumpTree(const CNodeRef& root) {
   CBufferedFile* file = BufferedCreate(kAreaData, CPoolString("treedump.txt"), 't', 0);
   if (file == nullptr)
