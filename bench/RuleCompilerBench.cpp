@@ -39,4 +39,17 @@ void BM_PatternProcedure(benchmark::State& state) {
 }
 BENCHMARK(BM_PatternProcedure)->Arg(1)->Arg(10)->Arg(100);
 
+// A negated disjunction of n alternatives of two tests: 8 expands to 256
+// alternatives, the limit; 12, 100 and 1,000 are refused unexpanded.
+void BM_NegatedDisjunction(benchmark::State& state) {
+  std::string test = "<!(";
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    if (i > 0)
+      test += " || ";
+    test += "(Number == " + std::to_string(i) + " && Person == " + std::to_string(i) + ")";
+  }
+  Compile(state, test + ")> ==> <1>;", 12);
+}
+BENCHMARK(BM_NegatedDisjunction)->Arg(8)->Arg(12)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -53,7 +53,9 @@ private:
   HANDLE m_heap = nullptr;
 };
 
-bool IsLayoutChar(char16_t c) { return c == u'\r' || c == u'\n' || c == u' '; }
+bool IsLayoutChar(char16_t c) {
+  return c == u'\r' || c == u'\n' || c == u' ' || c == u'\t';
+}
 
 // The word and alignment operations' views of the object, its session and
 // the API tables.
@@ -540,13 +542,20 @@ uint32_t CApiObject::TranslateText(const char16_t* text, CWideString& output) {
   for (uint32_t i = 0; i < n; ++i) {
     const uint32_t start = areas.sentences[2 * i];
     const uint32_t length = areas.sentences[2 * i + 1];
+    // The blanks before a sentence and the tabs it was cut at stand in the
+    // output as they stood in the text, so that sentences never run
+    // together.
+    uint32_t leadingEnd = start;
     if (i > 0) {
-      for (uint32_t p = start; p < start + length && IsLayoutChar(text[p]); ++p) {
+      for (; leadingEnd < start + length && IsLayoutChar(text[leadingEnd]); ++leadingEnd) {
         if (used >= kOutputChars)
           return KV_TRANSLATION_FAILED;
-        areas.output[used++] = text[p];
+        areas.output[used++] = text[leadingEnd];
       }
     }
+    uint32_t tabsStart = start + length;
+    while (tabsStart > leadingEnd && text[tabsStart - 1] == u'\t')
+      --tabsStart;
     uint32_t segmentCapacity = kSegmentChars;
     if (CopyWideChars(text + start, length, areas.segment, segmentCapacity) != length ||
         length == 0)
@@ -570,6 +579,11 @@ uint32_t CApiObject::TranslateText(const char16_t* text, CWideString& output) {
           translatedLength)
         return KV_TRANSLATION_FAILED;
       used += translatedLength;
+    }
+    for (uint32_t p = tabsStart; p < start + length; ++p) {
+      if (used >= kOutputChars)
+        return KV_TRANSLATION_FAILED;
+      areas.output[used++] = text[p];
     }
     if (last)
       break;
@@ -723,7 +737,9 @@ uint32_t CApiObject::LookupDictionaryEntry(const char16_t* query, char16_t* resu
                                            uint32_t* capacity) {
   if (!HasDirection())
     return KV_NO_DIRECTION;
-  if (capacity == nullptr)
+  // A missing query is a missing argument, as for every operation of the
+  // object (14); 13 is a query that names no word.
+  if (query == nullptr || capacity == nullptr)
     return KV_BUFFER_TOO_SMALL;
   CSessionEntrySource source(*m_engine, m_session);
   return CDictionaryEntryLookup::Lookup(source, query, result, capacity);

@@ -73,15 +73,15 @@ private:
 };
 
 bool BuildLanguageMap() {
-  g_languageMap.Append({9, 9});
-  g_languageMap.Append({10, 10});
-  return true;
+  const bool english = g_languageMap.Append({9, 9});
+  return g_languageMap.Append({10, 10}) && english;
 }
 
 bool BuildPartOfSpeechMap() {
+  bool ok = true;
   for (const SIdPair& pair : kPartOfSpeechPairs)
-    g_partOfSpeechMap.Append({pair.engine, pair.api << 16});
-  return true;
+    ok = g_partOfSpeechMap.Append({pair.engine, pair.api << 16}) && ok;
+  return ok;
 }
 
 bool BuildDictionaryNames(CApiEngine& engine) {
@@ -193,9 +193,14 @@ void FreeApiCaches() {
   g_partOfSpeechCount = 0;
   FreeWords(g_dictionaryMatrix);
   g_matrixDirections = 0;
+  // A build that ran out of memory leaves its error words behind: a
+  // later build must start from clean arrays, not be refused by them.
   g_languageMap.Clear();
+  g_languageMap.ClearError();
   g_partOfSpeechMap.Clear();
+  g_partOfSpeechMap.ClearError();
   g_dictionaryNames.Clear();
+  g_dictionaryNames.ClearError();
 }
 
 bool IsSupportedUiLangId(uint32_t id) {

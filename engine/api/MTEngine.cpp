@@ -65,6 +65,20 @@ bool HasPathCharacter(const CPoolString& name) {
 
 }  // namespace
 
+namespace {
+CMorphologyGrammarFactory g_grammars;
+CSentencePipeline g_pipeline;
+
+// Puts back what stood before the engine's service, unless someone else
+// has installed another one since.
+template <typename T>
+void PutBack(T* (*install)(T*), T* own, T* previous) {
+  T* current = install(previous);
+  if (current != own)
+    install(current);
+}
+}  // namespace
+
 CMTEngine::CMTEngine(CLexiconDataFiles* files) : m_files(files) {}
 
 CMTEngine::~CMTEngine() {
@@ -77,6 +91,11 @@ CMTEngine::~CMTEngine() {
   m_defaultBinding = CPairBinding();
   DeleteObject(m_dataFiles);
   DeleteObject(m_commandLine);
+  if (m_servicesInstalled) {
+    PutBack<CGrammarFactory>(SetGrammarFactory, &g_grammars, m_previousGrammars);
+    PutBack<CProcedureCompiler>(SetProcedureCompiler, &GetRuleCompiler(), m_previousCompiler);
+    PutBack<CSentenceTextMaker>(SetSentenceTextMaker, &g_pipeline, m_previousMaker);
+  }
 }
 
 // --- Start-up ---
@@ -87,12 +106,19 @@ constexpr uint32_t kCommandLineLength = 255;
 constexpr uint32_t kCommandLineWords = 50;
 }  // namespace
 
+
 void CMTEngine::Init(CWideString) {
-  static CMorphologyGrammarFactory grammars;
-  static CSentencePipeline pipeline;
-  SetGrammarFactory(&grammars);
-  SetProcedureCompiler(&GetRuleCompiler());
-  SetSentenceTextMaker(&pipeline);
+  // The engine's services stand while it lives; destroying it puts back
+  // what was installed before the first start.
+  CGrammarFactory* grammars = SetGrammarFactory(&g_grammars);
+  CProcedureCompiler* compiler = SetProcedureCompiler(&GetRuleCompiler());
+  CSentenceTextMaker* maker = SetSentenceTextMaker(&g_pipeline);
+  if (!m_servicesInstalled) {
+    m_servicesInstalled = true;
+    m_previousGrammars = grammars;
+    m_previousCompiler = compiler;
+    m_previousMaker = maker;
+  }
 
   m_directions.Clear();
   m_defaultBinding = CPairBinding();

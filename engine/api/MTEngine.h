@@ -44,11 +44,14 @@
 #include "engine/lexicon/LookupPosition.h"
 #include "engine/lexicon/QueryCache.h"
 #include "engine/model/AttrNameEntry.h"
+#include "engine/model/LanguageGrammar.h"
 #include "engine/model/OptionSet.h"
 #include "engine/model/SentenceContext.h"
 #include "engine/model/StringPairList.h"
 #include "engine/model/TreeNode.h"
+#include "engine/rules/ProcedureCompiler.h"
 #include "engine/rules/RuleMachine.h"
+#include "engine/rules/SentenceText.h"
 
 class CCommandLine;
 class CDirectionLexicon;
@@ -429,6 +432,11 @@ private:
   CGrowArray<CPairSession*> m_sessions;
   CLexiconDataFiles* m_files;
   CCommandLine* m_commandLine = nullptr;
+  // What stood before Init installed the engine's services.
+  bool m_servicesInstalled = false;
+  CGrammarFactory* m_previousGrammars = nullptr;
+  CProcedureCompiler* m_previousCompiler = nullptr;
+  CSentenceTextMaker* m_previousMaker = nullptr;
   CDataFileSet* m_dataFiles = nullptr;
   CGrowArray<SEngineDirection> m_directions;
   CPairBinding m_defaultBinding;

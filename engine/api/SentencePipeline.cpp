@@ -222,7 +222,7 @@ CGrowArray<CWordRef> CPipelineSentenceText::LookUpSentenceWord(CPoolString& toke
       m_root.SetGlobal(kGlobalFirstWordCaps, CRuleValue::FromInt(kRuleTrue));
   }
   NormalizeUsted(m_sourceLanguage, token);
-  CGrowArray<CWordRef> parts = m_sourceLexicon.LookupText(token, m_firstWord);
+  CGrowArray<CWordRef> parts = m_sourceLexicon.LookupText(token, m_firstWord, &m_definitions);
   m_firstWord = false;
   if (parts.GetCount() == 0) {
     // No part at all: the token stands as an unknown word of its own text.
@@ -334,6 +334,9 @@ void CPipelineSentenceText::PrepareSource(const CStringPairListRef& inputWords) 
   }
   m_root.AppendChild(NewBoundaryNode(false));
   BindWordItems(start, table, inputWords);
+  // Without memory for the list the phrases stay word by word.
+  if (m_definitions.GetCount() != 0)
+    m_lookups = CLookupListRef(NewObject<CScannedLookupList>(m_definitions));
 }
 
 void CPipelineSentenceText::BindWordItems(const CNodeRef& start, CContractTable& table,

@@ -28,6 +28,7 @@
 #include <cstdint>
 
 #include "engine/base/PoolString.h"
+#include "engine/lexicon/TranslationTextScanner.h"
 #include "engine/model/ContractTable.h"
 #include "engine/model/Lexicon.h"
 #include "engine/model/SentenceContext.h"
@@ -90,6 +91,7 @@ public:
   CNodeRef GetRoot() const override { return m_root; }
   void PrepareSource(const CStringPairListRef& inputWords) override;
   void AssembleTarget(CStringPairListRef& outputWords) override;
+  CLookupListRef GetLookupList() const override { return m_lookups; }
 
   int32_t GetSourceLanguage() const { return m_sourceLanguage; }
   int32_t GetTargetLanguage() const { return m_targetLanguage; }
@@ -125,6 +127,10 @@ private:
   bool m_question = false;
   char m_endPunctuation = ' ';
   CLexiconRef m_sourceLexicon;
+  // The phrase entries the look-ups scanned, and the list made of them
+  // when preparation ends.
+  CDefEntryListRef m_definitions;
+  CLookupListRef m_lookups;
   CContextRef* m_context;
   bool m_allCapitals = false;
   bool m_firstWord = true;

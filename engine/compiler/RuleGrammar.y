@@ -214,7 +214,7 @@ TestExpression:
 UnaryTestExpression:
     LeftParen TestExpression RightParen { Trace("UnaryTestExpression\n"); $$ = $2; }
   | Test { Trace("UnaryTestExpression\n"); }
-  | Not UnaryTestExpression { $$ = Negated($2); }
+  | Not UnaryTestExpression { STOP_UNLESS(Negated($2, $$, yystate)); }
   ;
 
 Test:
@@ -360,8 +360,9 @@ ActionList:
   ;
 
 Action:
-    If { RecordError("if/else is not supported", yystate); YYABORT; }
-      LeftBrace TestExpression RightBrace ActionList Else LeftBrace ActionList RightBrace
+    // Read with every check of its parts, and dropped: the value is that
+    // of "if", which carries no tuple.
+    If LeftBrace TestExpression RightBrace ActionList Else LeftBrace ActionList RightBrace
     { $$ = $1; }
   | SimpleAction GroupOpen ActionList GroupClose
     {

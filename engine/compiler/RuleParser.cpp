@@ -396,10 +396,17 @@ bool AddAllMarker(int state) {
   return true;
 }
 
-CSymbolValue Negated(const CSymbolValue& value) {
+bool Negated(const CSymbolValue& value, CSymbolValue& result, int state) {
   CTupleSetList alternatives = value.ToTupleSets();
-  alternatives.Negate();
-  return CSymbolValue(alternatives);
+  if (!alternatives.Negate()) {
+    RecordError(alternatives.GetError() == kerr::kListTooLarge
+                    ? "Negated condition too complex (more than 256 alternatives)"
+                    : "Out of memory",
+                state);
+    return false;
+  }
+  result = CSymbolValue(alternatives);
+  return true;
 }
 
 CTuple GlobalTest(uint8_t opcode, const CSymbolValue& global, const CSymbolValue& constant) {

@@ -93,7 +93,9 @@ int32_t LastChildCount();
 [[nodiscard]] bool AddAllMarker(int state);
 
 // Tests.
-CSymbolValue Negated(const CSymbolValue& value);
+// The negation of a condition into result; false (the error recorded)
+// when it expands past the limit of CTupleSetList::Negate.
+[[nodiscard]] bool Negated(const CSymbolValue& value, CSymbolValue& result, int state);
 CTuple GlobalTest(uint8_t opcode, const CSymbolValue& global, const CSymbolValue& constant);
 CTuple AgreementTest(const CSymbolValue& category, const CSymbolValue& index,
                      const CSymbolValue& otherCategory);

@@ -322,3 +322,70 @@ CPoolString FormatTuple(const CTuple& tuple, const COperandPool& pool) {
       return name;
   }
 }
+
+// --- The tuple record ---
+
+namespace {
+constexpr uint32_t kTupleRecordSize = 62;
+constexpr uint32_t kPositionBytes = CNodeIndexPath::kMaxIndexes;
+
+void Put16(uint8_t* at, uint16_t value) {
+  at[0] = static_cast<uint8_t>(value);
+  at[1] = static_cast<uint8_t>(value >> 8);
+}
+uint16_t Get16(const uint8_t* at) {
+  return static_cast<uint16_t>(at[0] | at[1] << 8);
+}
+}  // namespace
+
+int32_t CTuple::TakeFileStatus(CNamedFile& file) {
+  const int32_t status = file.GetStatus();
+  if (status == kFileOk)
+    return 0;
+  m_body->m_error = status;
+  m_error = status;
+  file.ClearStatus();
+  return status;
+}
+
+int32_t CTuple::Write(CNamedFile* file) {
+  if (file == nullptr || !Detach() || m_body->m_error != 0)
+    return 0;
+  uint8_t record[kTupleRecordSize] = {};
+  const CNodeIndexPath& position = m_body->m_position;
+  for (uint32_t i = 0; i < position.GetCount(); ++i)
+    record[i] = position.GetIndex(i);
+  record[48] = static_cast<uint8_t>(position.GetCount());
+  Put16(record + 49, m_body->m_operand0);
+  Put16(record + 51, static_cast<uint16_t>(m_body->m_operand1));
+  Put16(record + 53, m_body->m_operand2);
+  Put16(record + 55, static_cast<uint16_t>(m_body->m_operand3));
+  Put16(record + 57, static_cast<uint16_t>(m_body->m_operand4));
+  record[59] = m_body->m_opcode;
+  Put16(record + 60, m_body->m_optionalMark);
+  file->Write(record, kTupleRecordSize);
+  return TakeFileStatus(*file);
+}
+
+int32_t CTuple::Read(CNamedFile* file) {
+  if (file == nullptr || !Detach() || m_body->m_error != 0)
+    return 0;
+  uint8_t record[kTupleRecordSize] = {};
+  file->Read(record, kTupleRecordSize);
+  if (const int32_t status = TakeFileStatus(*file); status != 0)
+    return status;
+  CNodeIndexPath position;
+  position.Clear();
+  const uint32_t count = record[48] < kPositionBytes ? record[48] : kPositionBytes;
+  for (uint32_t i = 0; i < count; ++i)
+    position.Append(record[i]);
+  m_body->m_position = position;
+  m_body->m_operand0 = Get16(record + 49);
+  m_body->m_operand1 = static_cast<int16_t>(Get16(record + 51));
+  m_body->m_operand2 = Get16(record + 53);
+  m_body->m_operand3 = static_cast<int16_t>(Get16(record + 55));
+  m_body->m_operand4 = static_cast<int16_t>(Get16(record + 57));
+  m_body->m_opcode = record[59];
+  m_body->m_optionalMark = record[60];
+  return 0;
+}

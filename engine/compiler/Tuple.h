@@ -22,6 +22,7 @@
 #include <cstdint>
 
 #include "engine/base/EngineAlloc.h"
+#include "engine/base/EngineFile.h"
 #include "engine/base/PoolString.h"
 #include "engine/base/RuleValue.h"
 #include "engine/model/NodeIndexPath.h"
@@ -110,10 +111,22 @@ public:
   // tuples hash alike.
   uint32_t Hash() const;
 
+  // The tuple record (62 bytes, 16-bit fields low byte first): the 48
+  // position bytes, the position length, operands 0 to 4, the opcode and
+  // the optional mark (16 bits, the high byte 0). Both give an empty handle
+  // a body and do nothing for a null file or a body whose error word is
+  // set; a file status left by the transfer moves into the body's and the
+  // handle's error word (the file's is cleared) and is the answer, else 0.
+  int32_t Write(CNamedFile* file);
+  int32_t Read(CNamedFile* file);
+
   int32_t GetError() const { return m_error; }
   void ClearError() { m_error = 0; }
 
 private:
+  // The file's status after a transfer, moved into the error words.
+  int32_t TakeFileStatus(CNamedFile& file);
+
   int32_t m_error = 0;
   CTupleBody* m_body = nullptr;
 };

@@ -485,20 +485,52 @@ void CTupleSetList::OrSets(const CTupleSetList& other) {
     Append(right.GetAt(i));
 }
 
-void CTupleSetList::Negate() {
+bool CTupleSetList::Negate() {
   const uint32_t m = GetCount();
   if (m == 0)
-    return;
+    return true;
   const CTupleSetList alternatives(*this);
+  // The number of choices, found without making any: a negation that
+  // would give more is refused before its expansion starts.
+  uint64_t choices = 1;
+  uint32_t tuples = 0;
+  for (uint32_t i = 0; i < m && choices != 0; ++i) {
+    const uint32_t n = alternatives.GetAt(i).GetCount();
+    choices *= n;
+    tuples += n;
+    if (choices > kMaxNegatedChoices) {
+      ReportMessage("Negated condition too complex");
+      Release();
+      m_error = kerr::kListTooLarge;
+      return false;
+    }
+  }
   CTupleSetList result;
   CGrowArray<uint32_t> counters;
-  if (!result.Detach() || !counters.SetSize(m)) {
+  CGrowArray<CTuple> negated;  // alternative i's tuples from offset[i]
+  CGrowArray<uint32_t> offset;
+  if (!result.Detach() || !counters.SetSize(m) || !offset.SetSize(m) ||
+      !negated.Reserve(tuples)) {
     Release();
     m_error = kerr::kOutOfMemory;
-    return;
+    return false;
   }
-  for (uint32_t i = 0; i < m; ++i)
+  for (uint32_t i = 0; i < m; ++i) {
     counters.ElementAt(i) = 0;
+    offset.ElementAt(i) = negated.GetCount();
+    const CTupleList& list = alternatives.GetAt(i);
+    for (uint32_t k = 0; k < list.GetCount(); ++k) {
+      CTuple tuple = list.GetAt(k);
+      tuple.Negate();
+      (void)negated.Append(tuple);
+    }
+  }
+  // When no negated tuple repeats, every choice holds m different tuples
+  // and no choice can hold another: the cover test is left out.
+  bool repeats = false;
+  for (uint32_t a = 0; a < negated.GetCount() && !repeats; ++a)
+    for (uint32_t b = a + 1; b < negated.GetCount() && !repeats; ++b)
+      repeats = negated.At(a) == negated.At(b);
   for (;;) {
     bool complete = false;
     for (uint32_t i = m; i-- > 0;) {
@@ -515,18 +547,21 @@ void CTupleSetList::Negate() {
       break;
     CTupleList choice;
     for (uint32_t i = 0; i < m; ++i) {
-      CTuple tuple = alternatives.GetAt(i).GetAt(counters.At(i));
-      tuple.Negate();
-      choice.AddUnique(tuple);
+      const CTuple& tuple = negated.At(offset.At(i) + counters.At(i));
+      if (repeats)
+        choice.AddUnique(tuple);
+      else
+        choice.Append(tuple);
     }
     bool covered = false;
-    for (uint32_t i = 0; i < result.GetCount() && !covered; ++i)
+    for (uint32_t i = 0; repeats && i < result.GetCount() && !covered; ++i)
       covered = result.GetAt(i).IsSubsetOf(choice);
     if (choice.GetCount() != 0 && !covered)
       result.Append(choice);
     ++counters.ElementAt(m - 1);
   }
   *this = result;
+  return GetError() == 0;
 }
 
 void CTupleSetList::SetOptionalMarks(const CNodeIndexPath& position, uint8_t mark) {

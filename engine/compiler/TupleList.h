@@ -9,7 +9,8 @@
 //
 // Limits: 48000 tuples a list ("Too many tuples"), 32000 lists a set list
 // ("Too many tuple sets"); the request above the limit reports the message,
-// sets kerr::kListTooLarge and empties the table.
+// sets kerr::kListTooLarge and empties the table. A negation expands to at
+// most 256 alternatives (Negate).
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,10 @@
 
 inline constexpr uint32_t kMaxTuplesPerList = 48000;
 inline constexpr uint32_t kMaxTupleSets = 32000;
+// The most choices a negated disjunction may expand to (the product of its
+// alternatives' test counts): eight alternatives of two tests. The code of
+// a larger expansion does not fit a rule image anyway.
+inline constexpr uint64_t kMaxNegatedChoices = 256;
 
 class CTupleTable : public CEngineObject {
 public:
@@ -147,8 +152,10 @@ public:
   // De Morgan: one alternative per choice of one tuple of each alternative
   // (odometer order, last alternative fastest), each tuple negated and
   // repeated tuples left out; a choice that some alternative already taken
-  // is a subset of is left out.
-  void Negate();
+  // is a subset of is left out. A negation of more than
+  // kMaxNegatedChoices choices is refused before it is expanded: "Negated
+  // condition too complex", kerr::kListTooLarge, the list emptied, false.
+  bool Negate();
   void SetOptionalMarks(const CNodeIndexPath& position, uint8_t mark);
   bool FindOptional(CNodeIndexPath& position) const;
   void RemovePosition(const CNodeIndexPath& position);

@@ -70,7 +70,8 @@ CWordRef CDirectionLexicon::BuildWordReadings(CDefEntryListRef* definitions) {
       continue;
     const CDictEntryRef& entry = m_entries.GetEntry(i);
     const CPoolString phrase = entry.GetLabel();
-    CTranslationTextScanner scanner(m_language, entry.GetSecondText(),
+    const CPoolString headword = entry.GetSecondText();
+    CTranslationTextScanner scanner(m_language, headword,
                                     m_entries.GetEntryPos(i, true), entry.GetFirstFlag(),
                                     phrase + ":" + entry.GetBaseText(), CWordRef(), 0);
     CPoolString joined;
@@ -89,7 +90,14 @@ CWordRef CDirectionLexicon::BuildWordReadings(CDefEntryListRef* definitions) {
     // The entry list is this lexicon's own: a list shared with the cache
     // is copied before the text is written.
     m_entries.SetEntryText(i, joined);
-    definitions->AddScanned(scanner);
+    // The definition carries the phrase's word: one reading of the entry,
+    // which the lexical phrase stage puts in place of the phrase's words.
+    CWordRef phraseWord;
+    phraseWord.AddReading(MakePairReading(i, joined));
+    definitions->AddScanned(CTranslationTextScanner(m_language, headword,
+                                                    scanner.GetPartOfSpeech(),
+                                                    scanner.GetFlagByte(), scanner.GetText(),
+                                                    phraseWord, 0));
   }
   if (!made)
     word.SetLiteral(m_entries.GetKeyText(), kPosNoun, false, m_entries.GetKeyText(), m_language,

@@ -148,6 +148,15 @@ private:
   // Writes the abbreviation set into "abbr"; false (error word set) on a
   // failure.
   bool RewriteAbbreviations();
+  // The key a record file stores for the text: its first 40 characters
+  // without blanks at either end.
+  static CPoolString StoredKeyOf(const CPoolString& key);
+  // Adds or removes the abbreviation in memory and in the header; false
+  // (the error kept, memory as before) when the header refuses.
+  bool ChangeAbbreviation(const CPoolString& key, bool add);
+  // ChangeAbbreviation after a failed record change; the failure's error
+  // stays.
+  void UndoAbbreviation(const CPoolString& key, bool add);
   // Takes the record file's error word into the dictionary's, clearing the
   // `cleared` word (0 for none); answers the word left.
   int32_t TakeFileError(int32_t cleared = 0, int32_t alsoCleared = 0);

@@ -66,6 +66,37 @@ bool CRecordDictionary::RewriteAbbreviations() {
   return false;
 }
 
+CPoolString CRecordDictionary::StoredKeyOf(const CPoolString& key) {
+  CPoolString stored = key;
+  if (stored.GetLength() > kRecordKeyLength)
+    key.Mid(stored, 0, kRecordKeyLength);
+  stored.TrimLeft(' ');
+  stored.TrimRight(' ');
+  return stored;
+}
+
+bool CRecordDictionary::ChangeAbbreviation(const CPoolString& key, bool add) {
+  const bool changed = add ? OwnAbbreviations().Add(key) : OwnAbbreviations().Remove(key);
+  if (!changed) {
+    m_error = kerr::kOutOfMemory;
+    return false;
+  }
+  if (RewriteAbbreviations())
+    return true;
+  // The header kept its old list: so does the memory.
+  if (add)
+    OwnAbbreviations().Remove(key);
+  else
+    OwnAbbreviations().Add(key);
+  return false;
+}
+
+void CRecordDictionary::UndoAbbreviation(const CPoolString& key, bool add) {
+  const int32_t error = m_error;
+  (void)ChangeAbbreviation(key, add);
+  m_error = error;
+}
+
 bool CRecordDictionary::StoreEntry(CLexEntryRef& entries) {
   m_error = 0;
   if (entries.GetCount() == 0) {
@@ -100,21 +131,28 @@ bool CRecordDictionary::StoreEntry(CLexEntryRef& entries) {
       return false;
   }
   m_record.SetEntries(entries);
+  // The record and the abbreviation list of the header change together:
+  // a new abbreviation goes into the header first, and comes out again
+  // when the record cannot be stored.
+  const CPoolString stored = StoredKeyOf(key);
+  const bool newAbbreviation = EndsWithPeriod(stored) && !OwnAbbreviations().Contains(stored);
+  if (newAbbreviation && !ChangeAbbreviation(stored, true))
+    return false;
   if (!m_file->BeginUpdate()) {
     TakeFileError();
+    if (newAbbreviation)
+      UndoAbbreviation(stored, false);
     return false;
   }
   m_file->StoreRecord();
   m_file->EndUpdate();
-  if (TakeFileError() != 0)
+  if (TakeFileError() != 0) {
+    if (newAbbreviation)
+      UndoAbbreviation(stored, false);
     return false;
-  const CPoolString stored = m_file->GetCurrentKey();
-  SetEntryCount(static_cast<uint32_t>(m_file->GetCount()));
-  UpdateFrequent(stored, &entries);
-  if (EndsWithPeriod(stored) && !OwnAbbreviations().Contains(stored)) {
-    OwnAbbreviations().Add(stored);
-    RewriteAbbreviations();
   }
+  SetEntryCount(static_cast<uint32_t>(m_file->GetCount()));
+  UpdateFrequent(m_file->GetCurrentKey(), &entries);
   return m_error == 0;
 }
 
@@ -140,20 +178,26 @@ bool CRecordDictionary::DeleteEntry(const CPoolString& key) {
     if (!Journal(old))
       return false;
   }
+  // As for a store: the abbreviation leaves the header first and comes
+  // back when the record cannot be deleted.
+  const bool oldAbbreviation = EndsWithPeriod(key) && OwnAbbreviations().Contains(key);
+  if (oldAbbreviation && !ChangeAbbreviation(key, false))
+    return false;
   if (!m_file->BeginUpdate()) {
     TakeFileError();
+    if (oldAbbreviation)
+      UndoAbbreviation(key, true);
     return false;
   }
   m_file->DeleteRecord();
   m_file->EndUpdate();
-  if (TakeFileError() != 0)
+  if (TakeFileError() != 0) {
+    if (oldAbbreviation)
+      UndoAbbreviation(key, true);
     return false;
+  }
   SetEntryCount(static_cast<uint32_t>(m_file->GetCount()));
   UpdateFrequent(key, nullptr);
-  if (EndsWithPeriod(key) && OwnAbbreviations().Contains(key)) {
-    OwnAbbreviations().Remove(key);
-    RewriteAbbreviations();
-  }
   return m_error == 0;
 }
 

@@ -30,6 +30,15 @@ CPoolString TextFromBytes(const uint8_t* bytes, uint32_t n) {
   return text;
 }
 
+// The key a text names: its first 40 characters.
+CPoolString CutKey(const CPoolString& key) {
+  if (key.GetLength() <= kRecordKeyLength)
+    return key;
+  CPoolString cut;
+  key.Mid(cut, 0, kRecordKeyLength);
+  return cut;
+}
+
 CPoolString Trimmed(const CPoolString& text) {
   CPoolString result = text;
   result.TrimLeft(' ');
@@ -700,11 +709,11 @@ void CIsamRecordFile::StoreRecord() {
   // The key asked for becomes current whatever happened; after a failure its
   // position is that of its old record, or none, and never the position of
   // the key that was current before.
-  if (m_error != 0)
-    m_position = FillKeyBuffer(key) <= kRecordKeyLength
-                     ? IsamFindKey(m_index, ISAM_EQUAL, m_keyBuffer, nullptr)
-                     : 0;
-  m_currentKey = Trimmed(key);
+  if (m_error != 0) {
+    FillKeyBuffer(key);
+    m_position = IsamFindKey(m_index, ISAM_EQUAL, m_keyBuffer, nullptr);
+  }
+  m_currentKey = Trimmed(CutKey(key));
   EndUpdate();
 }
 
@@ -737,11 +746,10 @@ uint32_t CIsamRecordFile::FillKeyBuffer(const CPoolString& key) {
   return length;
 }
 
+// A key longer than the buffer is cut to its first 40 characters: texts
+// that differ only past the 40th character are one key.
 bool CIsamRecordFile::SetKeyBuffer(const CPoolString& key) {
-  if (FillKeyBuffer(key) > kRecordKeyLength) {
-    m_error = krf::kKeyTooLong;
-    return false;
-  }
+  FillKeyBuffer(key);
   return true;
 }
 
@@ -758,16 +766,16 @@ void CIsamRecordFile::Find(const CPoolString& key) {
     m_error = krf::kKeyAbsent;
     return;
   }
-  // No stored key is longer than the buffer, so a longer key is absent.
-  const bool fits = FillKeyBuffer(key) <= kRecordKeyLength;
-  uint32_t position = fits ? IsamFindKey(m_index, ISAM_EQUAL, m_keyBuffer, nullptr) : 0;
+  // A longer key is looked up by its first 40 characters.
+  FillKeyBuffer(key);
+  uint32_t position = IsamFindKey(m_index, ISAM_EQUAL, m_keyBuffer, nullptr);
   if (position == 0) {
     m_position = 0;
     m_error = krf::kKeyAbsent;
     return;
   }
   m_position = position;
-  m_currentKey = Trimmed(key);
+  m_currentKey = Trimmed(CutKey(key));
 }
 
 void CIsamRecordFile::Seek(const CPoolString& key) {
@@ -778,12 +786,10 @@ void CIsamRecordFile::Seek(const CPoolString& key) {
   }
   uint8_t saved[kRecordKeyLength + 1];
   std::memcpy(saved, m_keyBuffer, sizeof saved);
-  // A key longer than the buffer sorts after every stored key equal to its
-  // first 40 characters and before every greater one.
-  const bool fits = FillKeyBuffer(key) <= kRecordKeyLength;
+  // A longer key is its first 40 characters.
+  FillKeyBuffer(key);
   uint8_t found[kRecordKeyLength];
-  uint32_t position =
-      IsamFindKey(m_index, fits ? ISAM_AT_OR_AFTER : ISAM_AFTER, m_keyBuffer, found);
+  uint32_t position = IsamFindKey(m_index, ISAM_AT_OR_AFTER, m_keyBuffer, found);
   if (position == 0)
     position = IsamFindKey(m_index, ISAM_AT_OR_BEFORE, m_keyBuffer, found);
   if (position == 0) {

@@ -465,14 +465,21 @@ bool SplitClitics(CLexicon& lexicon, CLexEntryRef& entries, CLangString& word,
   const uint32_t length = word.GetString().GetLength();
   if (length >= 1 && length <= 3)
     return false;
+  // Every split of enclitic pronouns marks them for the sentence look-up,
+  // which then reads each split-off word as a personal pronoun; a German
+  // diminutive ending is no pronoun and leaves the mark at 0.
+  bool pronouns = false;
   switch (lexicon.m_language) {
-    case kLanguageFrench: return SplitFrench(lexicon, entries, word, clitic, key);
-    case kLanguageItalian: return SplitItalian(lexicon, entries, word, clitic, key);
-    case kLanguageSpanish: return SplitSpanish(lexicon, entries, word, clitic, key);
-    case kLanguagePortuguese: return SplitPortuguese(lexicon, entries, word, clitic);
+    case kLanguageFrench: pronouns = SplitFrench(lexicon, entries, word, clitic, key); break;
+    case kLanguageItalian: pronouns = SplitItalian(lexicon, entries, word, clitic, key); break;
+    case kLanguageSpanish: pronouns = SplitSpanish(lexicon, entries, word, clitic, key); break;
+    case kLanguagePortuguese: pronouns = SplitPortuguese(lexicon, entries, word, clitic); break;
     case kLanguageGerman: return SplitGerman(lexicon, entries, word, clitic);
     default: return false;
   }
+  if (pronouns)
+    lexicon.SetCliticPartOfSpeech(kPosPPro);
+  return pronouns;
 }
 
 bool KeepVerbEntries(CLexEntryRef& entries) {

@@ -348,6 +348,14 @@ uint8_t CMorphologyRef::CountVowelGroups(const CPoolString& word) const {
   return m_morphology != nullptr ? m_morphology->CountVowelGroups(word) : 0;
 }
 
+bool CMorphologyRef::VerifyReadingsByFormList(const CLangString& word,
+                                              const CTextItemArray& formList,
+                                              CLexEntryRef& readings,
+                                              CPoolStringArray& forms) const {
+  return m_morphology != nullptr &&
+         m_morphology->VerifyReadingsByFormList(word, formList, readings, forms);
+}
+
 // --- Factory ---
 
 CMorphology* CreateMorphology(CTableFile* tableFile, CDictionary* dictionary, int32_t language) {

@@ -359,6 +359,11 @@ public:
 
   // The morphology's count; 0 without morphology.
   virtual uint8_t CountVowelGroups(const CPoolString& word) const;
+  // The morphology's check of the readings against a form list
+  // (CMorphology::VerifyReadingsByFormList); false without morphology, the
+  // readings and forms left as they were.
+  bool VerifyReadingsByFormList(const CLangString& word, const CTextItemArray& formList,
+                                CLexEntryRef& readings, CPoolStringArray& forms) const;
   // Every form of the lemma (found ones, an empty one included), in form
   // and sub-form order; nothing without morphology. Answers true.
   bool ListForms(const CPoolString& lemma, uint8_t partOfSpeech, uint8_t inflectionClass,

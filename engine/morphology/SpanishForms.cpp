@@ -102,7 +102,7 @@ constexpr SPronounRow kPronouns[] = {
     {0, 3, {"", "lo", "lo", "so", "lo"}},
     {0, 4, {"nosotros", "nos", "nos", "nos", "nosotros"}},
     {0, 5, {"vosotros", "os", "os", "os", "vosotros"}},
-    {2, 5, {"Uds.", "les", "les", "se", "les"}},
+    {0, 5, {"Uds.", "les", "les", "se", "les"}},
     {2, 6, {"ellas", "las", "les", "se", "ellas"}},
     {0, 6, {"ellos", "los", "les", "se", "ellos"}},
     {2, 6, {"ellas", "las", "les", "se", "ellas"}},

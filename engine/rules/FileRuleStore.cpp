@@ -187,7 +187,11 @@ bool CFileRuleStore::FindExact(CRecordFile* file, const CPoolString& key, bool& 
   differs = false;
   if (!FindKey(file, key))
     return false;
-  differs = file->GetCurrentKey().Compare(key, kCompareExact) != kCompareEqual;
+  // A key is its first 40 characters: what follows names nothing.
+  CPoolString cut = key;
+  if (cut.GetLength() > kRecordKeyLength)
+    key.Mid(cut, 0, kRecordKeyLength);
+  differs = file->GetCurrentKey().Compare(cut, kCompareExact) != kCompareEqual;
   return !differs;
 }
 

@@ -1,13 +1,19 @@
 // The sentence's look-up list as the lexical phrase stage reads it: one
 // record per multi-word dictionary entry that the source look-up found in
-// the sentence. The sentence text (a higher layer) implements both
-// interfaces and hands its list to the rule machine
-// (CRuleMachine::SetLookupList); tests give their own.
+// the sentence.
+//
+// The sentence text fills a definition list while its words are looked up
+// (CLexiconRef::LookupText) and keeps a CScannedLookupList made from it;
+// the rules pass hands that list to the rule machine
+// (CRuleMachine::SetLookupList). Tests give lists of their own.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/base/EngineAlloc.h"
+#include "engine/base/GrowArray.h"
 #include "engine/base/PoolString.h"
+#include "engine/lexicon/TranslationTextScanner.h"
 #include "engine/model/WordAlternatives.h"
 
 // A record is a scanner over the entry's translation text: Restart puts it
@@ -27,10 +33,79 @@ public:
   virtual CWordRef GetWord() const = 0;
 };
 
-class CLookupList {
+// A list of records, shared through CLookupListRef (the last handle
+// destroys it).
+class CLookupList : public CEngineObject {
 public:
+  CLookupList() = default;
+  CLookupList(const CLookupList&) = delete;
+  CLookupList& operator=(const CLookupList&) = delete;
   virtual ~CLookupList() = default;
+
   virtual uint32_t GetCount() const = 0;
   // Null past the count.
   virtual CLookupRecord* GetRecord(uint32_t index) = 0;
+
+  uint32_t AddReference() { return ++m_references; }
+  uint32_t DropReference() { return --m_references; }
+
+private:
+  uint32_t m_references = 0;
+};
+
+// Counted handle of a look-up list; copies share the list.
+class CLookupListRef {
+public:
+  CLookupListRef() = default;
+  // Takes a list fresh from NewObject; null leaves the handle empty with
+  // error kerr::kOutOfMemory.
+  explicit CLookupListRef(CLookupList* list);
+  CLookupListRef(const CLookupListRef& other);
+  CLookupListRef& operator=(const CLookupListRef& other);
+  ~CLookupListRef() { Release(); }
+
+  void Release();
+  bool IsEmpty() const { return m_list == nullptr; }
+  CLookupList* Get() const { return m_list; }
+  // Records of the list; 0 without one.
+  uint32_t GetCount() const { return m_list != nullptr ? m_list->GetCount() : 0; }
+
+  int32_t GetError() const { return m_error; }
+
+private:
+  int32_t m_error = 0;
+  CLookupList* m_list = nullptr;
+};
+
+// The records of a definition list, each a scanner of its own (restarted
+// on its headword, part of speech, flag byte and completed text). The
+// phrase's word count is the scanner's source item count.
+class CScannedLookupList : public CLookupList {
+public:
+  // Copies the definitions; a record that cannot be had is left out and
+  // the list's error word becomes kerr::kOutOfMemory.
+  explicit CScannedLookupList(const CDefEntryListRef& definitions);
+  ~CScannedLookupList() override;
+
+  uint32_t GetCount() const override { return m_records.GetCount(); }
+  CLookupRecord* GetRecord(uint32_t index) override;
+  int32_t GetError() const { return m_error; }
+
+private:
+  class CRecord : public CLookupRecord, public CEngineObject {
+  public:
+    explicit CRecord(const CTranslationTextScanner& scanner) : m_scanner(scanner) {}
+    uint8_t GetWordCount() const override { return m_scanner.GetSourceCount(); }
+    void Restart() override;
+    bool Next() override { return m_scanner.Next(); }
+    CPoolString GetItem() const override { return m_scanner.GetItemText(); }
+    bool IsItemMarked() const override { return m_scanner.IsMarked(); }
+    CWordRef GetWord() const override { return m_scanner.GetWord(); }
+
+  private:
+    CTranslationTextScanner m_scanner;
+  };
+
+  CGrowArray<CRecord*> m_records;
+  int32_t m_error = 0;
 };

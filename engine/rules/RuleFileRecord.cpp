@@ -112,10 +112,7 @@ void CRuleSourceRecord::Read() {
 }
 
 void CRuleSourceRecord::Write() {
-  if (!FitsField(m_kind)) {
-    SetError(kRecordTooLong);
-    return;
-  }
+  // The kind field is 16 bits wide: a larger kind keeps its low 16 bits.
   uint8_t* bytes = Begin(m_rulesetName.GetLength() + m_text.GetLength() + 4);
   if (bytes == nullptr)
     return;
@@ -149,7 +146,8 @@ void CRuleImageRecord::Read() {
 
 void CRuleImageRecord::Write() {
   const uint32_t length = m_image.GetLength();
-  if (!FitsField(m_kind) || !FitsField(m_compileCode) || length > kRuleFieldLimit) {
+  // As for a source record, the kind keeps its low 16 bits.
+  if (!FitsField(m_compileCode) || length > kRuleFieldLimit) {
     SetError(kRecordTooLong);
     return;
   }

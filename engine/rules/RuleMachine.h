@@ -109,9 +109,9 @@ public:
   // Successful rules of the run so far.
   uint32_t GetRuleFirings() const { return m_firings; }
 
-  // The sentence's look-up list, read by the lexical phrase stage; stays
-  // the caller's. None by default.
-  void SetLookupList(CLookupList* list) { m_lookupList = list; }
+  // The sentence's look-up list, read by the lexical phrase stage; the
+  // machine shares it until it is destroyed. None by default.
+  void SetLookupList(const CLookupListRef& list) { m_lookupList = list; }
 
   // --- The lexical phrase stage (LexicalPhraseStage.cpp) ---
   // Replaces every run of top-level word nodes that spells a phrase of the
@@ -202,7 +202,7 @@ private:
   uint32_t m_firings = 0;
   uint32_t m_repeats = 0;
   uint32_t m_callDepth = 0;
-  CLookupList* m_lookupList = nullptr;
+  CLookupListRef m_lookupList;
 };
 
 // Counted handle of a machine; copies share it, the last release destroys

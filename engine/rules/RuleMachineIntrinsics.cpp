@@ -144,7 +144,7 @@ int32_t CRuleMachine::CallKeyedRules(SLoop& loop, const SRuleStep& step) {
   caller.m_currentRule = loop.currentRule;
 
   if (stage == kLexicalRulesStage) {
-    RunLexicalRules(m_lookupList);
+    RunLexicalRules(m_lookupList.Get());
     loop.step = loop.steps + step.next;
     return m_error != 0 ? kRunEnded : kRunContinues;
   }
@@ -166,6 +166,8 @@ int32_t CRuleMachine::CallKeyedRules(SLoop& loop, const SRuleStep& step) {
 
   // Each frame is called by the one built before it, so the last one runs
   // first and each ends into its predecessor, back to this frame.
+  // A frame that cannot be built is left out; the first failure is the
+  // one the machine reports.
   CRuleFrame* current = &caller;
   for (uint32_t i = 0; i < rules.GetCount(); ++i) {
     if (m_callDepth >= kMaxCallDepth) {
@@ -176,11 +178,13 @@ int32_t CRuleMachine::CallKeyedRules(SLoop& loop, const SRuleStep& step) {
                                               caller.m_start, m_rulesetCache, m_keyedCache);
     if (frame == nullptr) {
       ReportMessage("Out of memory!");
-      m_error = kerr::kOutOfMemory;
+      if (m_error == 0)
+        m_error = kerr::kOutOfMemory;
       break;
     }
     if (frame->GetError() != 0) {
-      m_error = frame->GetError();
+      if (m_error == 0)
+        m_error = frame->GetError();
       DeleteObject(frame);
       continue;
     }

@@ -113,6 +113,8 @@ void CRulesPass::Run(CPairSession*, const CStringPairListRef& inputWords,
   }
   const CNodeRef root = text.GetRoot();
   SetSentenceGlobals(root, options);
+  if (!text.IsEmpty())
+    machine->SetLookupList(text.Get()->GetLookupList());
   (void)machine.RunRuleset(m_store, kMainRuleset, root, false);
   if (machine.HasError()) {
     m_error = PassErrorOf(MachineError(machine));
@@ -148,7 +150,16 @@ void CRulesPass::Start(CPairSession*, const CStringPairListRef& inputWords, int3
   }
   const CNodeRef root = text.GetRoot();
   SetSentenceGlobals(root, options);
+  if (!text.IsEmpty())
+    machine->SetLookupList(text.Get()->GetLookupList());
   (void)machine.StartRuleset(m_store, kMainRuleset, root, false);
+}
+
+void CRulesPass::AdoptStore(CRuleStore* store) {
+  if (store == m_store)
+    return;
+  DeleteObject(m_store);
+  m_store = store;
 }
 
 void CRulesPass::DumpTree(const CNodeRef& root) {

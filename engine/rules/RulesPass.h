@@ -109,6 +109,10 @@ public:
 
   const CPoolString& GetName() const { return m_name; }
   CRuleStore* GetStore() const { return m_store; }
+  // Puts the store (from NewObject; may be null) in place of the one the
+  // pass opened, which is destroyed: for a host, or a test, that brings a
+  // store of its own. The pass's error word stays.
+  void AdoptStore(CRuleStore* store);
   int32_t GetSourceLanguage() const { return m_sourceLanguage; }
   int32_t GetTargetLanguage() const { return m_targetLanguage; }
 

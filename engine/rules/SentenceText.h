@@ -16,6 +16,7 @@
 #include "engine/model/SentenceContext.h"
 #include "engine/model/StringPairList.h"
 #include "engine/model/TreeNode.h"
+#include "engine/rules/LookupList.h"
 
 class CSentenceText : public CEngineObject {
 public:
@@ -31,6 +32,9 @@ public:
   virtual void PrepareSource(const CStringPairListRef& inputWords) = 0;
   // Appends the output words of the tree the rules left to the list.
   virtual void AssembleTarget(CStringPairListRef& outputWords) = 0;
+  // The records of the multi-word entries the preparation's look-ups
+  // found (shared); an empty handle when there are none.
+  virtual CLookupListRef GetLookupList() const { return CLookupListRef(); }
 
   uint32_t AddReference() { return ++m_references; }
   uint32_t DropReference() { return --m_references; }

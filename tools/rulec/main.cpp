@@ -11,7 +11,9 @@
 // (without the extension). Sources are UTF-8 and become Windows-1252.
 //
 // Every section is compiled before anything is written: an error prints
-// "file:line: message" and nothing is written. --list prints every stored
+// "file:line: message" and nothing is written. The set is written into a
+// scratch folder inside OUTDIR and moved into OUTDIR only when the store
+// took every rule: a refused rule leaves OUTDIR as it was. --list prints every stored
 // image with its disassembly. Exit status: 0 written, 1 an error, 2 bad
 // arguments.
 #include <algorithm>
@@ -126,18 +128,43 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  const bool english = setName == "ESGEN";
+  const int32_t source = english ? 1000 : 1001;
+  const int32_t target = english ? 1001 : 1000;
+  SetProcedureCompiler(&GetRuleCompiler());
+  // Refuse a folder that holds the set already.
   SetFileSystemRoot(outFolder.c_str());
   FileSystemStart(CPoolString());
-  SetProcedureCompiler(&GetRuleCompiler());
-  const bool english = setName == "ESGEN";
+  bool present = false;
+  {
+    CFileRuleStore existing(CPoolString(setName.c_str()), source, target);
+    present = existing.IsOpen();
+  }
+  FileSystemShutdown();
+  if (present) {
+    std::fprintf(stderr, "rulec: %s already holds the set %s\n", outFolder.c_str(),
+                 setName.c_str());
+    SetProcedureCompiler(nullptr);
+    return 1;
+  }
+
+  // The set is written into a folder of its own beside the output and
+  // moved into the output only when every rule went in, so that a store
+  // that refuses a rule leaves no partial set behind.
+  const std::filesystem::path scratch =
+      std::filesystem::path(outFolder) / (".rulec-" + setName + ".tmp");
+  std::filesystem::remove_all(scratch, error);
+  if (!std::filesystem::create_directories(scratch, error)) {
+    std::fprintf(stderr, "rulec: cannot make the folder %s\n", scratch.string().c_str());
+    SetProcedureCompiler(nullptr);
+    return 1;
+  }
+  SetFileSystemRoot(scratch.string().c_str());
+  FileSystemStart(CPoolString());
   int status = 0;
   {
-    CFileRuleStore store(CPoolString(setName.c_str()), english ? 1000 : 1001, english ? 1001 : 1000);
-    if (store.IsOpen()) {
-      std::fprintf(stderr, "rulec: %s already holds the set %s\n", outFolder.c_str(),
-                   setName.c_str());
-      status = 1;
-    } else if (sources.WriteTo(store) != 0) {
+    CFileRuleStore store(CPoolString(setName.c_str()), source, target);
+    if (sources.WriteTo(store) != 0) {
       PrintMessages(sources);
       status = 1;
     } else if (list) {
@@ -152,5 +179,23 @@ int main(int argc, char** argv) {
   }
   SetProcedureCompiler(nullptr);
   FileSystemShutdown();
+  if (status == 0) {
+    for (const auto& entry : std::filesystem::directory_iterator(scratch, error)) {
+      const std::filesystem::path to = std::filesystem::path(outFolder) / entry.path().filename();
+      if (std::filesystem::exists(to, error)) {
+        std::fprintf(stderr, "rulec: %s is in the way\n", to.string().c_str());
+        status = 1;
+        break;
+      }
+      std::filesystem::rename(entry.path(), to, error);
+      if (error) {
+        std::fprintf(stderr, "rulec: cannot move %s into %s\n",
+                     entry.path().filename().string().c_str(), outFolder.c_str());
+        status = 1;
+        break;
+      }
+    }
+  }
+  std::filesystem::remove_all(scratch, error);
   return status;
 }

@@ -259,6 +259,11 @@ TEST_F(ApiObjectTest, TranslatesSentenceBySentenceWithTheLayoutBetween) {
   EXPECT_EQ(g_progress, (std::vector<int32_t>{0}));
   g_progress.clear();
   EXPECT_EQ(Translated(u"A. DROP. B."), u"<A.>  <B.>");
+  // A tab ends a sentence and stays between the translations, with any
+  // blanks or further tabs after it.
+  EXPECT_EQ(Translated(u"One\tTwo."), u"<One>\t<Two.>");
+  EXPECT_EQ(Translated(u"One.\t Two"), u"<One.>\t <Two>");
+  EXPECT_EQ(Translated(u"One\t\tTwo"), u"<One>\t\t<Two>");
 }
 
 TEST_F(ApiObjectTest, ACallbackAnsweringMinusOneStopsAfterThatSentence) {
@@ -326,7 +331,12 @@ TEST_F(ApiObjectTest, NullArgumentsAnswerFourteenAndWriteNothing) {
   EXPECT_EQ(object->GetLanguagePair(nullptr, &room), 14u);
   EXPECT_EQ(object->GetOptionCount(nullptr), 14u);
   EXPECT_EQ(object->GetDictionaries(0, nullptr, nullptr), 14u);
+  EXPECT_EQ(object->LookupDictionaryEntry(nullptr, text, &room), 14u);
+  EXPECT_EQ(object->LookupDictionaryEntry(u"word=A\t", text, nullptr), 14u);
   EXPECT_EQ(room, 4u);
+  EXPECT_EQ(text[0], u'#');
+  // A query that names no word is no missing argument.
+  EXPECT_EQ(object->LookupDictionaryEntry(u"headword=A\t", text, &room), 13u);
 }
 
 TEST_F(ApiObjectTest, OutOfMemoryAnswersSeventeenAndTheNextTranslationWorks) {

@@ -92,6 +92,11 @@ TEST(ApiTablesBuild, AnEngineWithoutDictionariesOrSessionsCannotServe) {
   }
   FreeApiCaches();
   EXPECT_EQ(memory.OpenSessionCount(), 0) << "the builders close their sessions";
+  // The refused build leaves nothing behind that refuses the next one.
+  CFakeApiEngine again;
+  EXPECT_TRUE(BuildApiCaches(again));
+  EXPECT_EQ(ApiToEngineLanguage(9), 9u);
+  FreeApiCaches();
 }
 
 TEST(CopyWideToBuffer, CutsAtCapacityAndReportsTheNeed) {

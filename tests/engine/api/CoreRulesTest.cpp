@@ -122,4 +122,33 @@ TEST_F(CoreRulesTest, SpanishToEnglishGoldenSentences) {
   ExpectGolden(1, "spanengl.tsv");
 }
 
+// The Spanish grammar splits enclitic pronouns off an order and marks the
+// split (the lexicon's clitic part of speech 14, as for every language
+// with enclitic pronouns); the sentence look-up reads every split-off word
+// as a personal pronoun.
+TEST_F(CoreRulesTest, SpanishEncliticPronounsAreMarkedAndReadAsPersonalPronouns) {
+  const int32_t session = m_engine->OpenSession();
+  m_engine->SelectDirection(session, 1);
+  CLexiconRef* source = m_engine->GetSession(session)->m_binding.GetSourceLexicon();
+  ASSERT_NE(source, nullptr);
+  struct Case {
+    const char* word;
+    std::vector<uint8_t> partsOfSpeech;
+  };
+  for (const Case& c : {Case{"d\xE1melo", {3, 14, 14}}, Case{"c\xF3mpralo", {3, 14}}}) {
+    const CGrowArray<CWordRef> words = source->LookupText(CPoolString(c.word), true);
+    std::vector<uint8_t> found;
+    for (uint32_t i = 0; i < words.GetCount(); ++i)
+      found.push_back(words.At(i).GetLexRecord(CNodePath()).GetPartOfSpeech());
+    EXPECT_EQ(found, c.partsOfSpeech) << c.word;
+    // The look-up of the word itself leaves the mark of its split.
+    (void)source->LookupWord(CPoolString(c.word), false);
+    EXPECT_EQ(source->GetLexicon()->GetCliticPartOfSpeech(), 14) << c.word;
+  }
+  // A word that splits nothing leaves no mark.
+  (void)source->LookupWord(CPoolString("casa"), false);
+  EXPECT_EQ(source->GetLexicon()->GetCliticPartOfSpeech(), 0);
+  m_engine->CloseSession(session);
+}
+
 }  // namespace

@@ -383,3 +383,29 @@ TEST_F(EngineStartTest, RunSessionRunsTheRulesOverTheLoadedState) {
 }
 
 }  // namespace
+
+namespace {
+
+// A started engine installs its grammars, compiler and sentence pipeline;
+// destroying it puts back what stood before, so nothing it leaves behind
+// reaches a later engine or test.
+TEST(EngineServices, DestroyingTheEnginePutsBackThePreviousServices) {
+  struct CNoMaker : CSentenceTextMaker {
+    CSentenceText* MakeSentenceText(int32_t, int32_t, const CLexiconRef&, CContextRef*) override {
+      return nullptr;
+    }
+  } mine;
+  CSentenceTextMaker* before = SetSentenceTextMaker(&mine);
+  CProcedureCompiler* compiler = GetProcedureCompiler();
+  CMTEngine* engine = NewObject<CMTEngine>();
+  ASSERT_NE(engine, nullptr);
+  engine->Init(CWideString());
+  EXPECT_NE(GetSentenceTextMaker(), &mine);
+  EXPECT_NE(GetProcedureCompiler(), nullptr);
+  DeleteObject(engine);
+  EXPECT_EQ(GetSentenceTextMaker(), &mine);
+  EXPECT_EQ(GetProcedureCompiler(), compiler);
+  SetSentenceTextMaker(before);
+}
+
+}  // namespace

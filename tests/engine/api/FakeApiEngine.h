@@ -183,7 +183,12 @@ public:
     if (!Valid(s))
       return CWideString();
     std::string sentence = WideToPoolString(text).GetText();
-    sentence.erase(0, sentence.find_first_not_of(" \r\n"));
+    // As the engine's word scanner: blanks, tabs and line breaks at
+    // either end are no words.
+    sentence.erase(0, sentence.find_first_not_of(" \t\r\n"));
+    sentence.erase(sentence.find_last_not_of(" \t\r\n") + 1);
+    if (sentence.empty())
+      return CWideString();
     if (sentence.find("FAIL") != std::string::npos) {
       At(s).status = 7;
       return CWideString();

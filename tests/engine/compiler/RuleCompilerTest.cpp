@@ -137,6 +137,39 @@ TEST(CompileProcedureText, ReportsTheMessageAndTheBodyLineOfAnError) {
   }
 }
 
+// "!((A1 && B1) || (A2 && B2) || ...)" over n alternatives of two tests.
+std::string NegatedDisjunction(int n) {
+  std::string test = "<!(";
+  for (int i = 0; i < n; ++i) {
+    if (i > 0)
+      test += " || ";
+    test += "(Number == " + std::to_string(i) + " && Person == " + std::to_string(i) + ")";
+  }
+  return test + ")> ==> <1>;";
+}
+
+TEST(CompileProcedureText, ANegatedDisjunctionPastTheLimitIsRefusedBeforeItsExpansion) {
+  struct Case {
+    int alternatives;
+    bool compiles;
+  };
+  // Eight alternatives of two tests give 256 choices, the limit.
+  for (const Case& c : {Case{1, true}, Case{8, true}, Case{9, false}, Case{12, false},
+                        Case{100, false}, Case{1000, false}}) {
+    SCOPED_TRACE(c.alternatives);
+    CCapturedMessages reports;
+    const SCompiled compiled = Compile(NegatedDisjunction(c.alternatives), 12);
+    EXPECT_EQ(compiled.image.IsEmpty(), !c.compiles) << compiled.message;
+    if (!c.compiles) {
+      EXPECT_EQ(compiled.message.rfind("Negated condition too complex (more than 256 "
+                                       "alternatives): ",
+                                       0),
+                0u)
+          << compiled.message;
+    }
+  }
+}
+
 TEST(CompileProcedureText, StringLiteralsKeepBytesAboveAsciiAndTheTilde) {
   EXPECT_EQ(EscapeRuleText(CPoolString("caf\xE9 ~")).GetText(), std::string("caf~233 ~126"));
   EXPECT_EQ(EscapeRuleText(CPoolString()).GetLength(), 0u);

@@ -127,8 +127,16 @@ TEST(RuleParser, PatternRulesGiveTheirTuplesOrTheirMessage) {
       {"<IsAttr Noun> / <IsAttr Verb> / <IsAttr Adverb> <IsAttr Adjective> \\ \\ ==> <1.1.2> <1> / <1.1> / <1.1.1> \\ \\;",
        "",
        {"1 Source.IsAttr Noun | 1.1 Source.IsAttr Verb | 1.1.1 Source.IsAttr Adv. | 1.1.2 Source.IsAttr Adj. | 1.1 ChildCount | 1 ChildCount ==> 1.1.2 MoveNode | 1.1 RemoveRef | 1 RemoveRef | 1 MoveNode | 2 DescendInto | 1.1 MoveNode | 2 DescendInto | 1.1.1 MoveNode | 2 AscendToParent | 2 AscendToParent"}},
-      {"<IsAttr Noun> ==> if { IsAttr Noun } <1> else { <1> };",
-       "if/else is not supported: ***",
+      // An if-else is read with every check of its parts and dropped; a
+      // node it names counts as named.
+      {"<IsAttr Noun> ==> if { IsAttr Noun } <1> else { AddStringNode \"y\" };",
+       "",
+       {"1 Source.IsAttr Noun ==> "}},
+      {"<IsAttr Noun> ==> <1> if { IsAttr Noun } AddStringNode \"x\" else { AddStringNode \"y\" };",
+       "",
+       {"1 Source.IsAttr Noun ==> 1 MoveNode"}},
+      {"<IsAttr Noun> ==> <1> if { IsAttr Noun } <2> else { AddStringNode \"y\" };",
+       "Node does not appear in pattern: 2",
        {}},
       {"<IsAttr Noun> / <IsAttr Verb> \\ ==> <1> / <1.1 AddParticle> \\;",
        "",

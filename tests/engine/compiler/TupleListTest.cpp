@@ -160,6 +160,24 @@ TEST(CTupleSetList, NegationFollowsDeMorgan) {
   }
 }
 
+TEST(CTupleSetList, ANegationOfMoreThan256ChoicesIsRefusedUnexpanded) {
+  // n alternatives [A, B]: 2^n choices; 8 is the most that expands.
+  MessageScope messages;
+  for (const uint32_t n : {8u, 9u, 1000u}) {
+    CTupleSetList sets;
+    for (uint32_t i = 0; i < n; ++i)
+      sets.OrSets(SetsOf({ListOf(
+          {At(kOpGroupNode, Path({1, 1}), 100 + i), At(kOpPunctNode, Path({1, 2}), 4 + i)})}));
+    ASSERT_EQ(sets.GetCount(), n);
+    const bool expanded = sets.Negate();
+    EXPECT_EQ(expanded, n <= 8) << n;
+    EXPECT_EQ(sets.GetCount(), n <= 8 ? 256u : 0u) << n;
+    EXPECT_EQ(sets.GetError(), n <= 8 ? 0 : kerr::kListTooLarge) << n;
+  }
+  EXPECT_EQ(g_messages,
+            (Strings{"Negated condition too complex", "Negated condition too complex"}));
+}
+
 TEST(CTupleSetList, TuplesWithoutAnOppositeStayInTheNegation) {
   const CTuple set = At(kOpSetAttr, Path({1, 1}), 145);
   CTupleSetList sets = SetsOf({ListOf({set})});

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/base/EngineFile.h"
 #include "engine/base/Errors.h"
 #include "engine/compiler/TupleList.h"
 #include "engine/rules/OpcodeTable.h"
@@ -348,3 +350,94 @@ TEST(FormatTuple, PrintsEachFamily) {
   for (const Case& c : cases)
     EXPECT_EQ(Str(FormatTuple(c.t, pool)), c.text);
 }
+
+namespace {
+
+// A file of bytes in memory; a refusal sets the status a disk file would.
+class CByteFile : public CNamedFile {
+public:
+  CByteFile() : CNamedFile(CPoolString("bytes"), true, false, true) {}
+  std::vector<uint8_t> bytes;
+  size_t at = 0;
+  bool refuse = false;
+
+  bool IsDiskFile() const override { return false; }
+  void Open() override {}
+  void Close() override {}
+  void Remove() override {}
+  void Create(int32_t) override {}
+  HANDLE GetHandle() const override { return nullptr; }
+  void Seek(int32_t position) override { at = static_cast<size_t>(position); }
+  int32_t Tell() override { return static_cast<int32_t>(at); }
+  int32_t GetSize() override { return static_cast<int32_t>(bytes.size()); }
+  void Read(void* buffer, uint32_t count) override {
+    uint32_t got = 0;
+    ReadCount(buffer, count, got);
+    if (got < count)
+      SetStatus(kFileReadFailed);
+  }
+  void Write(const void* buffer, uint32_t count) override {
+    if (refuse) {
+      SetStatus(kFileWriteFailed);
+      return;
+    }
+    const auto* data = static_cast<const uint8_t*>(buffer);
+    bytes.insert(bytes.end(), data, data + count);
+  }
+  void ReadCount(void* buffer, uint32_t count, uint32_t& got) override {
+    got = static_cast<uint32_t>(std::min<size_t>(count, bytes.size() - at));
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), got,
+                static_cast<uint8_t*>(buffer));
+    at += got;
+  }
+};
+
+TEST(CTuple, TheTupleRecordIsWrittenAndReadFieldByField) {
+  CTuple tuple;
+  tuple.SetOpcode(17);
+  tuple.SetPosition(Path({1, 2, 3}));
+  tuple.SetOperand0(0x0102);
+  tuple.SetOperand1(-2);
+  tuple.SetOperand2(7);
+  tuple.SetOperand3(300);
+  tuple.SetOperand4(-1);
+  tuple.SetOptionalMark(1);
+  CByteFile file;
+  ASSERT_EQ(tuple.Write(&file), 0);
+  ASSERT_EQ(file.bytes.size(), 62u);
+  EXPECT_EQ(file.bytes[0], 1);
+  EXPECT_EQ(file.bytes[2], 3);
+  EXPECT_EQ(file.bytes[48], 3);  // position length
+  EXPECT_EQ(file.bytes[49], 0x02);
+  EXPECT_EQ(file.bytes[50], 0x01);
+  EXPECT_EQ(file.bytes[51], 0xFE);
+  EXPECT_EQ(file.bytes[52], 0xFF);
+  EXPECT_EQ(file.bytes[59], 17);
+  EXPECT_EQ(file.bytes[60], 1);
+  EXPECT_EQ(file.bytes[61], 0);
+
+  CTuple back;
+  ASSERT_EQ(back.Read(&file), 0);
+  EXPECT_TRUE(back == tuple);
+  EXPECT_EQ(back.GetOperand1(), -2);
+  EXPECT_EQ(back.GetOperand4(), -1);
+  EXPECT_EQ(back.GetOptionalMark(), 1);
+  EXPECT_STREQ(back.GetPosition().ToText().GetText(), "1.2.3");
+
+  // Past the end: the file's status becomes the tuple's error and the
+  // answer; the file's own status is cleared.
+  CTuple short_;
+  EXPECT_EQ(short_.Read(&file), kFileReadFailed);
+  EXPECT_EQ(short_.GetError(), kFileReadFailed);
+  EXPECT_EQ(file.GetStatus(), kFileOk);
+  // A tuple with an error, and a missing file, do nothing.
+  EXPECT_EQ(short_.Read(&file), 0);
+  EXPECT_EQ(tuple.Write(nullptr), 0);
+  file.refuse = true;
+  CTuple refused;
+  refused.SetOpcode(3);
+  EXPECT_EQ(refused.Write(&file), kFileWriteFailed);
+  EXPECT_EQ(file.bytes.size(), 62u);
+}
+
+}  // namespace

@@ -357,6 +357,12 @@ TEST_F(DirectionLexiconTest, PhraseEntriesBecomeDefinitionsNotReadings) {
   EXPECT_EQ(definitions.At(0).GetSourceCount(), 3);
   EXPECT_EQ(definitions.At(0).GetHeadwordIndex(), 2);
   EXPECT_STREQ(definitions.At(0).GetText().GetText(), "kick the ~:estirar la pata;");
+  // The definition carries the phrase's word: one reading of the entry
+  // under the joined phrase, for the phrase stage to put in its place.
+  const CWordRef phrase = definitions.At(0).GetWord();
+  ASSERT_FALSE(phrase.IsEmpty());
+  ASSERT_EQ(phrase.GetWord()->GetReadingCount(), 1u);
+  EXPECT_STREQ(phrase.GetLexRecord(CNodePath()).GetFirstText().GetText(), "kick the bucket");
   // The joined phrase goes into the lexicon's own copy of the list; the
   // cached list keeps the entry as the dictionary gave it.
   auto* lexicon = static_cast<CDirectionLexicon*>(m_lexicon.GetLexicon());

@@ -466,22 +466,53 @@ TEST_F(RecordDictionaryTest, TheWriterMakesTheHeaderFieldsAndTheFormIndex) {
 
 namespace {
 
-TEST_F(RecordDictionaryTest, AnAbbreviationListTooLongToKeepIsReported) {
+// The members of a set (a removed member leaves an empty slot).
+uint32_t MemberCount(const CStringSet& set) {
+  uint32_t count = 0;
+  for (uint32_t i = 0; i < set.GetMembers().GetCount(); ++i)
+    count += set.GetMembers().At(i).IsEmpty() ? 0 : 1;
+  return count;
+}
+
+TEST_F(RecordDictionaryTest, AnAbbreviationTheHeaderCannotKeepLeavesNoRecordEither) {
   CRecordDictionary* dictionary = OpenRecord("ENABBR", CRecordDictionary::kCreate);
   ASSERT_EQ(dictionary->GetError(), 0);
   // 39-character abbreviations: the joined set outgrows the header field.
-  bool refused = false;
-  for (int n = 0; n < 200 && !refused; ++n) {
+  std::string refused;
+  uint32_t kept = 0;
+  for (int n = 0; n < 200 && refused.empty(); ++n) {
     std::string word = "abbreviation" + std::to_string(1000 + n) + std::string(22, 'x') + ".";
     CTranslationRef entries = MakeList({{word, "long"}});
-    if (!dictionary->StoreEntry(entries)) {
-      refused = true;
+    if (dictionary->StoreEntry(entries)) {
+      ++kept;
+    } else {
+      refused = word;
       EXPECT_EQ(dictionary->GetError(), krf::kHeaderRefused) << n;
-      // The entry itself is stored; only the list could not be kept.
-      EXPECT_TRUE(dictionary->Contains(CPoolString(word.c_str()).Upper()));
     }
   }
-  EXPECT_TRUE(refused);
+  ASSERT_FALSE(refused.empty());
+  const CPoolString key = CPoolString(refused.c_str()).Upper();
+  // Neither the record nor the abbreviation: not in memory, not on file.
+  EXPECT_FALSE(dictionary->Contains(key));
+  EXPECT_FALSE(dictionary->GetAbbreviations().Contains(key));
+  EXPECT_EQ(MemberCount(dictionary->GetAbbreviations()), kept);
+  DeleteObject(dictionary);
+  dictionary = OpenRecord("ENABBR");
+  EXPECT_FALSE(dictionary->Contains(key));
+  EXPECT_FALSE(dictionary->GetAbbreviations().Contains(key));
+  EXPECT_EQ(MemberCount(dictionary->GetAbbreviations()), kept);
+  EXPECT_EQ(dictionary->GetEntryCount(), kept);
+  DeleteObject(dictionary);
+}
+
+TEST_F(RecordDictionaryTest, AHeadwordOfMoreThanFortyCharactersIsStoredUnderItsFirstForty) {
+  CRecordDictionary* dictionary = OpenRecord("ENLONG", CRecordDictionary::kCreate);
+  ASSERT_EQ(dictionary->GetError(), 0);
+  const std::string headword(45, 'w');
+  CTranslationRef entries = MakeList({{headword, "largo"}});
+  ASSERT_TRUE(dictionary->StoreEntry(entries)) << dictionary->GetError();
+  EXPECT_TRUE(dictionary->Contains(CPoolString(std::string(40, 'W').c_str())));
+  EXPECT_TRUE(dictionary->Contains(CPoolString((std::string(40, 'W') + "ZZ").c_str())));
   DeleteObject(dictionary);
 }
 

@@ -155,13 +155,16 @@ TEST_F(RecordFileTest, CreatedFileReopensReadOnlyAndAnswersPositioning) {
   EXPECT_EQ(file.GetError(), krf::kKeyAbsent);
   EXPECT_EQ(file.GetCurrentPosition(), 0u);
 
-  // Keys longer than 40 characters: absent, and placed after their first 40.
+  // Keys longer than 40 characters are their first 40.
   const std::string longDog = "DOG" + std::string(38, 'A');
   const std::string longHouse = "HOUSE" + std::string(35, ' ') + "X";
   const std::string longZebra = "ZEBRA" + std::string(35, ' ') + "X";
   file.Find(longDog.c_str());
   EXPECT_EQ(file.GetError(), krf::kKeyAbsent);
   EXPECT_EQ(file.GetCurrentPosition(), 0u);
+  file.Find(longHouse.c_str());
+  EXPECT_EQ(file.GetError(), 0);
+  EXPECT_EQ(ReadCurrent(file, record), "casa");
 
   struct Step {
     const char* op;
@@ -170,7 +173,7 @@ TEST_F(RecordFileTest, CreatedFileReopensReadOnlyAndAnswersPositioning) {
     const char* key;
   };
   for (auto [op, arg, error, key] : {Step{"seek", longDog.c_str(), 0, "HOUSE"},
-                                     {"seek", longHouse.c_str(), 0, "ZEBRA"},
+                                     {"seek", longHouse.c_str(), 0, "HOUSE"},
                                      {"seek", longZebra.c_str(), 0, "ZEBRA"},
                                      {"seek", "DOH", 0, "HOUSE"},
                                      {"next", "", 0, "ZEBRA"},
@@ -329,20 +332,22 @@ TEST_F(RecordFileTest, StoreReplacesAndRefusesWhatItCannotStoreWhole) {
   file.Find("abc");
   EXPECT_EQ(ReadCurrent(file, record), "second");
 
-  // A key of 41 characters is refused, not cut to its first 40.
+  // A key of more than 40 characters is its first 40: texts that differ
+  // only past the 40th character name one record.
   std::string forty(40, 'K');
   Store(file, record, forty.c_str(), "forty");
   EXPECT_EQ(file.GetError(), 0);
   Store(file, record, (forty + "X").c_str(), "forty-one");
-  EXPECT_EQ(file.GetError(), krf::kKeyTooLong);
-  // The refused key is current with no record, not with the one before it.
-  EXPECT_EQ(ReadCurrent(file, record), "<error 28>");
+  EXPECT_EQ(file.GetError(), 0);
+  EXPECT_STREQ(file.GetCurrentKey().GetText(), forty.c_str());
+  file.Find(forty.c_str());
+  EXPECT_EQ(ReadCurrent(file, record), "forty-one");
   Store(file, record, (forty + "    ").c_str(), "forty again");
   EXPECT_EQ(file.GetError(), 0);
-  file.Find((forty + "X").c_str());
-  EXPECT_EQ(file.GetError(), krf::kKeyAbsent);
-  file.Find(forty.c_str());
+  file.Find((forty + "YZ").c_str());
+  EXPECT_EQ(file.GetError(), 0);
   EXPECT_EQ(ReadCurrent(file, record), "forty again");
+  EXPECT_EQ(file.GetCount(), 2);
 
   // A record the buffer cannot build leaves the old one.
   record.refuseWrite = true;

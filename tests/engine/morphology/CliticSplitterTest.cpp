@@ -118,7 +118,8 @@ TEST(CliticSplitter, SplitsSpanishVerbsWithClitics) {
     word.SetText(CPoolString(c.word));
     CLangString clitic(kLanguageSpanish);
     EXPECT_EQ(SplitClitics(lexicon, entries, word, clitic), c.split);
-    EXPECT_EQ(lexicon.GetCliticPartOfSpeech(), 0);
+    // A split of enclitic pronouns marks them; no split leaves no mark.
+    EXPECT_EQ(lexicon.GetCliticPartOfSpeech(), c.split ? 14 : 0);
     if (c.split) {
       EXPECT_EQ(Text(word), c.stem);
       EXPECT_EQ(Text(clitic), c.clitic);
@@ -253,8 +254,10 @@ TEST(CliticSplitter, SplitsFrenchItalianPortugueseAndGermanWords) {
     EXPECT_EQ(SplitClitics(lexicon, entries, word, clitic), c.split);
     EXPECT_EQ(Text(word), c.result);
     EXPECT_EQ(lexicon.asked, c.asked);
+    // Every split of enclitic pronouns marks them; a German diminutive
+    // ending is no pronoun.
     EXPECT_EQ(lexicon.GetCliticPartOfSpeech(),
-              c.split && c.language == kLanguagePortuguese ? 14 : 0);
+              c.split && c.language != kLanguageGerman ? 14 : 0);
     if (c.split) {
       EXPECT_EQ(Text(clitic), c.clitic);
     }

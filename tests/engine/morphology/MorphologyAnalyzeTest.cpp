@@ -435,6 +435,16 @@ TEST_F(AnalysisTest, AnalysisAsALemmaAndByAFormList) {
   ASSERT_EQ(forms.GetCount(), 2u);
   EXPECT_STREQ(forms.At(0).GetText(), "hablo");
   EXPECT_STREQ(forms.At(1).GetText(), Ansi("habló").c_str());
+
+  // The handle asks its morphology; an empty handle confirms nothing.
+  CPoolStringArray byHandle;
+  CTranslationRef again(1, kLanguageSpanish, kLanguageEnglish);
+  m_dictionary->Lookup(CPoolString("HABLAR"), again);
+  EXPECT_TRUE(m_handle.VerifyReadingsByFormList(Word("hablo"), formList, again, byHandle));
+  EXPECT_EQ(byHandle.GetCount(), 2u);
+  CPoolStringArray none;
+  EXPECT_FALSE(CMorphologyRef().VerifyReadingsByFormList(Word("hablo"), formList, again, none));
+  EXPECT_EQ(none.GetCount(), 0u);
 }
 
 TEST_F(AnalysisTest, LongWordsAndMemoryFailure) {

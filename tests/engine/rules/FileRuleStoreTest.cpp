@@ -132,6 +132,21 @@ TEST_F(FileRuleStoreTest, RulesetNamesComeInKeyOrderAndPaddedKeysAreOne) {
   EXPECT_EQ(store.GetError(), 0);
 }
 
+TEST_F(FileRuleStoreTest, ARuleKeyIsItsFirstFortyCharacters) {
+  CFileRuleStore store("ESGEN", 1000, 1001);
+  ASSERT_EQ(store.AddRulesetName("main", ""), 0);
+  const std::string forty(40, 'k');
+  ASSERT_EQ(store.AddRule("main", (forty + "abcde").c_str(), "x", 10), 0);
+  EXPECT_TRUE(store.HasRule(forty.c_str()));
+  EXPECT_TRUE(store.HasRule((forty + "zz").c_str()));
+  EXPECT_EQ(Text(store.GetRuleSource((forty + "other").c_str())), "x");
+  // Texts that differ only past the 40th character are the same rule.
+  ASSERT_EQ(store.AddRule("main", (forty + "fghij").c_str(), "y", 10), 0);
+  EXPECT_EQ(Text(store.GetRuleSource(forty.c_str())), "y");
+  EXPECT_EQ(Text(store.FindFirstRule("main")), forty);
+  EXPECT_EQ(Text(store.FindNextRule("main", forty.c_str())), "");
+}
+
 TEST_F(FileRuleStoreTest, MissingNamesAndRulesAnswerNone) {
   CFileRuleStore store("ESGEN", 1000, 1001);
   AddTwoRules(store);

@@ -201,12 +201,21 @@ TEST(CRuleFileRecords, WriteRefusesWhatItsFieldCannotHold) {
   image.Write();
   EXPECT_EQ(image.GetError(), kRecordTooLong);
 
-  CRuleSourceRecord source;
-  for (int32_t kind : {-1, 65536}) {
-    source.ClearError();
+  // A kind of more than 16 bits keeps its low 16 bits, in both records.
+  for (const auto& [kind, stored] : {std::pair{65536 + 12, 12}, {0x7FFF0010, 16}, {-1, 65535}}) {
+    CRuleSourceRecord source;
     source.SetKind(kind);
     source.Write();
-    EXPECT_EQ(source.GetError(), kRecordTooLong) << kind;
+    ASSERT_EQ(source.GetError(), 0) << kind;
+    CRuleSourceRecord readSource;
+    Load(readSource, Bytes(source.GetData(), source.GetData() + source.GetLength()));
+    EXPECT_EQ(readSource.GetKind(), stored) << kind;
+    CRuleImageRecord kindImage;
+    kindImage.SetKind(kind);
+    kindImage.SetCompileCode(101);
+    kindImage.Write();
+    ASSERT_EQ(kindImage.GetError(), 0) << kind;
+    EXPECT_EQ(kindImage.GetData()[0] | kindImage.GetData()[1] << 8, stored) << kind;
   }
 
   CKeyedRuleRecord list;

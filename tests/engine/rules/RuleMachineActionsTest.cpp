@@ -195,8 +195,7 @@ protected:
     machine = CRuleMachineRef::Create(CLexiconRef(NewObject<CRecordingLexicon>(kLanguageEnglish)),
                                       CLexiconRef(NewObject<CRecordingLexicon>(targetLanguage)),
                                       &context, &cache, &keyed);
-    if (lookups != nullptr)
-      machine->SetLookupList(lookups);
+    machine->SetLookupList(lookups);
     return machine.RunRuleset(&store, CPoolString(name), root, false);
   }
   void Put(const char* name, CRuleAssembler& code, uint8_t kind = kKindProcedure) {
@@ -213,7 +212,7 @@ protected:
   CContextRef context;
   CNodeRef root;
   CRuleMachineRef machine;
-  CLookupList* lookups = nullptr;
+  CLookupListRef lookups;
   int32_t targetLanguage = kLanguageSpanish;
 
 private:
@@ -458,19 +457,39 @@ TEST_F(RuleActionsTest, KeyedRulesRunOncePerKeyInReverseOrderOfCollection) {
   }
 }
 
-TEST_F(RuleActionsTest, AKeyedRuleWithoutImageEndsTheRunWithItsError) {
+TEST_F(RuleActionsTest, AKeyedFrameThatCannotBeBuiltEndsTheRunWithTheFirstFailure) {
   ProbeOf(root.GetChild(2)).keys = {"house"};
-  store.lists["house"] = {{CPoolString("r1"), 2}, {CPoolString("missing"), 2}};
   PutMark(store, "r1");
-  CRuleAssembler main;
-  EMIT(main, kOpCallKeyedRules, {W(2)});
-  EMIT(main, kOpPushConstant, {W(main.Str("after"))});
-  EMIT(main, kOpSetSynthAttr, {W(0), W(1)});
-  Put("main", main);
-  EXPECT_FALSE(Run());
-  EXPECT_EQ(Error(), kerr::kNoRuleset);
-  EXPECT_TRUE(Marks().empty());
-  EXPECT_EQ(g_messages, (Strings{"Ruleset not found: missing"}));
+  // A rule of a kind no frame serves.
+  CRuleAssembler odd;
+  ASSERT_TRUE(odd.Emit(kOpReturn));
+  store.Put("odd", odd.Image(11, "odd"));
+  struct Case {
+    Strings rules;
+    int32_t error;
+    Strings messages;
+  };
+  const Case cases[] = {
+      {{"r1", "missing"}, kerr::kNoRuleset, {"Ruleset not found: missing"}},
+      {{"odd", "missing"}, kerr::kNoFrame, {"not supported yet!", "Ruleset not found: missing"}},
+      {{"missing", "odd"}, kerr::kNoRuleset, {"Ruleset not found: missing", "not supported yet!"}},
+  };
+  for (const Case& c : cases) {
+    g_sets.clear();
+    g_messages.clear();
+    store.lists["house"].clear();
+    for (const std::string& rule : c.rules)
+      store.lists["house"].push_back({CPoolString(rule.c_str()), 2});
+    CRuleAssembler main;
+    EMIT(main, kOpCallKeyedRules, {W(2)});
+    EMIT(main, kOpPushConstant, {W(main.Str("after"))});
+    EMIT(main, kOpSetSynthAttr, {W(0), W(1)});
+    Put("main", main);
+    EXPECT_FALSE(Run()) << c.rules[0];
+    EXPECT_EQ(Error(), c.error) << c.rules[0];
+    EXPECT_TRUE(Marks().empty()) << c.rules[0];
+    EXPECT_EQ(g_messages, c.messages) << c.rules[0];
+  }
 }
 
 // --- Intrinsics ---
@@ -678,8 +697,7 @@ TEST_F(RuleActionsTest, ThePhraseStageMergesTheLongestMatchingPhraseIntoOneWordN
       root.AppendChild(node);
     }
     root.AppendChild(Probe("E", kNodeEnd));
-    CTestLookupList list(c.phrases);
-    lookups = &list;
+    lookups = CLookupListRef(NewObject<CTestLookupList>(c.phrases));
     CRuleAssembler main;
     ASSERT_TRUE(main.Emit(kOpCallKeyedRules, {W(6)}));
     Put("main", main);
@@ -697,7 +715,7 @@ TEST_F(RuleActionsTest, ThePhraseStageMergesTheLongestMatchingPhraseIntoOneWordN
       EXPECT_EQ(made.GetSynthAttr(CNodePath(), 66).ToInt(), 1008) << c.what;
     }
     machine.Release();
-    lookups = nullptr;
+    lookups.Release();
   }
 }
 
