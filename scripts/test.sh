@@ -13,3 +13,11 @@ cmake --build "$build" ${BUILD_JOBS:+-j "$BUILD_JOBS"}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+
+# The library called from many threads, under ThreadSanitizer: a build of
+# its own that makes only the test program of the library and what it needs.
+tsan=${TSAN_BUILD_DIR:-build/tsan}
+cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRELON_TSAN=ON -DKESTRELON_WERROR=ON "${launcher[@]}"
+cmake --build "$tsan" ${BUILD_JOBS:+-j "$BUILD_JOBS"} --target engine_api_library_tests
+TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1} \
+  "$tsan"/tests/engine/api/library/engine_api_library_tests --gtest_filter='LibraryThreads.*'

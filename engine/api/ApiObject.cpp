@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/api/ApiCallLock.h"
 #include "engine/api/ApiEngine.h"
 #include "engine/api/ApiTables.h"
 #include "engine/api/DictionaryEntryLookup.h"
@@ -191,11 +192,13 @@ uint32_t CApiObject::CopyWholeName(const CWideString& name, char16_t* text, uint
 // --- Slots 0 to 20 ---
 
 uint32_t CApiObject::Release() {
+  const CApiCallLock lock;
   Destroy(1);
   return KV_DONE;
 }
 
 uint32_t CApiObject::GetVersion(char16_t* text, uint32_t* capacity) {
+  const CApiCallLock lock;
   if (capacity == nullptr)
     return KV_BUFFER_TOO_SMALL;
   if (m_session == -1)
@@ -205,6 +208,7 @@ uint32_t CApiObject::GetVersion(char16_t* text, uint32_t* capacity) {
 }
 
 uint32_t CApiObject::GetLanguageCount(uint32_t* count) {
+  const CApiCallLock lock;
   if (count == nullptr)
     return KV_BUFFER_TOO_SMALL;
   *count = kUiLanguageCount;
@@ -212,6 +216,7 @@ uint32_t CApiObject::GetLanguageCount(uint32_t* count) {
 }
 
 uint32_t CApiObject::GetLanguagePairCount(uint32_t* count) {
+  const CApiCallLock lock;
   if (count == nullptr)
     return KV_BUFFER_TOO_SMALL;
   *count = GetDirectionTableCount();
@@ -219,6 +224,7 @@ uint32_t CApiObject::GetLanguagePairCount(uint32_t* count) {
 }
 
 uint32_t CApiObject::GetPartOfSpeechCount(uint32_t* count) {
+  const CApiCallLock lock;
   if (count == nullptr)
     return KV_BUFFER_TOO_SMALL;
   if (!HasDirection())
@@ -228,6 +234,7 @@ uint32_t CApiObject::GetPartOfSpeechCount(uint32_t* count) {
 }
 
 uint32_t CApiObject::GetDictionaryCount(uint32_t kind, uint32_t* count) {
+  const CApiCallLock lock;
   if (count == nullptr)
     return KV_BUFFER_TOO_SMALL;
   *count = 0;
@@ -248,6 +255,7 @@ uint32_t CApiObject::GetDictionaryCount(uint32_t kind, uint32_t* count) {
 }
 
 uint32_t CApiObject::GetOptionCount(uint32_t* count) {
+  const CApiCallLock lock;
   if (count == nullptr)
     return KV_BUFFER_TOO_SMALL;
   *count = 0;
@@ -260,6 +268,7 @@ uint32_t CApiObject::GetOptionCount(uint32_t* count) {
 }
 
 uint32_t CApiObject::GetOptionValueCount(uint32_t option, uint32_t* count) {
+  const CApiCallLock lock;
   if (count == nullptr)
     return KV_BUFFER_TOO_SMALL;
   *count = 0;
@@ -273,6 +282,7 @@ uint32_t CApiObject::GetOptionValueCount(uint32_t option, uint32_t* count) {
 }
 
 uint32_t CApiObject::GetLanguages(uint32_t* ids, uint32_t* capacity) {
+  const CApiCallLock lock;
   if (capacity == nullptr)
     return KV_BUFFER_TOO_SMALL;
   return CopyDwords(kUiLanguages, kUiLanguageCount, ids, *capacity) == 0 ? KV_BUFFER_TOO_SMALL
@@ -280,6 +290,7 @@ uint32_t CApiObject::GetLanguages(uint32_t* ids, uint32_t* capacity) {
 }
 
 uint32_t CApiObject::GetLanguagePairs(uint32_t* ids, uint32_t* capacity) {
+  const CApiCallLock lock;
   if (capacity == nullptr)
     return KV_BUFFER_TOO_SMALL;
   return CopyDwords(GetDirectionTable(), 2 * GetDirectionTableCount(), ids, *capacity) == 0
@@ -288,6 +299,7 @@ uint32_t CApiObject::GetLanguagePairs(uint32_t* ids, uint32_t* capacity) {
 }
 
 uint32_t CApiObject::GetPartsOfSpeech(uint32_t* codes, uint32_t* capacity) {
+  const CApiCallLock lock;
   if (capacity == nullptr)
     return KV_BUFFER_TOO_SMALL;
   if (!HasDirection())
@@ -298,6 +310,7 @@ uint32_t CApiObject::GetPartsOfSpeech(uint32_t* codes, uint32_t* capacity) {
 }
 
 uint32_t CApiObject::GetDictionaries(uint32_t kind, uint32_t* indexes, uint32_t* capacity) {
+  const CApiCallLock lock;
   if (capacity == nullptr)
     return KV_BUFFER_TOO_SMALL;
   if (!HasDirection())
@@ -316,6 +329,7 @@ uint32_t CApiObject::GetDictionaries(uint32_t kind, uint32_t* indexes, uint32_t*
 }
 
 uint32_t CApiObject::GetOptions(uint32_t* indexes, uint32_t* capacity) {
+  const CApiCallLock lock;
   if (capacity == nullptr)
     return KV_BUFFER_TOO_SMALL;
   if (!HasDirection())
@@ -328,6 +342,7 @@ uint32_t CApiObject::GetOptions(uint32_t* indexes, uint32_t* capacity) {
 }
 
 uint32_t CApiObject::GetOptionValues(uint32_t option, uint32_t* indexes, uint32_t* capacity) {
+  const CApiCallLock lock;
   if (capacity == nullptr)
     return KV_BUFFER_TOO_SMALL;
   uint32_t count = 0;
@@ -339,6 +354,7 @@ uint32_t CApiObject::GetOptionValues(uint32_t option, uint32_t* indexes, uint32_
 
 uint32_t CApiObject::GetLanguageName(uint32_t uiLanguage, uint32_t language, char16_t* text,
                                      uint32_t* capacity) {
+  const CApiCallLock lock;
   if (capacity == nullptr)
     return KV_BUFFER_TOO_SMALL;
   if (!IsSupportedUiLangId(uiLanguage))
@@ -353,6 +369,7 @@ uint32_t CApiObject::GetLanguageName(uint32_t uiLanguage, uint32_t language, cha
 
 uint32_t CApiObject::GetPartOfSpeechName(uint32_t uiLanguage, uint32_t code, char16_t* text,
                                          uint32_t* capacity) {
+  const CApiCallLock lock;
   if (capacity == nullptr)
     return KV_BUFFER_TOO_SMALL;
   if (!HasDirection())
@@ -376,6 +393,7 @@ uint32_t CApiObject::GetPartOfSpeechName(uint32_t uiLanguage, uint32_t code, cha
 
 uint32_t CApiObject::GetDictionaryName(uint32_t uiLanguage, uint32_t nameIndex, char16_t* text,
                                        uint32_t* capacity) {
+  const CApiCallLock lock;
   if (capacity == nullptr)
     return KV_BUFFER_TOO_SMALL;
   if (!HasDirection())
@@ -403,6 +421,7 @@ uint32_t CApiObject::GetDictionaryName(uint32_t uiLanguage, uint32_t nameIndex, 
 // status for the next operation to trip on.
 uint32_t CApiObject::GetOptionName(uint32_t uiLanguage, uint32_t option, char16_t* text,
                                    uint32_t* capacity) {
+  const CApiCallLock lock;
   if (capacity == nullptr)
     return KV_BUFFER_TOO_SMALL;
   if (!HasDirection())
@@ -420,6 +439,7 @@ uint32_t CApiObject::GetOptionName(uint32_t uiLanguage, uint32_t option, char16_
 
 uint32_t CApiObject::GetOptionValueName(uint32_t uiLanguage, uint32_t option, uint32_t value,
                                         char16_t* text, uint32_t* capacity) {
+  const CApiCallLock lock;
   if (capacity == nullptr)
     return KV_BUFFER_TOO_SMALL;
   if (!HasDirection())
@@ -439,6 +459,7 @@ uint32_t CApiObject::GetOptionValueName(uint32_t uiLanguage, uint32_t option, ui
 }
 
 uint32_t CApiObject::GetLanguagePair(uint32_t* source, uint32_t* target) {
+  const CApiCallLock lock;
   if (source == nullptr || target == nullptr)
     return KV_BUFFER_TOO_SMALL;
   *source = 0;
@@ -451,6 +472,7 @@ uint32_t CApiObject::GetLanguagePair(uint32_t* source, uint32_t* target) {
 }
 
 uint32_t CApiObject::SetLanguagePair(uint32_t source, uint32_t target) {
+  const CApiCallLock lock;
   const uint32_t engineSource = ApiToEngineLanguage(source);
   const uint32_t engineTarget = ApiToEngineLanguage(target);
   if (engineSource == 0 || engineTarget == 0)
@@ -473,6 +495,7 @@ uint32_t CApiObject::SetLanguagePair(uint32_t source, uint32_t target) {
 
 uint32_t CApiObject::SplitSentences(const char16_t* text, uint32_t* positions,
                                     uint32_t* capacity) {
+  const CApiCallLock lock;
   if (text == nullptr || capacity == nullptr)
     return KV_BUFFER_TOO_SMALL;
   if (!HasDirection())
@@ -523,6 +546,7 @@ uint32_t CApiObject::TranslateSegment(const char16_t* text, CWideString& output)
 }
 
 uint32_t CApiObject::TranslateText(const char16_t* text, CWideString& output) {
+  const CApiCallLock lock;
   output.Clear();
   if (text == nullptr)
     return KV_BUFFER_TOO_SMALL;
@@ -582,6 +606,7 @@ uint32_t CApiObject::TranslateText(const char16_t* text, CWideString& output) {
 }
 
 uint32_t CApiObject::Translate(const char16_t* text, char16_t* result, uint32_t* capacity) {
+  const CApiCallLock lock;
   if (text == nullptr || capacity == nullptr)
     return KV_BUFFER_TOO_SMALL;
   if (result != nullptr && *capacity > 0)
@@ -598,6 +623,7 @@ uint32_t CApiObject::Translate(const char16_t* text, char16_t* result, uint32_t*
 // --- Slots 26 to 34 ---
 
 uint32_t CApiObject::GetOptionValue(uint32_t option, uint32_t* value) {
+  const CApiCallLock lock;
   if (value == nullptr)
     return KV_BUFFER_TOO_SMALL;
   if (!HasDirection())
@@ -610,6 +636,7 @@ uint32_t CApiObject::GetOptionValue(uint32_t option, uint32_t* value) {
 }
 
 uint32_t CApiObject::SetOptionValue(uint32_t option, uint32_t value) {
+  const CApiCallLock lock;
   if (!HasDirection())
     return KV_NO_DIRECTION;
   m_engine->SetOptionValue(m_session, static_cast<int32_t>(option), static_cast<int32_t>(value));
@@ -617,6 +644,7 @@ uint32_t CApiObject::SetOptionValue(uint32_t option, uint32_t value) {
 }
 
 uint32_t CApiObject::GetEnabledDictionaries(uint32_t* indexes, uint32_t* capacity) {
+  const CApiCallLock lock;
   if (capacity == nullptr)
     return KV_BUFFER_TOO_SMALL;
   if (!HasDirection())
@@ -640,6 +668,7 @@ uint32_t CApiObject::GetEnabledDictionaries(uint32_t* indexes, uint32_t* capacit
 }
 
 uint32_t CApiObject::SetEnabledDictionaries(const uint32_t* indexes, uint32_t count) {
+  const CApiCallLock lock;
   if (indexes == nullptr && count > 0)
     return KV_BUFFER_TOO_SMALL;
   if (!HasDirection())
@@ -671,6 +700,7 @@ uint32_t CApiObject::Reserved30() { return 1; }
 uint32_t CApiObject::Reserved31() { return 1; }
 
 uint32_t CApiObject::SetProgressCallback(KV_ProgressCallback callback) {
+  const CApiCallLock lock;
   if (!HasDirection())
     return KV_NO_DIRECTION;
   if (m_engine == nullptr)
@@ -682,6 +712,7 @@ uint32_t CApiObject::SetProgressCallback(KV_ProgressCallback callback) {
 uint32_t CApiObject::GetUnknownWords(int32_t*, int32_t) { return 0; }
 
 void CApiObject::Destroy(uint32_t flags) {
+  const CApiCallLock lock;
   if (m_engine != nullptr && m_session != -1)
     m_engine->CloseSession(m_session);
   m_session = -1;
@@ -695,6 +726,7 @@ void CApiObject::Destroy(uint32_t flags) {
 
 uint32_t CApiObject::GetWordPositions(const char16_t* text, uint32_t* positions,
                                       uint32_t* capacity) {
+  const CApiCallLock lock;
   if (!HasDirection())
     return KV_NO_DIRECTION;
   if (text == nullptr || capacity == nullptr)
@@ -711,6 +743,7 @@ uint32_t CApiObject::TranslateWithAlignment(const char16_t* text, char16_t* resu
                                             uint32_t* sourceCapacity, uint32_t* targetPositions,
                                             uint32_t* targetCapacity, uint32_t* links,
                                             uint32_t* linkCapacity) {
+  const CApiCallLock lock;
   if (HasDirection() && (text == nullptr || result == nullptr || capacity == nullptr))
     return KV_BUFFER_TOO_SMALL;
   CObjectAlignmentSlots slots(*this);
@@ -721,6 +754,7 @@ uint32_t CApiObject::TranslateWithAlignment(const char16_t* text, char16_t* resu
 
 uint32_t CApiObject::LookupDictionaryEntry(const char16_t* query, char16_t* result,
                                            uint32_t* capacity) {
+  const CApiCallLock lock;
   if (!HasDirection())
     return KV_NO_DIRECTION;
   if (capacity == nullptr)
@@ -730,6 +764,7 @@ uint32_t CApiObject::LookupDictionaryEntry(const char16_t* query, char16_t* resu
 }
 
 void CApiObject::SplitWords(void* wordList, const char* text) {
+  const CApiCallLock lock;
   if (wordList == nullptr || m_engine == nullptr || m_session < 0)
     return;
   CPoolString open;
@@ -746,6 +781,7 @@ uint32_t CApiObject::TranslateSentenceWithAlignment(
     const char16_t* text, char16_t* result, uint32_t* capacity, uint32_t* sourcePositions,
     uint32_t* sourceCapacity, uint32_t* targetPositions, uint32_t* targetCapacity, uint32_t* links,
     uint32_t* linkCapacity, uint32_t*, uint32_t*, uint32_t*) {
+  const CApiCallLock lock;
   if (!HasDirection())
     return KV_NO_DIRECTION;
   if (text == nullptr)

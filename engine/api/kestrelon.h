@@ -8,7 +8,20 @@
  * 0, 3 (no engine) or 6 (unknown kind). The API object's operations answer
  * the codes listed under KV_Result. Capacities go in and out: in characters
  * (the NUL counted) for text, in 32-bit words for lists; on the way out a
- * capacity is the size that the whole data needs. */
+ * capacity is the size that the whole data needs.
+ *
+ * Threads: any number of threads may call the library at once. Every
+ * exported function and every operation of an API object takes one lock
+ * of the library for the whole call, so calls run one after another. The
+ * KV_ functions share one API object and one result: a KV_Translate
+ * result stays valid until the next KV_Translate or KV_Free of any thread,
+ * and KV_SetLangPair changes the direction for every thread; threads that
+ * translate in different directions use API objects of their own. The
+ * progress callback runs on the calling thread, holding the lock.
+ *
+ * KV_Translate: length 0 is an empty text, answered 0 with an empty
+ * result (*resultLength 1). On failure *result is null and
+ * *resultLength 0. */
 #ifndef KESTRELON_KESTRELON_H
 #define KESTRELON_KESTRELON_H
 

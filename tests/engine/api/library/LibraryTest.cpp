@@ -84,8 +84,9 @@ TEST_F(LoadedLibrary, ExportEdgeCases) {
   char16_t* result = reinterpret_cast<char16_t*>(this);
   int32_t length = -4;
   EXPECT_EQ(translate(u"abc", 0, &result, &length), 0);
-  EXPECT_EQ(length, -4);
+  EXPECT_EQ(length, 1) << "an empty text has an empty translation";
   EXPECT_EQ(translate(u"", 1, &result, &length), 1);
+  EXPECT_EQ(result, nullptr);
   EXPECT_EQ(length, 0);
   EXPECT_EQ(translate(u"abc", -3, &result, &length), 1);
   EXPECT_EQ(release(), 0) << "no result to free";
