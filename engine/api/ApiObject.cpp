@@ -16,6 +16,15 @@ namespace {
 
 constexpr uint32_t kSentenceTableWords = 2 * kMaxSentences;
 
+// A call that met a refused allocation anywhere fails with 17, even where
+// the engine went on without what it could not have: what it answers then
+// may lack a word or a sentence.
+uint32_t UnlessMemoryRefused(unsigned long refusalsBefore, uint32_t code) {
+  if (code == KV_DONE && GetAllocationFailureCount() != refusalsBefore)
+    return KV_OUT_OF_MEMORY;
+  return code;
+}
+
 // The work areas of one translation, in a private heap that goes with the
 // object on every way out.
 class CTranslationAreas {
@@ -547,6 +556,7 @@ uint32_t CApiObject::TranslateSegment(const char16_t* text, CWideString& output)
 
 uint32_t CApiObject::TranslateText(const char16_t* text, CWideString& output) {
   const CApiCallLock lock;
+  const unsigned long refusals = GetAllocationFailureCount();
   output.Clear();
   if (text == nullptr)
     return KV_BUFFER_TOO_SMALL;
@@ -602,6 +612,10 @@ uint32_t CApiObject::TranslateText(const char16_t* text, CWideString& output) {
   output = CWideString(areas.output);
   if (output.GetLength() != static_cast<int32_t>(used))
     return KV_OUT_OF_MEMORY;
+  if (UnlessMemoryRefused(refusals, KV_DONE) != KV_DONE) {
+    output.Clear();
+    return KV_OUT_OF_MEMORY;
+  }
   return KV_DONE;
 }
 
@@ -727,6 +741,7 @@ void CApiObject::Destroy(uint32_t flags) {
 uint32_t CApiObject::GetWordPositions(const char16_t* text, uint32_t* positions,
                                       uint32_t* capacity) {
   const CApiCallLock lock;
+  const unsigned long refusals = GetAllocationFailureCount();
   if (!HasDirection())
     return KV_NO_DIRECTION;
   if (text == nullptr || capacity == nullptr)
@@ -735,7 +750,7 @@ uint32_t CApiObject::GetWordPositions(const char16_t* text, uint32_t* positions,
   const CStringPairListRef words = m_engine->BuildInputWords(m_session, WideToPoolString(wide));
   if (TakeStatus() != 0)
     return KV_SESSION_ERROR_19;
-  return DeliverWordPositions(wide, words, positions, capacity);
+  return UnlessMemoryRefused(refusals, DeliverWordPositions(wide, words, positions, capacity));
 }
 
 uint32_t CApiObject::TranslateWithAlignment(const char16_t* text, char16_t* result,
@@ -755,12 +770,14 @@ uint32_t CApiObject::TranslateWithAlignment(const char16_t* text, char16_t* resu
 uint32_t CApiObject::LookupDictionaryEntry(const char16_t* query, char16_t* result,
                                            uint32_t* capacity) {
   const CApiCallLock lock;
+  const unsigned long refusals = GetAllocationFailureCount();
   if (!HasDirection())
     return KV_NO_DIRECTION;
   if (capacity == nullptr)
     return KV_BUFFER_TOO_SMALL;
   CSessionEntrySource source(*m_engine, m_session);
-  return CDictionaryEntryLookup::Lookup(source, query, result, capacity);
+  return UnlessMemoryRefused(refusals,
+                             CDictionaryEntryLookup::Lookup(source, query, result, capacity));
 }
 
 void CApiObject::SplitWords(void* wordList, const char* text) {
