@@ -6,6 +6,7 @@
 #include "engine/api/ApiEngine.h"
 #include "engine/api/ApiObject.h"
 #include "engine/api/ApiTables.h"
+#include "engine/base/Diagnostics.h"
 #include "engine/base/FileSystem.h"
 #include "platform/Heap.h"
 
@@ -67,6 +68,56 @@ uint32_t BoundedLength(const char16_t* text, int32_t length) {
 
 }  // namespace
 
+namespace {
+
+// What the engine reported while it started (the files it could not read,
+// and why), kept for the host: one message a line, the first
+// kStartMessageChars characters.
+constexpr uint32_t kStartMessageChars = 4096;
+char g_startMessages[kStartMessageChars + 1] = {};
+uint32_t g_startMessageLength = 0;
+
+void KeepStartMessage(const char* text) {
+  // A file reported again (each direction opens its dictionaries) is kept once.
+  const size_t size = std::strlen(text);
+  for (const char* line = g_startMessages; *line != 0;) {
+    const char* end = std::strchr(line, '\n');
+    const size_t length = end != nullptr ? static_cast<size_t>(end - line) : std::strlen(line);
+    if (length == size && std::memcmp(line, text, size) == 0)
+      return;
+    line += length + (end != nullptr ? 1 : 0);
+  }
+  for (const char* c = text; *c != 0 && g_startMessageLength < kStartMessageChars; ++c)
+    g_startMessages[g_startMessageLength++] = *c;
+  if (g_startMessageLength < kStartMessageChars)
+    g_startMessages[g_startMessageLength++] = '\n';
+  g_startMessages[g_startMessageLength] = 0;
+}
+
+// Keeps the messages of one start, unless the host installed a handler of
+// its own, which then receives them as before.
+class CStartMessages {
+public:
+  CStartMessages() {
+    g_startMessageLength = 0;
+    g_startMessages[0] = 0;
+    m_previous = SetMessageHandler(&KeepStartMessage);
+    if (m_previous != nullptr)
+      SetMessageHandler(m_previous);
+  }
+  ~CStartMessages() {
+    if (m_previous == nullptr)
+      SetMessageHandler(nullptr);
+  }
+  CStartMessages(const CStartMessages&) = delete;
+  CStartMessages& operator=(const CStartMessages&) = delete;
+
+private:
+  MessageHandler m_previous = nullptr;
+};
+
+}  // namespace
+
 void SetApiEngineFactory(ApiEngineFactory factory) { g_factory = factory; }
 CApiEngine* GetLibraryEngine() { return g_engine; }
 
@@ -92,6 +143,7 @@ extern "C" int32_t CreateMTobject(void** object, int32_t kind) {
   if (kind == KV_KIND_ENGINE) {
     if (g_engine != nullptr)
       return 0;
+    const CStartMessages messages;
     g_engine = g_factory != nullptr ? g_factory() : CreateLibraryEngine();
     if (g_engine == nullptr)
       return 0;
@@ -160,6 +212,21 @@ extern "C" int32_t KV_SetLangPair(int32_t direction) {
   const uint32_t target = 2 * static_cast<uint32_t>(direction) + 1 < g_pairWordCount
                               ? g_pairs[2 * direction + 1] : 0;
   return g_object->SetLanguagePair(source, target) == KV_DONE ? 0 : 1;
+}
+
+extern "C" int32_t KV_GetStartMessages(char16_t* text, int32_t capacity) {
+  const CApiCallLock lock;
+  const auto needed = static_cast<int32_t>(g_startMessageLength) + 1;
+  if (text == nullptr || capacity < needed)
+    return needed;
+  // The messages are Windows-1252; their UTF-16 is the same code for the
+  // ASCII of file names and reasons, and the table's for the rest.
+  const CWideString wide(g_startMessages);
+  const int32_t length = wide.GetLength() < capacity ? wide.GetLength() : capacity - 1;
+  for (int32_t i = 0; i < length; ++i)
+    text[i] = wide.GetText()[i];
+  text[length] = 0;
+  return needed;
 }
 
 // The whole translation comes back however long it is: the block is sized

@@ -1,4 +1,4 @@
-/* The engine library's public interface: six exported functions and the
+/* The engine library's public interface: seven exported functions and the
  * API object they hand out. Text is UTF-16 (char16_t; wchar_t is 32 bits
  * here), NUL-terminated. Hosts load the library by file name and bind the
  * functions by name; the *Fn types below are their signatures.
@@ -65,6 +65,11 @@ int32_t KV_Translate(const char16_t* text, int32_t length, char16_t** result,
                      int32_t* resultLength);
 int32_t KV_Free(void);
 int32_t KV_GetUnknownWords(int32_t* positions, int32_t capacity);
+/* What the engine reported when it last started (the data files it could
+ * not read and why), one message a line, as a NUL-terminated text. Answers
+ * the characters needed, NUL counted; writes the text only when
+ * `capacity` holds them all. Empty (1) after a start without complaint. */
+int32_t KV_GetStartMessages(char16_t* text, int32_t capacity);
 
 typedef int32_t (*CreateMTobjectFn)(void** object, int32_t kind);
 typedef int32_t (*KV_InitFn)(KV_ProgressCallback callback);
@@ -73,6 +78,7 @@ typedef int32_t (*KV_TranslateFn)(const char16_t* text, int32_t length, char16_t
                                   int32_t* resultLength);
 typedef int32_t (*KV_FreeFn)(void);
 typedef int32_t (*KV_GetUnknownWordsFn)(int32_t* positions, int32_t capacity);
+typedef int32_t (*KV_GetStartMessagesFn)(char16_t* text, int32_t capacity);
 
 #ifdef __cplusplus
 }

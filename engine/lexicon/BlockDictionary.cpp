@@ -61,6 +61,13 @@ CBlockDictionary::CBlockDictionary(int32_t sourceLanguage, int32_t targetLanguag
     SetError(m_index->TakeError());
     return;
   }
+  // The word-form index is built with the dictionary: one that is missing
+  // or damaged (its reader has reported it by name) refuses the dictionary,
+  // which would otherwise know no inflected form.
+  if (m_index->GetReader() == nullptr || !m_index->GetReader()->IsOpen()) {
+    SetError(kblk::kNoFormIndex);
+    return;
+  }
   m_record.SetVersion(m_reader->GetVersion());
   TakeReaderError();
   if (GetError() == 0)

@@ -138,6 +138,24 @@ int main(int argc, char** argv) {
   if (engine.init(Progress) == 0) {
     std::cerr << "kvtranslate: the engine did not start from the data folder "
               << (folder == "/" ? "" : folder) << "/DATA\n";
+    // Why, as the engine reported it (a library without the function says
+    // nothing more).
+    auto messages = reinterpret_cast<KV_GetStartMessagesFn>(
+        GetProcAddress(module, "KV_GetStartMessages"));
+    if (messages != nullptr) {
+      std::u16string text(static_cast<size_t>(messages(nullptr, 0)), u'\0');
+      messages(text.data(), static_cast<int32_t>(text.size()));
+      text.resize(std::char_traits<char16_t>::length(text.c_str()));
+      size_t start = 0;
+      while (start < text.size()) {
+        size_t end = text.find(u'\n', start);
+        if (end == std::u16string::npos)
+          end = text.size();
+        if (end > start)
+          std::cerr << "kvtranslate: " << EncodeUtf8(text.substr(start, end - start)) << "\n";
+        start = end + 1;
+      }
+    }
     return 3;
   }
   if (engine.setLangPair(direction) != 0) {

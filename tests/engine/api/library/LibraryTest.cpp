@@ -26,11 +26,11 @@ int32_t Progress(int32_t percent) {
   return 0;
 }
 
-TEST(Library, ExportsTheSixNamesAndNoOther) {
+TEST(Library, ExportsTheSevenNamesAndNoOther) {
   HMODULE library = LoadLibraryW(LibraryFile().c_str());
   ASSERT_NE(library, nullptr) << KESTRELON_LIBRARY_FILE;
   for (const char* name : {"CreateMTobject", "KV_Init", "KV_Translate", "KV_SetLangPair",
-                           "KV_Free", "KV_GetUnknownWords"})
+                           "KV_Free", "KV_GetUnknownWords", "KV_GetStartMessages"})
     EXPECT_NE(GetProcAddress(library, name), nullptr) << name;
   for (const char* name : {"DllMain", "_Z7DllMainPvjS_", "_Z14BuildApiCachesR10CApiEngine",
                            "_Z13FreeApiCachesv", "HeapAlloc", "_Z9HeapAllocPvjm"})
@@ -91,6 +91,11 @@ TEST_F(LoadedLibrary, ExportEdgeCases) {
   EXPECT_EQ(translate(u"abc", -3, &result, &length), 1);
   EXPECT_EQ(release(), 0) << "no result to free";
   EXPECT_EQ(unknownWords(nullptr, 0), 0);
+  auto startMessages = Bind<KV_GetStartMessagesFn>(library, "KV_GetStartMessages");
+  ASSERT_NE(startMessages, nullptr);
+  char16_t messages[4] = {u'#', u'#', u'#', u'#'};
+  EXPECT_EQ(startMessages(messages, 4), 1) << "the tiny data start without complaint";
+  EXPECT_EQ(messages[0], 0);
   void* object = this;
   EXPECT_EQ(create(&object, 3), 6);
   EXPECT_EQ(object, nullptr);
