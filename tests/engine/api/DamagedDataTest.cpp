@@ -131,4 +131,32 @@ TEST_F(DamagedDataTest, EachDamageIsRefusedOrChangesNothing) {
   }
 }
 
+// The user dictionary, the one file written at run time: damaged, it is
+// set aside under a new name and the engine starts with an empty one.
+TEST_F(DamagedDataTest, ADamagedUserDictionaryIsSetAsideAndTheEngineStarts) {
+  const std::vector<std::u16string> undamaged = Translations();
+  for (Damage damage : {Damage::kEmpty, Damage::kCut, Damage::kZeroed, Damage::kFlipped}) {
+    SCOPED_TRACE(NameOf(damage));
+    TearDown();
+    SetUp();
+    Spoil("ESUSER.CDS", damage);
+    const auto size = std::filesystem::file_size(Data("ESUSER.CDS"));
+    EXPECT_EQ(Translations(), undamaged);
+    if (g_messages.find("ESUSER.CDS could not be read") == std::string::npos)
+      continue;  // it still opened
+    EXPECT_NE(g_messages.find("kept as "), std::string::npos) << g_messages;
+    ASSERT_TRUE(std::filesystem::exists(Data("ESUSER.CDS.damaged")));
+    EXPECT_EQ(std::filesystem::file_size(Data("ESUSER.CDS.damaged")), size);
+    EXPECT_FALSE(std::filesystem::exists(Data("ESUSER.CDS")) &&
+                 std::filesystem::file_size(Data("ESUSER.CDS")) == size);
+  }
+  // A second damaged one takes the next name.
+  TearDown();
+  SetUp();
+  std::ofstream(Data("ESUSER.CDS.damaged")) << "earlier";
+  Spoil("ESUSER.CDS", Damage::kZeroed);
+  EXPECT_EQ(Translations(), undamaged);
+  EXPECT_TRUE(std::filesystem::exists(Data("ESUSER.CDS.damaged02")));
+}
+
 }  // namespace
