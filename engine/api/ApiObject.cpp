@@ -6,6 +6,7 @@
 #include "engine/api/ApiEngine.h"
 #include "engine/api/ApiTables.h"
 #include "engine/api/DictionaryEntryLookup.h"
+#include "engine/api/ForeignText.h"
 #include "engine/api/SentenceSplitter.h"
 #include "engine/api/WordAlignment.h"
 #include "engine/base/PoolString.h"
@@ -556,10 +557,28 @@ uint32_t CApiObject::TranslateSegment(const char16_t* text, CWideString& output)
 
 uint32_t CApiObject::TranslateText(const char16_t* text, CWideString& output) {
   const CApiCallLock lock;
-  const unsigned long refusals = GetAllocationFailureCount();
   output.Clear();
   if (text == nullptr)
     return KV_BUFFER_TOO_SMALL;
+  CForeignText foreign;
+  if (!foreign.Substitute(text))
+    return KV_OUT_OF_MEMORY;
+  if (!foreign.HasRuns())
+    return TranslateHeldText(text, output);
+  CWideString translated;
+  const uint32_t code = TranslateHeldText(foreign.GetText(), translated);
+  if (code != KV_DONE)
+    return code;
+  if (!foreign.Restore(translated, output)) {
+    output.Clear();
+    return KV_OUT_OF_MEMORY;
+  }
+  return KV_DONE;
+}
+
+uint32_t CApiObject::TranslateHeldText(const char16_t* text, CWideString& output) {
+  const unsigned long refusals = GetAllocationFailureCount();
+  output.Clear();
   CTranslationAreas areas;
   if (!areas.IsComplete())
     return KV_OUT_OF_MEMORY;

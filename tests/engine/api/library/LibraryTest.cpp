@@ -168,6 +168,12 @@ TEST_F(LoadedLibrary, TranslatesTheTinyDataSetBothWays) {
       {0, u"The house.\r\n\r\nThe house.", u"La casa.\r\n\r\nLa casa."},
       {1, u"la casa blanca", u"the white house"},
       {1, u"la casa", u"the house"},
+      // Characters outside the code page come out as they went in, never
+      // read as punctuation; an input U+2020 is no unknown-word mark.
+      {0, u"The house \u0414\u043e\u043c is big.",
+       u"La casa \u0414\u043e\u043c \u2020is\u2020 \u2020big\u2020."},
+      {1, u"la casa \u5927\u304d\u3044.", u"the house \u5927\u304d\u3044."},
+      {0, u"the house\u2020", u"la casa \u2020"},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(setLangPair(c.direction), 0);
