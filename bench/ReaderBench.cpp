@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/api/LanguageDefinition.h"
+#include "engine/api/OutputText.h"
 #include "engine/api/WordAlignment.h"
 #include "engine/base/AttrBitSet.h"
 #include "engine/base/FileSystem.h"
@@ -234,5 +235,31 @@ void BM_WordPositionsOfALongText(benchmark::State& state) {
   Finish(state, text.size());
 }
 BENCHMARK(BM_WordPositionsOfALongText)->Arg(8000)->Arg(16000)->Arg(32000)->Complexity();
+
+// The output text of a sentence of many words, one in ten unknown.
+void BM_OutputTextOfManyWords(benchmark::State& state) {
+  CStringPairListRef words;
+  for (int64_t i = 0; i < state.range(0); ++i)
+    words.AppendPair(CPoolString(i % 5 == 0 ? "," : "casa"), CPoolString());
+  CContextRef context;
+  CContractTable table;
+  table.AddWords(words);
+  context.SetTargetContractions(table);
+  for (uint32_t k = 0; k < words.GetCount(); ++k) {
+    CLexItemRef item;
+    item.SetSecondIndex(static_cast<int32_t>(k));
+    item.SetUnknownWord(k % 10 == 3);
+    context.SetItem(k, item);
+  }
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const CPoolString text =
+        AssembleOutputText(words, context, CPoolString("["), CPoolString("]"), false);
+    bytes = text.GetLength();
+    benchmark::DoNotOptimize(bytes);
+  }
+  Finish(state, bytes);
+}
+BENCHMARK(BM_OutputTextOfManyWords)->Arg(2000)->Arg(4000)->Arg(8000)->Complexity();
 
 }  // namespace
