@@ -20,6 +20,7 @@
 #include "engine/base/PoolString.h"
 #include "engine/base/ValueTable.h"
 #include "engine/base/WideString.h"
+#include "engine/compiler/RuleSourceSet.h"
 #include "engine/lexicon/EntryRecord.h"
 #include "engine/model/AttrValueNames.h"
 #include "engine/model/ContractTable.h"
@@ -261,5 +262,20 @@ void BM_OutputTextOfManyWords(benchmark::State& state) {
   Finish(state, bytes);
 }
 BENCHMARK(BM_OutputTextOfManyWords)->Arg(2000)->Arg(4000)->Arg(8000)->Complexity();
+
+// A rule source file of many sections (read, not compiled).
+void BM_RuleSourcesOfManySections(benchmark::State& state) {
+  std::string text;
+  for (int64_t i = 0; i < state.range(0); ++i)
+    text += "@rule R" + std::to_string(i) + " Procedure\n  <HasAttr Noun> ==> ;\n";
+  const CPoolString source(text.c_str());
+  for (auto _ : state) {
+    CRuleSourceSet sources;
+    benchmark::DoNotOptimize(sources.AddSource(CPoolString("bench.rul"), CPoolString("main"),
+                                               source));
+  }
+  Finish(state, text.size());
+}
+BENCHMARK(BM_RuleSourcesOfManySections)->Arg(4000)->Arg(8000)->Arg(16000)->Complexity();
 
 }  // namespace
