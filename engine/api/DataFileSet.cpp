@@ -6,6 +6,7 @@
 #include "engine/base/Diagnostics.h"
 #include "engine/base/Errors.h"
 #include "engine/base/FileSystem.h"
+#include "engine/base/LanguageNumbers.h"
 #include "engine/base/LexArchive.h"
 #include "engine/base/StringSet.h"
 #include "engine/base/WideString.h"
@@ -309,6 +310,23 @@ int32_t CDataFileSet::LoadLanguagePair(int32_t firstLanguage, int32_t secondLang
                     sound(pair.m_forwardLexicon) && sound(pair.m_reverseLexicon) &&
                     forwardOptions.HasBody() && forwardOptions.GetError() == 0 &&
                     reverseOptions.HasBody() && reverseOptions.GetError() == 0;
+  if (!kept) {
+    // The dictionaries name themselves; the rule files and option files
+    // that refused the pair are named here.
+    auto report = [](CPoolString name) {
+      FileResolvePath(kAreaData, name);
+      ReportMessage((CPoolString("Error reading ") + name).GetText());
+    };
+    const bool englishFirst = firstLanguage == kLanguageEnglish;
+    if (pair.m_forwardPass == nullptr || pair.m_forwardPass->GetError() != 0)
+      report(CPoolString(englishFirst ? "engspa.RUL" : "spaeng.RUL"));
+    if (pair.m_reversePass == nullptr || pair.m_reversePass->GetError() != 0)
+      report(CPoolString(englishFirst ? "spaeng.RUL" : "engspa.RUL"));
+    if (!forwardOptions.HasBody() || forwardOptions.GetError() != 0)
+      report(CPoolString(forward) + ".bop");
+    if (!reverseOptions.HasBody() || reverseOptions.GetError() != 0)
+      report(CPoolString(reverse) + ".bop");
+  }
   if (kept && m_pairs.Append(pair)) {
     // The set's copy owns the passes now.
     pair.m_forwardPass = nullptr;

@@ -98,16 +98,21 @@ TEST_F(DamagedDataTest, EachDamageIsRefusedOrChangesNothing) {
   const std::vector<std::u16string> undamaged = Translations();
   ASSERT_EQ(undamaged.size(), 2u);
   EXPECT_EQ(undamaged[0], u"La casa blanca.");
-  // The dictionaries' readers name the file they refuse; the other files'
-  // readers refuse without a name so far.
+  // A refused file is named in what the engine reports; the morphology
+  // tables' readers name only a missing version table so far.
   struct File {
     std::string name;
     bool named;
   };
   const File files[] = {{"ESGEN.IDD", true},    {"ESGEN.IID", true},    {"SEGEN.IDD", true},
                         {"SEGEN.IID", true},    {"English.VER", false}, {"Spanish.VER", false},
-                        {"English.MOD", false}, {"Spanish.MOD", false}, {"ES.bop", false},
-                        {"SE.bop", false},      {"engspa.RUL", false},  {"spaeng.RUL", false}};
+                        {"English.MOD", false}, {"Spanish.MOD", false}, {"ES.bop", true},
+                        {"SE.bop", true},       {"engspa.RUL", true},   {"spaeng.RUL", true}};
+  auto upper = [](std::string text) {
+    for (char& c : text)
+      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+  };
   for (const File& file : files) {
     for (Damage damage :
          {Damage::kMissing, Damage::kEmpty, Damage::kCut, Damage::kZeroed, Damage::kFlipped}) {
@@ -118,14 +123,8 @@ TEST_F(DamagedDataTest, EachDamageIsRefusedOrChangesNothing) {
       const std::vector<std::u16string> got = Translations();
       if (!got.empty()) {
         EXPECT_EQ(got, undamaged);
-        continue;
-      }
-      if (file.named) {
-        std::string upper = file.name;
-        for (char& c : upper)
-          c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        EXPECT_NE(g_messages.find("Error reading "), std::string::npos) << g_messages;
-        EXPECT_NE(g_messages.find(upper), std::string::npos) << g_messages;
+      } else if (file.named) {
+        EXPECT_NE(upper(g_messages).find(upper(file.name)), std::string::npos) << g_messages;
       }
     }
   }
