@@ -10,12 +10,17 @@
 #include <fstream>
 #include <string>
 
+#include "engine/api/LanguageDefinition.h"
+#include "engine/api/OutputText.h"
+#include "engine/api/WordAlignment.h"
 #include "engine/base/AttrBitSet.h"
 #include "engine/base/FileSystem.h"
 #include "engine/base/LanguageNumbers.h"
 #include "engine/base/NamedValues.h"
 #include "engine/base/PoolString.h"
 #include "engine/base/ValueTable.h"
+#include "engine/base/WideString.h"
+#include "engine/compiler/RuleSourceSet.h"
 #include "engine/lexicon/EntryRecord.h"
 #include "engine/model/AttrValueNames.h"
 #include "engine/model/ContractTable.h"
@@ -180,5 +185,97 @@ void BM_MenuDirectoryLoad(benchmark::State& state) {
   Finish(state, file.size());
 }
 BENCHMARK(BM_MenuDirectoryLoad)->Arg(8000)->Arg(16000)->Arg(32000)->Complexity();
+
+// A language-definition line of many tags of the interface language.
+void BM_LanguageDefinitionTagLine(benchmark::State& state) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "kbenchXXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  const std::filesystem::path root = pattern;
+  std::filesystem::create_directories(root / "Kv");
+  std::string file;
+  for (int64_t i = 0; i < state.range(0); ++i)
+    file += i % 2 == 0 ? "[ENGL]" : "[engl]";
+  file += "POFS ***\nINFLECTION r\nEND\n";
+  std::ofstream(root / "Kv" / "English.idf", std::ios::binary) << file;
+  SetFileSystemRoot(pattern.c_str());
+  FileSystemStart(CPoolString("\\Kv"));
+  int32_t error = 0;
+  for (auto _ : state) {
+    CLanguageDefinition definition(9, 9, CPoolString("English.idf"));
+    error = definition.GetError();
+    benchmark::DoNotOptimize(error);
+  }
+  state.counters["error"] = error;
+  FileSystemShutdown();
+  SetFileSystemRoot(nullptr);
+  std::filesystem::remove_all(root);
+  Finish(state, file.size());
+}
+BENCHMARK(BM_LanguageDefinitionTagLine)->Arg(1000)->Arg(2000)->Arg(4000)->Complexity();
+
+// The word positions of a long text: its words split, then found in it.
+void BM_WordPositionsOfALongText(benchmark::State& state) {
+  class CNoPeriodWords final : public CWordPeriodTest {
+  public:
+    bool KnowsWithPeriod(const CPoolString&) override { return false; }
+  } test;
+  std::string text;
+  for (int64_t i = 0; i < state.range(0); ++i)
+    text += i % 7 == 6 ? "house. " : "the white ";
+  const CPoolString narrow(text.c_str());
+  const CWideString wide(text.c_str());
+  uint32_t capacity = 0;
+  for (auto _ : state) {
+    const CStringPairListRef words = SplitWords(narrow, CPoolString(), CPoolString(), test);
+    capacity = 0;
+    benchmark::DoNotOptimize(DeliverWordPositions(wide, words, nullptr, &capacity));
+  }
+  Finish(state, text.size());
+}
+BENCHMARK(BM_WordPositionsOfALongText)->Arg(8000)->Arg(16000)->Arg(32000)->Complexity();
+
+// The output text of a sentence of many words, one in ten unknown.
+void BM_OutputTextOfManyWords(benchmark::State& state) {
+  CStringPairListRef words;
+  for (int64_t i = 0; i < state.range(0); ++i)
+    words.AppendPair(CPoolString(i % 5 == 0 ? "," : "casa"), CPoolString());
+  CContextRef context;
+  CContractTable table;
+  table.AddWords(words);
+  context.SetTargetContractions(table);
+  for (uint32_t k = 0; k < words.GetCount(); ++k) {
+    CLexItemRef item;
+    item.SetSecondIndex(static_cast<int32_t>(k));
+    item.SetUnknownWord(k % 10 == 3);
+    context.SetItem(k, item);
+  }
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const CPoolString text =
+        AssembleOutputText(words, context, CPoolString("["), CPoolString("]"), false);
+    bytes = text.GetLength();
+    benchmark::DoNotOptimize(bytes);
+  }
+  Finish(state, bytes);
+}
+BENCHMARK(BM_OutputTextOfManyWords)->Arg(2000)->Arg(4000)->Arg(8000)->Complexity();
+
+// A rule source file of many sections (read, not compiled).
+void BM_RuleSourcesOfManySections(benchmark::State& state) {
+  std::string text;
+  for (int64_t i = 0; i < state.range(0); ++i)
+    text += "@rule R" + std::to_string(i) + " Procedure\n  <HasAttr Noun> ==> ;\n";
+  const CPoolString source(text.c_str());
+  for (auto _ : state) {
+    CRuleSourceSet sources;
+    benchmark::DoNotOptimize(sources.AddSource(CPoolString("bench.rul"), CPoolString("main"),
+                                               source));
+  }
+  Finish(state, text.size());
+}
+BENCHMARK(BM_RuleSourcesOfManySections)->Arg(4000)->Arg(8000)->Arg(16000)->Complexity();
 
 }  // namespace

@@ -106,6 +106,10 @@ private:
 long failSkip = 0;
 long failCount = 0;
 long refused = 0;
+// Every allocation refused since the start, by the system or by the hook.
+std::atomic<unsigned long> allRefused{0};
+
+void NoteRefusal() { allRefused.fetch_add(1, std::memory_order_relaxed); }
 
 bool ShouldRefuse() {
   if (failCount == 0)
@@ -117,16 +121,21 @@ bool ShouldRefuse() {
   if (failCount > 0)
     --failCount;
   ++refused;
+  NoteRefusal();
   return true;
 }
 
 LPVOID Allocate(Heap* heap, DWORD flags, SIZE_T bytes) {
-  if (bytes > SIZE_MAX - kHeaderSize)
+  if (bytes > SIZE_MAX - kHeaderSize) {
+    NoteRefusal();
     return nullptr;
+  }
   void* raw = (flags & HEAP_ZERO_MEMORY) ? std::calloc(1, kHeaderSize + bytes)
                                          : std::malloc(kHeaderSize + bytes);
-  if (raw == nullptr)
+  if (raw == nullptr) {
+    NoteRefusal();
     return nullptr;
+  }
   auto* header = static_cast<BlockHeader*>(raw);
   header->heap = heap;
   header->size = bytes;
@@ -147,7 +156,10 @@ HANDLE GetProcessHeap() { return &processHeap; }
 HANDLE HeapCreate(DWORD, SIZE_T, SIZE_T) {
   if (ShouldRefuse())
     return nullptr;
-  return new (std::nothrow) Heap{true};
+  Heap* heap = new (std::nothrow) Heap{true};
+  if (heap == nullptr)
+    NoteRefusal();
+  return heap;
 }
 
 BOOL HeapDestroy(HANDLE handle) {
@@ -176,8 +188,10 @@ LPVOID HeapReAlloc(HANDLE handle, DWORD flags, LPVOID block, SIZE_T bytes) {
   auto* heap = static_cast<Heap*>(handle);
   if (block == nullptr)
     return Allocate(heap, flags, bytes);
-  if (bytes > SIZE_MAX - kHeaderSize)
+  if (bytes > SIZE_MAX - kHeaderSize) {
+    NoteRefusal();
     return nullptr;
+  }
   BlockHeader* header = HeaderOf(block);
   HeapLock lock(heap);
   Unguard(header);
@@ -191,6 +205,7 @@ LPVOID HeapReAlloc(HANDLE handle, DWORD flags, LPVOID block, SIZE_T bytes) {
   auto* moved = static_cast<BlockHeader*>(std::realloc(header, kHeaderSize + bytes));
   if (moved == nullptr) {
     Guard(header);
+    NoteRefusal();
     return nullptr;
   }
   if (heap->keepsBlocks && moved != header) {
@@ -246,3 +261,5 @@ void ClearAllocationFailure() {
 }
 
 long GetRefusedAllocations() { return refused; }
+
+unsigned long GetAllocationFailureCount() { return allRefused.load(std::memory_order_relaxed); }

@@ -35,6 +35,12 @@ void ClearAllocationFailure();
 // Number of allocations refused by the hook since the last Set/Clear.
 long GetRefusedAllocations();
 
+// Allocations refused since the process started, for any reason (no memory,
+// a size past the address space, the test hook), on every heap. A caller
+// that compares it before and after a piece of work learns whether any
+// allocation of that work was refused, even where the work went on.
+unsigned long GetAllocationFailureCount();
+
 // Sets a failure window for the lifetime of the object.
 class CAllocationFailureScope {
 public:

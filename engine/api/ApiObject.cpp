@@ -2,9 +2,11 @@
 
 #include <cstring>
 
+#include "engine/api/ApiCallLock.h"
 #include "engine/api/ApiEngine.h"
 #include "engine/api/ApiTables.h"
 #include "engine/api/DictionaryEntryLookup.h"
+#include "engine/api/ForeignText.h"
 #include "engine/api/SentenceSplitter.h"
 #include "engine/api/WordAlignment.h"
 #include "engine/base/PoolString.h"
@@ -14,6 +16,15 @@
 namespace {
 
 constexpr uint32_t kSentenceTableWords = 2 * kMaxSentences;
+
+// A call that met a refused allocation anywhere fails with 17, even where
+// the engine went on without what it could not have: what it answers then
+// may lack a word or a sentence.
+uint32_t UnlessMemoryRefused(unsigned long refusalsBefore, uint32_t code) {
+  if (code == KV_DONE && GetAllocationFailureCount() != refusalsBefore)
+    return KV_OUT_OF_MEMORY;
+  return code;
+}
 
 // The work areas of one translation, in a private heap that goes with the
 // object on every way out.
@@ -193,11 +204,13 @@ uint32_t CApiObject::CopyWholeName(const CWideString& name, char16_t* text, uint
 // --- Slots 0 to 20 ---
 
 uint32_t CApiObject::Release() {
+  const CApiCallLock lock;
   Destroy(1);
   return KV_DONE;
 }
 
 uint32_t CApiObject::GetVersion(char16_t* text, uint32_t* capacity) {
+  const CApiCallLock lock;
   if (capacity == nullptr)
     return KV_BUFFER_TOO_SMALL;
   if (m_session == -1)
@@ -207,6 +220,7 @@ uint32_t CApiObject::GetVersion(char16_t* text, uint32_t* capacity) {
 }
 
 uint32_t CApiObject::GetLanguageCount(uint32_t* count) {
+  const CApiCallLock lock;
   if (count == nullptr)
     return KV_BUFFER_TOO_SMALL;
   *count = kUiLanguageCount;
@@ -214,6 +228,7 @@ uint32_t CApiObject::GetLanguageCount(uint32_t* count) {
 }
 
 uint32_t CApiObject::GetLanguagePairCount(uint32_t* count) {
+  const CApiCallLock lock;
   if (count == nullptr)
     return KV_BUFFER_TOO_SMALL;
   *count = GetDirectionTableCount();
@@ -221,6 +236,7 @@ uint32_t CApiObject::GetLanguagePairCount(uint32_t* count) {
 }
 
 uint32_t CApiObject::GetPartOfSpeechCount(uint32_t* count) {
+  const CApiCallLock lock;
   if (count == nullptr)
     return KV_BUFFER_TOO_SMALL;
   if (!HasDirection())
@@ -230,6 +246,7 @@ uint32_t CApiObject::GetPartOfSpeechCount(uint32_t* count) {
 }
 
 uint32_t CApiObject::GetDictionaryCount(uint32_t kind, uint32_t* count) {
+  const CApiCallLock lock;
   if (count == nullptr)
     return KV_BUFFER_TOO_SMALL;
   *count = 0;
@@ -250,6 +267,7 @@ uint32_t CApiObject::GetDictionaryCount(uint32_t kind, uint32_t* count) {
 }
 
 uint32_t CApiObject::GetOptionCount(uint32_t* count) {
+  const CApiCallLock lock;
   if (count == nullptr)
     return KV_BUFFER_TOO_SMALL;
   *count = 0;
@@ -262,6 +280,7 @@ uint32_t CApiObject::GetOptionCount(uint32_t* count) {
 }
 
 uint32_t CApiObject::GetOptionValueCount(uint32_t option, uint32_t* count) {
+  const CApiCallLock lock;
   if (count == nullptr)
     return KV_BUFFER_TOO_SMALL;
   *count = 0;
@@ -275,6 +294,7 @@ uint32_t CApiObject::GetOptionValueCount(uint32_t option, uint32_t* count) {
 }
 
 uint32_t CApiObject::GetLanguages(uint32_t* ids, uint32_t* capacity) {
+  const CApiCallLock lock;
   if (capacity == nullptr)
     return KV_BUFFER_TOO_SMALL;
   return CopyDwords(kUiLanguages, kUiLanguageCount, ids, *capacity) == 0 ? KV_BUFFER_TOO_SMALL
@@ -282,6 +302,7 @@ uint32_t CApiObject::GetLanguages(uint32_t* ids, uint32_t* capacity) {
 }
 
 uint32_t CApiObject::GetLanguagePairs(uint32_t* ids, uint32_t* capacity) {
+  const CApiCallLock lock;
   if (capacity == nullptr)
     return KV_BUFFER_TOO_SMALL;
   return CopyDwords(GetDirectionTable(), 2 * GetDirectionTableCount(), ids, *capacity) == 0
@@ -290,6 +311,7 @@ uint32_t CApiObject::GetLanguagePairs(uint32_t* ids, uint32_t* capacity) {
 }
 
 uint32_t CApiObject::GetPartsOfSpeech(uint32_t* codes, uint32_t* capacity) {
+  const CApiCallLock lock;
   if (capacity == nullptr)
     return KV_BUFFER_TOO_SMALL;
   if (!HasDirection())
@@ -300,6 +322,7 @@ uint32_t CApiObject::GetPartsOfSpeech(uint32_t* codes, uint32_t* capacity) {
 }
 
 uint32_t CApiObject::GetDictionaries(uint32_t kind, uint32_t* indexes, uint32_t* capacity) {
+  const CApiCallLock lock;
   if (capacity == nullptr)
     return KV_BUFFER_TOO_SMALL;
   if (!HasDirection())
@@ -318,6 +341,7 @@ uint32_t CApiObject::GetDictionaries(uint32_t kind, uint32_t* indexes, uint32_t*
 }
 
 uint32_t CApiObject::GetOptions(uint32_t* indexes, uint32_t* capacity) {
+  const CApiCallLock lock;
   if (capacity == nullptr)
     return KV_BUFFER_TOO_SMALL;
   if (!HasDirection())
@@ -330,6 +354,7 @@ uint32_t CApiObject::GetOptions(uint32_t* indexes, uint32_t* capacity) {
 }
 
 uint32_t CApiObject::GetOptionValues(uint32_t option, uint32_t* indexes, uint32_t* capacity) {
+  const CApiCallLock lock;
   if (capacity == nullptr)
     return KV_BUFFER_TOO_SMALL;
   uint32_t count = 0;
@@ -341,6 +366,7 @@ uint32_t CApiObject::GetOptionValues(uint32_t option, uint32_t* indexes, uint32_
 
 uint32_t CApiObject::GetLanguageName(uint32_t uiLanguage, uint32_t language, char16_t* text,
                                      uint32_t* capacity) {
+  const CApiCallLock lock;
   if (capacity == nullptr)
     return KV_BUFFER_TOO_SMALL;
   if (!IsSupportedUiLangId(uiLanguage))
@@ -355,6 +381,7 @@ uint32_t CApiObject::GetLanguageName(uint32_t uiLanguage, uint32_t language, cha
 
 uint32_t CApiObject::GetPartOfSpeechName(uint32_t uiLanguage, uint32_t code, char16_t* text,
                                          uint32_t* capacity) {
+  const CApiCallLock lock;
   if (capacity == nullptr)
     return KV_BUFFER_TOO_SMALL;
   if (!HasDirection())
@@ -378,6 +405,7 @@ uint32_t CApiObject::GetPartOfSpeechName(uint32_t uiLanguage, uint32_t code, cha
 
 uint32_t CApiObject::GetDictionaryName(uint32_t uiLanguage, uint32_t nameIndex, char16_t* text,
                                        uint32_t* capacity) {
+  const CApiCallLock lock;
   if (capacity == nullptr)
     return KV_BUFFER_TOO_SMALL;
   if (!HasDirection())
@@ -405,6 +433,7 @@ uint32_t CApiObject::GetDictionaryName(uint32_t uiLanguage, uint32_t nameIndex, 
 // status for the next operation to trip on.
 uint32_t CApiObject::GetOptionName(uint32_t uiLanguage, uint32_t option, char16_t* text,
                                    uint32_t* capacity) {
+  const CApiCallLock lock;
   if (capacity == nullptr)
     return KV_BUFFER_TOO_SMALL;
   if (!HasDirection())
@@ -422,6 +451,7 @@ uint32_t CApiObject::GetOptionName(uint32_t uiLanguage, uint32_t option, char16_
 
 uint32_t CApiObject::GetOptionValueName(uint32_t uiLanguage, uint32_t option, uint32_t value,
                                         char16_t* text, uint32_t* capacity) {
+  const CApiCallLock lock;
   if (capacity == nullptr)
     return KV_BUFFER_TOO_SMALL;
   if (!HasDirection())
@@ -441,6 +471,7 @@ uint32_t CApiObject::GetOptionValueName(uint32_t uiLanguage, uint32_t option, ui
 }
 
 uint32_t CApiObject::GetLanguagePair(uint32_t* source, uint32_t* target) {
+  const CApiCallLock lock;
   if (source == nullptr || target == nullptr)
     return KV_BUFFER_TOO_SMALL;
   *source = 0;
@@ -453,6 +484,7 @@ uint32_t CApiObject::GetLanguagePair(uint32_t* source, uint32_t* target) {
 }
 
 uint32_t CApiObject::SetLanguagePair(uint32_t source, uint32_t target) {
+  const CApiCallLock lock;
   const uint32_t engineSource = ApiToEngineLanguage(source);
   const uint32_t engineTarget = ApiToEngineLanguage(target);
   if (engineSource == 0 || engineTarget == 0)
@@ -475,6 +507,7 @@ uint32_t CApiObject::SetLanguagePair(uint32_t source, uint32_t target) {
 
 uint32_t CApiObject::SplitSentences(const char16_t* text, uint32_t* positions,
                                     uint32_t* capacity) {
+  const CApiCallLock lock;
   if (text == nullptr || capacity == nullptr)
     return KV_BUFFER_TOO_SMALL;
   if (!HasDirection())
@@ -525,9 +558,29 @@ uint32_t CApiObject::TranslateSegment(const char16_t* text, CWideString& output)
 }
 
 uint32_t CApiObject::TranslateText(const char16_t* text, CWideString& output) {
+  const CApiCallLock lock;
   output.Clear();
   if (text == nullptr)
     return KV_BUFFER_TOO_SMALL;
+  CForeignText foreign;
+  if (!foreign.Substitute(text))
+    return KV_OUT_OF_MEMORY;
+  if (!foreign.HasRuns())
+    return TranslateHeldText(text, output);
+  CWideString translated;
+  const uint32_t code = TranslateHeldText(foreign.GetText(), translated);
+  if (code != KV_DONE)
+    return code;
+  if (!foreign.Restore(translated, output)) {
+    output.Clear();
+    return KV_OUT_OF_MEMORY;
+  }
+  return KV_DONE;
+}
+
+uint32_t CApiObject::TranslateHeldText(const char16_t* text, CWideString& output) {
+  const unsigned long refusals = GetAllocationFailureCount();
+  output.Clear();
   CTranslationAreas areas;
   if (!areas.IsComplete())
     return KV_OUT_OF_MEMORY;
@@ -592,10 +645,15 @@ uint32_t CApiObject::TranslateText(const char16_t* text, CWideString& output) {
   output = CWideString(areas.output);
   if (output.GetLength() != static_cast<int32_t>(used))
     return KV_OUT_OF_MEMORY;
+  if (UnlessMemoryRefused(refusals, KV_DONE) != KV_DONE) {
+    output.Clear();
+    return KV_OUT_OF_MEMORY;
+  }
   return KV_DONE;
 }
 
 uint32_t CApiObject::Translate(const char16_t* text, char16_t* result, uint32_t* capacity) {
+  const CApiCallLock lock;
   if (text == nullptr || capacity == nullptr)
     return KV_BUFFER_TOO_SMALL;
   if (result != nullptr && *capacity > 0)
@@ -612,6 +670,7 @@ uint32_t CApiObject::Translate(const char16_t* text, char16_t* result, uint32_t*
 // --- Slots 26 to 34 ---
 
 uint32_t CApiObject::GetOptionValue(uint32_t option, uint32_t* value) {
+  const CApiCallLock lock;
   if (value == nullptr)
     return KV_BUFFER_TOO_SMALL;
   if (!HasDirection())
@@ -624,6 +683,7 @@ uint32_t CApiObject::GetOptionValue(uint32_t option, uint32_t* value) {
 }
 
 uint32_t CApiObject::SetOptionValue(uint32_t option, uint32_t value) {
+  const CApiCallLock lock;
   if (!HasDirection())
     return KV_NO_DIRECTION;
   m_engine->SetOptionValue(m_session, static_cast<int32_t>(option), static_cast<int32_t>(value));
@@ -631,6 +691,7 @@ uint32_t CApiObject::SetOptionValue(uint32_t option, uint32_t value) {
 }
 
 uint32_t CApiObject::GetEnabledDictionaries(uint32_t* indexes, uint32_t* capacity) {
+  const CApiCallLock lock;
   if (capacity == nullptr)
     return KV_BUFFER_TOO_SMALL;
   if (!HasDirection())
@@ -654,6 +715,7 @@ uint32_t CApiObject::GetEnabledDictionaries(uint32_t* indexes, uint32_t* capacit
 }
 
 uint32_t CApiObject::SetEnabledDictionaries(const uint32_t* indexes, uint32_t count) {
+  const CApiCallLock lock;
   if (indexes == nullptr && count > 0)
     return KV_BUFFER_TOO_SMALL;
   if (!HasDirection())
@@ -685,6 +747,7 @@ uint32_t CApiObject::Reserved30() { return 1; }
 uint32_t CApiObject::Reserved31() { return 1; }
 
 uint32_t CApiObject::SetProgressCallback(KV_ProgressCallback callback) {
+  const CApiCallLock lock;
   if (!HasDirection())
     return KV_NO_DIRECTION;
   if (m_engine == nullptr)
@@ -696,6 +759,7 @@ uint32_t CApiObject::SetProgressCallback(KV_ProgressCallback callback) {
 uint32_t CApiObject::GetUnknownWords(int32_t*, int32_t) { return 0; }
 
 void CApiObject::Destroy(uint32_t flags) {
+  const CApiCallLock lock;
   if (m_engine != nullptr && m_session != -1)
     m_engine->CloseSession(m_session);
   m_session = -1;
@@ -709,6 +773,8 @@ void CApiObject::Destroy(uint32_t flags) {
 
 uint32_t CApiObject::GetWordPositions(const char16_t* text, uint32_t* positions,
                                       uint32_t* capacity) {
+  const CApiCallLock lock;
+  const unsigned long refusals = GetAllocationFailureCount();
   if (!HasDirection())
     return KV_NO_DIRECTION;
   if (text == nullptr || capacity == nullptr)
@@ -717,7 +783,7 @@ uint32_t CApiObject::GetWordPositions(const char16_t* text, uint32_t* positions,
   const CStringPairListRef words = m_engine->BuildInputWords(m_session, WideToPoolString(wide));
   if (TakeStatus() != 0)
     return KV_SESSION_ERROR_19;
-  return DeliverWordPositions(wide, words, positions, capacity);
+  return UnlessMemoryRefused(refusals, DeliverWordPositions(wide, words, positions, capacity));
 }
 
 uint32_t CApiObject::TranslateWithAlignment(const char16_t* text, char16_t* result,
@@ -725,6 +791,7 @@ uint32_t CApiObject::TranslateWithAlignment(const char16_t* text, char16_t* resu
                                             uint32_t* sourceCapacity, uint32_t* targetPositions,
                                             uint32_t* targetCapacity, uint32_t* links,
                                             uint32_t* linkCapacity) {
+  const CApiCallLock lock;
   if (HasDirection() && (text == nullptr || result == nullptr || capacity == nullptr))
     return KV_BUFFER_TOO_SMALL;
   CObjectAlignmentSlots slots(*this);
@@ -735,6 +802,8 @@ uint32_t CApiObject::TranslateWithAlignment(const char16_t* text, char16_t* resu
 
 uint32_t CApiObject::LookupDictionaryEntry(const char16_t* query, char16_t* result,
                                            uint32_t* capacity) {
+  const CApiCallLock lock;
+  const unsigned long refusals = GetAllocationFailureCount();
   if (!HasDirection())
     return KV_NO_DIRECTION;
   // A missing query is a missing argument, as for every operation of the
@@ -742,10 +811,12 @@ uint32_t CApiObject::LookupDictionaryEntry(const char16_t* query, char16_t* resu
   if (query == nullptr || capacity == nullptr)
     return KV_BUFFER_TOO_SMALL;
   CSessionEntrySource source(*m_engine, m_session);
-  return CDictionaryEntryLookup::Lookup(source, query, result, capacity);
+  return UnlessMemoryRefused(refusals,
+                             CDictionaryEntryLookup::Lookup(source, query, result, capacity));
 }
 
 void CApiObject::SplitWords(void* wordList, const char* text) {
+  const CApiCallLock lock;
   if (wordList == nullptr || m_engine == nullptr || m_session < 0)
     return;
   CPoolString open;
@@ -762,6 +833,7 @@ uint32_t CApiObject::TranslateSentenceWithAlignment(
     const char16_t* text, char16_t* result, uint32_t* capacity, uint32_t* sourcePositions,
     uint32_t* sourceCapacity, uint32_t* targetPositions, uint32_t* targetCapacity, uint32_t* links,
     uint32_t* linkCapacity, uint32_t*, uint32_t*, uint32_t*) {
+  const CApiCallLock lock;
   if (!HasDirection())
     return KV_NO_DIRECTION;
   if (text == nullptr)

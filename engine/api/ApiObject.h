@@ -29,7 +29,9 @@ public:
   int32_t GetSession() const { return m_session; }
 
   // Translate without the copy into a caller's buffer: the whole output,
-  // however long, one translation run. The codes of Translate.
+  // however long, one translation run. The codes of Translate. Characters
+  // that the engine's code page cannot hold come out unchanged in their
+  // place (CForeignText).
   uint32_t TranslateText(const char16_t* text, CWideString& output);
 
   uint32_t Release() override;
@@ -92,6 +94,8 @@ private:
   int32_t SelectedDirection();
   // Reads and clears the session's status.
   int32_t TakeStatus();
+  // TranslateText of a text that the code page holds.
+  uint32_t TranslateHeldText(const char16_t* text, CWideString& output);
   // One sentence (NUL-terminated) into `output`; 17 or 19 on failure.
   uint32_t TranslateSegment(const char16_t* text, CWideString& output);
   // A name copied whole or not at all: 14 when it and its NUL do not fit

@@ -3,7 +3,10 @@
 #include "engine/api/CommandLine.h"
 #include "engine/api/ModuleRegistryValue.h"
 #include "engine/base/BufferedFile.h"
+#include "engine/base/Diagnostics.h"
+#include "engine/base/Errors.h"
 #include "engine/base/FileSystem.h"
+#include "engine/base/LanguageNumbers.h"
 #include "engine/base/LexArchive.h"
 #include "engine/base/StringSet.h"
 #include "engine/base/WideString.h"
@@ -91,6 +94,57 @@ bool AddRecordMember(CDictionaryList* members, int32_t source, int32_t target,
     return false;
   }
   return true;
+}
+
+// The user dictionary at path, the one file written at run time. One that
+// exists but does not open (damaged by a crash or a full disk) must not
+// stop the engine: its files are set aside under a new name (never
+// deleted), that is reported, and an empty one takes its place. Null when
+// even that cannot be had.
+CRecordDictionary* OpenUserDictionary(int32_t source, int32_t target, const CPoolString& path,
+                                      const CPoolString& description) {
+  auto* user = NewObject<CRecordDictionary>(source, target, path,
+                                            CRecordDictionary::kOpenOrLater, description);
+  if (user == nullptr || !user->HasError())
+    return user;
+  const bool noMemory = user->GetError() == kerr::kOutOfMemory;
+  DeleteObject(user);
+  if (noMemory)
+    return nullptr;
+  bool setAside = false;
+  for (const char* extension : {".CDS", ".CID", ".CII"}) {
+    const CPoolString file = path + extension;
+    if (FileExists(kAreaDataFile, file) == 0)
+      continue;
+    for (int32_t n = 1; n < 100; ++n) {
+      char suffix[16] = ".damaged";
+      if (n > 1) {
+        suffix[8] = static_cast<char>('0' + n / 10);
+        suffix[9] = static_cast<char>('0' + n % 10);
+        suffix[10] = 0;
+      }
+      const CPoolString aside = file + suffix;
+      if (FileExists(kAreaDataFile, aside) != 0)
+        continue;
+      if (FileMove(kAreaDataFile, file, aside) != 0) {
+        ReportMessage((CPoolString("The user dictionary ") + file +
+                       " could not be read; it is kept as " + aside +
+                       " and the engine starts with an empty one")
+                          .GetText());
+        setAside = true;
+      }
+      break;
+    }
+  }
+  if (!setAside)
+    return nullptr;
+  user = NewObject<CRecordDictionary>(source, target, path, CRecordDictionary::kOpenOrLater,
+                                      description);
+  if (user != nullptr && user->HasError()) {
+    DeleteObject(user);
+    return nullptr;
+  }
+  return user;
 }
 
 // Pairs a main dictionary with its user dictionary and adds the pair to
@@ -256,6 +310,23 @@ int32_t CDataFileSet::LoadLanguagePair(int32_t firstLanguage, int32_t secondLang
                     sound(pair.m_forwardLexicon) && sound(pair.m_reverseLexicon) &&
                     forwardOptions.HasBody() && forwardOptions.GetError() == 0 &&
                     reverseOptions.HasBody() && reverseOptions.GetError() == 0;
+  if (!kept) {
+    // The dictionaries name themselves; the rule files and option files
+    // that refused the pair are named here.
+    auto report = [](CPoolString name) {
+      FileResolvePath(kAreaData, name);
+      ReportMessage((CPoolString("Error reading ") + name).GetText());
+    };
+    const bool englishFirst = firstLanguage == kLanguageEnglish;
+    if (pair.m_forwardPass == nullptr || pair.m_forwardPass->GetError() != 0)
+      report(CPoolString(englishFirst ? "engspa.RUL" : "spaeng.RUL"));
+    if (pair.m_reversePass == nullptr || pair.m_reversePass->GetError() != 0)
+      report(CPoolString(englishFirst ? "spaeng.RUL" : "engspa.RUL"));
+    if (!forwardOptions.HasBody() || forwardOptions.GetError() != 0)
+      report(CPoolString(forward) + ".bop");
+    if (!reverseOptions.HasBody() || reverseOptions.GetError() != 0)
+      report(CPoolString(reverse) + ".bop");
+  }
   if (kept && m_pairs.Append(pair)) {
     // The set's copy owns the passes now.
     pair.m_forwardPass = nullptr;
@@ -341,15 +412,10 @@ int32_t CDataFileSet::AddDictionary(const CPoolString& pathOrLetters, bool share
       RememberDictionaryName(letters + "GEN");
       return 1;
     }
-    auto* user = NewObject<CRecordDictionary>(source, target, folder + letters + "USER",
-                                              CRecordDictionary::kOpenOrLater,
-                                              CPoolString("Customization"));
+    auto* user = OpenUserDictionary(source, target, folder + letters + "USER",
+                                    CPoolString("Customization"));
     if (user == nullptr)
       return 0;
-    if (user->HasError()) {
-      DeleteObject(user);
-      return 0;
-    }
     CDictionary* main = nullptr;
     if (m_commandLine != nullptr && m_commandLine->IsSwitchSet(CommandLineSwitch::BTREE))
       main = NewObject<CRecordDictionary>(source, target, mainPath,
@@ -394,10 +460,8 @@ int32_t CDataFileSet::AddDictionary(const CPoolString& pathOrLetters, bool share
       DeleteObject(main);
       return 0;
     }
-    auto* user = NewObject<CRecordDictionary>(source, target, upper + "_user",
-                                              CRecordDictionary::kOpenOrLater, CPoolString());
-    if (user == nullptr || user->HasError()) {
-      DeleteObject(user);
+    auto* user = OpenUserDictionary(source, target, upper + "_user", CPoolString());
+    if (user == nullptr) {
       DeleteObject(main);
       return 0;
     }

@@ -2,9 +2,11 @@
 
 #include <cstring>
 
+#include "engine/api/ApiCallLock.h"
 #include "engine/api/ApiEngine.h"
 #include "engine/api/ApiObject.h"
 #include "engine/api/ApiTables.h"
+#include "engine/base/Diagnostics.h"
 #include "engine/base/FileSystem.h"
 #include "platform/Heap.h"
 
@@ -42,6 +44,7 @@ void ReleaseKvObject();
 // destroyed: the engine's files and records go first.
 bool g_endRegistered = false;
 void ReleaseAtEnd() {
+  const CApiCallLock lock;
   DestroyResultHeap();
   ReleaseKvObject();
   ReleaseEngine();
@@ -65,6 +68,56 @@ uint32_t BoundedLength(const char16_t* text, int32_t length) {
 
 }  // namespace
 
+namespace {
+
+// What the engine reported while it started (the files it could not read,
+// and why), kept for the host: one message a line, the first
+// kStartMessageChars characters.
+constexpr uint32_t kStartMessageChars = 4096;
+char g_startMessages[kStartMessageChars + 1] = {};
+uint32_t g_startMessageLength = 0;
+
+void KeepStartMessage(const char* text) {
+  // A file reported again (each direction opens its dictionaries) is kept once.
+  const size_t size = std::strlen(text);
+  for (const char* line = g_startMessages; *line != 0;) {
+    const char* end = std::strchr(line, '\n');
+    const size_t length = end != nullptr ? static_cast<size_t>(end - line) : std::strlen(line);
+    if (length == size && std::memcmp(line, text, size) == 0)
+      return;
+    line += length + (end != nullptr ? 1 : 0);
+  }
+  for (const char* c = text; *c != 0 && g_startMessageLength < kStartMessageChars; ++c)
+    g_startMessages[g_startMessageLength++] = *c;
+  if (g_startMessageLength < kStartMessageChars)
+    g_startMessages[g_startMessageLength++] = '\n';
+  g_startMessages[g_startMessageLength] = 0;
+}
+
+// Keeps the messages of one start, unless the host installed a handler of
+// its own, which then receives them as before.
+class CStartMessages {
+public:
+  CStartMessages() {
+    g_startMessageLength = 0;
+    g_startMessages[0] = 0;
+    m_previous = SetMessageHandler(&KeepStartMessage);
+    if (m_previous != nullptr)
+      SetMessageHandler(m_previous);
+  }
+  ~CStartMessages() {
+    if (m_previous == nullptr)
+      SetMessageHandler(nullptr);
+  }
+  CStartMessages(const CStartMessages&) = delete;
+  CStartMessages& operator=(const CStartMessages&) = delete;
+
+private:
+  MessageHandler m_previous = nullptr;
+};
+
+}  // namespace
+
 void SetApiEngineFactory(ApiEngineFactory factory) { g_factory = factory; }
 CApiEngine* GetLibraryEngine() { return g_engine; }
 
@@ -72,6 +125,7 @@ CApiEngine* GetLibraryEngine() { return g_engine; }
 // objects that the engine's destruction would use may be gone already, and
 // the system takes the memory and the files back.
 BOOL DllMain(HMODULE module, DWORD reason, LPVOID reserved) {
+  const CApiCallLock lock;
   g_module = module;
   if (reason == DLL_PROCESS_DETACH && reserved == nullptr) {
     DestroyResultHeap();
@@ -85,9 +139,11 @@ BOOL DllMain(HMODULE module, DWORD reason, LPVOID reserved) {
 }
 
 extern "C" int32_t CreateMTobject(void** object, int32_t kind) {
+  const CApiCallLock lock;
   if (kind == KV_KIND_ENGINE) {
     if (g_engine != nullptr)
       return 0;
+    const CStartMessages messages;
     g_engine = g_factory != nullptr ? g_factory() : CreateLibraryEngine();
     if (g_engine == nullptr)
       return 0;
@@ -122,6 +178,7 @@ extern "C" int32_t CreateMTobject(void** object, int32_t kind) {
 }
 
 extern "C" int32_t KV_Init(KV_ProgressCallback callback) {
+  const CApiCallLock lock;
   auto create = reinterpret_cast<CreateMTobjectFn>(GetProcAddress(g_module, "CreateMTobject"));
   if (create == nullptr)
     return 0;
@@ -145,6 +202,7 @@ extern "C" int32_t KV_Init(KV_ProgressCallback callback) {
 }
 
 extern "C" int32_t KV_SetLangPair(int32_t direction) {
+  const CApiCallLock lock;
   if (direction != 0 && direction != 1)
     return 1;
   if (g_object == nullptr || g_pairWordCount < 1)
@@ -156,37 +214,58 @@ extern "C" int32_t KV_SetLangPair(int32_t direction) {
   return g_object->SetLanguagePair(source, target) == KV_DONE ? 0 : 1;
 }
 
+extern "C" int32_t KV_GetStartMessages(char16_t* text, int32_t capacity) {
+  const CApiCallLock lock;
+  const auto needed = static_cast<int32_t>(g_startMessageLength) + 1;
+  if (text == nullptr || capacity < needed)
+    return needed;
+  // The messages are Windows-1252; their UTF-16 is the same code for the
+  // ASCII of file names and reasons, and the table's for the rest.
+  const CWideString wide(g_startMessages);
+  const int32_t length = wide.GetLength() < capacity ? wide.GetLength() : capacity - 1;
+  for (int32_t i = 0; i < length; ++i)
+    text[i] = wide.GetText()[i];
+  text[length] = 0;
+  return needed;
+}
+
 // The whole translation comes back however long it is: the block is sized
 // by the output, so a short text whose translation outgrows it (marked
-// unknown words) is translated once and delivered whole.
+// unknown words) is translated once and delivered whole. A text of length
+// 0 is an empty text: its translation is empty. On failure `*result` is
+// null and `*resultLength` 0, so that nothing points into a freed result.
 extern "C" int32_t KV_Translate(const char16_t* text, int32_t length, char16_t** result,
                                 int32_t* resultLength) {
+  const CApiCallLock lock;
+  if (result != nullptr)
+    *result = nullptr;
+  if (resultLength != nullptr)
+    *resultLength = 0;
   if (text == nullptr || result == nullptr || resultLength == nullptr || length < 0)
     return 1;
-  if (length == 0)
-    return 0;
   DestroyResultHeap();
-  *resultLength = 0;
   if (g_object == nullptr)
     return 1;
 
-  const uint32_t n = BoundedLength(text, length);
-  HANDLE work = HeapCreate(0, 0, 0);
-  if (work == nullptr)
-    return 1;
-  auto* source = static_cast<char16_t*>(
-      HeapAlloc(work, 0, (static_cast<SIZE_T>(n) + 1) * sizeof(char16_t)));
-  if (source == nullptr) {
-    HeapDestroy(work);
-    return 1;
-  }
-  std::memcpy(source, text, static_cast<size_t>(n) * sizeof(char16_t));
-  source[n] = 0;
   CWideString output;
-  const uint32_t code = g_object->TranslateText(source, output);
-  HeapDestroy(work);
-  if (code != KV_DONE)
-    return 1;
+  if (length > 0) {
+    const uint32_t n = BoundedLength(text, length);
+    HANDLE work = HeapCreate(0, 0, 0);
+    if (work == nullptr)
+      return 1;
+    auto* source = static_cast<char16_t*>(
+        HeapAlloc(work, 0, (static_cast<SIZE_T>(n) + 1) * sizeof(char16_t)));
+    if (source == nullptr) {
+      HeapDestroy(work);
+      return 1;
+    }
+    std::memcpy(source, text, static_cast<size_t>(n) * sizeof(char16_t));
+    source[n] = 0;
+    const uint32_t code = g_object->TranslateText(source, output);
+    HeapDestroy(work);
+    if (code != KV_DONE)
+      return 1;
+  }
 
   const uint64_t characters = static_cast<uint64_t>(output.GetLength()) + 1;
   const uint64_t block = characters > 2 * static_cast<uint64_t>(length)
@@ -200,15 +279,22 @@ extern "C" int32_t KV_Translate(const char16_t* text, int32_t length, char16_t**
     DestroyResultHeap();
     return 1;
   }
-  std::memcpy(out, output.GetText(), static_cast<size_t>(characters) * sizeof(char16_t));
+  if (output.GetLength() > 0)
+    std::memcpy(out, output.GetText(), static_cast<size_t>(characters) * sizeof(char16_t));
+  else
+    out[0] = 0;
   *result = out;
   *resultLength = static_cast<int32_t>(characters);
   return 0;
 }
 
-extern "C" int32_t KV_Free(void) { return DestroyResultHeap(); }
+extern "C" int32_t KV_Free(void) {
+  const CApiCallLock lock;
+  return DestroyResultHeap();
+}
 
 extern "C" int32_t KV_GetUnknownWords(int32_t* positions, int32_t capacity) {
+  const CApiCallLock lock;
   if (g_object == nullptr)
     return 0;
   return static_cast<int32_t>(g_object->GetUnknownWords(positions, capacity));

@@ -53,17 +53,29 @@ bool MatchKeyword(const std::string& line, const char* keyword, std::string& arg
   return true;
 }
 
-// Removes every occurrence of the tag (any case); false when there is none.
+// Removes every occurrence of the tag (any case), also one that the
+// removal of another brings together; false when there is none. One pass:
+// the tag is taken off the end of what is kept as soon as it is complete.
 bool RemoveTag(std::string& line, const std::string& tag) {
+  std::string kept;
+  kept.reserve(line.size());
   bool found = false;
-  for (;;) {
-    const std::string upper = Upper(line);
-    const size_t at = upper.find(tag);
-    if (at == std::string::npos)
-      return found;
-    line.erase(at, tag.size());
-    found = true;
+  const size_t n = tag.size();
+  for (char c : line) {
+    kept.push_back(c);
+    if (n == 0 || kept.size() < n)
+      continue;
+    bool match = true;
+    for (size_t k = 0; k < n && match; ++k)
+      match = static_cast<char>(ToUpperChar(static_cast<uint8_t>(kept[kept.size() - n + k]))) ==
+              tag[k];
+    if (match) {
+      kept.resize(kept.size() - n);
+      found = true;
+    }
   }
+  line.swap(kept);
+  return found;
 }
 
 class CLoader {

@@ -134,7 +134,10 @@ void CMTEngine::Init(CWideString) {
     ReportMessage("Engine initialization failed");
     return;
   }
-  FileSystemStart(host.GetDirectory());
+  if (FileSystemStart(host.GetDirectory()) == 0) {
+    ReportMessage("Engine initialization failed");
+    return;
+  }
   ReadCommandLine();
 
   CPoolString archive("engspa.lex");

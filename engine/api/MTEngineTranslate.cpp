@@ -3,6 +3,7 @@
 #include "engine/api/MTEngine.h"
 
 #include "engine/api/OutputText.h"
+#include "engine/base/Errors.h"
 #include "engine/base/WideString.h"
 #include "engine/rules/RulesPass.h"
 
@@ -69,7 +70,14 @@ CWideString CMTEngine::TranslateWithMarks(int32_t session, const CWideString& te
   CPairSession* record = GetSession(session);
   if (record == nullptr)
     return CWideString();
-  const CStringPairListRef inputWords = BuildInputWords(session, WideToPoolString(text));
+  // A text that cannot be converted (no memory) fails the sentence rather
+  // than being translated as empty.
+  const CPoolString narrow = WideToPoolString(text);
+  if (text.GetLength() > 0 && narrow.GetLength() == 0) {
+    record->m_status = kerr::kOutOfMemory;
+    return CWideString();
+  }
+  const CStringPairListRef inputWords = BuildInputWords(session, narrow);
   RefreshPairSession(session);
   CStringPairListRef outputWords;
   CContextRef context;
@@ -85,5 +93,10 @@ CWideString CMTEngine::TranslateWithMarks(int32_t session, const CWideString& te
   }
   const SMarks marks =
       MarksOf(record->m_options.GetValueText(CPoolString("Unfound Word Marker")), noneIsBare);
-  return PoolToWideString(AssembleOutput(outputWords, context, marks.prefix, marks.suffix, true));
+  const CPoolString assembled =
+      AssembleOutput(outputWords, context, marks.prefix, marks.suffix, true);
+  CWideString output = PoolToWideString(assembled);
+  if (assembled.GetLength() > 0 && output.GetLength() == 0)
+    record->m_status = kerr::kOutOfMemory;
+  return output;
 }

@@ -1,4 +1,4 @@
-/* The engine library's public interface: six exported functions and the
+/* The engine library's public interface: seven exported functions and the
  * API object they hand out. Text is UTF-16 (char16_t; wchar_t is 32 bits
  * here), NUL-terminated. Hosts load the library by file name and bind the
  * functions by name; the *Fn types below are their signatures.
@@ -8,7 +8,20 @@
  * 0, 3 (no engine) or 6 (unknown kind). The API object's operations answer
  * the codes listed under KV_Result. Capacities go in and out: in characters
  * (the NUL counted) for text, in 32-bit words for lists; on the way out a
- * capacity is the size that the whole data needs. */
+ * capacity is the size that the whole data needs.
+ *
+ * Threads: any number of threads may call the library at once. Every
+ * exported function and every operation of an API object takes one lock
+ * of the library for the whole call, so calls run one after another. The
+ * KV_ functions share one API object and one result: a KV_Translate
+ * result stays valid until the next KV_Translate or KV_Free of any thread,
+ * and KV_SetLangPair changes the direction for every thread; threads that
+ * translate in different directions use API objects of their own. The
+ * progress callback runs on the calling thread, holding the lock.
+ *
+ * KV_Translate: length 0 is an empty text, answered 0 with an empty
+ * result (*resultLength 1). On failure *result is null and
+ * *resultLength 0. */
 #ifndef KESTRELON_KESTRELON_H
 #define KESTRELON_KESTRELON_H
 
@@ -52,6 +65,11 @@ int32_t KV_Translate(const char16_t* text, int32_t length, char16_t** result,
                      int32_t* resultLength);
 int32_t KV_Free(void);
 int32_t KV_GetUnknownWords(int32_t* positions, int32_t capacity);
+/* What the engine reported when it last started (the data files it could
+ * not read and why), one message a line, as a NUL-terminated text. Answers
+ * the characters needed, NUL counted; writes the text only when
+ * `capacity` holds them all. Empty (1) after a start without complaint. */
+int32_t KV_GetStartMessages(char16_t* text, int32_t capacity);
 
 typedef int32_t (*CreateMTobjectFn)(void** object, int32_t kind);
 typedef int32_t (*KV_InitFn)(KV_ProgressCallback callback);
@@ -60,6 +78,7 @@ typedef int32_t (*KV_TranslateFn)(const char16_t* text, int32_t length, char16_t
                                   int32_t* resultLength);
 typedef int32_t (*KV_FreeFn)(void);
 typedef int32_t (*KV_GetUnknownWordsFn)(int32_t* positions, int32_t capacity);
+typedef int32_t (*KV_GetStartMessagesFn)(char16_t* text, int32_t capacity);
 
 #ifdef __cplusplus
 }

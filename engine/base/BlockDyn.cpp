@@ -203,9 +203,8 @@ bool CBlockDyn::InEmergencyMode() {
 
 void CBlockDyn::ReportError(int code) {
   ReportMessage("ERROR in CBlockDyn object: ");
-  FatalExit(code == 0   ? "memory allocation failure"
-            : code == 1 ? "exceeded character limit"
-                        : nullptr);
+  if (code == 0 || code == 1)
+    ReportMessage(code == 0 ? "memory allocation failure" : "exceeded character limit");
 }
 
 CBlockDyn::ErrorHandler CBlockDyn::SetErrorHandler(ErrorHandler handler) {

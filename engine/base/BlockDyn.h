@@ -175,8 +175,10 @@ public:
   static bool InEmergencyMode();
 
   // The default error handler: reports "ERROR in CBlockDyn object: " and
-  // the reason through ReportMessage and ends the process with exit code 1.
-  [[noreturn]] static void ReportError(int code);
+  // the reason through ReportMessage and goes on; the block that met the
+  // failure stays empty, and the caller's call fails (a library never ends
+  // its host's process).
+  static void ReportError(int code);
   // Stores another function in the error handler slot; returns the old one.
   static ErrorHandler SetErrorHandler(ErrorHandler handler);
   // Calls the function in the error handler slot.

@@ -151,8 +151,10 @@ int32_t FileSystemStart(const CPoolString& folder) {
   state.folders[kAreaSwitchD].Clear();
   if (state.openFiles == nullptr) {
     state.openFiles = NewObject<CListNode>();
-    if (state.openFiles == nullptr)
-      FatalExit("Out of memory!!!");
+    if (state.openFiles == nullptr) {
+      ReportMessage("Out of memory!!!");
+      return 0;
+    }
   }
   return 1;
 }

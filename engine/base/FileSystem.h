@@ -58,8 +58,8 @@ inline constexpr FileArea kAreaCount = 8;
 
 // Area 4 = the current area 1 folder, area 5 = folder, areas 0 and 1 =
 // folder with '\', area 2 cleared. The first call also makes the open-file
-// list; when it cannot, "Out of memory!!!" is reported and the process ends
-// with exit code 1. Answers 1.
+// list; when it cannot, "Out of memory!!!" is reported and it answers 0.
+// Answers 1 otherwise.
 int32_t FileSystemStart(const CPoolString& folder);
 void SetDataFolder(const CPoolString& folder);
 void SetSwitchDFolder(const CPoolString& folder);

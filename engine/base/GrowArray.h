@@ -9,7 +9,8 @@
 // Failure: when a block cannot be allocated the error word (and the owner's
 // external error word, when one is set) becomes kerr::kOutOfMemory and the
 // array is emptied. While the error word is set the array refuses to grow, so
-// Append, InsertAt and SetAt store nothing until the owner clears the word.
+// Append, InsertAt and SetAt store nothing until the owner clears the word or
+// clears the array: an emptied array has nothing missing and starts clean.
 //
 // Slots at or above the count always hold default elements.
 #pragma once
@@ -34,8 +35,9 @@ public:
   CGrowArray(const CGrowArray& other);
   ~CGrowArray() { Clear(); }
 
-  // Destroys every element and frees the block. The error word and the
-  // external error word stay.
+  // Destroys every element and frees the block, and clears the error word,
+  // so that a list used again after a failure can grow. The external error
+  // word (the owner's) stays as it is.
   void Clear();
 
   // Copies the elements and other's error word; the external error word of
@@ -140,10 +142,10 @@ void CGrowArray<T>::FreeBlock(T* block, uint32_t slots) {
 
 template <typename T>
 void CGrowArray<T>::Fail() {
+  Clear();
   m_error = kerr::kOutOfMemory;
   if (m_externalError != nullptr)
     *m_externalError = kerr::kOutOfMemory;
-  Clear();
 }
 
 template <typename T>
@@ -159,6 +161,7 @@ void CGrowArray<T>::Clear() {
   m_data = nullptr;
   m_count = 0;
   m_capacity = 0;
+  m_error = kerr::kNone;
 }
 
 template <typename T>
@@ -225,10 +228,9 @@ template <typename T>
 CGrowArray<T>& CGrowArray<T>::operator=(const CGrowArray& other) {
   if (this == &other)
     return *this;
+  // The error word is copied at the end; Clear drops a stale error of this
+  // array, which must not stop the copy from growing.
   Clear();
-  // The error word is copied at the end; a stale error of this array must not
-  // stop the copy from growing.
-  m_error = kerr::kNone;
   CopyElementsFrom(other);
   if (m_error == kerr::kNone)
     m_error = other.m_error;

@@ -66,6 +66,11 @@ void CRuleSourceSet::Report(const CPoolString& fileName, uint32_t line, const CP
 }
 
 bool CRuleSourceSet::HasKey(const CPoolString& key) const {
+  // The set of keys answers in constant time; a set that could not take
+  // every key (no memory), or past the 65,535 members it numbers, is not
+  // trusted, and the sections are searched.
+  if (m_keys.GetError() == kerr::kNone && m_sections.GetCount() < kNone16)
+    return m_keys.Contains(key);
   for (uint32_t i = 0; i < m_sections.GetCount(); ++i) {
     if (Same(m_sections.At(i).key, key))
       return true;
@@ -118,8 +123,9 @@ bool CRuleSourceSet::AddSource(const CPoolString& fileName, const CPoolString& d
       } else if (HasKey(added.key)) {
         Report(fileName, lineNumber, "rule " + added.key + " is given twice");
         good = false;
-      } else if (m_sections.Append(added)) {
+      } else if (m_sections.AppendGrowing(added)) {
         section = &m_sections.ElementAt(m_sections.GetCount() - 1);
+        (void)m_keys.Add(added.key);
       }
     } else if (tag.Compare("@keyed") == kCompareEqual && words.GetCount() == 4) {
       SKeyedEntry entry;

@@ -17,6 +17,7 @@
 
 #include "engine/base/GrowArray.h"
 #include "engine/base/PoolString.h"
+#include "engine/base/StringSet.h"
 #include "engine/rules/RuleStore.h"
 
 struct SRuleSection {
@@ -62,6 +63,7 @@ private:
   bool HasKey(const CPoolString& key) const;
 
   CGrowArray<SRuleSection> m_sections;
+  CStringSet m_keys{0};  // the sections' keys
   CGrowArray<SKeyedEntry> m_entries;
   CGrowArray<CPoolString> m_messages;
 };

@@ -1,5 +1,6 @@
 #include "engine/lexicon/BlockDictionary.h"
 
+#include "engine/base/Errors.h"
 #include "engine/base/FileSystem.h"
 #include "engine/lexicon/DictionaryIndexMember.h"
 #include "engine/lexicon/DictionaryText.h"
@@ -49,6 +50,22 @@ CBlockDictionary::CBlockDictionary(int32_t sourceLanguage, int32_t targetLanguag
                                               path.ChangeExtension("IID"), sourceLanguage);
   if (m_reader == nullptr) {
     SetError(kblk::kNoReader);
+    return;
+  }
+  // Without its word-form index the dictionary would answer too little.
+  if (m_index == nullptr) {
+    SetError(kerr::kOutOfMemory);
+    return;
+  }
+  if (m_index->GetError() != 0) {
+    SetError(m_index->TakeError());
+    return;
+  }
+  // The word-form index is built with the dictionary: one that is missing
+  // or damaged (its reader has reported it by name) refuses the dictionary,
+  // which would otherwise know no inflected form.
+  if (m_index->GetReader() == nullptr || !m_index->GetReader()->IsOpen()) {
+    SetError(kblk::kNoFormIndex);
     return;
   }
   m_record.SetVersion(m_reader->GetVersion());

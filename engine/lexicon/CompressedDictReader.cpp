@@ -156,7 +156,8 @@ bool CCompressedDictReader::Open() {
   for (uint32_t i = 0; i < descriptionLength; ++i)
     m_description.AppendChar(static_cast<char>(header[21 + i]));
   std::memcpy(m_keptText, header + 62, sizeof m_keptText);
-  m_fanOut = Le16(header + 124);
+  // The fan-out divides every position: it is kept only once checked.
+  const uint32_t fanOut = Le16(header + 124);
   m_pageCount = Le16(header + 126);
   m_level3Size = Le32(header + 128);
   m_keptValue = static_cast<uint16_t>(Le16(header + 132));
@@ -165,9 +166,10 @@ bool CCompressedDictReader::Open() {
   for (uint32_t i = 0; i < 2999 && header[164 + i] != 0; ++i)
     m_abbreviations.AppendChar(static_cast<char>(header[164 + i]));
 
-  const uint64_t k = m_fanOut;
+  const uint64_t k = fanOut;
   if (k == 0 || k > 255 || m_pageCount > 256)
     return false;
+  m_fanOut = fanOut;
   if (m_count != 0 && (m_pageCount == 0 || m_count > k * k * k))
     return false;
   m_pagesStart = kHeaderSize + kLevel1Entry * k;
@@ -193,6 +195,8 @@ void CCompressedDictReader::FailOpen() {
   DeleteObject(m_file);
   m_file = nullptr;
   m_count = 0;
+  m_fanOut = kDefaultFanOut;
+  m_pageCount = 0;
   m_error = kcdr::kOpenFailed;
 }
 
@@ -552,6 +556,8 @@ bool CCompressedDictReader::FindLongestPrefix(const CPoolString& text, uint32_t&
 CReaderPosition CCompressedDictReader::GetPosition() const {
   const uint32_t k = m_fanOut;
   CReaderPosition position;
+  if (k == 0)
+    return position;
   position.level1 = static_cast<uint16_t>(m_ordinal / (k * k));
   position.level2 = static_cast<uint16_t>(m_ordinal / k % k);
   position.level3 = static_cast<uint16_t>(m_ordinal % k);

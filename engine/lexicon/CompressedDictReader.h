@@ -158,7 +158,8 @@ private:
   uint16_t m_keptValue = 0;
   CPoolString m_abbreviations;
   uint32_t m_count = 0;
-  uint32_t m_fanOut = 255;
+  static constexpr uint32_t kDefaultFanOut = 255;
+  uint32_t m_fanOut = kDefaultFanOut;
   uint32_t m_pageCount = 0;
   uint32_t m_level3Size = 0;
   uint8_t m_codeTable1[15] = {};

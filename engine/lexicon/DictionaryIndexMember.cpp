@@ -11,8 +11,15 @@ CDictionaryIndexMember::CDictionaryIndexMember(Kind kind, const CPoolString& nam
     : m_language(language) {
   if (kind == Kind::kCompressed) {
     m_reader = NewObject<CCompressedDictReader>(name, &m_record, CCompressedDictReader::kPlainMode);
-    if (m_reader != nullptr)
-      m_reader->ClearError();  // an index that does not open finds nothing
+    if (m_reader == nullptr) {
+      m_error = kerr::kOutOfMemory;
+      return;
+    }
+    // An index that does not open finds nothing; one that could not be
+    // read for lack of memory is an error.
+    if (m_reader->GetError() == kerr::kOutOfMemory)
+      m_error = kerr::kOutOfMemory;
+    m_reader->ClearError();
     return;
   }
   m_file = NewObject<CIsamRecordFile>(name + ".CDS", name + ".CID", name + ".CII", &m_record,

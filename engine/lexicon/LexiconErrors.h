@@ -69,6 +69,7 @@ inline constexpr int32_t kBadEntry = 6;    // a level-3 entry: impossible length
 namespace kblk {
 inline constexpr int32_t kNoReader = 3;      // the dictionary's reader could not be made
 inline constexpr int32_t kNoDictionary = 1;  // a cursor made without a dictionary
+inline constexpr int32_t kNoFormIndex = 4;   // the word-form index (.IID) missing or damaged
 }  // namespace kblk
 
 // Error words of the compressed dictionary writer (besides the record

@@ -105,8 +105,10 @@ uint8_t CEntryList::PhraseAwarePos(uint32_t i) const {
   return IsPhrase(i) ? kPhrasePos : m_entries.At(i).GetPartOfSpeech();
 }
 
+// An emptied list starts clean: a failure of an earlier fill is not kept.
 void CEntryList::Reset() {
   m_entries.Clear();
+  m_error = 0;
 }
 
 bool CEntryList::HasLinkEntry() const {

@@ -6,7 +6,8 @@
 #include "engine/model/CountedBody.h"
 
 void CStringPairList::AppendPair(const CPoolString& text, const CPoolString& data) {
-  m_pairs.Append(CStringPair{text, data});
+  // Lists of a long text grow by half again: appending stays linear.
+  m_pairs.AppendGrowing(CStringPair{text, data});
 }
 
 uint32_t CStringPairList::GetCount() const {

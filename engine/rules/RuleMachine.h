@@ -15,8 +15,8 @@
 // implementation stop the run with kerr::kBadOpcode, so damaged rules
 // cannot reach outside the machine's memory. Runs that would never end stop
 // the same way, with a message: more than kMaxRuleFirings successful rules,
-// more than kMaxRepeats walk restarts and backward jumps, or calls nested
-// deeper than kMaxCallDepth.
+// more than kMaxAddedNodes nodes added, more than kMaxRepeats walk restarts
+// and backward jumps, or calls nested deeper than kMaxCallDepth.
 //
 // States: idle after creation, running after StartRuleset, stopped when the
 // loop answered, finished after Finish. A machine runs one sentence once.
@@ -54,6 +54,9 @@ class CRuleMachine : public CEngineObject {
 public:
   // Bounds of one run (see above); no real sentence comes near them.
   static constexpr uint32_t kMaxRuleFirings = 100000;
+  // Nodes one run may add (a sentence of the longest, 10,240 characters,
+  // has some 5,000 words): past it the rules are taken to run away.
+  static constexpr uint32_t kMaxAddedNodes = 20000;
   static constexpr uint32_t kMaxRepeats = 10000000;
   static constexpr uint32_t kMaxCallDepth = 1000;
 
@@ -200,6 +203,7 @@ private:
   CRulesetCache* m_rulesetCache;
   CKeyedRuleCache* m_keyedCache;
   uint32_t m_firings = 0;
+  uint32_t m_addedNodes = 0;
   uint32_t m_repeats = 0;
   uint32_t m_callDepth = 0;
   CLookupListRef m_lookupList;

@@ -44,6 +44,11 @@ CAttrArg PosArg(int32_t partOfSpeech) {
   return CAttrArg(kPosTest, partOfSpeech, CRuleValue::FromInt(0));
 }
 
+bool AddsNode(int32_t opcode) {
+  return opcode == kOpAddGroup || opcode == kOpAddTargetWord || opcode == kOpAddSourceWord ||
+         opcode == kOpAddPunctuation || opcode == kOpAddStringNode || opcode == kOpAddAuxNode;
+}
+
 }  // namespace
 
 int32_t CRuleMachine::TreeAction(SLoop& loop, const SRuleStep& step) {
@@ -51,6 +56,9 @@ int32_t CRuleMachine::TreeAction(SLoop& loop, const SRuleStep& step) {
   CTreeCursor& action = frame.m_action;
   const int16_t* operand = step.operand;
   const uint32_t slot = static_cast<uint8_t>(operand[0]);
+  // A rule whose walk visits the node it has just added fires again there.
+  if (AddsNode(step.opcode) && ++m_addedNodes > kMaxAddedNodes)
+    return Runaway("Rules add nodes without end: ", loop);
   switch (step.opcode) {
     case kOpGuessAttr: {
       const CAttrArg attr(operand[1], operand[3], ValueConstant(loop, operand[2]));

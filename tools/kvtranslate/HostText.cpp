@@ -93,19 +93,35 @@ std::string EncodeUtf8(const std::u16string& text) {
   return bytes;
 }
 
+// A mark pair wraps one word: a U+2020 with no partner before the next
+// blank is the text's own character (the engine keeps an input U+2020 as
+// it is).
 std::u16string ApplyUnknownMarks(const std::u16string& translation, EUnknownMarks marks) {
+  auto isMark = [](char16_t c) { return c == 0x2020 || c == 0x0086; };
   std::u16string out;
   out.reserve(translation.size() + translation.size() / 8);
-  bool open = false;
-  for (char16_t c : translation) {
-    if (c == 0x2020 || c == 0x0086) {
-      if (!open && marks == EUnknownMarks::kStar)
-        out.push_back(u'*');
-      else if (!open && marks == EUnknownMarks::kBrackets)
-        out.push_back(u'[');
-      else if (open && marks == EUnknownMarks::kBrackets)
-        out.push_back(u']');
-      open = !open;
+  for (size_t i = 0; i < translation.size(); ++i) {
+    const char16_t c = translation[i];
+    if (isMark(c)) {
+      size_t close = i + 1;
+      while (close < translation.size() && !isMark(translation[close]) &&
+             translation[close] != u' ' && translation[close] != u'\t')
+        ++close;
+      if (close > i + 1 && close < translation.size() && isMark(translation[close])) {
+        if (marks == EUnknownMarks::kStar)
+          out.push_back(u'*');
+        else if (marks == EUnknownMarks::kBrackets)
+          out.push_back(u'[');
+        for (size_t k = i + 1; k < close; ++k) {
+          const char16_t w = translation[k];
+          out.push_back(w >= 0x80 && w <= 0x9F ? kCp1252High[w - 0x80] : w);
+        }
+        if (marks == EUnknownMarks::kBrackets)
+          out.push_back(u']');
+        i = close;
+        continue;
+      }
+      out.push_back(u'\u2020');
       continue;
     }
     out.push_back(c >= 0x80 && c <= 0x9F ? kCp1252High[c - 0x80] : c);

@@ -7,11 +7,15 @@
 // One output line per input line. An empty line stays empty. A line that
 // is not UTF-8, holds a NUL or is past the engine's limits is written
 // unchanged and reported on stderr with its number; the exit status is
-// then 1. 2: bad arguments; 3: the engine did not start; 130: Ctrl-C.
+// then 1. A line longer than kLineCap bytes is passed through unchanged as
+// it is read, never held whole, and reported the same way. 2: bad
+// arguments; 3: the engine did not start; 4: out of memory (the program
+// stops at that line); 130: Ctrl-C.
 #include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <string>
 
 #include "engine/api/kestrelon.h"
@@ -23,6 +27,9 @@
 namespace {
 
 std::atomic<bool> g_interrupted{false};
+
+// The longest line translated: 1 MiB of UTF-8.
+constexpr size_t kLineCap = 1u << 20;
 
 BOOL OnControl(DWORD) {
   g_interrupted.store(true);
@@ -131,6 +138,24 @@ int main(int argc, char** argv) {
   if (engine.init(Progress) == 0) {
     std::cerr << "kvtranslate: the engine did not start from the data folder "
               << (folder == "/" ? "" : folder) << "/DATA\n";
+    // Why, as the engine reported it (a library without the function says
+    // nothing more).
+    auto messages = reinterpret_cast<KV_GetStartMessagesFn>(
+        GetProcAddress(module, "KV_GetStartMessages"));
+    if (messages != nullptr) {
+      std::u16string text(static_cast<size_t>(messages(nullptr, 0)), u'\0');
+      messages(text.data(), static_cast<int32_t>(text.size()));
+      text.resize(std::char_traits<char16_t>::length(text.c_str()));
+      size_t start = 0;
+      while (start < text.size()) {
+        size_t end = text.find(u'\n', start);
+        if (end == std::u16string::npos)
+          end = text.size();
+        if (end > start)
+          std::cerr << "kvtranslate: " << EncodeUtf8(text.substr(start, end - start)) << "\n";
+        start = end + 1;
+      }
+    }
     return 3;
   }
   if (engine.setLangPair(direction) != 0) {
@@ -144,49 +169,76 @@ int main(int argc, char** argv) {
   std::string line;
   std::istream& in = std::cin;
   std::ostream& out = std::cout;
-  while (!g_interrupted.load()) {
-    line.clear();
-    bool ended = false;
-    for (int c = in.get(); c != EOF; c = in.get()) {
-      if (c == '\n') {
-        ended = true;
+  try {
+    while (!g_interrupted.load()) {
+      line.clear();
+      bool ended = false;
+      bool capped = false;
+      for (int c = in.get(); c != EOF; c = in.get()) {
+        if (c == '\n') {
+          ended = true;
+          break;
+        }
+        if (!capped && line.size() == kLineCap) {
+          // Past the cap the line goes through as it is read.
+          capped = true;
+          out << line;
+          line.clear();
+        }
+        if (capped)
+          out.put(static_cast<char>(c));
+        else
+          line.push_back(static_cast<char>(c));
+      }
+      if (!ended && line.empty() && !capped)
         break;
+      ++number;
+      if (capped) {
+        std::cerr << "kvtranslate: line " << number << " is longer than " << kLineCap
+                  << " bytes; written unchanged\n";
+        status = 1;
+        out << (ended ? "\n" : "");
+        if (!ended)
+          break;
+        continue;
       }
-      line.push_back(static_cast<char>(c));
-    }
-    if (!ended && line.empty())
-      break;
-    ++number;
-    const bool crlf = !line.empty() && line.back() == '\r';
-    if (crlf)
-      line.pop_back();
-    const char* failure = nullptr;
-    std::u16string text;
-    std::string written = line;
-    if (line.empty()) {
-      // nothing to translate
-    } else if (std::memchr(line.data(), 0, line.size()) != nullptr) {
-      failure = "holds a NUL";
-    } else if (!DecodeUtf8(line, text)) {
-      failure = "is not UTF-8";
-    } else {
-      char16_t* result = nullptr;
-      int32_t length = 0;
-      if (engine.translate(text.c_str(), static_cast<int32_t>(text.size()), &result, &length) != 0 ||
-          result == nullptr || length < 1) {
-        failure = "is past the engine's limits";
+      const bool crlf = !line.empty() && line.back() == '\r';
+      if (crlf)
+        line.pop_back();
+      const char* failure = nullptr;
+      std::u16string text;
+      std::string written = line;
+      if (line.empty()) {
+        // nothing to translate
+      } else if (std::memchr(line.data(), 0, line.size()) != nullptr) {
+        failure = "holds a NUL";
+      } else if (!DecodeUtf8(line, text)) {
+        failure = "is not UTF-8";
       } else {
-        written = EncodeUtf8(ApplyUnknownMarks(std::u16string(result, static_cast<size_t>(length - 1)), marks));
+        char16_t* result = nullptr;
+        int32_t length = 0;
+        if (engine.translate(text.c_str(), static_cast<int32_t>(text.size()), &result,
+                             &length) != 0 ||
+            result == nullptr || length < 1) {
+          failure = "is past the engine's limits";
+        } else {
+          written = EncodeUtf8(
+              ApplyUnknownMarks(std::u16string(result, static_cast<size_t>(length - 1)), marks));
+        }
+        engine.free();
       }
-      engine.free();
+      if (failure != nullptr) {
+        std::cerr << "kvtranslate: line " << number << " " << failure << "; written unchanged\n";
+        status = 1;
+      }
+      out << written << (crlf ? "\r" : "") << (ended ? "\n" : "");
+      if (!ended)
+        break;
     }
-    if (failure != nullptr) {
-      std::cerr << "kvtranslate: line " << number << " " << failure << "; written unchanged\n";
-      status = 1;
-    }
-    out << written << (crlf ? "\r" : "") << (ended ? "\n" : "");
-    if (!ended)
-      break;
+  } catch (const std::bad_alloc&) {
+    out.flush();
+    std::cerr << "kvtranslate: out of memory at line " << number << "\n";
+    return 4;
   }
   out.flush();
   if (g_interrupted.load()) {

@@ -119,6 +119,38 @@ TEST(OutputText, InputWordsKeepAKnownPeriodAndSplitAnUnknownOne) {
   }
 }
 
+// The marks of a whole sentence, found in one pass, are those the word by
+// word test finds: items out of order, several for one entry (the first
+// decides), items of no entry or of entries past the table, words
+// without an entry.
+TEST(OutputText, TheWholeSentenceIsMarkedAsWordByWord) {
+  Strings words;
+  for (int i = 0; i < 40; ++i)
+    words.push_back("w" + std::to_string(i));
+  const CStringPairListRef list = OutputWords(words);
+  CContextRef context;
+  CContractTable table;
+  table.AddWords(OutputWords(Strings(words.begin(), words.begin() + 30)));
+  context.SetTargetContractions(table);
+  const int32_t seconds[] = {5, 3, 3, -1, 29, 31, 45, 7, 0, 12, 12, 20, -1, 30};
+  uint32_t k = 0;
+  for (int32_t second : seconds) {
+    CLexItemRef item;
+    item.SetSecondIndex(second);
+    item.SetUnknownWord(k % 3 != 1);
+    context.SetItem(k++, item);
+  }
+  std::string expected;
+  for (uint32_t i = 0; i < list.GetCount(); ++i) {
+    if (i > 0)
+      expected += ' ';
+    expected += IsUnknownOutputWord(context, i) ? "[" + words[i] + "]" : words[i];
+  }
+  EXPECT_NE(expected.find('['), std::string::npos);
+  EXPECT_EQ(Text(AssembleOutputText(list, context, CPoolString("["), CPoolString("]"), false)),
+            expected);
+}
+
 TEST(OutputText, LongSentencesJoinUnderTheSanitizers) {
   Strings words;
   const std::string longWord(300, 'x');

@@ -230,29 +230,30 @@ TEST_F(CBlockDynErrors, FullEmergencyHeapFallsBackOnASystemThatRecovered) {
   kept.reset();
 }
 
-void PrintMessage(const char* text) {
-  std::fputs(text, stderr);
-}
+std::string g_messages;
+void KeepMessage(const char* text) { g_messages += text; }
 
-TEST(CBlockDynDeathTest, DefaultErrorHandlerReportsAndEndsTheProcessWithCode1) {
-  EXPECT_EXIT(
-      {
-        SetMessageHandler(&PrintMessage);
-        CBlockDyn block(nullptr, 1);
-      },
-      ::testing::ExitedWithCode(1), "ERROR in CBlockDyn object: memory allocation failure");
-  EXPECT_EXIT(
-      {
-        SetMessageHandler(&PrintMessage);
-        CBlockDyn::ReportError(1);
-      },
-      ::testing::ExitedWithCode(1), "ERROR in CBlockDyn object: exceeded character limit");
-  EXPECT_EXIT(
-      {
-        CAllocationFailureScope refuse;
-        CBlockDyn tooLarge('x', 40000);
-      },
-      ::testing::ExitedWithCode(1), "");
+// A library never ends its host: the default handler reports and the
+// block that met the failure stays empty.
+TEST(CBlockDyn, DefaultErrorHandlerReportsAndGoesOn) {
+  g_messages.clear();
+  MessageHandler before = SetMessageHandler(&KeepMessage);
+  {
+    CBlockDyn block(nullptr, 1);
+    EXPECT_EQ(block.GetLength(), 0u);
+  }
+  EXPECT_EQ(g_messages, "ERROR in CBlockDyn object: memory allocation failure");
+  g_messages.clear();
+  CBlockDyn::ReportError(1);
+  EXPECT_EQ(g_messages, "ERROR in CBlockDyn object: exceeded character limit");
+  {
+    CAllocationFailureScope refuse;
+    CBlockDyn tooLarge('x', 40000);
+    EXPECT_EQ(tooLarge.GetLength(), 0u);
+  }
+  CBlockDyn after('x', 40000);
+  EXPECT_EQ(after.GetLength(), 40000u);
+  SetMessageHandler(before);
 }
 
 TEST(CBlockDyn, HoldsACopyOfTheBytes) {

@@ -319,20 +319,22 @@ void PrintToStandardError(const char* text) {
 
 }  // namespace
 
-TEST(FileSystemStartDeathTest, NoMemoryForTheOpenFileListEndsTheProcess) {
+// A library never ends its host: the start reports and answers 0.
+TEST(FileSystemStartDeathTest, NoMemoryForTheOpenFileListFailsTheStart) {
   // A fresh process, so that this is the first start-up.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
+        int answer = 7;
         if (GetOpenFileList() == nullptr) {
           SetMessageHandler(&PrintToStandardError);
           CPoolString folder = "\\Program Files\\Kv";
           CAllocationFailureScope refuse(0, -1);
-          FileSystemStart(folder);
+          answer = FileSystemStart(folder);
         }
-        std::exit(5);
+        std::exit(answer == 0 ? 5 : 6);
       },
-      ::testing::ExitedWithCode(1), "Out of memory!!!");
+      ::testing::ExitedWithCode(5), "Out of memory!!!");
 }
 
 using FileSystemExitDeathTest = FileSystemTest;

@@ -324,19 +324,21 @@ TEST_F(BlockDictionaryTest, LongestPrefixAnswersKeysShorterThanFourCharacters) {
   DeleteObject(dictionary);
 }
 
-TEST_F(BlockDictionaryTest, WithoutItsFormIndexADictionaryHasNoForms) {
-  BuildDictionary("ENGEN", "dog\tNoun\t0\tperro\n%form\tdogs\tdog\t2\t1\n");
-  std::filesystem::remove(m_root / kDataPosix / "ENGEN.IID");
-  CBlockDictionary* dictionary = Open();
-  EXPECT_EQ(dictionary->GetError(), 0);
-  EXPECT_FALSE(dictionary->HasFormIndex());
-  CTextItemArray forms;
-  EXPECT_FALSE(dictionary->GetWordForms("DOGS", forms));
-  uint8_t main = 9;
-  EXPECT_TRUE(dictionary->ContainsKey("dog", main));
-  EXPECT_FALSE(dictionary->ContainsKey("dogs", main));
-  EXPECT_EQ(dictionary->GetError(), 0);
-  DeleteObject(dictionary);
+// A dictionary whose word-form index is missing, empty or cut would know
+// no inflected form: it is refused, with the index file named.
+TEST_F(BlockDictionaryTest, WithoutItsFormIndexADictionaryIsRefused) {
+  for (int damage = 0; damage < 3; ++damage) {
+    SCOPED_TRACE(damage);
+    BuildDictionary("ENGEN", "dog\tNoun\t0\tperro\n%form\tdogs\tdog\t2\t1\n");
+    const std::filesystem::path index = m_root / kDataPosix / "ENGEN.IID";
+    if (damage == 0)
+      std::filesystem::remove(index);
+    else
+      std::filesystem::resize_file(index, damage == 1 ? 0 : std::filesystem::file_size(index) / 2);
+    CBlockDictionary* dictionary = Open();
+    EXPECT_EQ(dictionary->GetError(), kblk::kNoFormIndex);
+    DeleteObject(dictionary);
+  }
 }
 
 // Damaged copies of a small dictionary: the offsets below are those of its
@@ -471,6 +473,7 @@ TEST_F(BlockDictionaryTest, AnOpenedFileNotInTheSharedFolderIsNotMarkedShared) {
   EXPECT_EQ(dictionary->IsInSharedFolder(), 0);
   DeleteObject(dictionary);
   Put("Shared/ENGEN.IDD", AsString(m_entries));
+  Put("Shared/ENGEN.IID", AsString(m_forms));
   dictionary = Open("\\SHARED\\ENGEN");
   EXPECT_EQ(dictionary->GetError(), 0);
   EXPECT_EQ(dictionary->IsInSharedFolder(), 1);

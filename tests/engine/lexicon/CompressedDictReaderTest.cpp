@@ -391,6 +391,21 @@ TEST_F(CompressedDictReaderTest, AFileThatWillNotOpenReportsItsName) {
   EXPECT_EQ(g_messages, std::vector<std::string>{"Error reading NONE.IDD"});
 }
 
+// A header of zeros says fan-out 0: the file is refused and the reader
+// keeps the fan-out of a reader without file, which positions divide by.
+TEST_F(CompressedDictReaderTest, AFanOutOfZeroIsRefusedAndNotKept) {
+  PutData("ZERO.IDD", Bytes(CCompressedDictReader::kHeaderSize, 0));
+  CRawRecord record;
+  CCompressedDictReader reader("ZERO.IDD", &record, CCompressedDictReader::kCodedMode);
+  EXPECT_EQ(reader.GetError(), kcdr::kOpenFailed);
+  EXPECT_EQ(reader.GetFanOut(), 255u);
+  const CReaderPosition position = reader.GetPosition();
+  EXPECT_EQ(position.level1 + position.level2 + position.level3, 0);
+  CReaderPosition next;
+  EXPECT_FALSE(reader.Next(next));
+  EXPECT_FALSE(reader.Seek("A"));
+}
+
 TEST_F(CompressedDictReaderTest, APlainRecordEndsWithinSixteenKilobytes) {
   // K = 1, the one key "A" whose record is the given bytes.
   auto file = [](const std::string& record) {

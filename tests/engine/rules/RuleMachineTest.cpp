@@ -711,6 +711,24 @@ TEST_F(RuleMachineTest, ACallerRuleThatRetriesForeverStopsAtTheFiringBound) {
   EXPECT_EQ(g_messages, (Strings{"Rules keep firing without end: main"}));
 }
 
+// A rule that adds the group its walk then visits, where it fires again:
+// the run stops at the bound of added nodes, long before the firing bound.
+TEST_F(RuleMachineTest, ARuleThatKeepsAddingNodesStops) {
+  CRuleAssembler code;
+  ASSERT_TRUE(code.Emit(kOpBeginRule, {W(1)}));
+  ASSERT_TRUE(code.Emit(kOpPushRuleAllowed, {W(1)}));
+  ASSERT_TRUE(code.Emit(kOpJumpIfFalse, {L("done")}));
+  ASSERT_TRUE(code.Emit(kOpAddGroup, {W(100)}));  // a noun phrase
+  ASSERT_TRUE(code.Emit(kOpRuleSucceed));
+  code.Label("done");
+  ASSERT_TRUE(code.Emit(kOpReturn));
+  Put("main", code, kKindDepthTraverse);
+  EXPECT_FALSE(Run("main"));
+  EXPECT_EQ(Error(), kerr::kBadOpcode);
+  EXPECT_LE(machine->GetRuleFirings(), CRuleMachine::kMaxAddedNodes + 1);
+  EXPECT_EQ(g_messages, (Strings{"Rules add nodes without end: main"}));
+}
+
 TEST_F(RuleMachineTest, CodeThatLoopsOrRecursesWithoutEndStops) {
   CRuleAssembler loop;
   loop.Label("again");

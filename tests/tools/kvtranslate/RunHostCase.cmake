@@ -54,6 +54,12 @@ file(READ ${CASE}/status expected_status)
 string(STRIP "${expected_status}" expected_status)
 file(READ ${WORK}/stderr got_stderr)
 file(READ ${CASE}/stderr expected_stderr)
+# @DEVICE_WORK@: the scratch folder as the engine names it (device-style,
+# upper case); @DEVICE_WORK_AS_IS@ the same in its own case.
+string(REPLACE "/" "\\" device_work "${WORK}")
+string(REPLACE "@DEVICE_WORK_AS_IS@" "${device_work}" expected_stderr "${expected_stderr}")
+string(TOUPPER "${device_work}" device_work)
+string(REPLACE "@DEVICE_WORK@" "${device_work}" expected_stderr "${expected_stderr}")
 string(REPLACE "@WORK@" "${WORK}" expected_stderr "${expected_stderr}")
 
 set(failed FALSE)

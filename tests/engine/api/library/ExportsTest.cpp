@@ -106,17 +106,29 @@ TEST_F(ExportsTest, EdgeCases) {
     EXPECT_EQ(length, c.resultLength) << c.length;
   }
 
+  // Length 0 is an empty text with an empty translation; a refused call
+  // leaves no pointer to an earlier result, which it has just freed.
   char16_t* result = reinterpret_cast<char16_t*>(this);
   int32_t length = -7;
   EXPECT_EQ(KV_Translate(u"abc", 0, &result, &length), 0);
-  EXPECT_EQ(result, reinterpret_cast<char16_t*>(this)) << "length 0 touches nothing";
-  EXPECT_EQ(length, -7);
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(result[0], 0);
+  EXPECT_EQ(length, 1);
+  EXPECT_EQ(KV_Translate(u"Hey", 3, &result, &length), 0);
+  EXPECT_EQ(KV_Translate(u"FAIL.", 5, &result, &length), 1);
+  EXPECT_EQ(result, nullptr);
+  EXPECT_EQ(length, 0);
+  result = reinterpret_cast<char16_t*>(this);
+  length = -7;
   EXPECT_EQ(KV_Translate(u"abc", -1, &result, &length), 1);
-  EXPECT_EQ(length, -7) << "a negative length writes nothing";
+  EXPECT_EQ(result, nullptr);
+  EXPECT_EQ(length, 0);
+  result = reinterpret_cast<char16_t*>(this);
   EXPECT_EQ(KV_Translate(nullptr, 3, &result, &length), 1);
+  EXPECT_EQ(result, nullptr);
   EXPECT_EQ(KV_Translate(u"abc", 3, nullptr, &length), 1);
+  EXPECT_EQ(length, 0);
   EXPECT_EQ(KV_Translate(u"abc", 3, &result, nullptr), 1);
-  EXPECT_EQ(length, -7);
 
   for (int32_t direction : {2, -1, 7})
     EXPECT_EQ(KV_SetLangPair(direction), 1) << direction;

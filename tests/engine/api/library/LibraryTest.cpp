@@ -26,11 +26,11 @@ int32_t Progress(int32_t percent) {
   return 0;
 }
 
-TEST(Library, ExportsTheSixNamesAndNoOther) {
+TEST(Library, ExportsTheSevenNamesAndNoOther) {
   HMODULE library = LoadLibraryW(LibraryFile().c_str());
   ASSERT_NE(library, nullptr) << KESTRELON_LIBRARY_FILE;
   for (const char* name : {"CreateMTobject", "KV_Init", "KV_Translate", "KV_SetLangPair",
-                           "KV_Free", "KV_GetUnknownWords"})
+                           "KV_Free", "KV_GetUnknownWords", "KV_GetStartMessages"})
     EXPECT_NE(GetProcAddress(library, name), nullptr) << name;
   for (const char* name : {"DllMain", "_Z7DllMainPvjS_", "_Z14BuildApiCachesR10CApiEngine",
                            "_Z13FreeApiCachesv", "HeapAlloc", "_Z9HeapAllocPvjm"})
@@ -84,12 +84,18 @@ TEST_F(LoadedLibrary, ExportEdgeCases) {
   char16_t* result = reinterpret_cast<char16_t*>(this);
   int32_t length = -4;
   EXPECT_EQ(translate(u"abc", 0, &result, &length), 0);
-  EXPECT_EQ(length, -4);
+  EXPECT_EQ(length, 1) << "an empty text has an empty translation";
   EXPECT_EQ(translate(u"", 1, &result, &length), 1);
+  EXPECT_EQ(result, nullptr);
   EXPECT_EQ(length, 0);
   EXPECT_EQ(translate(u"abc", -3, &result, &length), 1);
   EXPECT_EQ(release(), 0) << "no result to free";
   EXPECT_EQ(unknownWords(nullptr, 0), 0);
+  auto startMessages = Bind<KV_GetStartMessagesFn>(library, "KV_GetStartMessages");
+  ASSERT_NE(startMessages, nullptr);
+  char16_t messages[4] = {u'#', u'#', u'#', u'#'};
+  EXPECT_EQ(startMessages(messages, 4), 1) << "the tiny data start without complaint";
+  EXPECT_EQ(messages[0], 0);
   void* object = this;
   EXPECT_EQ(create(&object, 3), 6);
   EXPECT_EQ(object, nullptr);
@@ -162,6 +168,12 @@ TEST_F(LoadedLibrary, TranslatesTheTinyDataSetBothWays) {
       {0, u"The house.\r\n\r\nThe house.", u"La casa.\r\n\r\nLa casa."},
       {1, u"la casa blanca", u"the white house"},
       {1, u"la casa", u"the house"},
+      // Characters outside the code page come out as they went in, never
+      // read as punctuation; an input U+2020 is no unknown-word mark.
+      {0, u"The house \u0414\u043e\u043c is big.",
+       u"La casa \u0414\u043e\u043c \u2020is\u2020 \u2020big\u2020."},
+      {1, u"la casa \u5927\u304d\u3044.", u"the house \u5927\u304d\u3044."},
+      {0, u"the house\u2020", u"la casa \u2020"},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(setLangPair(c.direction), 0);
