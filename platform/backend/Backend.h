@@ -64,7 +64,10 @@ public:
 // The installed backend; without one, a headless screen on the real clock.
 CBackend& CurrentBackend();
 // Installs a backend (null: back to the default). The caller keeps it.
+// The drawing layer's display metrics follow the installed screen.
 void InstallBackend(CBackend* backend);
+// The scale of sizes on a screen: 2 on one 480 or more pixels wide, else 1.
+int ScreenScale(SIZE screen);
 
 void SetWindowSystem(CWindowSystem* system);
 // Null until the window layer has made its first queue or window.
