@@ -29,6 +29,10 @@ struct SWindowRecord {
   int depth = 0;     // 0 for top-level windows
   DWORD style = 0;
   DWORD exStyle = 0;
+  // A window shaped by a region shows only these rectangles (window
+  // coordinates); an unshaped one shows all of itself.
+  bool shaped = false;
+  std::vector<RECT> shape;
 };
 
 enum class EPointerAction { Move, Down, Up };

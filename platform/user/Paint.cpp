@@ -35,6 +35,8 @@ CSurface& ScreenScratch() {
   return *surface;
 }
 
+// A context on the top-level surface clipped to what the window shows of
+// the part: its visible rectangle, its and its ancestors' shapes.
 HDC MakeDC(CWindow* window, bool wholeWindow, const RECT* clientPart) {
   CWindow* top = TopLevelOf(window);
   POINT origin = OriginOnTopSurface(window);
@@ -46,13 +48,18 @@ HDC MakeDC(CWindow* window, bool wholeWindow, const RECT* clientPart) {
   }
   if (clientPart != nullptr)
     clip = Intersect(clip, Offset(*clientPart, origin.x, origin.y));
-  return CreateSurfaceDC(&top->surface, origin, clip);
+  HRGN visible = ShapedClip(window, clip);
+  HDC dc = CreateSurfaceDC(&top->surface, origin, visible);
+  DeleteObject(visible);
+  return dc;
 }
 
-void FillOnSurface(CSurface& surface, const RECT& rect, const RECT& clip, int colorIndex) {
-  const RECT part = Intersect(rect, clip);
-  if (!Empty(part))
-    surface.FillRect(part, CSurface::FromColorRef(GetSysColor(colorIndex)));
+void FillOnSurface(CSurface& surface, const RECT& rect, const CRegion& clip, int colorIndex) {
+  for (const RECT& piece : clip.Rects()) {
+    const RECT part = Intersect(rect, piece);
+    if (!Empty(part))
+      surface.FillRect(part, CSurface::FromColorRef(GetSysColor(colorIndex)));
+  }
 }
 
 void Validate(CWindow* window, const RECT* rect) {
@@ -100,10 +107,26 @@ void InvalidateWindow(CWindow* window, const RECT* rect, bool erase, bool frame)
   }
 }
 
+HRGN ShapedClip(const CWindow* window, const RECT& clip) {
+  HRGN visible = CreateRectRgnIndirect(&clip);
+  for (const CWindow* up = window; up != nullptr; up = up->parent) {
+    if (up->shape == nullptr)
+      continue;
+    HRGN shape = CopyRegion(up->shape);
+    const POINT at = OriginOnTopSurface(up);
+    OffsetRgn(shape, at.x, at.y);
+    CombineRgn(visible, visible, shape, RGN_AND);
+    DeleteObject(shape);
+  }
+  return visible;
+}
+
 void DrawFrame(CWindow* window) {
   CWindow* top = TopLevelOf(window);
   const POINT origin = OriginOnTopSurface(window);
-  const RECT clip = VisibleClipOnTopSurface(window, true);
+  HRGN visible = ShapedClip(window, VisibleClipOnTopSurface(window, true));
+  const CRegion clip = *RegionOf(visible);
+  DeleteObject(visible);
   const LONG width = window->rect.right - window->rect.left;
   const LONG height = window->rect.bottom - window->rect.top;
   CSurface& surface = top->surface;
