@@ -253,4 +253,34 @@ TEST_F(PaintTest, TheWindowOwnsItsRegionUntilReplacedOrDestroyed) {
   DeleteObject(copy);
 }
 
+TEST_F(PaintTest, TheCaptionShowsTheTitleInTheSystemFontAndFollowsItsChanges) {
+  HWND window = Make(u"I", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 200, 100, nullptr, 0, 0, u"Plain");
+  SetActiveWindow(window);
+  Pump();
+  const LONG caption = GetSystemMetrics(SM_CYCAPTION);
+  // The right end of the caption text's ink, and whether any of it left the bar.
+  auto inkEnd = [&] {
+    const CSurface screen = Screen().Composite();
+    LONG end = 0;
+    // Inside the one-pixel border: the bar, then the client.
+    for (LONG y = 1; y < 1 + caption + 10; ++y)
+      for (LONG x = 1; x < 199; ++x) {
+        const COLORREF pixel = CSurface::ToColorRef(screen.Pixel(x, y));
+        if (y >= 1 + caption) {
+          EXPECT_EQ(pixel, RGB(255, 255, 255)) << x << "," << y;
+        } else if (pixel != GetSysColor(COLOR_ACTIVECAPTION)) {
+          end = std::max(end, x + 1);
+        }
+      }
+    return end;
+  };
+  const LONG shortEnd = inkEnd();
+  EXPECT_GT(shortEnd, 0);
+  SetWindowTextW(window, u"A longer title");
+  Pump();
+  const LONG longEnd = inkEnd();
+  EXPECT_GT(longEnd, shortEnd + 40);
+  EXPECT_LT(longEnd, 200);
+}
+
 }  // namespace
