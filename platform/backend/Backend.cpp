@@ -5,15 +5,27 @@
 #include <cstring>
 
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/gdi/DeviceContext.h"
 
 namespace {
 
 std::atomic<CBackend*> g_backend{nullptr};
 std::atomic<CWindowSystem*> g_windowSystem{nullptr};
 
+// The drawing layer's display (LOGPIXELSY, the system font) follows the
+// screen shown.
+void ShowDisplayOf(const CBackend& backend) {
+  const SIZE size = backend.ScreenSize();
+  SetDisplayMetrics(size.cx, size.cy, ScreenScale(size));
+}
+
 CBackend& DefaultBackend() {
   // Kept for the life of the process: windows may change at exit.
-  static CHeadlessBackend* backend = new CHeadlessBackend(ScreenSizeFromEnvironment());
+  static CHeadlessBackend* backend = [] {
+    auto* made = new CHeadlessBackend(ScreenSizeFromEnvironment());
+    ShowDisplayOf(*made);
+    return made;
+  }();
   return *backend;
 }
 
@@ -24,7 +36,12 @@ CBackend& CurrentBackend() {
   return backend != nullptr ? *backend : DefaultBackend();
 }
 
-void InstallBackend(CBackend* backend) { g_backend.store(backend); }
+void InstallBackend(CBackend* backend) {
+  g_backend.store(backend);
+  ShowDisplayOf(CurrentBackend());
+}
+
+int ScreenScale(SIZE screen) { return screen.cx >= 480 ? 2 : 1; }
 
 void SetWindowSystem(CWindowSystem* system) { g_windowSystem.store(system); }
 CWindowSystem* GetWindowSystem() { return g_windowSystem.load(); }

@@ -29,6 +29,10 @@ struct SWindowRecord {
   int depth = 0;     // 0 for top-level windows
   DWORD style = 0;
   DWORD exStyle = 0;
+  // A window shaped by a region shows only these rectangles (window
+  // coordinates); an unshaped one shows all of itself.
+  bool shaped = false;
+  std::vector<RECT> shape;
 };
 
 enum class EPointerAction { Move, Down, Up };
@@ -64,7 +68,10 @@ public:
 // The installed backend; without one, a headless screen on the real clock.
 CBackend& CurrentBackend();
 // Installs a backend (null: back to the default). The caller keeps it.
+// The drawing layer's display metrics follow the installed screen.
 void InstallBackend(CBackend* backend);
+// The scale of sizes on a screen: 2 on one 480 or more pixels wide, else 1.
+int ScreenScale(SIZE screen);
 
 void SetWindowSystem(CWindowSystem* system);
 // Null until the window layer has made its first queue or window.

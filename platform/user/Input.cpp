@@ -8,6 +8,7 @@
 #include "platform/Thread.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/InputTranslation.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Window.h"
 #include "platform/user/WindowTree.h"
@@ -58,6 +59,10 @@ public:
       record.depth = depth;
       record.style = window->style;
       record.exStyle = window->exStyle;
+      if (const CRegion* shape = window->shape != nullptr ? RegionOf(window->shape) : nullptr) {
+        record.shaped = true;
+        record.shape = shape->Rects();
+      }
       records.push_back(std::move(record));
     }
     return records;

@@ -35,6 +35,36 @@ CSurface& ScreenScratch() {
   return *surface;
 }
 
+// The title in the system font, left in the caption bar (surface
+// coordinates) and cut off at its end.
+void DrawCaptionText(CSurface& surface, const RECT& bar, const CRegion& clip, const std::u16string& title,
+                     bool active) {
+  if (title.empty() || Empty(bar))
+    return;
+  // The caption's part of the frame's clip.
+  HRGN visible = CreateRectRgn(0, 0, 0, 0);
+  HRGN piece = CreateRectRgn(0, 0, 0, 0);
+  for (const RECT& part : clip.Rects()) {
+    const RECT inBar = Intersect(part, bar);
+    if (Empty(inBar))
+      continue;
+    SetRectRgn(piece, inBar.left, inBar.top, inBar.right, inBar.bottom);
+    CombineRgn(visible, visible, piece, RGN_OR);
+  }
+  DeleteObject(piece);
+  HDC dc = CreateSurfaceDC(&surface, POINT{0, 0}, visible);
+  DeleteObject(visible);
+  if (dc == nullptr)
+    return;
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+  RECT text{bar.left + 3 * DisplayScale(), bar.top, bar.right - 2 * DisplayScale(), bar.bottom};
+  DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  DeleteSurfaceDC(dc);
+}
+
+// A context on the top-level surface clipped to what the window shows of
+// the part: its visible rectangle, its and its ancestors' shapes.
 HDC MakeDC(CWindow* window, bool wholeWindow, const RECT* clientPart) {
   CWindow* top = TopLevelOf(window);
   POINT origin = OriginOnTopSurface(window);
@@ -46,13 +76,18 @@ HDC MakeDC(CWindow* window, bool wholeWindow, const RECT* clientPart) {
   }
   if (clientPart != nullptr)
     clip = Intersect(clip, Offset(*clientPart, origin.x, origin.y));
-  return CreateSurfaceDC(&top->surface, origin, clip);
+  HRGN visible = ShapedClip(window, clip);
+  HDC dc = CreateSurfaceDC(&top->surface, origin, visible);
+  DeleteObject(visible);
+  return dc;
 }
 
-void FillOnSurface(CSurface& surface, const RECT& rect, const RECT& clip, int colorIndex) {
-  const RECT part = Intersect(rect, clip);
-  if (!Empty(part))
-    surface.FillRect(part, CSurface::FromColorRef(GetSysColor(colorIndex)));
+void FillOnSurface(CSurface& surface, const RECT& rect, const CRegion& clip, int colorIndex) {
+  for (const RECT& piece : clip.Rects()) {
+    const RECT part = Intersect(rect, piece);
+    if (!Empty(part))
+      surface.FillRect(part, CSurface::FromColorRef(GetSysColor(colorIndex)));
+  }
 }
 
 void Validate(CWindow* window, const RECT* rect) {
@@ -100,10 +135,26 @@ void InvalidateWindow(CWindow* window, const RECT* rect, bool erase, bool frame)
   }
 }
 
+HRGN ShapedClip(const CWindow* window, const RECT& clip) {
+  HRGN visible = CreateRectRgnIndirect(&clip);
+  for (const CWindow* up = window; up != nullptr; up = up->parent) {
+    if (up->shape == nullptr)
+      continue;
+    HRGN shape = CopyRegion(up->shape);
+    const POINT at = OriginOnTopSurface(up);
+    OffsetRgn(shape, at.x, at.y);
+    CombineRgn(visible, visible, shape, RGN_AND);
+    DeleteObject(shape);
+  }
+  return visible;
+}
+
 void DrawFrame(CWindow* window) {
   CWindow* top = TopLevelOf(window);
   const POINT origin = OriginOnTopSurface(window);
-  const RECT clip = VisibleClipOnTopSurface(window, true);
+  HRGN visible = ShapedClip(window, VisibleClipOnTopSurface(window, true));
+  const CRegion clip = *RegionOf(visible);
+  DeleteObject(visible);
   const LONG width = window->rect.right - window->rect.left;
   const LONG height = window->rect.bottom - window->rect.top;
   CSurface& surface = top->surface;
@@ -119,8 +170,9 @@ void DrawFrame(CWindow* window) {
   if ((window->style & WS_CAPTION) == WS_CAPTION) {
     const LONG caption = GetSystemMetrics(SM_CYCAPTION);
     const bool active = window->parent == nullptr && GetActiveWindow() == window->handle;
-    FillOnSurface(surface, RECT{inner.left, inner.top, inner.right, inner.top + caption}, clip,
-                  active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+    RECT bar{inner.left, inner.top, inner.right, inner.top + caption};
+    FillOnSurface(surface, bar, clip, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+    DrawCaptionText(surface, bar, clip, window->title, active);
     inner.top += caption;
   }
   if (window->exStyle & WS_EX_CLIENTEDGE) {

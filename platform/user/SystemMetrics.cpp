@@ -12,7 +12,7 @@ std::mutex g_workAreaLock;
 bool g_workAreaSet = false;
 RECT g_workArea{};
 
-int Scale() { return CurrentBackend().ScreenSize().cx >= 480 ? 2 : 1; }
+int Scale() { return ScreenScale(CurrentBackend().ScreenSize()); }
 
 }  // namespace
 

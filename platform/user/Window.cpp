@@ -9,6 +9,7 @@
 #include "platform/PathNames.h"
 #include "platform/Thread.h"
 #include "platform/backend/Backend.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Paint.h"
 #include "platform/user/UserErrors.h"
@@ -220,6 +221,9 @@ void RemoveWindowTree(CWindow* window) {
       if (top->owner == gone)
         top->owner = nullptr;
     --gone->windowClass->windows;
+    if (gone->shape != nullptr)
+      DeleteObject(gone->shape);
+    gone->shape = nullptr;
     CurrentBackend().WindowDestroyed(gone->handle);
   }
   for (CWindow* gone : all)

@@ -87,6 +87,15 @@ HDWP BeginDeferWindowPos(int count);
 HDWP DeferWindowPos(HDWP positions, HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 BOOL EndDeferWindowPos(HDWP positions);
 BOOL BringWindowToTop(HWND window);
+// The window's shape: only the region's pixels (in window coordinates,
+// the top-left corner of the frame at 0,0) are drawn and shown, and the
+// pointer outside them reaches what lies below. The window owns the region
+// from then on and deletes it when it is replaced and when the window is
+// destroyed; null gives the whole window back. Redraws when asked.
+int SetWindowRgn(HWND window, HRGN region, BOOL redraw);
+// Copies the shape into region; answers its kind, or ERROR (0) when the
+// window has none.
+int GetWindowRgn(HWND window, HRGN region);
 BOOL GetWindowRect(HWND window, LPRECT rect);
 BOOL GetClientRect(HWND window, LPRECT rect);
 BOOL ClientToScreen(HWND window, LPPOINT point);

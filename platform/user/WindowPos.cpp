@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Error.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Paint.h"
 #include "platform/user/WindowTree.h"
@@ -319,18 +320,29 @@ RECT ScreenRectOf(const CWindow* window) {
               origin.y + (window->rect.bottom - window->rect.top)};
 }
 
+bool Holds(const CWindow* window, POINT screen) {
+  return Contains(ScreenRectOf(window), screen) && ShapeHolds(window, screen);
+}
+
 CWindow* Deepest(CWindow* window, POINT screen) {
   for (CWindow* child : window->children)
-    if ((child->style & WS_VISIBLE) && (child->style & WS_DISABLED) == 0 && Contains(ScreenRectOf(child), screen))
+    if ((child->style & WS_VISIBLE) && (child->style & WS_DISABLED) == 0 && Holds(child, screen))
       return Deepest(child, screen);
   return window;
 }
 }  // namespace
 
+bool ShapeHolds(const CWindow* window, POINT screen) {
+  if (window->shape == nullptr)
+    return true;
+  const POINT origin = WindowOriginOnScreen(window);
+  return PtInRegion(window->shape, screen.x - origin.x, screen.y - origin.y) != FALSE;
+}
+
 HWND WindowFromPoint(POINT point) {
   UserGuard guard(UserLock());
   for (CWindow* top : TopLevelWindows())
-    if ((top->style & WS_VISIBLE) && Contains(ScreenRectOf(top), point))
+    if ((top->style & WS_VISIBLE) && Holds(top, point))
       return Deepest(top, point)->handle;
   return nullptr;
 }
@@ -343,10 +355,46 @@ HWND ChildWindowFromPoint(HWND parent, POINT clientPoint) {
   const RECT client = ClientArea(found);
   if (!Contains(RECT{0, 0, client.right - client.left, client.bottom - client.top}, clientPoint))
     return nullptr;
-  for (CWindow* child : found->children)
-    if (Contains(child->rect, clientPoint))
+  for (CWindow* child : found->children) {
+    if (!Contains(child->rect, clientPoint))
+      continue;
+    if (child->shape == nullptr ||
+        PtInRegion(child->shape, clientPoint.x - child->rect.left, clientPoint.y - child->rect.top))
       return child->handle;
+  }
   return parent;
+}
+
+int SetWindowRgn(HWND window, HRGN region, BOOL redraw) {
+  UserGuard guard(UserLock());
+  CWindow* found = CheckedWindow(window);
+  if (found == nullptr)
+    return 0;
+  if (region != nullptr && RegionOf(region) == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return 0;
+  }
+  if (found->shape != nullptr && found->shape != region)
+    DeleteObject(found->shape);
+  found->shape = region;
+  if (redraw && IsReallyVisible(found)) {
+    InvalidateWindow(found, nullptr, true, true);
+    // What the old shape covered of the parent shows again.
+    if (found->parent != nullptr) {
+      RECT area = found->rect;
+      InvalidateWindow(found->parent, &area, true, false);
+    }
+    ScreenChanged(found);
+  }
+  return 1;
+}
+
+int GetWindowRgn(HWND window, HRGN region) {
+  UserGuard guard(UserLock());
+  CWindow* found = CheckedWindow(window);
+  if (found == nullptr || found->shape == nullptr)
+    return RGN_ERROR;
+  return CombineRgn(region, found->shape, nullptr, RGN_COPY);
 }
 
 // Geometry shared by the folder.

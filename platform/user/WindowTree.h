@@ -99,6 +99,7 @@ struct CWindow {
   HINSTANCE instance = nullptr;
   std::vector<BYTE> extra;
   CSurface surface;  // top-level windows only
+  HRGN shape = nullptr;  // SetWindowRgn's region in window coordinates, owned; null: the whole window
   RECT update{};     // client coordinates; empty when nothing to paint
   bool erase = false;
   bool frameDirty = false;
@@ -130,6 +131,11 @@ POINT OriginOnTopSurface(const CWindow* window);
 // The part of the top-level surface the client area (or the whole window)
 // may draw on: clipped by every ancestor's client area.
 RECT VisibleClipOnTopSurface(const CWindow* window, bool wholeWindow);
+// The clip (top-surface coordinates) cut to the shapes of the window and
+// its ancestors: a new region the caller deletes.
+HRGN ShapedClip(const CWindow* window, const RECT& clip);
+// The screen point lies in the window's shape (true for an unshaped one).
+bool ShapeHolds(const CWindow* window, POINT screen);
 // Depth-first list of every window from the front.
 void CollectWindows(std::vector<CWindow*>& out);
 // Tells the screen that the window's top-level window changed.

@@ -1,5 +1,6 @@
 #include "tools/uiscenario/Programs.h"
 
+#include "tools/card/CardProgram.h"
 #include "tools/sample/Sample.h"
 
 namespace {
@@ -10,6 +11,7 @@ struct SProgram {
 };
 constexpr SProgram kPrograms[] = {
     {"sample", SampleMain},
+    {"card", CardMain},
 };
 
 }  // namespace

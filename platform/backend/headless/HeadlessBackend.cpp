@@ -1,5 +1,6 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/Clock.h"
@@ -38,8 +39,18 @@ CSurface CHeadlessBackend::Composite() {
     if (record->depth != 0 || !record->visible)
       continue;
     system->WithSurface(record->window, [&](const CSurface& surface) {
-      const RECT all{0, 0, surface.Width(), surface.Height()};
-      screen.CopyFrom(surface, all, record->screen.left, record->screen.top);
+      if (!record->shaped) {
+        const RECT all{0, 0, surface.Width(), surface.Height()};
+        screen.CopyFrom(surface, all, record->screen.left, record->screen.top);
+        return;
+      }
+      for (const RECT& piece : record->shape) {
+        // Only the shape's part inside the window.
+        const RECT part{std::max<LONG>(piece.left, 0), std::max<LONG>(piece.top, 0),
+                        std::min<LONG>(piece.right, surface.Width()), std::min<LONG>(piece.bottom, surface.Height())};
+        if (part.left < part.right && part.top < part.bottom)
+          screen.CopyFrom(surface, part, record->screen.left + part.left, record->screen.top + part.top);
+      }
     });
   }
   return screen;

@@ -150,9 +150,9 @@ void DrawTexts(const SCardContext& card) {
 
 }  // namespace
 
-void RenderTestCard(CSurface& surface, int scale) {
-  surface.Resize(240 * scale, 320 * scale, 0x00FFFFFF);
-  HDC dc = CreateSurfaceDC(&surface, POINT{0, 0}, RECT{0, 0, surface.Width(), surface.Height()});
+void DrawTestCard(HDC dc, int scale) {
+  RECT all{0, 0, 240 * scale, 320 * scale};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   const SCardContext card{dc, scale};
   DrawLines(card);
   DrawShapes(card);
@@ -160,5 +160,11 @@ void RenderTestCard(CSurface& surface, int scale) {
   DrawRops(card);
   DrawRegion(card);
   DrawTexts(card);
+}
+
+void RenderTestCard(CSurface& surface, int scale) {
+  surface.Resize(240 * scale, 320 * scale, 0x00FFFFFF);
+  HDC dc = CreateSurfaceDC(&surface, POINT{0, 0}, RECT{0, 0, surface.Width(), surface.Height()});
+  DrawTestCard(dc, scale);
   DeleteSurfaceDC(dc);
 }

@@ -5,6 +5,11 @@
 // the golden picture.
 #pragma once
 
+#include "platform/Types.h"
 #include "platform/gdi/Surface.h"
 
+// Draws the card on a context whose top-left 240 x 320 pixels times scale
+// it covers (white first); the card program paints its window with it.
+void DrawTestCard(HDC dc, int scale);
+// The card on a surface of its own size.
 void RenderTestCard(CSurface& surface, int scale);
