@@ -126,11 +126,11 @@ def fault_counts(part, label, src, hyp, ref):
         for s, h in zip(src, hyp):
             source_words = set(words(s))
             for w in words(h):
-                for cut in (w[:-1], w[:-2]):
-                    if (w.endswith("s") and cut in source_words and cut + "s" not in source_words
-                            and w not in source_words):
-                        plural += 1
-                        break
+                stems = [w[:-1]] if w.endswith("s") else []
+                if w.endswith("es"):
+                    stems.append(w[:-2])
+                plural += any(len(stem) >= 3 and stem in source_words and w not in source_words
+                              for stem in stems)
         out["source word copied with an English plural"] = plural
         out["Spanish subject pronoun left in the output"] = sum(
             1 for h in hyp for w in words(h) if w in SPANISH_PRONOUNS)
