@@ -172,6 +172,37 @@ def target_headword(pair, target_lemmas):
     return lemma.lemma if lemma is not None else pair.target_lemma
 
 
+def _gender(tags):
+    return "f" if "f" in tags and "mf" not in tags else "m" if "m" in tags else ""
+
+
+def gender_ordered(ranked, source_language, counts):
+    """The pairs grouped by source, each source's translations in default
+    order. A Spanish headword is written in its masculine form, so where a
+    lemma has pairs of both genders (dios<m> god, dios<f> goddess) the
+    masculine ones come first and give the headword's first reading; the
+    feminine ones follow, marked Feminine. Sorted by the analysis text
+    alone, <f> would come before <m>: "Dios" would read "goddess"."""
+    masculine = set()
+    if source_language == "Spanish":
+        for p in ranked:
+            if p.source_tags and _gender(p.source_tags) != "f":
+                masculine.add((p.source_lemma, p.source_tags[0]))
+
+    def key(p):
+        first = p.source_tags[0] if p.source_tags else ""
+        late = (p.source_lemma, first) in masculine and _gender(p.source_tags) == "f"
+        return (p.source_lemma, first, late, p.source, p.rank)
+
+    ordered = sorted(ranked, key=key)
+    first_pair = {}
+    for p in sorted(ranked, key=lambda p: (p.source, p.rank)):
+        first_pair.setdefault((p.source_lemma, p.source_tags[0] if p.source_tags else ""), p)
+    moved = [k for k, p in first_pair.items() if k in masculine and _gender(p.source_tags) == "f"]
+    counts["feminine after masculine"] = len(moved)
+    return ordered
+
+
 def build_direction(name, ranked, lemmas, chosen, core, report, target_lemmas):
     """The imported entry lines of one direction, after the core's."""
     source_language, target_language, _ = DIRECTIONS[name]
@@ -181,8 +212,8 @@ def build_direction(name, ranked, lemmas, chosen, core, report, target_lemmas):
     seen = set()
     counts = {"pairs": len(ranked), "closed class (core)": 0, "multiword source": 0,
               "in the core": 0, "no forms": 0, "written": 0, "other POS": 0,
-              "phrase entries": 0}
-    ordered = sorted(ranked, key=lambda p: (p.source, p.rank))
+              "phrase entries": 0, "feminine after masculine": 0}
+    ordered = gender_ordered(ranked, source_language, counts)
     for pair in ordered:
         tags = pair.source_tags
         tag = tags[0] if tags else ""
