@@ -6,6 +6,7 @@
 // the first one whose items all match replaces its nodes.
 #include "engine/base/AgreementTables.h"
 #include "engine/base/CharTables.h"
+#include "engine/base/EngineAlloc.h"
 #include "engine/base/GrowArray.h"
 #include "engine/model/WordNode.h"
 #include "engine/rules/RuleMachine.h"
@@ -38,6 +39,42 @@ bool IsWordOrPunct(const CNodeRef& node) {
   const int32_t type = node.GetType();
   return !node.IsEmpty() && (type == kNodeWord || type == kNodePunct);
 }
+
+// A record's items read once: the stage tries every phrase at every
+// position, and reading a record again restarts its scanner on the whole
+// entry text. Items past the first that could not be read are absent, so
+// a try that reaches them ends the stage as reading them would.
+class CReadRecord : public CLookupRecord, public CEngineObject {
+public:
+  explicit CReadRecord(CLookupRecord& record) : m_record(record) {
+    record.Restart();
+    for (uint32_t j = 0; j < record.GetWordCount() && record.Next(); ++j) {
+      m_items.Append(record.GetItem());
+      m_marked.Append(record.IsItemMarked() ? 1 : 0);
+    }
+    m_complete = m_items.GetError() == 0 && m_marked.GetError() == 0;
+  }
+  uint8_t GetWordCount() const override { return m_record.GetWordCount(); }
+  void Restart() override { m_next = 0; }
+  bool Next() override {
+    if (m_next >= m_items.GetCount())
+      return false;
+    ++m_next;
+    return true;
+  }
+  CPoolString GetItem() const override { return m_items.At(m_next - 1); }
+  bool IsItemMarked() const override { return m_marked.At(m_next - 1) != 0; }
+  CWordRef GetWord() const override { return m_record.GetWord(); }
+  CLookupRecord& GetRecord() const { return m_record; }
+  bool IsComplete() const { return m_complete; }
+
+private:
+  CLookupRecord& m_record;
+  CGrowArray<CPoolString> m_items;
+  CGrowArray<uint8_t> m_marked;
+  uint32_t m_next = 0;
+  bool m_complete = false;
+};
 
 }  // namespace
 
@@ -95,21 +132,43 @@ void CRuleMachine::RunLexicalRules(CLookupList* list) {
           record != nullptr && record->GetWordCount() == length && !ordered.Append(record))
         return;
 
+  // Each record's items, read once for all the positions.
+  CGrowArray<CReadRecord*> read;
+  bool readAll = true;
+  for (uint32_t r = 0; r < ordered.GetCount() && readAll; ++r) {
+    CReadRecord* copy = NewObject<CReadRecord>(*ordered.At(r));
+    readAll = copy != nullptr && copy->IsComplete() && read.Append(copy);
+    if (!readAll)
+      DeleteObject(copy);
+  }
+  auto release = [&read] {
+    for (uint32_t r = 0; r < read.GetCount(); ++r)
+      DeleteObject(read.At(r));
+  };
+  if (!readAll) {
+    release();
+    return;
+  }
+
   CTreeCursor position(m_entryNode);
   position.Restart();
   while (position.IsAtNode()) {
     bool replaced = false;
-    for (uint32_t r = 0; r < ordered.GetCount() && !replaced; ++r) {
-      CLookupRecord& record = *ordered.At(r);
+    for (uint32_t r = 0; r < read.GetCount() && !replaced; ++r) {
+      CReadRecord& record = *read.At(r);
       CTreeCursor probe(position);
       probe.Next();
-      if (!probe.IsAtNode())
+      if (!probe.IsAtNode()) {
+        release();
         return;
+      }
       record.Restart();
       bool matched = true;
       for (uint32_t j = 0; j < record.GetWordCount() && matched; ++j) {
-        if (!record.Next())
+        if (!record.Next()) {
+          release();
           return;
+        }
         matched = MatchPhraseItem(probe, record) &&
                   probe.GetCurrent().GetSynthAttr(CNodePath(), kAttrPreventLexical).ToInt() !=
                       kTrue;
@@ -119,13 +178,16 @@ void CRuleMachine::RunLexicalRules(CLookupList* list) {
         }
       }
       if (matched) {
-        if (!ReplacePhrase(position, record))
+        if (!ReplacePhrase(position, record.GetRecord())) {
+          release();
           return;
+        }
         replaced = true;
       }
     }
     position.Next();
   }
+  release();
 }
 
 bool CRuleMachine::ReplacePhrase(const CTreeCursor& position, CLookupRecord& record) {
