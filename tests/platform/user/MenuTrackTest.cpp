@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/backend/InputTranslation.h"
+#include "tests/support/Golden.h"
 #include "tests/platform/user/UserFixture.h"
 
 namespace {
@@ -184,4 +185,27 @@ TEST_F(MenuTrackTest, ABadMenuOrOwnerIsRefused) {
   EXPECT_FALSE(TrackPopupMenuEx(nullptr, TPM_RETURNCMD, 0, 0, m_owner, nullptr));
   EXPECT_FALSE(TrackPopupMenuEx(m_menu, TPM_RETURNCMD, 0, 0, nullptr, nullptr));
   EXPECT_TRUE(m_steps.empty());
+}
+
+namespace {
+CSurface g_shot;
+void ShootAndLeave(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  g_shot = g_screen->Composite();
+  keybd_event(VK_ESCAPE, 0, 0, 0);
+  keybd_event(VK_ESCAPE, 0, KEYEVENTF_KEYUP, 0);
+}
+}  // namespace
+
+TEST_F(MenuTrackTest, StringItemsAreDrawnByTheMenuWithTheirChecksAndGrayedText) {
+  HMENU menu = CreatePopupMenu();
+  AppendMenuW(menu, MF_STRING | MF_CHECKED, 1, u"Translate");
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(menu, MF_STRING | MF_GRAYED, 2, u"Copy");
+  AppendMenuW(menu, MF_STRING, 3, u"Help");
+  SetTimer(nullptr, 0, 50, ShootAndLeave);
+  EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 30, 40, m_owner, nullptr), 0);
+  EXPECT_TRUE(m_steps.size() == 1 && m_steps[0].message == WM_INITMENUPOPUP);
+  EXPECT_TRUE(MatchesGolden(g_shot, std::string(KESTRELON_GOLDEN_DIR) + "/menu-strings-240x320.png"));
+  DestroyMenu(menu);
 }
