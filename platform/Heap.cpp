@@ -247,6 +247,18 @@ BOOL HeapFree(HANDLE handle, DWORD, LPVOID block) {
   return TRUE;
 }
 
+SIZE_T HeapSize(HANDLE handle, DWORD, LPCVOID block) {
+  if (handle == nullptr || block == nullptr)
+    return static_cast<SIZE_T>(-1);
+  auto* heap = static_cast<Heap*>(handle);
+  BlockHeader* header = HeaderOf(const_cast<LPVOID>(block));
+  HeapLock lock(heap);
+  Unguard(header);
+  const SIZE_T size = header->heap == heap ? header->size : static_cast<SIZE_T>(-1);
+  Guard(header);
+  return size;
+}
+
 SIZE_T GetProcessHeapBytes() { return processHeapBytes; }
 
 void SetAllocationFailure(long skip, long count) {

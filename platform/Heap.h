@@ -22,6 +22,9 @@ LPVOID HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes);
 LPVOID HeapReAlloc(HANDLE heap, DWORD flags, LPVOID block, SIZE_T bytes);
 // FALSE, freeing nothing, when the block belongs to another heap.
 BOOL HeapFree(HANDLE heap, DWORD flags, LPVOID block);
+// The size asked for a block of the heap; (SIZE_T)-1 when the block
+// belongs to another heap.
+SIZE_T HeapSize(HANDLE heap, DWORD flags, LPCVOID block);
 
 // Bytes asked for by the blocks of the process heap that are not freed yet
 // (for measurements).

@@ -176,3 +176,12 @@ HLOCAL LocalFree(HLOCAL block) {
   }
   return nullptr;
 }
+
+SIZE_T LocalSize(HLOCAL block) {
+  const SIZE_T size = block != nullptr ? HeapSize(GetProcessHeap(), 0, block) : static_cast<SIZE_T>(-1);
+  if (size == static_cast<SIZE_T>(-1)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return 0;
+  }
+  return size;
+}

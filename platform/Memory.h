@@ -41,3 +41,6 @@ HLOCAL LocalAlloc(UINT flags, SIZE_T bytes);
 // Null when freed (also for null); the handle itself, with
 // ERROR_INVALID_HANDLE, for a block of a private heap.
 HLOCAL LocalFree(HLOCAL block);
+// The size asked for a block; 0 with ERROR_INVALID_HANDLE for null or a
+// block of a private heap.
+SIZE_T LocalSize(HLOCAL block);
