@@ -90,28 +90,25 @@ bool WriteExtra(std::vector<BYTE>& extra, int index, LONG_PTR value) {
   return false;
 }
 
+// The window's children as they stand now (taken under the lock, so that
+// the messages sent to them run without it).
+std::vector<HWND> ChildrenNow(HWND window) {
+  std::vector<HWND> children;
+  UserGuard guard(UserLock());
+  if (CWindow* found = WindowOf(window))
+    for (CWindow* child : found->children)
+      children.push_back(child->handle);
+  return children;
+}
+
 void SendDestroy(HWND window) {
   SendMessageW(window, WM_DESTROY, 0, 0);
-  std::vector<HWND> children;
-  {
-    UserGuard guard(UserLock());
-    if (CWindow* found = WindowOf(window))
-      for (CWindow* child : found->children)
-        children.push_back(child->handle);
-  }
-  for (HWND child : children)
+  for (HWND child : ChildrenNow(window))
     SendDestroy(child);
 }
 
 void SendNcDestroy(HWND window) {
-  std::vector<HWND> children;
-  {
-    UserGuard guard(UserLock());
-    if (CWindow* found = WindowOf(window))
-      for (CWindow* child : found->children)
-        children.push_back(child->handle);
-  }
-  for (HWND child : children)
+  for (HWND child : ChildrenNow(window))
     SendNcDestroy(child);
   SendMessageW(window, WM_NCDESTROY, 0, 0);
 }
