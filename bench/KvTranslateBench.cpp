@@ -147,3 +147,41 @@ void BM_KvTranslateThousandSentences(benchmark::State& state) {
 BENCHMARK(BM_KvTranslateThousandSentences)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
+
+// One unknown word of n letters: the split into known parts is tried for
+// first parts of at most 40 letters, so the time grows with n, not n^2.
+void BM_KvTranslateLongUnknownWord(benchmark::State& state) {
+  std::string error;
+  if (!LayOutData(error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  HMODULE library = LoadLibraryW(Utf8ToUtf16(KESTRELON_LIBRARY_FILE).c_str());
+  if (library == nullptr) {
+    state.SkipWithError("cannot load " KESTRELON_LIBRARY_FILE);
+    return;
+  }
+  auto init = reinterpret_cast<KV_InitFn>(GetProcAddress(library, "KV_Init"));
+  auto translate = reinterpret_cast<KV_TranslateFn>(GetProcAddress(library, "KV_Translate"));
+  auto release = reinterpret_cast<KV_FreeFn>(GetProcAddress(library, "KV_Free"));
+  if (init == nullptr || translate == nullptr || release == nullptr || init(nullptr) != 1) {
+    state.SkipWithError("the engine did not start");
+    return;
+  }
+  std::u16string text;
+  for (int64_t i = 0; i < state.range(0); ++i)
+    text.push_back(static_cast<char16_t>(u'a' + (i * 7) % 26));
+  text.push_back(u'.');
+  for (auto _ : state) {
+    char16_t* result = nullptr;
+    int32_t length = 0;
+    if (translate(text.c_str(), static_cast<int32_t>(text.size()), &result, &length) != 0) {
+      state.SkipWithError("KV_Translate failed");
+      break;
+    }
+    benchmark::DoNotOptimize(result);
+    release();
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_KvTranslateLongUnknownWord)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();

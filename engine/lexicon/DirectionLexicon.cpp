@@ -21,6 +21,10 @@ constexpr uint32_t kSlotLiteralWord = 61;
 constexpr uint8_t kPposCode = 14;
 constexpr int32_t kAttrArgPartOfSpeech = 144;
 constexpr uint32_t kMinSplitLength = 3;
+// No dictionary key is longer (keys are cut to 40 characters), so the
+// split of an unknown word starts at first parts of at most this length:
+// a long word is tried 40 times at most, not once per character.
+constexpr uint32_t kMaxSplitLength = 40;
 
 // How a text is written, observed once before any look-up.
 struct SWrittenShape {
@@ -126,6 +130,8 @@ bool CDirectionLexicon::LookupEntries(const CPoolString& word, bool atSentenceSt
       if (m_error != 0)
         return false;
       m_splitLength = MakeKeyForm(word, m_language).GetLength();
+      if (m_splitLength > kMaxSplitLength)
+        m_splitLength = kMaxSplitLength;
       while (m_splitLength >= kMinSplitLength && !found) {
         const uint32_t before = m_splitLength;
         CLangString unfolded(m_language);
