@@ -8,6 +8,7 @@
 #include "engine/base/CharTables.h"
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/GrowArray.h"
+#include "engine/base/StringSet.h"
 #include "engine/model/WordNode.h"
 #include "engine/rules/RuleMachine.h"
 
@@ -40,6 +41,17 @@ bool IsWordOrPunct(const CNodeRef& node) {
   return !node.IsEmpty() && (type == kNodeWord || type == kNodePunct);
 }
 
+void AppendNumber(CPoolString& text, uint32_t number) {
+  char digits[12];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number != 0);
+  while (n > 0)
+    text.AppendChar(digits[--n]);
+}
+
 // A record's items read once: the stage tries every phrase at every
 // position, and reading a record again restarts its scanner on the whole
 // entry text. Items past the first that could not be read are absent, so
@@ -67,6 +79,20 @@ public:
   CWordRef GetWord() const override { return m_record.GetWord(); }
   CLookupRecord& GetRecord() const { return m_record; }
   bool IsComplete() const { return m_complete; }
+
+  // The word count, the items and their marks as one text: records with
+  // the same key match at the same places, so only the first is tried.
+  CPoolString Key() const {
+    CPoolString key;
+    AppendNumber(key, GetWordCount());
+    for (uint32_t j = 0; j < m_items.GetCount(); ++j) {
+      key.AppendChar(m_marked.At(j) != 0 ? '+' : '-');
+      AppendNumber(key, m_items.At(j).GetLength());
+      key.AppendChar(':');
+      key.Append(m_items.At(j));
+    }
+    return key;
+  }
 
 private:
   CLookupRecord& m_record;
@@ -132,12 +158,22 @@ void CRuleMachine::RunLexicalRules(CLookupList* list) {
           record != nullptr && record->GetWordCount() == length && !ordered.Append(record))
         return;
 
-  // Each record's items, read once for all the positions.
+  // Each record's items, read once for all the positions; a record whose
+  // items repeat an earlier one's is never the first to match.
   CGrowArray<CReadRecord*> read;
+  CStringSet seen(0);
   bool readAll = true;
   for (uint32_t r = 0; r < ordered.GetCount() && readAll; ++r) {
     CReadRecord* copy = NewObject<CReadRecord>(*ordered.At(r));
-    readAll = copy != nullptr && copy->IsComplete() && read.Append(copy);
+    readAll = copy != nullptr && copy->IsComplete();
+    if (readAll) {
+      const CPoolString key = copy->Key();
+      if (seen.Contains(key)) {
+        DeleteObject(copy);
+        continue;
+      }
+      readAll = seen.Add(key) && read.Append(copy);
+    }
     if (!readAll)
       DeleteObject(copy);
   }
