@@ -103,25 +103,44 @@ std::u16string BenchText(long& words) {
   return text;
 }
 
-void BM_KvTranslateThousandSentences(benchmark::State& state) {
+// The library loaded and its engine started over the laid-out data; false
+// (the benchmark skipped with the reason) when either fails. `before` gets
+// the resident size between the two.
+struct SLibrary {
+  KV_TranslateFn translate = nullptr;
+  KV_FreeFn release = nullptr;
+};
+
+bool StartLibrary(benchmark::State& state, SLibrary& out, long* before = nullptr) {
   std::string error;
   if (!LayOutData(error)) {
     state.SkipWithError(error.c_str());
-    return;
+    return false;
   }
-  const long before = StatusKilobytes("VmRSS");
+  if (before != nullptr)
+    *before = StatusKilobytes("VmRSS");
   HMODULE library = LoadLibraryW(Utf8ToUtf16(KESTRELON_LIBRARY_FILE).c_str());
   if (library == nullptr) {
     state.SkipWithError("cannot load " KESTRELON_LIBRARY_FILE);
-    return;
+    return false;
   }
   auto init = reinterpret_cast<KV_InitFn>(GetProcAddress(library, "KV_Init"));
-  auto translate = reinterpret_cast<KV_TranslateFn>(GetProcAddress(library, "KV_Translate"));
-  auto release = reinterpret_cast<KV_FreeFn>(GetProcAddress(library, "KV_Free"));
-  if (init == nullptr || translate == nullptr || release == nullptr || init(nullptr) != 1) {
+  out.translate = reinterpret_cast<KV_TranslateFn>(GetProcAddress(library, "KV_Translate"));
+  out.release = reinterpret_cast<KV_FreeFn>(GetProcAddress(library, "KV_Free"));
+  if (init == nullptr || out.translate == nullptr || out.release == nullptr || init(nullptr) != 1) {
     state.SkipWithError("the engine did not start");
-    return;
+    return false;
   }
+  return true;
+}
+
+void BM_KvTranslateThousandSentences(benchmark::State& state) {
+  long before = 0;
+  SLibrary engine;
+  if (!StartLibrary(state, engine, &before))
+    return;
+  const KV_TranslateFn translate = engine.translate;
+  const KV_FreeFn release = engine.release;
   const long started = StatusKilobytes("VmRSS");
   long words = 0;
   const std::u16string text = BenchText(words);
@@ -151,23 +170,11 @@ BENCHMARK(BM_KvTranslateThousandSentences)->Unit(benchmark::kMillisecond)->Itera
 // One unknown word of n letters: the split into known parts is tried for
 // first parts of at most 40 letters, so the time grows with n, not n^2.
 void BM_KvTranslateLongUnknownWord(benchmark::State& state) {
-  std::string error;
-  if (!LayOutData(error)) {
-    state.SkipWithError(error.c_str());
+  SLibrary engine;
+  if (!StartLibrary(state, engine))
     return;
-  }
-  HMODULE library = LoadLibraryW(Utf8ToUtf16(KESTRELON_LIBRARY_FILE).c_str());
-  if (library == nullptr) {
-    state.SkipWithError("cannot load " KESTRELON_LIBRARY_FILE);
-    return;
-  }
-  auto init = reinterpret_cast<KV_InitFn>(GetProcAddress(library, "KV_Init"));
-  auto translate = reinterpret_cast<KV_TranslateFn>(GetProcAddress(library, "KV_Translate"));
-  auto release = reinterpret_cast<KV_FreeFn>(GetProcAddress(library, "KV_Free"));
-  if (init == nullptr || translate == nullptr || release == nullptr || init(nullptr) != 1) {
-    state.SkipWithError("the engine did not start");
-    return;
-  }
+  const KV_TranslateFn translate = engine.translate;
+  const KV_FreeFn release = engine.release;
   std::u16string text;
   for (int64_t i = 0; i < state.range(0); ++i)
     text.push_back(static_cast<char16_t>(u'a' + (i * 7) % 26));
