@@ -1179,6 +1179,22 @@ LONG CopyName(const std::u16string& text, LPWSTR out, LPDWORD length) {
   return ERROR_SUCCESS;
 }
 
+// The store with the sub-keys and values of an open key listed; the error
+// to answer for a handle that is no key or a key that is gone. Called with
+// the store lock held.
+LONG ListOpenKey(HKEY key, SCache*& listed) {
+  int root = 0;
+  std::u16string path;
+  if (!LookUpKey(key, root, path))
+    return ERROR_INVALID_HANDLE;
+  SCache& store = CurrentStore();
+  if (!KeyExists(store.file.lines, root, path))
+    return ERROR_KEY_DELETED;
+  ListKey(store, root, path);
+  listed = &store;
+  return ERROR_SUCCESS;
+}
+
 }  // namespace
 
 LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM, PHKEY result) {
@@ -1346,14 +1362,10 @@ LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, LPDWO
   if (name == nullptr || nameLength == nullptr)
     return ERROR_INVALID_PARAMETER;
   return Guarded([&]() -> LONG {
-    int root = 0;
-    std::u16string path;
-    if (!LookUpKey(key, root, path))
-      return ERROR_INVALID_HANDLE;
-    SCache& store = CurrentStore();
-    if (!KeyExists(store.file.lines, root, path))
-      return ERROR_KEY_DELETED;
-    ListKey(store, root, path);
+    SCache* listed = nullptr;
+    if (const LONG status = ListOpenKey(key, listed); status != ERROR_SUCCESS)
+      return status;
+    SCache& store = *listed;
     if (index >= store.subKeys.size())
       return ERROR_NO_MORE_ITEMS;
     LONG copied = CopyName(store.subKeys[index], name, nameLength);
@@ -1374,14 +1386,10 @@ LONG RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, LPDWO
   if (name == nullptr || nameLength == nullptr || (data != nullptr && size == nullptr))
     return ERROR_INVALID_PARAMETER;
   return Guarded([&]() -> LONG {
-    int root = 0;
-    std::u16string path;
-    if (!LookUpKey(key, root, path))
-      return ERROR_INVALID_HANDLE;
-    SCache& store = CurrentStore();
-    if (!KeyExists(store.file.lines, root, path))
-      return ERROR_KEY_DELETED;
-    ListKey(store, root, path);
+    SCache* listed = nullptr;
+    if (const LONG status = ListOpenKey(key, listed); status != ERROR_SUCCESS)
+      return status;
+    SCache& store = *listed;
     if (index >= store.values.size())
       return ERROR_NO_MORE_ITEMS;
     const SLine& line = store.file.lines[store.values[index]];
@@ -1407,14 +1415,10 @@ LONG RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, LPDWORD classLength, LPDWORD, L
                       LPDWORD maxValueNameLength, LPDWORD maxValueLength,
                       LPDWORD securityDescriptorLength, PFILETIME lastWriteTime) {
   return Guarded([&]() -> LONG {
-    int root = 0;
-    std::u16string path;
-    if (!LookUpKey(key, root, path))
-      return ERROR_INVALID_HANDLE;
-    SCache& store = CurrentStore();
-    if (!KeyExists(store.file.lines, root, path))
-      return ERROR_KEY_DELETED;
-    ListKey(store, root, path);
+    SCache* listed = nullptr;
+    if (const LONG status = ListOpenKey(key, listed); status != ERROR_SUCCESS)
+      return status;
+    SCache& store = *listed;
     DWORD longestKey = 0, longestName = 0, largestValue = 0;
     for (const std::u16string& sub : store.subKeys)
       longestKey = std::max(longestKey, static_cast<DWORD>(sub.size()));
