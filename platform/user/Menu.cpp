@@ -282,25 +282,31 @@ BOOL IsMenu(HMENU menu) {
   return MenuOf(menu) != nullptr;
 }
 
+// Takes the fields the mask names; a text is kept only for a string item.
+static void ApplyItemInfo(SMenuItem& item, const MENUITEMINFOW& info) {
+  if (info.fMask & MIIM_TYPE) {
+    item.type = info.fType;
+    item.text.clear();
+    if ((item.type & (MFT_SEPARATOR | MFT_OWNERDRAW | MFT_BITMAP)) == 0 && info.dwTypeData != nullptr)
+      item.text = info.dwTypeData;
+  }
+  if (info.fMask & MIIM_STATE)
+    item.state = info.fState;
+  if (info.fMask & MIIM_ID)
+    item.id = info.wID;
+  if (info.fMask & MIIM_SUBMENU)
+    item.submenu = info.hSubMenu;
+  if (info.fMask & MIIM_DATA)
+    item.data = info.dwItemData;
+}
+
 BOOL InsertMenuItemW(HMENU menu, UINT position, BOOL byPosition, LPCMENUITEMINFOW info) {
   if (info == nullptr || info->cbSize != sizeof(MENUITEMINFOW)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   SMenuItem item;
-  if (info->fMask & MIIM_TYPE) {
-    item.type = info->fType;
-    if ((item.type & (MFT_SEPARATOR | MFT_OWNERDRAW | MFT_BITMAP)) == 0 && info->dwTypeData != nullptr)
-      item.text = info->dwTypeData;
-  }
-  if (info->fMask & MIIM_STATE)
-    item.state = info->fState;
-  if (info->fMask & MIIM_ID)
-    item.id = info->wID;
-  if (info->fMask & MIIM_SUBMENU)
-    item.submenu = info->hSubMenu;
-  if (info->fMask & MIIM_DATA)
-    item.data = info->dwItemData;
+  ApplyItemInfo(item, *info);
   return Insert(menu, position, byPosition != FALSE, std::move(item));
 }
 
@@ -376,21 +382,7 @@ BOOL SetMenuItemInfoW(HMENU menu, UINT position, BOOL byPosition, LPCMENUITEMINF
       }
     }
   }
-  SMenuItem& item = found.menu->Items()[found.index];
-  if (info->fMask & MIIM_TYPE) {
-    item.type = info->fType;
-    item.text.clear();
-    if ((item.type & (MFT_SEPARATOR | MFT_OWNERDRAW | MFT_BITMAP)) == 0 && info->dwTypeData != nullptr)
-      item.text = info->dwTypeData;
-  }
-  if (info->fMask & MIIM_STATE)
-    item.state = info->fState;
-  if (info->fMask & MIIM_ID)
-    item.id = info->wID;
-  if (info->fMask & MIIM_SUBMENU)
-    item.submenu = info->hSubMenu;
-  if (info->fMask & MIIM_DATA)
-    item.data = info->dwItemData;
+  ApplyItemInfo(found.menu->Items()[found.index], *info);
   return TRUE;
 }
 
