@@ -24,6 +24,7 @@
 #include "engine/lexicon/EntryRecord.h"
 #include "engine/model/AttrValueNames.h"
 #include "engine/model/ContractTable.h"
+#include "engine/model/NameList.h"
 #include "engine/model/NodePath.h"
 #include "engine/model/SentenceContext.h"
 #include "platform/FileSystemRoot.h"
@@ -185,6 +186,36 @@ void BM_MenuDirectoryLoad(benchmark::State& state) {
   Finish(state, file.size());
 }
 BENCHMARK(BM_MenuDirectoryLoad)->Arg(8000)->Arg(16000)->Arg(32000)->Complexity();
+
+// A name-list file of n lines, every name twice, into a unique list.
+void BM_NameListFile(benchmark::State& state) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "kbenchXXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  const std::filesystem::path root = pattern;
+  std::filesystem::create_directories(root / "Kv");
+  std::string file;
+  for (int64_t i = 0; i < state.range(0); ++i)
+    file += "name" + std::to_string(i % (state.range(0) / 2)) + "\r\n";
+  std::ofstream(root / "Kv" / "names.txt", std::ios::binary) << file;
+  SetFileSystemRoot(pattern.c_str());
+  FileSystemStart(CPoolString("\\Kv"));
+  for (auto _ : state) {
+    CNameList names(true);
+    benchmark::DoNotOptimize(names.LoadFromFile(CPoolString("names.txt")));
+    if (names.GetCount() != static_cast<uint32_t>(state.range(0) / 2)) {
+      state.SkipWithError("names lost");
+      break;
+    }
+  }
+  FileSystemShutdown();
+  SetFileSystemRoot(nullptr);
+  std::filesystem::remove_all(root);
+  Finish(state, file.size());
+}
+BENCHMARK(BM_NameListFile)->Arg(8000)->Arg(16000)->Arg(32000)->Complexity();
 
 // A language-definition line of many tags of the interface language.
 void BM_LanguageDefinitionTagLine(benchmark::State& state) {

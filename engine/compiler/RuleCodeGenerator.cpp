@@ -1,5 +1,7 @@
 #include "engine/compiler/RuleCodeGenerator.h"
 
+#include <algorithm>
+
 #include "engine/base/Diagnostics.h"
 #include "engine/base/Errors.h"
 #include "engine/model/TreeNode.h"
@@ -88,26 +90,49 @@ void CRuleCodeGenerator::DefineLabel(const CPoolString& label) {
 
 // A pending jump whose label was never defined is refused even when no
 // label at all was defined: its target field would send the machine to
-// offset 0.
+// offset 0. The labels are looked up through an index sorted by text, the
+// first definition first among equal texts; when memory for it fails, each
+// jump scans the definitions in order.
 void CRuleCodeGenerator::ResolveLabels() {
   CheckPoolLimit();
   if (GetError() != 0)
     return;
+  const uint32_t labelCount = m_labels.GetCount();
+  CGrowArray<uint32_t> order;
+  const bool indexed = order.SetSize(labelCount);
+  if (indexed) {
+    uint32_t* first = order.GetData();
+    for (uint32_t j = 0; j < labelCount; ++j)
+      first[j] = j;
+    std::sort(first, first + labelCount, [this](uint32_t a, uint32_t b) {
+      const int c = m_labels.At(a).label.Compare(m_labels.At(b).label);
+      return c == kCompareBefore || (c == kCompareEqual && a < b);
+    });
+  }
   for (uint32_t i = 0; i < m_branches.GetCount(); ++i) {
     const SLabelEntry& jump = m_branches.At(i);
-    bool found = false;
-    for (uint32_t j = 0; j < m_labels.GetCount() && !found; ++j) {
-      const SLabelEntry& label = m_labels.At(j);
-      if (label.label.Compare(jump.label) == kCompareEqual) {
-        SetCodeByte(jump.offset, static_cast<uint8_t>(label.offset & 0xFF));
-        SetCodeByte(jump.offset + 1, static_cast<uint8_t>((label.offset >> 8) & 0xFF));
-        found = true;
+    const SLabelEntry* target = nullptr;
+    if (indexed) {
+      const uint32_t* first = order.GetData();
+      const uint32_t* at = std::lower_bound(first, first + labelCount, jump.label,
+                                            [this](uint32_t j, const CPoolString& text) {
+                                              return m_labels.At(j).label.Compare(text) ==
+                                                     kCompareBefore;
+                                            });
+      if (at != first + labelCount && m_labels.At(*at).label.Compare(jump.label) == kCompareEqual)
+        target = &m_labels.At(*at);
+    } else {
+      for (uint32_t j = 0; j < labelCount && target == nullptr; ++j) {
+        if (m_labels.At(j).label.Compare(jump.label) == kCompareEqual)
+          target = &m_labels.At(j);
       }
     }
-    if (!found) {
+    if (target == nullptr) {
       SetError(kerr::kIndexRange);
       return;
     }
+    SetCodeByte(jump.offset, static_cast<uint8_t>(target->offset & 0xFF));
+    SetCodeByte(jump.offset + 1, static_cast<uint8_t>((target->offset >> 8) & 0xFF));
   }
   m_branches.Clear();
   m_labels.Clear();

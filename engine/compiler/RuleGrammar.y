@@ -19,6 +19,8 @@
 }
 
 %code {
+#include <utility>
+
 #include "engine/compiler/RuleParser.h"
 #include "engine/compiler/RuleTokens.h"
 #include "engine/rules/OpcodeTable.h"
@@ -96,7 +98,7 @@ FramePattern: STRING FrameElementList
   ;
 
 FrameElementList:
-    FrameElementList FrameElement { $$ = $1; $$.AndValue($2); }
+    FrameElementList FrameElement { $$ = std::move($1); $$.AndValue($2); }
   | %empty { $$ = CSymbolValue(); }
   ;
 
@@ -109,7 +111,7 @@ FrameElementKind: FRAME_ELEMENT { $$ = CSymbolValue($1.AsInt()); } ;
 
 FrameCondition:
     %empty { $$ = CSymbolValue(); }
-  | Comma FrameConditionStart TestExpression { $$ = $3; }
+  | Comma FrameConditionStart TestExpression { $$ = std::move($3); }
   ;
 
 FrameConditionStart: %empty { SetCurrentPositionToRoot(); } ;
@@ -119,7 +121,7 @@ FrameAction: STRING FrameEditList
   ;
 
 FrameEditList:
-    FrameEditList FrameEdit { $$ = $1; $$.AndValue($2); }
+    FrameEditList FrameEdit { $$ = std::move($1); $$.AndValue($2); }
   | %empty { $$ = CSymbolValue(); }
   ;
 
@@ -146,7 +148,7 @@ StatementProcedure:
   ;
 
 CallList:
-    CallList CallStatement { $$ = $1; $$.AndValue($2); }
+    CallList CallStatement { $$ = std::move($1); $$.AndValue($2); }
   | %empty { $$ = CSymbolValue(); }
   ;
 
@@ -180,15 +182,15 @@ PatternRule: startRule PatternList Arrow ActionList Semicolon
 startRule: %empty { StartPatternRule(); } ;
 
 PatternList:
-    PatternList PatternNode { $$ = $1; $$.AndValue($2); NextSibling(); }
-  | PatternNode { $$ = $1; NextSibling(); }
+    PatternList PatternNode { $$ = std::move($1); $$.AndValue($2); NextSibling(); }
+  | PatternNode { $$ = std::move($1); NextSibling(); }
   ;
 
 PatternNode:
     NodeTest
   | NodeTest ChildrenOpen PatternList ChildrenClose
-    { $$ = $1; $$.AndValue($3); $$.AndTuple(TupleWith(kOpChildCount, LastChildCount())); }
-  | NodeTest ChildrenOpen PatternList AllMarker ChildrenClose { $$ = $1; $$.AndValue($3); }
+    { $$ = std::move($1); $$.AndValue($3); $$.AndTuple(TupleWith(kOpChildCount, LastChildCount())); }
+  | NodeTest ChildrenOpen PatternList AllMarker ChildrenClose { $$ = std::move($1); $$.AndValue($3); }
   | NodeTest ChildrenOpen AllMarker ChildrenClose
   ;
 
@@ -200,19 +202,19 @@ ChildrenClose: Backslash { CloseChildren(); } ;
 
 NodeTest:
     Less TestExpression Greater
-    { Trace("NodeTest\n"); $$ = $2; STOP_UNLESS(AddPatternNode(0, yystate)); }
+    { Trace("NodeTest\n"); $$ = std::move($2); STOP_UNLESS(AddPatternNode(0, yystate)); }
   | LeftBracket TestExpression RightBracket
-    { $$ = $2; $$.MarkOptional(CurrentPosition(), 1); STOP_UNLESS(AddPatternNode(1, yystate)); }
+    { $$ = std::move($2); $$.MarkOptional(CurrentPosition(), 1); STOP_UNLESS(AddPatternNode(1, yystate)); }
   ;
 
 TestExpression:
-    TestExpression AndAnd TestExpression { $$ = $1; $$.AndValue($3); }
-  | TestExpression OrOr TestExpression { $$ = $1; $$.OrValue($3); }
+    TestExpression AndAnd TestExpression { $$ = std::move($1); $$.AndValue($3); }
+  | TestExpression OrOr TestExpression { $$ = std::move($1); $$.OrValue($3); }
   | UnaryTestExpression
   ;
 
 UnaryTestExpression:
-    LeftParen TestExpression RightParen { Trace("UnaryTestExpression\n"); $$ = $2; }
+    LeftParen TestExpression RightParen { Trace("UnaryTestExpression\n"); $$ = std::move($2); }
   | Test { Trace("UnaryTestExpression\n"); }
   | Not UnaryTestExpression { STOP_UNLESS(Negated($2, $$, yystate)); }
   ;
@@ -245,10 +247,10 @@ NodeIndex:
 /* Node paths */
 
 AttrPath: StepPath RefSelector TransPart CPairPart SidePart
-    { $$ = $1; $$.AppendPath($2); $$.AppendPath($3); $$.AppendPath($4); $$.AppendPath($5); }
+    { $$ = std::move($1); $$.AppendPath($2); $$.AppendPath($3); $$.AppendPath($4); $$.AppendPath($5); }
   ;
 
-SelectedPath: StepPath RefSelector { $$ = $1; $$.AppendPath($2); } ;
+SelectedPath: StepPath RefSelector { $$ = std::move($1); $$.AppendPath($2); } ;
 
 RefSelector:
     Referents Dot { $$ = SelectorPath(kSelectReferents); }
@@ -257,12 +259,12 @@ RefSelector:
   ;
 
 StepPath:
-    CurNode Dot StepList Dot { $$ = $3; }
+    CurNode Dot StepList Dot { $$ = std::move($3); }
   | %empty { $$ = CSymbolValue(); }
   ;
 
 StepList:
-    StepList Dot Step { $$ = $1; $$.AppendPath($3); }
+    StepList Dot Step { $$ = std::move($1); $$.AppendPath($3); }
   | Step
   ;
 
@@ -273,7 +275,7 @@ Step:
   | Parent { $$ = StepValue(kStepParent, 0, 0); }
   ;
 
-TransPart: TransIndex Dot { $$ = $1; } | %empty { $$ = CSymbolValue(); } ;
+TransPart: TransIndex Dot { $$ = std::move($1); } | %empty { $$ = CSymbolValue(); } ;
 
 TransIndex:
     Trans LeftBracket CONSTANT RightBracket { $$ = ReadingPath($3.AsInt(), 0); }
@@ -287,7 +289,7 @@ FirstLast:
   | Last { $$ = CSymbolValue(TOK_Last); }
   ;
 
-CPairPart: CPairIndex Dot { $$ = $1; } | %empty { $$ = CSymbolValue(); } ;
+CPairPart: CPairIndex Dot { $$ = std::move($1); } | %empty { $$ = CSymbolValue(); } ;
 
 CPairIndex:
     CPair LeftBracket CONSTANT RightBracket { $$ = PairPath($3.AsInt()); }
@@ -355,7 +357,7 @@ ValueAttr:
 /* Productions */
 
 ActionList:
-    ActionList Action { $$ = $1; $$.AndValue($2); }
+    ActionList Action { $$ = std::move($1); $$.AndValue($2); }
   | Action
   ;
 
@@ -363,11 +365,11 @@ Action:
     // Read with every check of its parts, and dropped: the value is that
     // of "if", which carries no tuple.
     If LeftBrace TestExpression RightBrace ActionList Else LeftBrace ActionList RightBrace
-    { $$ = $1; }
+    { $$ = std::move($1); }
   | SimpleAction GroupOpen ActionList GroupClose
     {
       STOP_UNLESS(CheckGroupReference($1, $3));
-      $$ = $1; $$.AndValue($2); $$.AndValue($3); $$.AndValue($4);
+      $$ = std::move($1); $$.AndValue($2); $$.AndValue($3); $$.AndValue($4);
     }
   | SimpleAction
   ;
@@ -380,7 +382,7 @@ SimpleAction:
     AddGroup LeftParen NODE_TYPE Comma ChildRefList RightParen
     { $$ = Of(TupleWith(kOpAddGroup, $3.AsInt())); $$.AndValue($5); NodeCreated(); }
   | AddStringNode ValueExpr
-    { $$ = $2; $$.AndTuple(NewTuple(kOpAddStringNode)); NodeCreated(); }
+    { $$ = std::move($2); $$.AndTuple(NewTuple(kOpAddStringNode)); NodeCreated(); }
   | AuxNodeKind Node LeftParen NodeIndex RightParen
     {
       STOP_UNLESS(RequirePatternNode($4));
@@ -389,7 +391,7 @@ SimpleAction:
     }
   | WordNodeKind LeftParen ValueExpr Comma POFS_NAME RightParen
     {
-      $$ = $3;
+      $$ = std::move($3);
       $$.AndTuple(TupleWith($1.AsInt() == TOK_AddTargetWord ? kOpAddTargetWord : kOpAddSourceWord,
                             $5.AsInt()));
       NodeCreated();
@@ -397,14 +399,14 @@ SimpleAction:
   | AddPunct LeftParen PUNCT_TYPE RightParen
     { $$ = Of(TupleWith(kOpAddPunctuation, $3.AsInt())); NodeCreated(); }
   | Less NodeRef AttrActionList Greater
-    { STOP_UNLESS(CheckOptional($2, 0, yystate)); $$ = $2; $$.AndValue($3); NodeNamed(); }
-  | LeftBrace AllRef RightBrace { $$ = $2; NodeNamed(); }
+    { STOP_UNLESS(CheckOptional($2, 0, yystate)); $$ = std::move($2); $$.AndValue($3); NodeNamed(); }
+  | LeftBrace AllRef RightBrace { $$ = std::move($2); NodeNamed(); }
   | Less NodeRef FRAME_EDIT Greater
-    { STOP_UNLESS(CheckOptional($2, 0, yystate)); $$ = $2; $$.AndTuple(NewTuple(kOpDelete)); NodeNamed(); }
+    { STOP_UNLESS(CheckOptional($2, 0, yystate)); $$ = std::move($2); $$.AndTuple(NewTuple(kOpDelete)); NodeNamed(); }
   | LeftBracket NodeRef AttrActionList RightBracket
     {
       STOP_UNLESS(CheckOptional($2, 1, yystate));
-      $$ = $2; $$.AndValue($3); $$.AndTuple(NewTuple(kOpEndOfOptional));
+      $$ = std::move($2); $$.AndValue($3); $$.AndTuple(NewTuple(kOpEndOfOptional));
       NodeNamed();
     }
   ;
@@ -420,7 +422,7 @@ ChildRefList:
     ChildRefList Comma NodeIndex
     {
       STOP_UNLESS(RequirePatternNode($3));
-      $$ = $1; $$.AndTuple(WithOpcode($3.GetTuple(), kOpAddReference));
+      $$ = std::move($1); $$.AndTuple(WithOpcode($3.GetTuple(), kOpAddReference));
     }
   | Nil { $$ = CSymbolValue(); }
   | NodeIndex
@@ -439,12 +441,12 @@ NodeRef: NodeIndex { STOP_UNLESS(NamePatternNode($1, $$, yystate)); } ;
 /* Attribute actions */
 
 AttrActionList:
-    AttrActionList AttrAction { $$ = $1; $$.AndValue($2); }
+    AttrActionList AttrAction { $$ = std::move($1); $$.AndValue($2); }
   | %empty { $$ = CSymbolValue(); }
   ;
 
 AttrAction:
-    GLOBAL_VAR Assign ValueExpr { $$ = $3; $$.AndTuple(TupleWith(kOpSetGlobal, $1.AsInt())); }
+    GLOBAL_VAR Assign ValueExpr { $$ = std::move($3); $$.AndTuple(TupleWith(kOpSetGlobal, $1.AsInt())); }
   | PathAction
   | IntrinsicCall
   | RefKind LeftParen NodeIndex RightParen
@@ -465,7 +467,7 @@ IntrinsicCall: INTRINSIC LeftParen RightParen { $$ = Of(TupleWith(kOpCallIntrins
 PathAction:
     AttrPath AttrUpdate { $$ = Of(WithNodePath($2.GetTuple(), $1)); Trace("Test--AttrTest\n"); }
   | AttrPath SYNTH_ATTR Assign ValueExpr
-    { $$ = $4; $$.AndTuple(WithNodePath(TupleWith(kOpSetSynthAttr, $2.AsInt()), $1)); }
+    { $$ = std::move($4); $$.AndTuple(WithNodePath(TupleWith(kOpSetSynthAttr, $2.AsInt()), $1)); }
   | AttrPath NODEREF_ATTR Assign Node LeftParen NodeIndex RightParen
     {
       STOP_UNLESS(CheckNodeReference($6, yystate));
@@ -478,7 +480,7 @@ PathAction:
     }
   | AttrPath WordEdit ValueExpr
     {
-      $$ = $3;
+      $$ = std::move($3);
       $$.AndTuple(WithNodePath(NewTuple($2.AsInt() == TOK_ChangeWord ? kOpCD_ChangeWord
                                                                       : kOpCD_CombineParticle), $1));
     }

@@ -1,5 +1,7 @@
 #include "engine/compiler/SymbolValue.h"
 
+#include <utility>
+
 CSymbolValue::CSymbolValue(const CSymbolValue& other)
     : m_text(other.m_text),
       m_integer(other.m_integer),
@@ -19,6 +21,31 @@ CSymbolValue& CSymbolValue::operator=(const CSymbolValue& other) {
   m_tuple = other.m_tuple;
   m_list = other.m_list;
   m_alternatives = other.m_alternatives;
+  m_error = other.m_error;
+  return *this;
+}
+
+CSymbolValue::CSymbolValue(CSymbolValue&& other) noexcept
+    : m_text(other.m_text),
+      m_integer(other.m_integer),
+      m_path(other.m_path),
+      m_kind(other.m_kind),
+      m_tuple(other.m_tuple),
+      m_list(std::move(other.m_list)),
+      m_alternatives(std::move(other.m_alternatives)) {
+  m_error = other.m_error;
+}
+
+CSymbolValue& CSymbolValue::operator=(CSymbolValue&& other) noexcept {
+  if (this == &other)
+    return *this;
+  m_text = other.m_text;
+  m_integer = other.m_integer;
+  m_path = other.m_path;
+  m_kind = other.m_kind;
+  m_tuple = other.m_tuple;
+  m_list = std::move(other.m_list);
+  m_alternatives = std::move(other.m_alternatives);
   m_error = other.m_error;
   return *this;
 }

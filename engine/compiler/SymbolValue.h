@@ -49,6 +49,10 @@ public:
   // Every part and the kind; the error word last.
   CSymbolValue(const CSymbolValue& other);
   CSymbolValue& operator=(const CSymbolValue& other);
+  // The other keeps its kind and plain parts but gives up its lists, so
+  // that a value built up step by step owns its tables alone.
+  CSymbolValue(CSymbolValue&& other) noexcept;
+  CSymbolValue& operator=(CSymbolValue&& other) noexcept;
   ~CSymbolValue() = default;
 
   int32_t GetKind() const { return m_kind; }

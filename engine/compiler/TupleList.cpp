@@ -173,6 +173,23 @@ CTupleList& CTupleList::operator=(const CTupleList& other) {
   return *this;
 }
 
+CTupleList::CTupleList(CTupleList&& other) noexcept
+    : m_error(other.m_error), m_table(other.m_table) {
+  other.m_table = nullptr;
+  other.m_error = 0;
+}
+
+CTupleList& CTupleList::operator=(CTupleList&& other) noexcept {
+  if (this != &other) {
+    Release();
+    m_table = other.m_table;
+    m_error = other.m_error;
+    other.m_table = nullptr;
+    other.m_error = 0;
+  }
+  return *this;
+}
+
 void CTupleList::Release() {
   DropBody(m_table);
 }
@@ -405,6 +422,23 @@ CTupleSetList::CTupleSetList(const CTupleSetList& other)
 CTupleSetList& CTupleSetList::operator=(const CTupleSetList& other) {
   m_error = other.m_error;
   AssignBody(m_table, other.m_table);
+  return *this;
+}
+
+CTupleSetList::CTupleSetList(CTupleSetList&& other) noexcept
+    : m_error(other.m_error), m_table(other.m_table) {
+  other.m_table = nullptr;
+  other.m_error = 0;
+}
+
+CTupleSetList& CTupleSetList::operator=(CTupleSetList&& other) noexcept {
+  if (this != &other) {
+    Release();
+    m_table = other.m_table;
+    m_error = other.m_error;
+    other.m_table = nullptr;
+    other.m_error = 0;
+  }
   return *this;
 }
 

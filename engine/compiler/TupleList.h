@@ -60,6 +60,10 @@ public:
   CTupleList() = default;
   CTupleList(const CTupleList& other);
   CTupleList& operator=(const CTupleList& other);
+  // The other is left empty, so the table this list takes is not shared
+  // with it (an append then needs no copy).
+  CTupleList(CTupleList&& other) noexcept;
+  CTupleList& operator=(CTupleList&& other) noexcept;
   ~CTupleList() { Release(); }
 
   void Release();
@@ -129,6 +133,8 @@ public:
   CTupleSetList() = default;
   CTupleSetList(const CTupleSetList& other);
   CTupleSetList& operator=(const CTupleSetList& other);
+  CTupleSetList(CTupleSetList&& other) noexcept;
+  CTupleSetList& operator=(CTupleSetList&& other) noexcept;
   ~CTupleSetList() { Release(); }
 
   void Release();

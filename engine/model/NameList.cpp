@@ -19,6 +19,70 @@ void FreeNames(CPoolString* names, uint32_t slots) {
   EngineFreeBytes(names);
 }
 
+uint32_t HashName(const CPoolString& name) {
+  uint32_t hash = 2166136261u;
+  const char* text = name.GetText();
+  for (uint32_t i = 0; i < name.GetLength(); ++i)
+    hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
+  return hash;
+}
+
+// The names of a unique list by hash, so that a file of n lines is read in
+// time linear in n: open addressing over slots holding a name's index + 1,
+// at most half full. Without memory for it the reader falls back on the
+// list's own scan.
+class CNameIndex {
+public:
+  CNameIndex() = default;
+  CNameIndex(const CNameIndex&) = delete;
+  CNameIndex& operator=(const CNameIndex&) = delete;
+  ~CNameIndex() { EngineFreeBytes(m_slots); }
+
+  // Room for n names, the first `count` of `names` indexed; false when
+  // memory fails (the index is then of no use).
+  bool Prepare(uint32_t n, const CPoolString* names, uint32_t count) {
+    if (m_slots != nullptr && n <= m_size / 2)
+      return true;
+    uint32_t size = 64;
+    while (size / 2 < n) {
+      if (size > (UINT32_MAX >> 2))
+        return false;
+      size *= 2;
+    }
+    auto* slots = static_cast<uint32_t*>(EngineAllocBytes(sizeof(uint32_t) * size));
+    if (slots == nullptr)
+      return false;
+    for (uint32_t i = 0; i < size; ++i)
+      slots[i] = 0;
+    EngineFreeBytes(m_slots);
+    m_slots = slots;
+    m_size = size;
+    for (uint32_t i = 0; i < count; ++i)
+      Insert(names, i);
+    return true;
+  }
+
+  bool Contains(const CPoolString* names, const CPoolString& name) const {
+    for (uint32_t at = HashName(name) & (m_size - 1);; at = (at + 1) & (m_size - 1)) {
+      if (m_slots[at] == 0)
+        return false;
+      if (names[m_slots[at] - 1].Compare(name, kCompareExact) == kCompareEqual)
+        return true;
+    }
+  }
+
+  void Insert(const CPoolString* names, uint32_t index) {
+    uint32_t at = HashName(names[index]) & (m_size - 1);
+    while (m_slots[at] != 0)
+      at = (at + 1) & (m_size - 1);
+    m_slots[at] = index + 1;
+  }
+
+private:
+  uint32_t* m_slots = nullptr;
+  uint32_t m_size = 0;
+};
+
 }  // namespace
 
 CNameList::CNameList(bool unique) : m_unique(unique ? 1 : 0) {}
@@ -79,6 +143,8 @@ void CNameList::AddUnique(const CPoolString& name) {
   ++m_count;
 }
 
+// Reads in time linear in the file: the array grows by doubling and a
+// unique list finds its duplicates through a hash index of its names.
 bool CNameList::LoadFromFile(const CPoolString& fileName) {
   CBufferedFile* file = BufferedOpenRead(kAreaData, fileName, 't');
   if (file == nullptr)
@@ -89,13 +155,30 @@ bool CNameList::LoadFromFile(const CPoolString& fileName) {
     DeleteObject(file);
     return false;
   }
+  CNameIndex index;
+  bool indexed = m_unique != 0 && index.Prepare(m_count, m_names, m_count);
   while (!file->IsEof()) {
     CPoolString line;
     file->ReadLine(line);
     line.TrimLeft(' ');
     line.TrimRight(' ');
-    if (line.GetLength() != 0)
+    if (line.GetLength() == 0)
+      continue;
+    if (m_unique != 0 && !indexed) {
       AddUnique(line);
+      continue;
+    }
+    if (indexed && index.Contains(m_names, line))
+      continue;
+    if (m_count == m_capacity && !Reserve(2 * m_count + 1))
+      continue;
+    m_names[m_count] = line;
+    ++m_count;
+    if (indexed) {
+      indexed = index.Prepare(m_count, m_names, m_count - 1);
+      if (indexed)
+        index.Insert(m_names, m_count - 1);
+    }
   }
   DeleteObject(file);
   return true;

@@ -30,6 +30,13 @@ struct SFileCloser {
   ~SFileCloser() { DeleteObject(file); }
 };
 
+// The file's path as opened, completed with the data folder when bare.
+CPoolString NamedPath(const CNamedFile& file) {
+  CPoolString path = file.GetName();
+  FileResolvePath(kAreaData, path);
+  return path;
+}
+
 }  // namespace
 
 CPoolString CTableFile::VersionTableName(int32_t language) {
@@ -77,20 +84,19 @@ int32_t CTableFile::ReadVersionTables(CMorphology& morphology) {
     return 0;
   SFileCloser closer{opened};
   CNamedFile* file = opened;
-  const CPoolString name = VersionTableName(morphology.GetLanguage());
-  auto refuse = [&name]() {
-    CPoolString message = CPoolString("Error reading ") + name;
-    ReportMessage(message.GetText());
+  // Every refusal names the file, so that a host can tell which one.
+  auto refuse = [file]() {
+    ReportMessage((CPoolString("Error reading ") + NamedPath(*file)).GetText());
     return 0;
   };
 
   file->Seek(0);
   if (!ReadBlock(file, morphology.m_header, kTableHeaderSize))
-    return 0;
+    return refuse();
   if (morphology.m_header[0] != kTableSignatureLength ||
       std::memcmp(morphology.m_header + 1, kTableSignature, kTableSignatureLength) != 0) {
     ReportMessage("Table Version mismatch!");
-    return 0;
+    return refuse();
   }
 
   int32_t counts[kRawTableCount];
@@ -118,32 +124,32 @@ int32_t CTableFile::ReadVersionTables(CMorphology& morphology) {
     uint32_t bytes = size + kSlack[t] + 1;
     morphology.m_raw[t] = static_cast<uint8_t*>(EngineAllocBytes(bytes));
     if (morphology.m_raw[t] == nullptr)
-      return 0;
+      return refuse();
     std::memset(morphology.m_raw[t], 0, bytes);
   }
 
   file->Seek(static_cast<int32_t>(kTableHeaderSize));
   for (uint32_t t = 0; t < kRawTableCount; ++t) {
     if (!ReadBlock(file, morphology.m_raw[t], morphology.m_rawSize[t]))
-      return 0;
+      return refuse();
   }
   if (file->GetStatus() != kFileOk)
-    return 0;
+    return refuse();
   if (!morphology.CheckRawTables())
     return refuse();
 
   uint8_t countBytes[2];
   if (!ReadBlock(file, countBytes, 2))
-    return 0;
+    return refuse();
   uint32_t featureCount = countBytes[0] | (countBytes[1] << 8);
   for (uint32_t i = 0; i < featureCount; ++i) {
     uint8_t record[kTableFeatureRecordSize];
     if (!ReadBlock(file, record, kTableFeatureRecordSize))
-      return 0;
+      return refuse();
     CFeatureSet features;
     features.SetBytes(record + 2, CFeatureSet::kFlagCount);
     if (features.GetError() != kerr::kNone || !morphology.m_featureSets.Append(features))
-      return 0;
+      return refuse();
   }
   return 1;
 }
@@ -160,13 +166,15 @@ int32_t CTableFile::ReadModuleTable(CInflectionCodeTable& table, int32_t languag
       opened = FileOpenRead(kAreaShared, name);
   }
   if (opened == nullptr) {
+    ReportMessage((CPoolString("Couldn't open ") + GetAreaFolder(kAreaData) + name).GetText());
     m_error = kmorph::kCodesNotRead;
     return 0;
   }
   SFileCloser closer{opened};
-  auto refuse = [this, &table]() {
+  auto refuse = [this, &table, opened]() {
     table.FreeRecords();
     ReportMessage("File I/O error");
+    ReportMessage((CPoolString("Error reading ") + NamedPath(*opened)).GetText());
     m_error = kmorph::kCodesNotRead;
     return 0;
   };

@@ -98,15 +98,14 @@ TEST_F(DamagedDataTest, EachDamageIsRefusedOrChangesNothing) {
   const std::vector<std::u16string> undamaged = Translations();
   ASSERT_EQ(undamaged.size(), 2u);
   EXPECT_EQ(undamaged[0], u"La casa blanca.");
-  // A refused file is named in what the engine reports; the morphology
-  // tables' readers name only a missing version table so far.
+  // A refused file is named in what the engine reports.
   struct File {
     std::string name;
     bool named;
   };
   const File files[] = {{"ESGEN.IDD", true},    {"ESGEN.IID", true},    {"SEGEN.IDD", true},
-                        {"SEGEN.IID", true},    {"English.VER", false}, {"Spanish.VER", false},
-                        {"English.MOD", false}, {"Spanish.MOD", false}, {"ES.bop", true},
+                        {"SEGEN.IID", true},    {"English.VER", true}, {"Spanish.VER", true},
+                        {"English.MOD", true}, {"Spanish.MOD", true}, {"ES.bop", true},
                         {"SE.bop", true},       {"engspa.RUL", true},   {"spaeng.RUL", true}};
   auto upper = [](std::string text) {
     for (char& c : text)

@@ -107,3 +107,28 @@ TEST_F(NameListFileTest, FallsBackToTheSharedFolderAndFailsWithoutFile) {
   ASSERT_EQ(list.GetCount(), 1u);
   EXPECT_EQ(Text(list.GetAt(0)), "one");
 }
+
+TEST_F(NameListFileTest, LongFileKeepsTheFirstOfEachNameInOrder) {
+  std::string text;
+  for (int i = 0; i < 3000; ++i)
+    text += "n" + std::to_string(i % 1000) + (i % 7 == 0 ? " " : "") + "\r\n";
+  Put(std::string(kDataPosix) + "names.txt", text);
+
+  CNameList unique(true);
+  unique.AddUnique(CPoolString("n5"));
+  ASSERT_TRUE(unique.LoadFromFile(CPoolString("names.txt")));
+  ASSERT_EQ(unique.GetCount(), 1000u);
+  EXPECT_EQ(Text(unique.GetAt(0)), "n5");
+  EXPECT_EQ(Text(unique.GetAt(1)), "n0");
+  EXPECT_EQ(Text(unique.GetAt(5)), "n4");
+  EXPECT_EQ(Text(unique.GetAt(6)), "n6");
+  EXPECT_EQ(Text(unique.GetAt(999)), "n999");
+  // Loading again adds nothing: the names held already are found.
+  ASSERT_TRUE(unique.LoadFromFile(CPoolString("names.txt")));
+  EXPECT_EQ(unique.GetCount(), 1000u);
+
+  CNameList plain(false);
+  ASSERT_TRUE(plain.LoadFromFile(CPoolString("names.txt")));
+  ASSERT_EQ(plain.GetCount(), 3000u);
+  EXPECT_EQ(Text(plain.GetAt(2999)), "n999");
+}

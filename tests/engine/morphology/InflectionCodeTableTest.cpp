@@ -159,17 +159,19 @@ TEST_F(CodeTableTest, DamagedFilesAreRefusedWithAnEmptyTable) {
     PutTables("Spanish.MOD", c.bytes);
     CInflectionCodeTableRef handle = LoadCodes();
     EXPECT_EQ(m_reader.GetError(), kmorph::kCodesNotRead) << c.what;
-    EXPECT_EQ(CapturedMessages(), "File I/O error\n") << c.what;
+    EXPECT_EQ(CapturedMessages(),
+              "File I/O error\nError reading \\Program Files\\Kv\\DATA\\Spanish.MOD\n")
+        << c.what;
     ASSERT_FALSE(handle.IsEmpty()) << c.what;
     EXPECT_EQ(handle.GetTable()->GetRecordCount(), 0u) << c.what;
     EXPECT_TRUE(handle.GetTable()->GetCode(kPosNoun, 1).IsEmpty()) << c.what;
   }
 }
 
-TEST_F(CodeTableTest, AMissingFileIsError3WithoutMessage) {
+TEST_F(CodeTableTest, AMissingFileIsError3AndNamed) {
   CInflectionCodeTableRef handle = LoadCodes();
   EXPECT_EQ(m_reader.GetError(), kmorph::kCodesNotRead);
-  EXPECT_EQ(CapturedMessages(), "");
+  EXPECT_EQ(CapturedMessages(), "Couldn't open \\Program Files\\Kv\\DATA\\Spanish.MOD\n");
   EXPECT_EQ(handle.GetError(), 0);
   EXPECT_EQ(handle.GetTable()->GetRecordCount(), 0u);
 

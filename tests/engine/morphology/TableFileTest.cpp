@@ -134,7 +134,8 @@ TEST_F(TableFileTest, AnotherVersionTextIsRefused) {
     ASSERT_FALSE(handle.IsEmpty());
     EXPECT_FALSE(handle.GetMorphology()->IsLoaded());
     EXPECT_EQ(handle.GetMorphology()->GetError(), 0);  // moved into the handle
-    EXPECT_EQ(CapturedMessages(), "Table Version mismatch!\n");
+    EXPECT_EQ(CapturedMessages(),
+              "Table Version mismatch!\nError reading \\Program Files\\Kv\\DATA\\English.VER\n");
   }
 }
 
@@ -227,12 +228,12 @@ TEST_F(TableFileTest, ReferencesOutsideTheirTablesAreRefused) {
     PutTables("English.VER", Patched(SmallTableBytes(), c.at, c.values));
     CMorphologyRef handle = Load(kLanguageEnglish);
     EXPECT_EQ(handle.GetError(), kmorph::kTablesNotLoaded) << c.what;
-    EXPECT_EQ(CapturedMessages(), "Error reading English.VER\n") << c.what;
+    EXPECT_EQ(CapturedMessages(), "Error reading \\Program Files\\Kv\\DATA\\English.VER\n") << c.what;
     EXPECT_EQ(handle.GetMorphology()->GetRawTable(kRawFormLinks), nullptr) << c.what;
   }
 }
 
-TEST_F(TableFileTest, EndsInsideTheTablesAreRefusedWithoutMessage) {
+TEST_F(TableFileTest, EndsInsideTheTablesAreRefusedWithTheFileNamed) {
   // The class row and three paradigms let the file end inside table 7 and
   // inside the third feature set.
   std::string bytes = WriteTables(
@@ -248,7 +249,8 @@ TEST_F(TableFileTest, EndsInsideTheTablesAreRefusedWithoutMessage) {
   CMorphologyRef insideThird = Load(kLanguageEnglish);
   EXPECT_EQ(insideThird.GetError(), kmorph::kTablesNotLoaded);
   EXPECT_EQ(insideThird.GetMorphology()->GetParadigmFeatureSets().GetCount(), 2u);
-  EXPECT_EQ(CapturedMessages(), "");
+  EXPECT_EQ(CapturedMessages(), "Error reading \\Program Files\\Kv\\DATA\\English.VER\n"
+                                "Error reading \\Program Files\\Kv\\DATA\\English.VER\n");
 
   // A feature-set count of 0 loads with no feature sets.
   std::string none = Patched(bytes, featureStart - 2, {0, 0});
