@@ -501,13 +501,13 @@ BOOL JoinWindowSession(const char* name) {
     if (session.joined && session.name == wanted)
       return TRUE;
   }
-  LeaveWindowSession();
   std::string folder;
   const DWORD status = OpenSessionFolder(wanted, folder);
   if (status != ERROR_SUCCESS) {
     SetLastError(status);
     return FALSE;
   }
+  LeaveWindowSession();
   std::lock_guard<std::mutex> guard(session.lock);
   unsigned copy = 0;
   for (; copy < kCopies; ++copy)
