@@ -136,7 +136,10 @@ DWORD ProcessOfSocket(const std::string& name) {
   return value;
 }
 
+void JoinOnFirstUse();
+
 bool SessionPlace(std::string& folder, std::string& own) {
+  JoinOnFirstUse();
   SSession& session = Session();
   std::lock_guard<std::mutex> guard(session.lock);
   if (!session.joined)
@@ -568,6 +571,7 @@ void LeaveWindowSession() {
 }
 
 BOOL InWindowSession() {
+  JoinOnFirstUse();
   SSession& session = Session();
   std::lock_guard<std::mutex> guard(session.lock);
   return session.joined ? TRUE : FALSE;
@@ -578,6 +582,14 @@ std::string WindowSessionName() {
   std::lock_guard<std::mutex> guard(session.lock);
   return session.joined ? session.name : std::string();
 }
+
+namespace {
+
+// A copy of the layer that makes no window (a shared library looking for
+// its host's) joins at its first look into the session.
+void JoinOnFirstUse() { JoinSessionFromEnvironment(); }
+
+}  // namespace
 
 void JoinSessionFromEnvironment() {
   static std::once_flag once;
