@@ -10,7 +10,7 @@
 #include <vector>
 
 // The kinds of frame. Every request is answered by one kAnswer frame,
-// except kFrameNotify, which is not answered.
+// except kFrameNotify and a broadcast by kFrameByNotify, which are not.
 inline constexpr WORD kFrameList = 1;       // top-level windows (window 0: all)
 inline constexpr WORD kFrameSend = 2;       // a message sent to a window
 inline constexpr WORD kFramePost = 3;       // a message posted to a window

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -28,6 +29,7 @@ constexpr size_t kMaxTextUnits = 32768;
 constexpr DWORD kAnswerWrite = 2000;
 constexpr DWORD kServeSlice = 1;     // how often a waiting sender serves its own sends
 constexpr DWORD kListenSlice = 100;  // how often the listening threads look for the end
+constexpr size_t kMaxServed = 64;    // connections served at once
 
 // How a message's parameters cross.
 enum class EMarshal { Refused, Plain, CopyData, TextIn, TextOut, SectionName };
@@ -372,7 +374,7 @@ void Answer(const SWindowFrame& request, SWindowFrame& answer) {
   case kFrameSend:
   case kFramePost:
   case kFrameNotify:
-    if (!IsLocalTopLevel(window) && !IsWindow(window)) {
+    if (!IsWindowOfThisProcess(window)) {
       answer.status = ERROR_INVALID_HANDLE;
       return;
     }
@@ -445,7 +447,9 @@ void Serve(SServed* served) {
     answer.kind = kFrameAnswer;
     answer.window = request.window;
     Answer(request, answer);
-    if (request.kind != kFrameNotify && !WriteFrame(served->socket, answer))
+    const bool awaited =
+        request.kind != kFrameNotify && !(request.kind == kFrameBroadcast && (request.flags & kFrameByNotify) != 0);
+    if (awaited && !WriteFrame(served->socket, answer))
       break;
   }
   served->done = true;
@@ -465,7 +469,7 @@ void Accepting() {
         ++at;
       }
     }
-    if (!socket.IsOpen() || session.stopping || !socket.PeerIsSameUser())
+    if (!socket.IsOpen() || session.stopping || !socket.PeerIsSameUser() || served.size() >= kMaxServed)
       continue;
     auto made = std::make_unique<SServed>();
     made->socket = std::move(socket);
@@ -554,8 +558,14 @@ void LeaveWindowSession() {
     for (auto& each : served)
       each->socket.Shutdown();
   }
-  for (auto& each : served)
+  // A served message may wait for this thread: serve it meanwhile.
+  for (auto& each : served) {
+    while (!each->done) {
+      ServeThisThreadSends();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     each->thread.join();
+  }
   {
     std::lock_guard<std::mutex> guard(session.poolLock);
     session.idle.clear();

@@ -179,11 +179,18 @@ TEST_F(WindowSessionTest, ABroadcastReachesTheWindowsOfTheOtherProcess) {
   ASSERT_TRUE(PumpUntil([&] { return HostGot(kPeerSawSetting); }));
   EXPECT_TRUE(PostMessageW(HWND_BROADCAST, WM_FONTCHANGE, 0, 0));
   ASSERT_TRUE(PumpUntil([&] { return HostGot(kPeerSawFont); }));
-  for (const SLogged& entry : g_host.messages)
-    if (entry.message == kPeerSawSetting) {
-      EXPECT_EQ(entry.wParam, 0x2Au);
-      EXPECT_EQ(static_cast<DWORD>(entry.lParam), peerProcess);
-    }
+  EXPECT_TRUE(SendNotifyMessageW(HWND_BROADCAST, WM_SETTINGCHANGE, 0x2B, reinterpret_cast<LPARAM>(u"intl")));
+  std::vector<WPARAM> seen;
+  ASSERT_TRUE(PumpUntil([&] {
+    seen.clear();
+    for (const SLogged& entry : g_host.messages)
+      if (entry.message == kPeerSawSetting) {
+        seen.push_back(entry.wParam);
+        EXPECT_EQ(static_cast<DWORD>(entry.lParam), peerProcess);
+      }
+    return seen.size() == 2;
+  }));
+  EXPECT_EQ(seen, (std::vector<WPARAM>{0x2A, 0x2B}));
 
   EXPECT_TRUE(PostMessageW(peer, WM_CLOSE, 0, 0));
   EXPECT_EQ(PumpUntilEnded(process), 0u);
