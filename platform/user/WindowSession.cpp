@@ -233,7 +233,8 @@ bool Exchange(const std::string& peer, const SWindowFrame& request, SWindowFrame
     }
     const int ready = socket.WaitReadable(std::min<DWORD>(kServeSlice, static_cast<DWORD>(timeout - spent)));
     if (ready == kSocketDone) {
-      if (!ReadFrame(socket, *answer, kAnswerWrite) || answer->kind != kFrameAnswer) {
+      if (!ReadFrame(socket, *answer, kAnswerWrite) || answer->kind != kFrameAnswer ||
+          answer->window != request.window) {
         RemoveIfGone(folder, peer);
         SetLastError(ERROR_INVALID_HANDLE);
         return false;
@@ -524,6 +525,11 @@ BOOL JoinWindowSession(const char* name) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
+  // The sockets that processes killed before us left behind.
+  std::vector<std::string> left;
+  ListSessionFolder(folder, ".sock", left);
+  for (const std::string& name : left)
+    RemoveIfGone(folder, name);
   g_copy = copy;
   session.name = wanted;
   session.folder = folder;
