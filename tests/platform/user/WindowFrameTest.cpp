@@ -64,6 +64,39 @@ TEST(WindowFrameTest, AFrameReadsBackFieldForField) {
   EXPECT_EQ(read.windows[1].title, u"");
 }
 
+TEST(WindowFrameTest, APostIsTheseBytes) {
+  const std::vector<BYTE> expected = {
+      0x4B, 0x53, 0x57, 0x4E, 0x01, 0x00, 0x03, 0x00, 0x42, 0x00, 0x00, 0x00,  // magic, version, kind, length
+      0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01,  // window
+      0x31, 0x06, 0x00, 0x00,                          // message
+      0x00, 0x00, 0x00, 0x00,                          // flags
+      0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // wParam
+      0x09, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // lParam
+      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // extra
+      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,  // result
+      0x00, 0x00, 0x00, 0x00,                          // status
+      0xD0, 0x07, 0x00, 0x00,                          // timeout
+      0x02, 0x00, 0x00, 0x00, 0x61, 0x00,              // data
+      0x00, 0x00, 0x00, 0x00,                          // no windows
+  };
+  SWindowFrame frame;
+  frame.kind = kFramePost;
+  frame.window = 0x0102030405060708ull;
+  frame.message = 0x631;
+  frame.wParam = 7;
+  frame.lParam = 9;
+  frame.result = -1;
+  frame.timeout = 2000;
+  frame.data = {0x61, 0x00};
+  EXPECT_EQ(Bytes(frame), expected);
+  SWindowFrame read;
+  ASSERT_TRUE(ParseWindowFrame(expected.data(), expected.size(), read));
+  EXPECT_EQ(read.window, frame.window);
+  EXPECT_EQ(read.message, 0x631u);
+  EXPECT_EQ(read.result, -1);
+  EXPECT_EQ(read.data, frame.data);
+}
+
 // Offsets in the encoded FullAnswer: header 12, fixed body 56, data size
 // at 68, data (8 bytes) at 72, entry count at 80, first entry at 84 (its
 // class name's length at 84 + 32).
