@@ -3,6 +3,7 @@
 
 #include "platform/Error.h"
 #include "platform/user/MessageQueue.h"
+#include "platform/user/WindowSession.h"
 #include "platform/user/WindowTree.h"
 
 namespace {
@@ -86,6 +87,8 @@ HWND GetActiveWindow() {
 }
 
 BOOL SetForegroundWindow(HWND window) {
+  if (IsSessionHandle(window) && !IsWindowOfThisProcess(window))
+    return SetSessionForeground(window);
   if (!IsWindow(window)) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;

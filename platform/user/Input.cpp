@@ -11,6 +11,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Window.h"
+#include "platform/user/WindowSession.h"
 #include "platform/user/WindowTree.h"
 
 void NoteAsyncKey(BYTE virtualKey, bool down);
@@ -173,4 +174,5 @@ void InstallWindowLayer() {
     SetWindowSystem(system);
     AddThreadEndHook(EndThreadWindows);
   });
+  JoinSessionFromEnvironment();
 }

@@ -11,6 +11,8 @@
 #include "platform/user/Paint.h"
 #include "platform/user/UserErrors.h"
 #include "platform/user/Window.h"
+#include "platform/user/WindowFrame.h"
+#include "platform/user/WindowSession.h"
 #include "platform/user/WindowTree.h"
 
 namespace {
@@ -315,26 +317,49 @@ LRESULT CallProcedureOf(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
   return CallWindowProcW(procedure, window, message, wParam, lParam);
 }
 
+void ServeThisThreadSends() {
+  std::shared_ptr<CMessageQueue> own = QueueOfThread(GetCurrentThreadId());
+  if (!own)
+    return;
+  std::unique_lock<std::mutex> lock(KernelLock());
+  ServeSends(*own, lock);
+}
+
+namespace {
+
+void BroadcastHere(UINT message, WPARAM wParam, LPARAM lParam) {
+  std::vector<HWND> tops;
+  {
+    UserGuard guard(UserLock());
+    for (CWindow* top : TopLevelWindows())
+      tops.push_back(top->handle);
+  }
+  for (HWND top : tops)
+    SendMessageW(top, message, wParam, lParam);
+}
+
+}  // namespace
+
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (window == HWND_BROADCAST) {
-    std::vector<HWND> tops;
-    {
-      UserGuard guard(UserLock());
-      for (CWindow* top : TopLevelWindows())
-        tops.push_back(top->handle);
-    }
-    for (HWND top : tops)
-      SendMessageW(top, message, wParam, lParam);
+    BroadcastHere(message, wParam, lParam);
+    BroadcastToSession(message, wParam, lParam, 0, kSessionSendTimeout);
     return 0;
   }
   std::shared_ptr<CMessageQueue> target;
+  bool here = false;
   {
     UserGuard guard(UserLock());
-    CWindow* found = CheckedWindow(window);
-    if (found == nullptr)
-      return 0;
-    if (found->threadId != GetCurrentThreadId())
+    CWindow* found = WindowOf(window);
+    here = found != nullptr;
+    if (here && found->threadId != GetCurrentThreadId())
       target = found->queue;
+  }
+  if (!here) {
+    if (IsSessionHandle(window))
+      return SendToSessionWindow(window, message, wParam, lParam, kSessionSendTimeout, true, nullptr);
+    SetLastError(ERROR_INVALID_HANDLE);
+    return 0;
   }
   if (!target)
     return CallProcedureOf(window, message, wParam, lParam);
@@ -378,20 +403,74 @@ BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (window == HWND_BROADCAST) {
       for (CWindow* top : TopLevelWindows())
         targets.emplace_back(top->handle, top->queue);
-    } else {
-      CWindow* found = CheckedWindow(window);
-      if (found == nullptr)
-        return FALSE;
+    } else if (CWindow* found = WindowOf(window)) {
       targets.emplace_back(window, found->queue);
     }
   }
-  std::lock_guard<std::mutex> guard(KernelLock());
-  for (auto& [handle, queue] : targets) {
-    if (queue->ended)
-      continue;
-    queue->posted.push_back(SQueuedMessage{MakeMessage(handle, message, wParam, lParam), 0});
-    queue->Arrived(QS_POSTMESSAGE);
+  if (window != HWND_BROADCAST && targets.empty()) {
+    if (IsSessionHandle(window))
+      return PostToSessionWindow(window, message, wParam, lParam);
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
   }
+  {
+    std::lock_guard<std::mutex> guard(KernelLock());
+    for (auto& [handle, queue] : targets) {
+      if (queue->ended)
+        continue;
+      queue->posted.push_back(SQueuedMessage{MakeMessage(handle, message, wParam, lParam), 0});
+      queue->Arrived(QS_POSTMESSAGE);
+    }
+  }
+  if (window == HWND_BROADCAST)
+    BroadcastToSession(message, wParam, lParam, kFrameByPost, kSessionSendTimeout);
+  return TRUE;
+}
+
+LRESULT SendMessageTimeoutW(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT, UINT timeout,
+                            DWORD_PTR* result) {
+  if (result != nullptr)
+    *result = 0;
+  if (window == HWND_BROADCAST) {
+    BroadcastHere(message, wParam, lParam);
+    BroadcastToSession(message, wParam, lParam, 0, timeout);
+    return TRUE;
+  }
+  if (!IsWindowOfThisProcess(window)) {
+    if (!IsSessionHandle(window)) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return FALSE;
+    }
+    bool answered = false;
+    const LRESULT answer = SendToSessionWindow(window, message, wParam, lParam, timeout, true, &answered);
+    if (!answered)
+      return FALSE;
+    if (result != nullptr)
+      *result = static_cast<DWORD_PTR>(answer);
+    return TRUE;
+  }
+  const LRESULT answer = SendMessageW(window, message, wParam, lParam);
+  if (result != nullptr)
+    *result = static_cast<DWORD_PTR>(answer);
+  return TRUE;
+}
+
+BOOL SendNotifyMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (window == HWND_BROADCAST) {
+    BroadcastHere(message, wParam, lParam);
+    BroadcastToSession(message, wParam, lParam, kFrameByNotify, kSessionSendTimeout);
+    return TRUE;
+  }
+  if (!IsWindowOfThisProcess(window)) {
+    if (!IsSessionHandle(window)) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return FALSE;
+    }
+    bool answered = false;
+    SendToSessionWindow(window, message, wParam, lParam, kSessionSendTimeout, false, &answered);
+    return answered ? TRUE : FALSE;
+  }
+  SendMessageW(window, message, wParam, lParam);
   return TRUE;
 }
 

@@ -17,6 +17,18 @@
 // thread has ended answers 0 at once. HWND_BROADCAST sends to every
 // top-level window of the process and answers 0.
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// A window of another process of the session is reached through its
+// socket (platform/user/WindowSession.h), and HWND_BROADCAST reaches the
+// top-level windows of every process of the session as well.
+//
+// As SendMessageW; for a window of another process the wait ends after
+// `timeout` milliseconds (FALSE, ERROR_TIMEOUT). Within the process it
+// waits as SendMessageW does. The flags are accepted and not used.
+LRESULT SendMessageTimeoutW(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeout,
+                            DWORD_PTR* result);
+// Sends without waiting for a window of another process; within the
+// process as SendMessageW.
+BOOL SendNotifyMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // HWND_BROADCAST posts to every top-level window of the process; a null
 // window posts to the calling thread.
 BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

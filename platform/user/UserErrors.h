@@ -17,3 +17,7 @@ inline constexpr DWORD ERROR_INVALID_ACCEL_HANDLE = 1403;     // no accelerator 
 inline constexpr DWORD ERROR_CLIPBOARD_NOT_OPEN = 1418;       // the thread has not opened the clipboard
 inline constexpr DWORD ERROR_POPUP_ALREADY_ACTIVE = 1446;     // a popup menu is tracked already
 inline constexpr DWORD ERROR_MENU_ITEM_NOT_FOUND = 1456;      // no item of that position or command
+// Windows of other processes of the session.
+inline constexpr DWORD ERROR_MESSAGE_SYNC_ONLY = 1159;   // a message with data posted across processes
+inline constexpr DWORD ERROR_TIMEOUT = 1460;             // the other process did not answer in time
+inline constexpr DWORD ERROR_MESSAGE_NOT_CROSSING = 1161; // a message whose pointers cannot cross processes

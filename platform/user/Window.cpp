@@ -13,6 +13,7 @@
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Paint.h"
 #include "platform/user/UserErrors.h"
+#include "platform/user/WindowSession.h"
 #include "platform/user/WindowTree.h"
 
 namespace {
@@ -286,7 +287,39 @@ BOOL GetClassInfoW(HINSTANCE, LPCWSTR className, WNDCLASSW* windowClass) {
   return TRUE;
 }
 
+namespace {
+
+// Copies the text as far as it fits, with its NUL.
+int CopyOut(const std::u16string& text, LPWSTR out, int capacity) {
+  const int count = std::min(static_cast<int>(text.size()), capacity - 1);
+  std::copy_n(text.data(), count, out);
+  out[count] = 0;
+  return count;
+}
+
+// What the owner of a window of another process tells of it (false, with
+// ERROR_INVALID_HANDLE, when none answers). No lock held.
+bool RemoteWindow(HWND window, SSessionWindow& info) {
+  if (IsSessionHandle(window) && SessionWindowInfo(window, info))
+    return true;
+  SetLastError(ERROR_INVALID_HANDLE);
+  return false;
+}
+
+}  // namespace
+
+bool IsWindowOfThisProcess(HWND window) {
+  UserGuard guard(UserLock());
+  return WindowOf(window) != nullptr;
+}
+
 int GetClassNameW(HWND window, LPWSTR name, int capacity) {
+  if (!IsWindowOfThisProcess(window)) {
+    SSessionWindow info;
+    if (name == nullptr || capacity <= 0 || !RemoteWindow(window, info))
+      return 0;
+    return CopyOut(info.className, name, capacity);
+  }
   UserGuard guard(UserLock());
   CWindow* found = CheckedWindow(window);
   if (found == nullptr || name == nullptr || capacity <= 0)
@@ -406,7 +439,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     height = std::max(height, 0);
     auto made = std::make_unique<CWindow>();
     CWindow* window = made.get();
-    handle = reinterpret_cast<HWND>(state.nextHandle);
+    handle = reinterpret_cast<HWND>(WindowHandleTag() | state.nextHandle);
     state.nextHandle += 4;
     window->handle = handle;
     window->windowClass = cls;
@@ -518,8 +551,10 @@ BOOL DestroyWindow(HWND window) {
 }
 
 BOOL IsWindow(HWND window) {
-  UserGuard guard(UserLock());
-  return WindowOf(window) != nullptr ? TRUE : FALSE;
+  if (IsWindowOfThisProcess(window))
+    return TRUE;
+  SSessionWindow info;
+  return IsSessionHandle(window) && SessionWindowInfo(window, info) ? TRUE : FALSE;
 }
 
 BOOL IsChild(HWND parent, HWND window) {
@@ -598,6 +633,14 @@ HWND GetWindow(HWND window, UINT relation) {
 HWND GetDesktopWindow() { return kDesktop; }
 
 DWORD GetWindowThreadProcessId(HWND window, DWORD* processId) {
+  if (!IsWindowOfThisProcess(window)) {
+    SSessionWindow info;
+    if (!RemoteWindow(window, info))
+      return 0;
+    if (processId != nullptr)
+      *processId = info.processId;
+    return info.threadId;
+  }
   UserGuard guard(UserLock());
   CWindow* found = CheckedWindow(window);
   if (found == nullptr)
@@ -732,6 +775,14 @@ BOOL SetWindowTextW(HWND window, LPCWSTR text) {
 int GetWindowTextW(HWND window, LPWSTR text, int capacity) {
   if (text == nullptr || capacity <= 0)
     return 0;
+  if (!IsWindowOfThisProcess(window)) {
+    SSessionWindow info;
+    if (!RemoteWindow(window, info)) {
+      text[0] = 0;
+      return 0;
+    }
+    return CopyOut(info.title, text, capacity);
+  }
   {
     UserGuard guard(UserLock());
     CWindow* found = CheckedWindow(window);
@@ -750,6 +801,10 @@ int GetWindowTextW(HWND window, LPWSTR text, int capacity) {
 }
 
 int GetWindowTextLengthW(HWND window) {
+  if (!IsWindowOfThisProcess(window)) {
+    SSessionWindow info;
+    return RemoteWindow(window, info) ? static_cast<int>(info.title.size()) : 0;
+  }
   {
     UserGuard guard(UserLock());
     CWindow* found = CheckedWindow(window);
@@ -762,21 +817,23 @@ int GetWindowTextLengthW(HWND window) {
 }
 
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
-  UserGuard guard(UserLock());
-  std::shared_ptr<SWindowClass> cls;
-  if (className != nullptr) {
-    cls = FindClass(className);
-    if (!cls)
-      return nullptr;
+  {
+    UserGuard guard(UserLock());
+    std::shared_ptr<SWindowClass> cls;
+    if (className != nullptr)
+      cls = FindClass(className);
+    if (className == nullptr || cls) {
+      for (CWindow* top : State().topLevels) {
+        if (cls && top->windowClass != cls)
+          continue;
+        if (windowName != nullptr && top->title != windowName)
+          continue;
+        return top->handle;
+      }
+    }
   }
-  for (CWindow* top : State().topLevels) {
-    if (cls && top->windowClass != cls)
-      continue;
-    if (windowName != nullptr && top->title != windowName)
-      continue;
-    return top->handle;
-  }
-  return nullptr;
+  // Then the other processes of the session, when this one is in one.
+  return FindSessionWindow(className, windowName);
 }
 
 BOOL EnableWindow(HWND window, BOOL enable) {

@@ -69,6 +69,9 @@ BOOL SetWindowTextW(HWND window, LPCWSTR text);
 int GetWindowTextW(HWND window, LPWSTR text, int capacity);
 int GetWindowTextLengthW(HWND window);
 // A top-level window by class and title; null for either matches any.
+// This process's windows first, then those of the other processes of the
+// window session (platform/user/WindowSession.h), whose text, class name,
+// thread and process the calls above answer as well.
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName);
 
 // Visibility and positions. Top-level windows are placed in screen

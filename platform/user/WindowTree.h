@@ -170,3 +170,8 @@ void ActivateAnotherThan(CWindow* window);
 void KillTimersOf(CWindow* window);
 // Takes a window and everything below it out of the tree, without messages.
 void RemoveWindowTree(CWindow* window);
+// Handles the messages other threads sent to the calling thread's queue
+// (none when it has no queue); no lock held.
+void ServeThisThreadSends();
+// The handle names a window of this copy of the layer (takes the user lock).
+bool IsWindowOfThisProcess(HWND window);
