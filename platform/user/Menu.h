@@ -157,11 +157,13 @@ HMENU LoadMenuW(HINSTANCE module, LPCWSTR name);
 // on the first popup, EndMenu, the popup losing the pointer capture,
 // WM_QUIT, which is posted again).
 //
-// An item with a submenu opens it beside itself when it is pressed or the
-// pointer is dragged onto it, and by Right or Enter (then with its first
+// An item with a submenu opens it beside itself (right of its popup where
+// the screen has room, else left, else on the roomier side, kept on the
+// screen) when it is pressed or the pointer is dragged onto it, and by Right or Enter (then with its first
 // item selected); Left and Escape close the deepest submenu. Up and Down
 // move the selection in the deepest popup, over separators and grayed
-// items. The pointer is followed only while it is down.
+// items, round its ends; Home and End select its first and last item.
+// The pointer is followed only while it is down.
 //
 // The owner gets, unless TPM_NONOTIFY: WM_ENTERMENULOOP (TRUE); for each
 // popup as it opens WM_INITMENUPOPUP (the menu in wParam, the position of

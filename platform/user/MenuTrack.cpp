@@ -314,9 +314,13 @@ bool OpenLevel(STrack& track, HMENU menu, WORD position, UINT flags, POINT at, c
   POINT place;
   if (beside != nullptr) {
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-    int x = beside->right - kCascadeOverlap;
-    if (x + size.cx > screenWidth && beside->left + kCascadeOverlap - size.cx >= 0)
-      x = beside->left + kCascadeOverlap - size.cx;
+    // Right of the parent where it fits, else left of it, else on the
+    // roomier side (PlacePopup keeps it on the screen).
+    const int right = beside->right - kCascadeOverlap;
+    const int left = beside->left + kCascadeOverlap - size.cx;
+    int x = right;
+    if (right + size.cx > screenWidth && (left >= 0 || beside->left > screenWidth - beside->right))
+      x = left;
     place = PlacePopup(TPM_LEFTALIGN | TPM_TOPALIGN, x, beside->top - border, size, nullptr);
   } else {
     place = PlacePopup(flags, at.x, at.y, size, params);
@@ -386,6 +390,18 @@ void MoveSelection(STrack& track, SLevel& level, int step) {
   int index = level.selected;
   for (int tries = 0; tries < count; ++tries) {
     index = index < 0 ? (step > 0 ? 0 : count - 1) : (index + step + count) % count;
+    if (IsSelectable(level.items[static_cast<size_t>(index)].item)) {
+      Select(track, level, index);
+      return;
+    }
+  }
+}
+
+// The first (step 1) or last (step -1) selectable item.
+void SelectEnd(STrack& track, SLevel& level, int step) {
+  const int count = static_cast<int>(level.items.size());
+  for (int n = 0; n < count; ++n) {
+    const int index = step > 0 ? n : count - 1 - n;
     if (IsSelectable(level.items[static_cast<size_t>(index)].item)) {
       Select(track, level, index);
       return;
@@ -507,6 +523,12 @@ void HandleKey(STrack& track, const MSG& msg) {
     return;
   case VK_DOWN:
     MoveSelection(track, level, 1);
+    return;
+  case VK_HOME:
+    SelectEnd(track, level, 1);
+    return;
+  case VK_END:
+    SelectEnd(track, level, -1);
     return;
   case VK_RETURN:
     Choose(track, deepest, level.selected, true);

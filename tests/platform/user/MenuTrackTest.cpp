@@ -385,6 +385,8 @@ TEST_F(CascadeTest, KeysOpenAndCloseLevels) {
       {"Escape closes one level", {VK_UP, VK_RIGHT, VK_ESCAPE, VK_UP, VK_RETURN}, 13},
       {"Escape twice leaves", {VK_UP, VK_RIGHT, VK_ESCAPE, VK_ESCAPE}, 0},
       {"Right on a command does nothing", {VK_DOWN, VK_RIGHT, VK_RETURN}, 11},
+      {"End and Home", {VK_END, VK_RIGHT, VK_END, VK_HOME, VK_RETURN}, 21},
+      {"Home skips nothing selectable", {VK_END, VK_HOME, VK_RETURN}, 11},
   };
   for (const Case& c : cases) {
     std::vector<std::function<void()>> actions;
