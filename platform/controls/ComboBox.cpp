@@ -695,6 +695,11 @@ LRESULT CComboBox::HandleList(HWND list, UINT message, WPARAM wParam, LPARAM lPa
 LRESULT ComboProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(new CComboBox(window)));
+    // Scroll bar styles (templates name WS_VSCROLL for the list) are the
+    // list's business: the field never shows one.
+    const LONG_PTR style = GetWindowLongW(window, GWL_STYLE);
+    if (style & (WS_VSCROLL | WS_HSCROLL))
+      SetWindowLongW(window, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_VSCROLL | WS_HSCROLL));
     return DefWindowProcW(window, message, wParam, lParam);
   }
   CComboBox* combo = CComboBox::Of(window);

@@ -34,7 +34,8 @@
 // The field and the list are drawn flat in the system colours; the parent
 // gets WM_CTLCOLORLISTBOX for both (the field's DC and the control, the
 // list's DC and the list) and may answer a background brush and set the
-// text colour. CBS_DROPDOWN and CBS_SIMPLE are taken as a drop-down list
+// text colour. WS_VSCROLL and WS_HSCROLL are taken off the control's
+// style (the field shows no scroll bar). CBS_DROPDOWN and CBS_SIMPLE are taken as a drop-down list
 // (there is no edit field); owner-drawn combo boxes are not drawn by
 // their owner.
 #pragma once

@@ -326,3 +326,34 @@ TEST_F(ComboBoxTest, TheOpenListIsTheGolden) {
   Pump();
   EXPECT_TRUE(MatchesGolden(Screen().Composite(), std::string(KESTRELON_GOLDEN_DIR) + "/combo-open-240x320.png"));
 }
+
+TEST_F(ComboBoxTest, TheParentColoursFieldAndListAndNoScrollBarStyleStays) {
+  HBRUSH yellow = CreateSolidBrush(RGB(0xFF, 0xFF, 0x00));
+  std::vector<HWND> asked;
+  g_log.answer = [&](HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer) {
+    if (window != m_parent || message != WM_CTLCOLORLISTBOX)
+      return false;
+    asked.push_back(reinterpret_cast<HWND>(lParam));
+    SetTextColor(reinterpret_cast<HDC>(wParam), RGB(0x00, 0x00, 0xFF));
+    answer = reinterpret_cast<LRESULT>(yellow);
+    return true;
+  };
+  HWND combo = MakeCombo(WS_VSCROLL);
+  EXPECT_EQ(GetWindowLongW(combo, GWL_STYLE) & WS_VSCROLL, 0);
+  Add(combo, u"One");
+  UpdateWindow(combo);
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back(), combo);
+  RECT field{};
+  GetWindowRect(combo, &field);
+  EXPECT_EQ(Screen().Composite().Pixel(field.left + 4, field.bottom - 4), 0xFFFF00u);
+  Send(combo, CB_SHOWDROPDOWN, TRUE);
+  HWND list = FindWindowW(kComboListClass, nullptr);
+  ASSERT_NE(list, nullptr);
+  UpdateWindow(list);
+  EXPECT_EQ(asked.back(), list);
+  g_log.answer = nullptr;
+  DestroyWindow(combo);
+  EXPECT_EQ(FindWindowW(kComboListClass, nullptr), nullptr);
+  DeleteObject(yellow);
+}
