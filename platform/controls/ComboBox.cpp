@@ -89,6 +89,8 @@ private:
   void Notify(WORD code);
 
   void Create(const CREATESTRUCTW& create);
+  // The control's height follows the field's.
+  void FitHeight();
   void MeasureFont();
   int FieldHeight() const { return m_fieldItemHeight + 2 * (kBorder + 2); }
   int Rows() const;
@@ -333,8 +335,9 @@ void CComboBox::MoveHighlight(int index) {
 void CComboBox::Drop() {
   if (m_dropped)
     return;
+  HWND self = m_window;
   Notify(CBN_DROPDOWN);
-  if (!IsWindow(m_window) || m_dropped)
+  if (!IsWindow(self) || m_dropped)
     return;
   RECT field;
   GetWindowRect(m_window, &field);
@@ -361,11 +364,11 @@ void CComboBox::Drop() {
 void CComboBox::CloseUp(bool choose) {
   if (!m_dropped)
     return;
+  // The parent may destroy the control while it hears of the choice:
+  // nothing of it is touched after a notification that did.
+  HWND self = m_window;
   m_dropped = false;
   m_tracking = false;
-  Notify(choose ? CBN_SELENDOK : CBN_SELENDCANCEL);
-  if (choose)
-    UserSelect(m_highlight);
   HWND list = m_list;
   m_list = nullptr;
   if (list != nullptr) {
@@ -375,7 +378,24 @@ void CComboBox::CloseUp(bool choose) {
     DestroyWindow(list);
   }
   InvalidateRect(m_window, nullptr, TRUE);
+  const int chosen = m_highlight;
+  Notify(choose ? CBN_SELENDOK : CBN_SELENDCANCEL);
+  if (!IsWindow(self))
+    return;
+  if (choose && Valid(chosen) && chosen != m_selected) {
+    SetSelection(chosen);
+    Notify(CBN_SELCHANGE);
+    if (!IsWindow(self))
+      return;
+  }
   Notify(CBN_CLOSEUP);
+}
+
+void CComboBox::FitHeight() {
+  RECT rect{};
+  GetWindowRect(m_window, &rect);
+  SetWindowPos(m_window, nullptr, 0, 0, rect.right - rect.left, FieldHeight(),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSENDCHANGING);
 }
 
 int CComboBox::Step(int from, WPARAM key) const {
@@ -471,28 +491,35 @@ LRESULT CComboBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_SETFONT:
     m_font = reinterpret_cast<HFONT>(wParam);
     MeasureFont();
-    SetWindowPos(m_window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    FitHeight();
     if (LOWORD(lParam) != 0)
       InvalidateRect(m_window, nullptr, TRUE);
     return 0;
   case WM_GETFONT:
     return reinterpret_cast<LRESULT>(m_font);
-  case WM_ENABLE:
+  case WM_ENABLE: {
+    HWND self = m_window;
     if (!wParam)
       CloseUp(false);
-    InvalidateRect(m_window, nullptr, TRUE);
+    if (IsWindow(self))
+      InvalidateRect(m_window, nullptr, TRUE);
     return 0;
+  }
   case WM_SETFOCUS:
     m_focused = true;
     InvalidateRect(m_window, nullptr, TRUE);
     Notify(CBN_SETFOCUS);
     return 0;
-  case WM_KILLFOCUS:
+  case WM_KILLFOCUS: {
+    HWND self = m_window;
     m_focused = false;
     CloseUp(false);
+    if (!IsWindow(self))
+      return 0;
     InvalidateRect(m_window, nullptr, TRUE);
     Notify(CBN_KILLFOCUS);
     return 0;
+  }
   case WM_GETDLGCODE: {
     LRESULT code = kWantArrows | kWantChars;
     const auto* msg = reinterpret_cast<const MSG*>(lParam);
@@ -623,7 +650,7 @@ LRESULT CComboBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return CB_ERR;
     if (index == -1) {
       m_fieldItemHeight = height;
-      SetWindowPos(m_window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      FitHeight();
       InvalidateRect(m_window, nullptr, TRUE);
     } else {
       m_itemHeight = height;

@@ -74,9 +74,16 @@ inline constexpr UINT TPM_RETURNCMD = 0x0100;
 
 // Messages of the menu loop to the owner (WM_INITMENUPOPUP, WM_MENUSELECT
 // and the owner-draw messages are in WindowTypes.h and OwnerDraw.h).
+inline constexpr UINT WM_MENUCHAR = 0x0120;
 inline constexpr UINT WM_UNINITMENUPOPUP = 0x0125;
 inline constexpr UINT WM_ENTERMENULOOP = 0x0211;
 inline constexpr UINT WM_EXITMENULOOP = 0x0212;
+
+// WM_MENUCHAR answers (high word; the low word is the item's position).
+inline constexpr WORD MNC_IGNORE = 0;
+inline constexpr WORD MNC_CLOSE = 1;
+inline constexpr WORD MNC_EXECUTE = 2;
+inline constexpr WORD MNC_SELECT = 3;
 
 // The class name of the popup menu window.
 inline constexpr const WCHAR* kPopupMenuClass = u"#32768";
@@ -152,8 +159,8 @@ HMENU LoadMenuIndirectSized(const void* data, size_t size);
 HMENU LoadMenuW(HINSTANCE module, LPCWSTR name);
 
 // Shows the popup menu at the screen point and runs its own message loop
-// until an item is chosen (a tap on it, Enter on the selected one or its
-// '&' letter) or the menu is left (a tap outside every open popup, Escape
+// until an item is chosen (a tap on it, Enter on the selected one or the
+// letter after '&' in its text) or the menu is left (a tap outside every open popup, Escape
 // on the first popup, EndMenu, the popup losing the pointer capture,
 // WM_QUIT, which is posted again).
 //
@@ -174,8 +181,10 @@ HMENU LoadMenuW(HINSTANCE module, LPCWSTR name);
 // moves); WM_MENUSELECT as the selection moves onto an item (the command,
 // or the position of a submenu item, with MF_HILITE, MF_POPUP ... and the
 // menu in lParam); WM_UNINITMENUPOPUP as each popup closes, deepest first;
-// at the end WM_MENUSELECT with 0xFFFF flags and no menu, and
-// WM_EXITMENULOOP. Measuring and drawing are asked for under TPM_NONOTIFY
+// WM_MENUCHAR (the character, MF_POPUP in a submenu, the menu in lParam)
+// for a typed character no item's text marks, answered with MNC_EXECUTE,
+// MNC_SELECT or MNC_CLOSE and a position; at the end WM_MENUSELECT with
+// 0xFFFF flags and no menu, and WM_EXITMENULOOP. Measuring and drawing are asked for under TPM_NONOTIFY
 // too. With TPM_RETURNCMD answers the chosen command (0 when none);
 // otherwise posts WM_COMMAND with it to the owner and answers TRUE. FALSE
 // with ERROR_POPUP_ALREADY_ACTIVE while the thread tracks another.

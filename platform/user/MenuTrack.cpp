@@ -497,10 +497,34 @@ void HandleKey(STrack& track, const MSG& msg) {
   const size_t deepest = track.levels.size() - 1;
   SLevel& level = *track.levels[deepest];
   if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) {
-    const int item = MnemonicItem(level, static_cast<WCHAR>(msg.wParam));
-    if (item >= 0)
+    const WCHAR typed = static_cast<WCHAR>(msg.wParam);
+    const int item = MnemonicItem(level, typed);
+    if (item >= 0) {
       Choose(track, deepest, item, true);
-    return;
+      return;
+    }
+    // The owner knows the letters of the items it draws.
+    if (!track.notify || typed < u' ')
+      return;
+    const LRESULT answer = SendMessageW(track.owner, WM_MENUCHAR, MAKEWPARAM(typed, deepest > 0 ? MF_POPUP : 0),
+                                        reinterpret_cast<LPARAM>(level.menu));
+    const int position = static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(answer)));
+    const bool known = position >= 0 && static_cast<size_t>(position) < level.items.size();
+    switch (HIWORD(static_cast<DWORD_PTR>(answer))) {
+    case MNC_CLOSE:
+      track.done = true;
+      return;
+    case MNC_EXECUTE:
+      if (known)
+        Choose(track, deepest, position, true);
+      return;
+    case MNC_SELECT:
+      if (known && IsSelectable(level.items[static_cast<size_t>(position)].item))
+        Select(track, level, position);
+      return;
+    default:
+      return;
+    }
   }
   if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)
     return;

@@ -303,6 +303,7 @@ TEST_F(ComboBoxTest, TheControlTakesTheFieldsHeightAndItemHeightsCanBeSet) {
   EXPECT_EQ(Send(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), 30), CB_OKAY);
   GetWindowRect(combo, &rect);
   EXPECT_EQ(rect.bottom - rect.top, 36);
+  EXPECT_EQ(rect.right - rect.left, 120);
   EXPECT_EQ(Send(combo, CB_SETITEMHEIGHT, 0, 40), CB_OKAY);
   EXPECT_EQ(Send(combo, CB_GETITEMHEIGHT, 0), 40);
   // A dropped list of ten items at 40 pixels shows what the 200 pixels
@@ -356,4 +357,32 @@ TEST_F(ComboBoxTest, TheParentColoursFieldAndListAndNoScrollBarStyleStays) {
   DestroyWindow(combo);
   EXPECT_EQ(FindWindowW(kComboListClass, nullptr), nullptr);
   DeleteObject(yellow);
+}
+
+TEST_F(ComboBoxTest, AParentMayDestroyTheControlWhileHearingOfAChoice) {
+  struct Case { const char* what; WORD code; bool byKey; };
+  for (auto [what, code, byKey] : {Case{"choice by tap", CBN_SELCHANGE, false}, {"end by tap", CBN_SELENDOK, false},
+                                   {"choice by key", CBN_SELCHANGE, true}, {"cancel", CBN_SELENDCANCEL, true},
+                                   {"opening", CBN_DROPDOWN, true}}) {
+    HWND combo = MakeCombo();
+    Add(combo, u"One");
+    Add(combo, u"Two");
+    SetFocus(combo);
+    g_log.answer = [&, code = code](HWND window, UINT message, WPARAM wParam, LPARAM, LRESULT&) {
+      if (window == m_parent && message == WM_COMMAND && HIWORD(wParam) == code)
+        DestroyWindow(combo);
+      return false;
+    };
+    if (byKey) {
+      Press(kF4);
+      Press(VK_DOWN);
+      Press(code == CBN_SELENDCANCEL ? VK_ESCAPE : VK_RETURN);
+    } else {
+      TapClient(combo, 10, 5);
+      TapRow(combo, 1);
+    }
+    EXPECT_FALSE(IsWindow(combo)) << what;
+    EXPECT_EQ(FindWindowW(kComboListClass, nullptr), nullptr) << what;
+    g_log.answer = nullptr;
+  }
 }

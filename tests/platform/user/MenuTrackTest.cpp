@@ -448,3 +448,34 @@ TEST_F(CascadeTest, StringCascadesAreDrawnWithArrowsAndLettersChooseThroughThem)
   EXPECT_TRUE(MatchesGolden(shot, std::string(KESTRELON_GOLDEN_DIR) + "/menu-cascade-240x320.png"));
   DestroyMenu(menu);
 }
+
+TEST_F(CascadeTest, TheOwnerAnswersLettersOfTheItemsItDraws) {
+  // 'e' executes the item at the position the owner names, 's' selects
+  // it, 'q' closes the menu, others are ignored.
+  std::vector<std::pair<WCHAR, bool>> asked;
+  auto answer = g_log.answer;
+  g_log.answer = [&](HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (window == m_owner && message == WM_MENUCHAR) {
+      asked.emplace_back(static_cast<WCHAR>(LOWORD(wParam)), (HIWORD(wParam) & MF_POPUP) != 0);
+      const WCHAR typed = static_cast<WCHAR>(LOWORD(wParam));
+      const bool inSubmenu = reinterpret_cast<HMENU>(lParam) == m_sub;
+      result = typed == u'e'   ? MAKELPARAM(inSubmenu ? 1 : 3, MNC_EXECUTE)
+               : typed == u's' ? MAKELPARAM(4, MNC_SELECT)
+               : typed == u'q' ? MAKELPARAM(0, MNC_CLOSE)
+                               : 0;
+      return true;
+    }
+    return answer(window, message, wParam, lParam, result);
+  };
+  struct Case { std::vector<BYTE> keys; UINT command; };
+  for (const Case& c : {Case{{'E'}, 13}, {{'X', 'E'}, 13}, {{'S', VK_RETURN, 'E'}, 22}, {{'Q'}, 0}}) {
+    std::vector<std::function<void()>> actions;
+    for (BYTE key : c.keys)
+      actions.push_back(Press(key));
+    EXPECT_EQ(Run(actions), c.command) << c.keys.size();
+  }
+  ASSERT_EQ(asked.size(), 6u);
+  EXPECT_EQ(asked[4], (std::pair<WCHAR, bool>{u'e', true}));
+  EXPECT_EQ(asked[0], (std::pair<WCHAR, bool>{u'e', false}));
+  g_log.answer = answer;
+}
