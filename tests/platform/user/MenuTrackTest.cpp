@@ -306,12 +306,12 @@ protected:
   }
   ~CascadeTest() override { g_actions.clear(); }
 
-  UINT Run(std::vector<std::function<void()>> actions) {
+  UINT Run(std::vector<std::function<void()>> actions, UINT flags = TPM_RETURNCMD) {
     g_actions = std::move(actions);
     g_nextAction = 0;
     m_steps.clear();
     SetTimer(nullptr, 0, 30, RunNextAction);
-    const UINT command = static_cast<UINT>(TrackPopupMenuEx(m_menu, TPM_RETURNCMD, 40, 60, m_owner, nullptr));
+    const UINT command = static_cast<UINT>(TrackPopupMenuEx(m_menu, flags, 40, 60, m_owner, nullptr));
     EXPECT_TRUE(MenuPopups().empty());
     return command;
   }
@@ -478,4 +478,12 @@ TEST_F(CascadeTest, TheOwnerAnswersLettersOfTheItemsItDraws) {
   EXPECT_EQ(asked[4], (std::pair<WCHAR, bool>{u'e', true}));
   EXPECT_EQ(asked[0], (std::pair<WCHAR, bool>{u'e', false}));
   g_log.answer = answer;
+}
+
+TEST_F(CascadeTest, WithoutNotificationsTheOwnerIsOnlyAskedToMeasureAndDraw) {
+  EXPECT_EQ(Run({TapItem(14), TapItem(21)}, TPM_RETURNCMD | TPM_NONOTIFY), 21u);
+  ASSERT_FALSE(m_steps.empty());
+  for (const SStep& step : m_steps)
+    EXPECT_TRUE(step.message == WM_MEASUREITEM || step.message == WM_DRAWITEM) << step;
+  EXPECT_EQ(m_steps.back(), (SStep{WM_DRAWITEM, 21, ODA_SELECT, ODS_SELECTED, 1}));
 }
