@@ -243,9 +243,12 @@ namespace {
 std::vector<std::function<void()>> g_actions;
 size_t g_nextAction = 0;
 
+// With the steps done a menu still up is ended, so that a test whose
+// steps do not leave it fails instead of waiting for ever.
 void RunNextAction(HWND, UINT, UINT_PTR id, DWORD) {
   if (g_nextAction >= g_actions.size()) {
     KillTimer(nullptr, id);
+    EndMenu();
     return;
   }
   g_actions[g_nextAction++]();
@@ -310,8 +313,9 @@ protected:
     g_actions = std::move(actions);
     g_nextAction = 0;
     m_steps.clear();
-    SetTimer(nullptr, 0, 30, RunNextAction);
+    const UINT_PTR timer = SetTimer(nullptr, 0, 30, RunNextAction);
     const UINT command = static_cast<UINT>(TrackPopupMenuEx(m_menu, flags, 40, 60, m_owner, nullptr));
+    KillTimer(nullptr, timer);
     EXPECT_TRUE(MenuPopups().empty());
     return command;
   }
@@ -435,8 +439,10 @@ TEST_F(CascadeTest, StringCascadesAreDrawnWithArrowsAndLettersChooseThroughThem)
   auto track = [&](std::vector<std::function<void()>> actions) {
     g_actions = std::move(actions);
     g_nextAction = 0;
-    SetTimer(nullptr, 0, 30, RunNextAction);
-    return static_cast<UINT>(TrackPopupMenuEx(menu, TPM_RETURNCMD, 30, 40, m_owner, nullptr));
+    const UINT_PTR timer = SetTimer(nullptr, 0, 30, RunNextAction);
+    const UINT command = static_cast<UINT>(TrackPopupMenuEx(menu, TPM_RETURNCMD, 30, 40, m_owner, nullptr));
+    KillTimer(nullptr, timer);
+    return command;
   };
   EXPECT_EQ(track({Press('R'), Press('S')}), 32u);
   EXPECT_EQ(track({Press('O')}), 30u);
