@@ -122,7 +122,8 @@ BOOL IsMenu(HMENU menu);
 // copied; a submenu must be a menu that no other item holds.
 BOOL InsertMenuItemW(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOW info);
 // MF_STRING (text), MF_SEPARATOR, MF_OWNERDRAW (the item data is `text`'s
-// value), MF_POPUP (idOrMenu is the submenu), with MF_GRAYED, MF_CHECKED ...
+// value; with MF_SEPARATOR an owner-drawn separator, never selected),
+// MF_POPUP (idOrMenu is the submenu), with MF_GRAYED, MF_CHECKED ...
 BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR idOrMenu, LPCWSTR text);
 BOOL InsertMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR idOrMenu, LPCWSTR text);
 BOOL RemoveMenu(HMENU menu, UINT position, UINT flags);

@@ -493,3 +493,28 @@ TEST_F(CascadeTest, WithoutNotificationsTheOwnerIsOnlyAskedToMeasureAndDraw) {
     EXPECT_TRUE(step.message == WM_MEASUREITEM || step.message == WM_DRAWITEM) << step;
   EXPECT_EQ(m_steps.back(), (SStep{WM_DRAWITEM, 21, ODA_SELECT, ODS_SELECTED, 1}));
 }
+
+TEST_F(MenuTrackTest, AnOwnerDrawnSeparatorIsMeasuredAndDrawnButNeverSelected) {
+  // The separator at position 2 becomes one the owner draws: id 17, data 1.
+  ASSERT_TRUE(DeleteMenu(m_menu, 2, MF_BYPOSITION));
+  ASSERT_TRUE(InsertMenuW(m_menu, 2, MF_BYPOSITION | MF_SEPARATOR | MF_OWNERDRAW, 17,
+                          reinterpret_cast<LPCWSTR>(static_cast<uintptr_t>(0xA7))));
+  MENUITEMINFOW info{};
+  info.cbSize = sizeof(info);
+  info.fMask = MIIM_TYPE | MIIM_DATA | MIIM_ID;
+  ASSERT_TRUE(GetMenuItemInfoW(m_menu, 2, TRUE, &info));
+  EXPECT_EQ(info.fType, MFT_SEPARATOR | MFT_OWNERDRAW);
+  EXPECT_EQ(info.dwItemData, 0xA7u);
+  EXPECT_EQ(info.wID, 17u);
+  g_keys = {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN};
+  EXPECT_EQ(Track(), 13u);
+  std::vector<UINT> measured, drawn;
+  for (const SStep& step : m_steps) {
+    if (step.message == WM_MEASUREITEM)
+      measured.push_back(step.item);
+    if (step.message == WM_DRAWITEM && step.action == ODA_DRAWENTIRE)
+      drawn.push_back(step.item);
+  }
+  EXPECT_EQ(measured, (std::vector<UINT>{11, 12, 17, 13}));
+  EXPECT_EQ(drawn, (std::vector<UINT>{11, 12, 17, 13}));
+}
