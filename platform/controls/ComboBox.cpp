@@ -693,13 +693,12 @@ LRESULT CComboBox::HandleList(HWND list, UINT message, WPARAM wParam, LPARAM lPa
     MoveHighlight(RowAt(point));
     return 0;
   }
-  case WM_MOUSEMOVE:
-    if (m_tracking) {
-      const int row = RowAt(PointOf(lParam));
-      if (row >= 0 && row != m_highlight)
-        MoveHighlight(row);
-    }
+  case WM_MOUSEMOVE: {
+    const int row = RowAt(PointOf(lParam));
+    if (row >= 0 && row != m_highlight)
+      MoveHighlight(row);
     return 0;
+  }
   case WM_LBUTTONUP: {
     const bool tracking = m_tracking;
     m_tracking = false;

@@ -167,11 +167,14 @@ HMENU LoadMenuW(HINSTANCE module, LPCWSTR name);
 //
 // An item with a submenu opens it beside itself (right of its popup where
 // the screen has room, else left, else on the roomier side, kept on the
-// screen) when it is pressed or the pointer is dragged onto it, and by Right or Enter (then with its first
+// screen) when it is pressed or the pointer moves onto it, and by Right or Enter (then with its first
 // item selected); Left and Escape close the deepest submenu. Up and Down
 // move the selection in the deepest popup, over separators and grayed
 // items, round its ends; Home and End select its first and last item.
-// The pointer is followed only while it is down.
+// The pointer selects the item it moves over (and closes submenus of
+// other items); letting go over an item chooses it when the press came
+// while the menu was up (lifting the pen that held to open it chooses
+// nothing).
 //
 // The owner gets, unless TPM_NONOTIFY: WM_ENTERMENULOOP (TRUE); for each
 // popup as it opens WM_INITMENUPOPUP (the menu in wParam, the position of

@@ -453,12 +453,17 @@ void HandlePointer(STrack& track, const MSG& msg) {
     PointAt(track, static_cast<size_t>(at), screen);
     return;
   case WM_MOUSEMOVE:
-    if (track.pressed && at >= 0)
+    // A mouse is followed as it moves; a pen or finger only moves while
+    // it is down.
+    if (at >= 0)
       PointAt(track, static_cast<size_t>(at), screen);
     return;
   case WM_LBUTTONUP: {
+    // Only a press made while the menu is up chooses: the pen that opened
+    // the menu by holding is lifted without choosing.
+    const bool pressed = track.pressed;
     track.pressed = false;
-    if (at < 0)
+    if (!pressed || at < 0)
       return;
     SLevel& level = *track.levels[static_cast<size_t>(at)];
     POINT client = screen;

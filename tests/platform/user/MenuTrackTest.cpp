@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/Backend.h"
 #include "platform/backend/InputTranslation.h"
 #include "tests/support/Golden.h"
 #include "tests/platform/user/UserFixture.h"
@@ -517,4 +518,24 @@ TEST_F(MenuTrackTest, AnOwnerDrawnSeparatorIsMeasuredAndDrawnButNeverSelected) {
   }
   EXPECT_EQ(measured, (std::vector<UINT>{11, 12, 17, 13}));
   EXPECT_EQ(drawn, (std::vector<UINT>{11, 12, 17, 13}));
+}
+
+TEST_F(CascadeTest, LiftingThePenThatOpenedTheMenuChoosesNothingAndAMouseIsFollowed) {
+  // The pen is down when the menu opens (as after a tap-and-hold) and is
+  // lifted over the first item; then the pointer moves, without a press,
+  // onto the submenu's item and the submenu opens.
+  const POINT at{41 + 45, 61 + 10};
+  GetWindowSystem()->PointerInput(EPointerAction::Down, at);
+  EXPECT_EQ(Run({[&] { GetWindowSystem()->PointerInput(EPointerAction::Up, at); },
+                 [] { EXPECT_EQ(MenuPopups().size(), 1u); },
+                 [] {
+                   std::vector<HWND> popups = MenuPopups();
+                   const RECT& r = g_itemRects[4];
+                   POINT over{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+                   ClientToScreen(popups.back(), &over);
+                   GetWindowSystem()->PointerInput(EPointerAction::Move, over);
+                 },
+                 [] { EXPECT_EQ(MenuPopups().size(), 2u); }, Press(VK_ESCAPE), Press(VK_ESCAPE)}),
+            0u);
+  EXPECT_EQ(Only({WM_INITMENUPOPUP}), (std::vector<SStep>{{WM_INITMENUPOPUP, 0, 0, 0}, {WM_INITMENUPOPUP, 4, 0, 0, 1}}));
 }
