@@ -24,6 +24,7 @@ constexpr LRESULT kWantChars = 0x0080;
 constexpr int kBorder = 1;
 constexpr int kTextPadding = 3;
 constexpr int kMaxItemHeight = 255;
+constexpr int kScrollMark = 3;  // the width of the open list's position mark
 
 struct SComboItem {
   std::u16string text;
@@ -315,6 +316,14 @@ void CComboBox::PaintList(HWND list, HDC dc) {
     RECT inner{row.left + kTextPadding, row.top, row.right - kTextPadding, row.bottom};
     DrawTextW(dc, item.c_str(), static_cast<int>(item.size()), &inner,
               DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  }
+  // A list longer than its rows marks at its right edge which part of it
+  // is in view.
+  if (Count() > Rows()) {
+    const int height = client.bottom;
+    RECT mark{client.right - kScrollMark, height * m_top / Count(), client.right,
+              height * (m_top + Rows()) / Count()};
+    FillRect(dc, &mark, GetSysColorBrush(COLOR_BTNSHADOW));
   }
   SelectObject(dc, oldFont);
 }

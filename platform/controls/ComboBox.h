@@ -13,7 +13,8 @@
 // of the dropped list; the control itself takes the field's height (a
 // later, taller size sets the list's height again). The list shows that
 // many whole rows, at least one, and scrolls by keys to keep the
-// highlighted item in view.
+// highlighted item in view; a list longer than its rows has a mark at its
+// right edge showing which part is in view (it has no scroll bar).
 //
 // Input: a tap on the field opens the list; a tap on an item chooses it and
 // closes the list; a tap outside the list closes it and keeps the
