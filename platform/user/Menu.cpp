@@ -99,14 +99,16 @@ SFound FindItem(HMENU handle, UINT item, bool byPosition) {
 bool ItemFromFlags(UINT flags, UINT_PTR idOrMenu, LPCWSTR text, SMenuItem& item) {
   item.state = flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED);
   item.type = flags & (MF_MENUBARBREAK | MF_MENUBREAK | MFT_RIGHTJUSTIFY);
-  if (flags & MF_SEPARATOR) {
+  // A separator may be owner-drawn too: its owner measures and draws it,
+  // and it is never selected.
+  if (flags & MF_SEPARATOR)
     item.type |= MFT_SEPARATOR;
-  } else if (flags & MF_OWNERDRAW) {
+  if (flags & MF_OWNERDRAW) {
     item.type |= MFT_OWNERDRAW;
     item.data = reinterpret_cast<ULONG_PTR>(text);
   } else if (flags & MF_BITMAP) {
     item.type |= MFT_BITMAP;
-  } else if (text != nullptr) {
+  } else if (text != nullptr && (flags & MF_SEPARATOR) == 0) {
     item.text = text;
   }
   if (flags & MF_POPUP) {

@@ -27,6 +27,7 @@ inline constexpr UINT MF_POPUP = 0x0010;
 inline constexpr UINT MF_MENUBARBREAK = 0x0020;
 inline constexpr UINT MF_MENUBREAK = 0x0040;
 inline constexpr UINT MF_END = 0x0080;
+inline constexpr UINT MF_HILITE = 0x0080;  // WM_MENUSELECT: the item is highlighted
 inline constexpr UINT MF_OWNERDRAW = 0x0100;
 inline constexpr UINT MF_BYPOSITION = 0x0400;
 inline constexpr UINT MF_SEPARATOR = 0x0800;
@@ -71,6 +72,19 @@ inline constexpr UINT TPM_BOTTOMALIGN = 0x0020;
 inline constexpr UINT TPM_NONOTIFY = 0x0080;
 inline constexpr UINT TPM_RETURNCMD = 0x0100;
 
+// Messages of the menu loop to the owner (WM_INITMENUPOPUP, WM_MENUSELECT
+// and the owner-draw messages are in WindowTypes.h and OwnerDraw.h).
+inline constexpr UINT WM_MENUCHAR = 0x0120;
+inline constexpr UINT WM_UNINITMENUPOPUP = 0x0125;
+inline constexpr UINT WM_ENTERMENULOOP = 0x0211;
+inline constexpr UINT WM_EXITMENULOOP = 0x0212;
+
+// WM_MENUCHAR answers (high word; the low word is the item's position).
+inline constexpr WORD MNC_IGNORE = 0;
+inline constexpr WORD MNC_CLOSE = 1;
+inline constexpr WORD MNC_EXECUTE = 2;
+inline constexpr WORD MNC_SELECT = 3;
+
 // The class name of the popup menu window.
 inline constexpr const WCHAR* kPopupMenuClass = u"#32768";
 
@@ -108,7 +122,8 @@ BOOL IsMenu(HMENU menu);
 // copied; a submenu must be a menu that no other item holds.
 BOOL InsertMenuItemW(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOW info);
 // MF_STRING (text), MF_SEPARATOR, MF_OWNERDRAW (the item data is `text`'s
-// value), MF_POPUP (idOrMenu is the submenu), with MF_GRAYED, MF_CHECKED ...
+// value; with MF_SEPARATOR an owner-drawn separator, never selected),
+// MF_POPUP (idOrMenu is the submenu), with MF_GRAYED, MF_CHECKED ...
 BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR idOrMenu, LPCWSTR text);
 BOOL InsertMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR idOrMenu, LPCWSTR text);
 BOOL RemoveMenu(HMENU menu, UINT position, UINT flags);
@@ -145,16 +160,38 @@ HMENU LoadMenuIndirectSized(const void* data, size_t size);
 HMENU LoadMenuW(HINSTANCE module, LPCWSTR name);
 
 // Shows the popup menu at the screen point and runs its own message loop
-// until an item is chosen (a tap on it, or Enter on the selected one) or
-// the menu is left (a tap outside it, Escape, EndMenu, the popup losing
-// the pointer capture, WM_QUIT, which is posted again). Cascades are not
-// opened: an item with a submenu is shown and cannot be chosen. The owner gets WM_INITMENUPOPUP (the
-// menu in wParam), then WM_MEASUREITEM for each owner-drawn item (in
-// order), then WM_DRAWITEM for each while the popup paints (ODT_MENU, the
-// menu as hwndItem, ODA_DRAWENTIRE; ODA_SELECT when the selection moves).
-// With TPM_RETURNCMD answers the chosen command (0 when none); otherwise
-// posts WM_COMMAND with it to the owner and answers TRUE. FALSE with
-// ERROR_POPUP_ALREADY_ACTIVE while the thread tracks another.
+// until an item is chosen (a tap on it, Enter on the selected one or the
+// letter after '&' in its text) or the menu is left (a tap outside every open popup, Escape
+// on the first popup, EndMenu, the popup losing the pointer capture,
+// WM_QUIT, which is posted again).
+//
+// An item with a submenu opens it beside itself (right of its popup where
+// the screen has room, else left, else on the roomier side, kept on the
+// screen) when it is pressed or the pointer moves onto it, and by Right or Enter (then with its first
+// item selected); Left and Escape close the deepest submenu. Up and Down
+// move the selection in the deepest popup, over separators and grayed
+// items, round its ends; Home and End select its first and last item.
+// The pointer selects the item it moves over (and closes submenus of
+// other items); letting go over an item chooses it when the press came
+// while the menu was up (lifting the pen that held to open it chooses
+// nothing).
+//
+// The owner gets, unless TPM_NONOTIFY: WM_ENTERMENULOOP (TRUE); for each
+// popup as it opens WM_INITMENUPOPUP (the menu in wParam, the position of
+// its item in the parent menu in lParam's low word, 0 for the first), then
+// WM_MEASUREITEM for each owner-drawn item (in order), then WM_DRAWITEM for
+// each while the popup paints (ODT_MENU, the item's menu as hwndItem,
+// ODA_DRAWENTIRE; ODA_SELECT with ODS_SELECTED or without as the selection
+// moves); WM_MENUSELECT as the selection moves onto an item (the command,
+// or the position of a submenu item, with MF_HILITE, MF_POPUP ... and the
+// menu in lParam); WM_UNINITMENUPOPUP as each popup closes, deepest first;
+// WM_MENUCHAR (the character, MF_POPUP in a submenu, the menu in lParam)
+// for a typed character no item's text marks, answered with MNC_EXECUTE,
+// MNC_SELECT or MNC_CLOSE and a position; at the end WM_MENUSELECT with
+// 0xFFFF flags and no menu, and WM_EXITMENULOOP. Measuring and drawing are asked for under TPM_NONOTIFY
+// too. With TPM_RETURNCMD answers the chosen command (0 when none);
+// otherwise posts WM_COMMAND with it to the owner and answers TRUE. FALSE
+// with ERROR_POPUP_ALREADY_ACTIVE while the thread tracks another.
 BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS params);
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* unused);
 // Ends the thread's tracked popup menu as if it were left.
