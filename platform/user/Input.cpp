@@ -160,6 +160,8 @@ public:
     PostInput(target, queued, QS_KEY);
   }
 
+  void ScreenActivation(HWND topLevel, HWND other) override { ActivateFromScreen(topLevel, other); }
+
 private:
   SPointerState m_pointer;  // user lock held
 };

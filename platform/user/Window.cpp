@@ -286,7 +286,21 @@ BOOL GetClassInfoW(HINSTANCE, LPCWSTR className, WNDCLASSW* windowClass) {
   return TRUE;
 }
 
+namespace {
+
+// Copies text into a caller's buffer of `capacity` units with its NUL.
+int CopyOut(const std::u16string& text, LPWSTR out, int capacity) {
+  const int count = std::min(static_cast<int>(text.size()), capacity - 1);
+  std::copy_n(text.data(), count, out);
+  out[count] = 0;
+  return count;
+}
+
+}  // namespace
+
 int GetClassNameW(HWND window, LPWSTR name, int capacity) {
+  if (std::u16string foreignClass, foreignTitle; DescribeForeignWindow(window, foreignClass, foreignTitle))
+    return name != nullptr && capacity > 0 ? CopyOut(foreignClass, name, capacity) : 0;
   UserGuard guard(UserLock());
   CWindow* found = CheckedWindow(window);
   if (found == nullptr || name == nullptr || capacity <= 0)
@@ -732,6 +746,8 @@ BOOL SetWindowTextW(HWND window, LPCWSTR text) {
 int GetWindowTextW(HWND window, LPWSTR text, int capacity) {
   if (text == nullptr || capacity <= 0)
     return 0;
+  if (std::u16string foreignClass, foreignTitle; DescribeForeignWindow(window, foreignClass, foreignTitle))
+    return CopyOut(foreignTitle, text, capacity);
   {
     UserGuard guard(UserLock());
     CWindow* found = CheckedWindow(window);
