@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -274,7 +275,16 @@ TEST_F(X11Test, ClipboardTextCrossesBothWays) {
 TEST_F(X11Test, ForeignWindowWithTheFocusIsNamedAndTakesKeys) {
   OpenScreen();
   HWND main = Make(WS_POPUP | WS_VISIBLE, 0, 0, 0, 100, 100);
-  ASSERT_NE(Mapped(main), 0u);
+  const uint64_t mainXid = Mapped(main);
+  ASSERT_NE(mainXid, 0u);
+  // Our window has the display's focus before the other program takes it.
+  std::string focus;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        m_session.Run({"xdotool", "getwindowfocus"}, focus);
+        return std::strtoull(focus.c_str(), nullptr, 10) == mainXid;
+      },
+      kWait, Pump));
   ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == main; }, kWait, Pump));
 
   const std::string log = TempPath("keys.txt");

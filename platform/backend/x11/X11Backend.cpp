@@ -266,6 +266,11 @@ struct CX11Backend::SImpl {
     changed.wait_for(guard, std::chrono::milliseconds(2000), [&] { return shared->done || stopping.load(); });
   }
 
+  static constexpr long kEventMask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                                     ButtonReleaseMask | PointerMotionMask | FocusChangeMask | StructureNotifyMask;
+  bool inputMethodTried = false;
+  void OpenInputMethod();
+  void AttachInputContext(Window xid);
   void Run();
   void Sync();
   void Show(HWND window, SShown& item, const RECT* part);
@@ -283,6 +288,42 @@ struct CX11Backend::SImpl {
   }
   Window ForeignTopOf(Window xid);
 };
+
+// Keys go through the input method of the user's locale (its character
+// type only), so that dead keys and composed characters arrive whole. It
+// is opened once the first window is mapped (reading the compose tables
+// takes a while); keys before that are looked up without it.
+void CX11Backend::SImpl::OpenInputMethod() {
+  inputMethodTried = true;
+  const char* ctype = std::setlocale(LC_CTYPE, nullptr);
+  if (ctype == nullptr || std::strcmp(ctype, "C") == 0 || std::strcmp(ctype, "POSIX") == 0) {
+    if (std::setlocale(LC_CTYPE, "") == nullptr || std::strcmp(std::setlocale(LC_CTYPE, nullptr), "C") == 0)
+      std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
+  if (!XSupportsLocale())
+    return;
+  XSetLocaleModifiers("");
+  inputMethod = XOpenIM(display, nullptr, nullptr, nullptr);
+  if (inputMethod == nullptr) {
+    XSetLocaleModifiers("@im=none");
+    inputMethod = XOpenIM(display, nullptr, nullptr, nullptr);
+  }
+  for (const auto& [window, item] : shown)
+    AttachInputContext(item.xid);
+}
+
+void CX11Backend::SImpl::AttachInputContext(Window xid) {
+  if (inputMethod == nullptr || contexts.count(xid) != 0)
+    return;
+  XIC context = XCreateIC(inputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, xid,
+                          XNFocusWindow, xid, nullptr);
+  if (context == nullptr)
+    return;
+  contexts[xid] = context;
+  long filter = 0;
+  XGetICValues(context, XNFilterEvents, &filter, nullptr);
+  XSelectInput(display, xid, kEventMask | filter);
+}
 
 void CX11Backend::SImpl::Run() {
   const int connection = ConnectionNumber(display);
@@ -386,8 +427,7 @@ void CX11Backend::SImpl::Sync() {
       XSetWindowAttributes attributes{};
       attributes.background_pixmap = None;
       attributes.override_redirect = popup ? True : False;
-      attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                              PointerMotionMask | FocusChangeMask | StructureNotifyMask;
+      attributes.event_mask = kEventMask;
       item.xid = XCreateWindow(display, root, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
                                depth, InputOutput, visual, CWBackPixmap | CWOverrideRedirect | CWEventMask,
                                &attributes);
@@ -404,16 +444,10 @@ void CX11Backend::SImpl::Sync() {
       sizes.height = height;
       XSetWMNormalHints(display, item.xid, &sizes);
       XSetWMProtocols(display, item.xid, &wmDeleteWindow, 1);
-      if (inputMethod != nullptr) {
-        XIC context = XCreateIC(inputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
-                                item.xid, XNFocusWindow, item.xid, nullptr);
-        if (context != nullptr) {
-          contexts[item.xid] = context;
-          long filter = 0;
-          XGetICValues(context, XNFilterEvents, &filter, nullptr);
-          XSelectInput(display, item.xid, attributes.event_mask | filter);
-        }
-      }
+      const long pid = static_cast<long>(getpid());
+      XChangeProperty(display, item.xid, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                      PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+      AttachInputContext(item.xid);
       {
         std::lock_guard<std::mutex> guard(lock);
         ownXids.insert(item.xid);
@@ -613,6 +647,8 @@ void CX11Backend::SImpl::HandleEvent(XEvent& event) {
       reportedFirstMap = true;
       std::fprintf(stderr, "x11: first window mapped %.1f ms after start\n", MillisecondsSince(started));
     }
+    if (!inputMethodTried)
+      OpenInputMethod();
     break;
   }
   case UnmapNotify: {
@@ -762,22 +798,6 @@ std::unique_ptr<CX11Backend> CX11Backend::Open(const std::string& displayName) {
     x.size = displayHeight >= 640 * x.scale ? SIZE{480, 640} : SIZE{240, 320};
   x.origin = POINT{std::max(0, (displayWidth - x.size.cx * x.scale) / 2),
                    std::max(0, (displayHeight - x.size.cy * x.scale) / 2)};
-
-  // Keys through the input method of the user's locale (its character
-  // type only), so that dead keys and composed characters arrive whole.
-  const char* ctype = std::setlocale(LC_CTYPE, nullptr);
-  if (ctype == nullptr || std::strcmp(ctype, "C") == 0 || std::strcmp(ctype, "POSIX") == 0) {
-    if (std::setlocale(LC_CTYPE, "") == nullptr || std::strcmp(std::setlocale(LC_CTYPE, nullptr), "C") == 0)
-      std::setlocale(LC_CTYPE, "C.UTF-8");
-  }
-  if (XSupportsLocale()) {
-    XSetLocaleModifiers("");
-    x.inputMethod = XOpenIM(x.display, nullptr, nullptr, nullptr);
-    if (x.inputMethod == nullptr) {
-      XSetLocaleModifiers("@im=none");
-      x.inputMethod = XOpenIM(x.display, nullptr, nullptr, nullptr);
-    }
-  }
 
   x.clipboardOwner = XCreateSimpleWindow(x.display, x.root, -10, -10, 1, 1, 0, 0, 0);
   x.requestor = XCreateSimpleWindow(x.request, RootWindow(x.request, DefaultScreen(x.request)), -10, -10, 1, 1, 0,
