@@ -220,6 +220,61 @@ TEST_F(X11Test, PointerButtonsArriveInClientCoordinates) {
   EXPECT_EQ(m_seen.buttons[0].second.y, 25);
 }
 
+// The screen's scale (KESTRELON_SCALE) as the display sees it: the window
+// and each of its pixels doubled.
+class X11ScaleTest : public X11Test, public testing::WithParamInterface<int> {};
+
+TEST_P(X11ScaleTest, SurfaceIsShownAtTheScale) {
+  const char* before = std::getenv("KESTRELON_SCALE");
+  const std::string kept = before != nullptr ? before : "";
+  setenv("KESTRELON_SCALE", std::to_string(GetParam()).c_str(), 1);
+  OpenScreen();
+  if (before != nullptr)
+    setenv("KESTRELON_SCALE", kept.c_str(), 1);
+  else
+    unsetenv("KESTRELON_SCALE");
+  ASSERT_EQ(m_backend->Scale(), GetParam());
+  HBRUSH red = CreateSolidBrush(RGB(0xFF, 0x00, 0x00));
+  WNDCLASSW cls{};
+  cls.lpfnWndProc = RecordingProcedure;
+  cls.hbrBackground = red;
+  cls.lpszClassName = u"KvX11Red";
+  ASSERT_NE(RegisterClassW(&cls), 0);
+  HWND window = CreateWindowExW(0, u"KvX11Red", u"", WS_POPUP | WS_VISIBLE, 10, 10, 40, 30, nullptr, nullptr,
+                                nullptr, nullptr);
+  m_windows.push_back(window);
+  const uint64_t xid = Mapped(window);
+  ASSERT_NE(xid, 0u);
+  const int scale = GetParam();
+  EXPECT_TRUE(WaitFor([&] { return m_probe->Pixel(xid, 40 * scale - 1, 30 * scale - 1) == 0xFF0000; }, kWait, Pump));
+  EXPECT_EQ(m_probe->Pixel(xid, 0, 0), 0xFF0000u);
+  EXPECT_EQ(m_probe->Facts(xid).width, 40 * scale);
+  EXPECT_EQ(m_probe->Facts(xid).height, 30 * scale);
+  DestroyWindow(window);
+  Pump();
+  UnregisterClassW(u"KvX11Red", nullptr);
+  DeleteObject(red);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, X11ScaleTest, testing::Values(1, 2));
+
+TEST_F(X11Test, WindowDestroyedByAnotherClientIsMadeAgain) {
+  OpenScreen();
+  HWND main = Make(WS_POPUP | WS_VISIBLE, 0, 0, 0, 100, 100);
+  const uint64_t first = Mapped(main);
+  ASSERT_NE(first, 0u);
+  m_probe->Destroy(first);
+  uint64_t again = 0;
+  EXPECT_TRUE(WaitFor([&] { return (again = m_backend->WaitMapped(main, 5)) != 0 && again != first; }, kWait, Pump));
+  EXPECT_TRUE(m_probe->Facts(again).mapped);
+  // A foreign handle for a window that never was: an X error, logged, and
+  // the answers of a window that is gone.
+  HWND bogus = ForeignWindowHandle(0x3FFFFFF);
+  WCHAR name[16] = {};
+  EXPECT_EQ(GetClassNameW(bogus, name, 16), 0);
+  EXPECT_TRUE(IsWindow(main));
+}
+
 HLOCAL TextBlock(const std::u16string& text) {
   const size_t bytes = (text.size() + 1) * sizeof(WCHAR);
   HLOCAL block = LocalAlloc(LMEM_FIXED, bytes);
@@ -270,6 +325,34 @@ TEST_F(X11Test, ClipboardTextCrossesBothWays) {
       m_session.Run({"xclip", "-o", "-selection", "clipboard", "-t", "application/x-kestrelon-Kestrelon Card"}, out),
       0);
   EXPECT_EQ(out, std::string("\x01\x02\x03"));
+}
+
+TEST_F(X11Test, ClipboardOwnerThatNeverAnswersReadsAsEmpty) {
+  OpenScreen();
+  HWND main = Make(WS_POPUP | WS_VISIBLE, 0, 0, 0, 100, 100);
+  ASSERT_NE(Mapped(main), 0u);
+  ASSERT_TRUE(OpenClipboard(main));
+  ASSERT_TRUE(EmptyClipboard());
+  ASSERT_NE(SetClipboardData(CF_UNICODETEXT, TextBlock(u"ours")), nullptr);
+  ASSERT_TRUE(CloseClipboard());
+
+  const std::string log = TempPath("silent.txt");
+  std::remove(log.c_str());
+  ASSERT_NE(m_session.Spawn({KESTRELON_KEYCOUNTER, log, "--hold-clipboard"}), 0);
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        for (const std::string& line : LinesOf(log))
+          if (line == "clipboard")
+            return true;
+        return false;
+      },
+      kWait));
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+  EXPECT_EQ(GetClipboardData(CF_UNICODETEXT), nullptr);
+  EXPECT_EQ(CountClipboardFormats(), 0);
+  CloseClipboard();
+  std::remove(log.c_str());
 }
 
 TEST_F(X11Test, ForeignWindowWithTheFocusIsNamedAndTakesKeys) {

@@ -87,3 +87,23 @@ bool CXProbe::BindKeysyms(const std::vector<std::string>& names) {
   XSync(display, False);
   return bound && next == names.size();
 }
+
+uint32_t CXProbe::Pixel(uint64_t window, int x, int y) {
+  Display* display = Of(m_display);
+  if (display == nullptr)
+    return 0xFFFFFFFF;
+  XImage* image = XGetImage(display, static_cast<Window>(window), x, y, 1, 1, AllPlanes, ZPixmap);
+  if (image == nullptr)
+    return 0xFFFFFFFF;
+  const uint32_t pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
+  XDestroyImage(image);
+  return pixel;
+}
+
+void CXProbe::Destroy(uint64_t window) {
+  Display* display = Of(m_display);
+  if (display == nullptr)
+    return;
+  XDestroyWindow(display, static_cast<Window>(window));
+  XSync(display, False);
+}

@@ -33,6 +33,10 @@ public:
   // Binds each keysym (by name: "eacute", "dead_acute") to a spare key
   // code of the display's keyboard, so that typing it needs no binding on
   // the fly; false when one is unknown or no code is spare.
+  // Destroys a window of any client, as another program could.
+  void Destroy(uint64_t window);
+  // A pixel of the window as 0xRRGGBB (0xFFFFFFFF when it cannot be read).
+  uint32_t Pixel(uint64_t window, int x, int y);
   bool BindKeysyms(const std::vector<std::string>& names);
 
 private:

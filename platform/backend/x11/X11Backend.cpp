@@ -214,29 +214,39 @@ struct CX11Backend::SImpl {
 
   // Activation moves on a thread of its own: it sends the window layer's
   // activation messages and waits for them, which the event thread must
-  // never do (a program may wait for the event thread meanwhile).
-  std::thread activator;
-  std::deque<std::pair<HWND, HWND>> activations;  // guarded by lock
+  // never do (a program may wait for the event thread meanwhile). Its
+  // state is shared with it, so that a thread still waiting on a program
+  // that stopped reading its messages can be left behind at the end.
+  struct SActivations {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<std::pair<HWND, HWND>> pending;
+    bool stopping = false;
+    bool finished = false;
+  };
+  std::shared_ptr<SActivations> activations = std::make_shared<SActivations>();
   void Activate(HWND top, HWND other) {
     {
-      std::lock_guard<std::mutex> guard(lock);
-      activations.emplace_back(top, other);
+      std::lock_guard<std::mutex> guard(activations->lock);
+      activations->pending.emplace_back(top, other);
     }
-    changed.notify_all();
+    activations->changed.notify_all();
   }
-  void RunActivations() {
-    std::unique_lock<std::mutex> guard(lock);
+  static void RunActivations(const std::shared_ptr<SActivations>& state) {
+    std::unique_lock<std::mutex> guard(state->lock);
     for (;;) {
-      changed.wait(guard, [&] { return stopping.load() || !activations.empty(); });
-      if (activations.empty())
-        return;
-      const auto [top, other] = activations.front();
-      activations.pop_front();
+      state->changed.wait(guard, [&] { return state->stopping || !state->pending.empty(); });
+      if (state->stopping)
+        break;
+      const auto [top, other] = state->pending.front();
+      state->pending.pop_front();
       guard.unlock();
       if (CWindowSystem* system = GetWindowSystem())
         system->ScreenActivation(top, other);
       guard.lock();
     }
+    state->finished = true;
+    state->changed.notify_all();
   }
 
   void Wake() {
@@ -269,6 +279,7 @@ struct CX11Backend::SImpl {
   static constexpr long kEventMask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
                                      ButtonReleaseMask | PointerMotionMask | FocusChangeMask | StructureNotifyMask;
   bool inputMethodTried = false;
+  std::string ctypeBefore;  // the character type locale, put back at the end
   void OpenInputMethod();
   void AttachInputContext(Window xid);
   void Run();
@@ -295,11 +306,6 @@ struct CX11Backend::SImpl {
 // takes a while); keys before that are looked up without it.
 void CX11Backend::SImpl::OpenInputMethod() {
   inputMethodTried = true;
-  const char* ctype = std::setlocale(LC_CTYPE, nullptr);
-  if (ctype == nullptr || std::strcmp(ctype, "C") == 0 || std::strcmp(ctype, "POSIX") == 0) {
-    if (std::setlocale(LC_CTYPE, "") == nullptr || std::strcmp(std::setlocale(LC_CTYPE, nullptr), "C") == 0)
-      std::setlocale(LC_CTYPE, "C.UTF-8");
-  }
   if (!XSupportsLocale())
     return;
   XSetLocaleModifiers("");
@@ -599,10 +605,9 @@ void CX11Backend::SImpl::HandleKey(XKeyEvent& key) {
     keysym = XLookupKeysym(&key, 0);
   const BYTE virtualKey = VirtualKeyOf(keysym);
   if (!down) {
+    // A key without a virtual key went up with its press.
     if (virtualKey != 0)
       system->KeyInput(virtualKey, 0, false);
-    else
-      system->KeyInput(VK_PACKET, 0, false);
     return;
   }
   if (virtualKey != 0 && text.size() <= 1) {
@@ -649,6 +654,22 @@ void CX11Backend::SImpl::HandleEvent(XEvent& event) {
     }
     if (!inputMethodTried)
       OpenInputMethod();
+    break;
+  }
+  case DestroyNotify: {
+    // Another client destroyed one of our windows: it is made again.
+    HWND window = WindowOfXid(event.xdestroywindow.window);
+    if (window == nullptr)
+      break;
+    if (auto context = contexts.find(event.xdestroywindow.window); context != contexts.end()) {
+      XDestroyIC(context->second);
+      contexts.erase(context);
+    }
+    shown.erase(window);
+    std::lock_guard<std::mutex> guard(lock);
+    mappedXids.erase(window);
+    ownXids.erase(event.xdestroywindow.window);
+    syncAll = true;
     break;
   }
   case UnmapNotify: {
@@ -799,6 +820,15 @@ std::unique_ptr<CX11Backend> CX11Backend::Open(const std::string& displayName) {
   x.origin = POINT{std::max(0, (displayWidth - x.size.cx * x.scale) / 2),
                    std::max(0, (displayHeight - x.size.cy * x.scale) / 2)};
 
+  // The input method reads the character type of the user's locale (C
+  // becomes C.UTF-8); it is set here, before the backend's threads run.
+  const char* ctype = std::setlocale(LC_CTYPE, nullptr);
+  x.ctypeBefore = ctype != nullptr ? ctype : "C";
+  if (ctype == nullptr || std::strcmp(ctype, "C") == 0 || std::strcmp(ctype, "POSIX") == 0) {
+    if (std::setlocale(LC_CTYPE, "") == nullptr || std::strcmp(std::setlocale(LC_CTYPE, nullptr), "C") == 0)
+      std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
+
   x.clipboardOwner = XCreateSimpleWindow(x.display, x.root, -10, -10, 1, 1, 0, 0, 0);
   x.requestor = XCreateSimpleWindow(x.request, RootWindow(x.request, DefaultScreen(x.request)), -10, -10, 1, 1, 0,
                                     0, 0);
@@ -825,7 +855,7 @@ std::unique_ptr<CX11Backend> CX11Backend::Open(const std::string& displayName) {
   x.clipboard = std::make_unique<CX11Clipboard>(x.display, x.clipboardOwner, x.request, x.requestor, x.requestLock,
                                                 [raw](std::function<void()> call) { raw->RunOnEventThread(call); });
   x.thread = std::thread([raw] { raw->Run(); });
-  x.activator = std::thread([raw] { raw->RunActivations(); });
+  std::thread([state = x.activations] { SImpl::RunActivations(state); }).detach();
   return std::unique_ptr<CX11Backend>(new CX11Backend(std::move(impl)));
 }
 
@@ -837,11 +867,19 @@ CX11Backend::~CX11Backend() {
     m->changed.notify_all();
   }
   m->thread.join();
-  m->activator.join();
+  {
+    // The activation thread ends once it is not waiting on a program; one
+    // that still is after a while is left to end by itself.
+    std::unique_lock<std::mutex> guard(m->activations->lock);
+    m->activations->stopping = true;
+    m->activations->changed.notify_all();
+    m->activations->changed.wait_for(guard, std::chrono::seconds(1), [&] { return m->activations->finished; });
+  }
   for (auto& [xid, context] : m->contexts)
     XDestroyIC(context);
   if (m->inputMethod != nullptr)
     XCloseIM(m->inputMethod);
+  std::setlocale(LC_CTYPE, m->ctypeBefore.c_str());
   m->clipboard.reset();
   XCloseDisplay(m->request);
   XCloseDisplay(m->display);

@@ -2,6 +2,8 @@
 // "KvKeyCounter" titled "Key counter" that takes the focus once mapped and
 // writes each key event to the file named on its command line, a line
 // each ("focus", "press <keysym> <state>", "release <keysym> <state>").
+// With --hold-clipboard it also takes CLIPBOARD and never answers for it
+// ("clipboard" once it owns it).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -10,9 +12,10 @@
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: keycounter LOG\n");
+    std::fprintf(stderr, "usage: keycounter LOG [--hold-clipboard]\n");
     return 2;
   }
+  const bool holdClipboard = argc > 2 && std::strcmp(argv[2], "--hold-clipboard") == 0;
   FILE* log = std::fopen(argv[1], "w");
   Display* display = XOpenDisplay(nullptr);
   if (log == nullptr || display == nullptr)
@@ -36,6 +39,12 @@ int main(int argc, char** argv) {
     XNextEvent(display, &event);
     if (event.type == MapNotify) {
       XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+      if (holdClipboard) {
+        const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+        XSetSelectionOwner(display, clipboard, window, CurrentTime);
+        if (XGetSelectionOwner(display, clipboard) == window)
+          std::fprintf(log, "clipboard\n");
+      }
     } else if (event.type == FocusIn) {
       std::fprintf(log, "focus\n");
     } else if (event.type == KeyPress || event.type == KeyRelease) {
