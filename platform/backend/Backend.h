@@ -56,6 +56,9 @@ public:
   // (null) away to another program's window, which is then `other` (the
   // other window of WM_ACTIVATE; null when the screen names none).
   virtual void ScreenActivation(HWND, HWND) {}
+  // The screen asks a top-level window to close (a window manager's close
+  // button): it gets WM_CLOSE.
+  virtual void ScreenClose(HWND) {}
 };
 
 class CBackend {

@@ -258,7 +258,7 @@ TEST_P(X11ScaleTest, SurfaceIsShownAtTheScale) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, X11ScaleTest, testing::Values(1, 2));
 
-TEST_F(X11Test, WindowDestroyedByAnotherClientIsMadeAgain) {
+TEST_F(X11Test, WindowOutlivesOtherClientsAndClosesWhenAsked) {
   OpenScreen();
   HWND main = Make(WS_POPUP | WS_VISIBLE, 0, 0, 0, 100, 100);
   const uint64_t first = Mapped(main);
@@ -273,6 +273,9 @@ TEST_F(X11Test, WindowDestroyedByAnotherClientIsMadeAgain) {
   WCHAR name[16] = {};
   EXPECT_EQ(GetClassNameW(bogus, name, 16), 0);
   EXPECT_TRUE(IsWindow(main));
+  // A window manager's close button: WM_CLOSE, which destroys it.
+  m_probe->RequestClose(again);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(main); }, kWait, Pump));
 }
 
 HLOCAL TextBlock(const std::u16string& text) {

@@ -107,3 +107,18 @@ void CXProbe::Destroy(uint64_t window) {
   XDestroyWindow(display, static_cast<Window>(window));
   XSync(display, False);
 }
+
+void CXProbe::RequestClose(uint64_t window) {
+  Display* display = Of(m_display);
+  if (display == nullptr)
+    return;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = static_cast<Window>(window);
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, static_cast<Window>(window), False, NoEventMask, &event);
+  XSync(display, False);
+}

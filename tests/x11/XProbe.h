@@ -35,6 +35,8 @@ public:
   // the fly; false when one is unknown or no code is spare.
   // Destroys a window of any client, as another program could.
   void Destroy(uint64_t window);
+  // Asks the window to close as a window manager does (WM_DELETE_WINDOW).
+  void RequestClose(uint64_t window);
   // A pixel of the window as 0xRRGGBB (0xFFFFFFFF when it cannot be read).
   uint32_t Pixel(uint64_t window, int x, int y);
   bool BindKeysyms(const std::vector<std::string>& names);

@@ -706,9 +706,9 @@ void CX11Backend::SImpl::HandleEvent(XEvent& event) {
   }
   case ClientMessage:
     if (static_cast<Atom>(event.xclient.message_type) == wmProtocols &&
-        static_cast<Atom>(event.xclient.data.l[0]) == wmDeleteWindow) {
-      // Closing from the display: the window layer gets WM_CLOSE as a key
-      // would (Alt+F4 is not ours to interpret), so nothing here yet.
+        static_cast<Atom>(event.xclient.data.l[0]) == wmDeleteWindow && system != nullptr) {
+      if (HWND window = WindowOfXid(event.xclient.window))
+        system->ScreenClose(window);
     }
     break;
   case MappingNotify:
