@@ -161,6 +161,9 @@ public:
     PostInput(target, queued, QS_KEY);
   }
 
+  void ScreenActivation(HWND topLevel, HWND other) override { ActivateFromScreen(topLevel, other); }
+  void ScreenClose(HWND topLevel) override { PostMessageW(topLevel, WM_CLOSE, 0, 0); }
+
 private:
   SPointerState m_pointer;  // user lock held
 };

@@ -681,8 +681,12 @@ BOOL KillTimer(HWND window, UINT_PTR id) {
 
 void keybd_event(BYTE virtualKey, BYTE, DWORD flags, ULONG_PTR) {
   InstallWindowLayer();
+  const bool down = (flags & KEYEVENTF_KEYUP) == 0;
+  // Another program's window with the screen's focus takes the key there.
+  if (CurrentBackend().ForeignKey(virtualKey, down))
+    return;
   if (CWindowSystem* system = GetWindowSystem())
-    system->KeyInput(virtualKey, 0, (flags & KEYEVENTF_KEYUP) == 0);
+    system->KeyInput(virtualKey, 0, down);
 }
 
 SHORT GetKeyState(int virtualKey) {

@@ -167,6 +167,9 @@ void ForgetWindowInFocus(CWindow* window);
 // When the active window is gone or hidden (or is `window`), activates the
 // front-most other visible top-level window that can be activated.
 void ActivateAnotherThan(CWindow* window);
+// The screen moved the activation to `top` (null: to another program's
+// window, `other`); WM_ACTIVATE names `other` as the window on the far side.
+void ActivateFromScreen(HWND top, HWND other);
 void KillTimersOf(CWindow* window);
 // Takes a window and everything below it out of the tree, without messages.
 void RemoveWindowTree(CWindow* window);
