@@ -17,3 +17,4 @@ inline constexpr DWORD ERROR_INVALID_ACCEL_HANDLE = 1403;     // no accelerator 
 inline constexpr DWORD ERROR_CLIPBOARD_NOT_OPEN = 1418;       // the thread has not opened the clipboard
 inline constexpr DWORD ERROR_POPUP_ALREADY_ACTIVE = 1446;     // a popup menu is tracked already
 inline constexpr DWORD ERROR_MENU_ITEM_NOT_FOUND = 1456;      // no item of that position or command
+inline constexpr DWORD ERROR_NO_SCROLLBARS = 1447;            // the window has no such scroll bar
