@@ -311,8 +311,12 @@ private:
     if (oldFirst != m_firstLine)
       InvalidateAll();
     ScrollCaret();
+    KeepTitle();
     Notify(EN_CHANGE);
   }
+
+  // The window's own copy of the text, which other threads read.
+  void KeepTitle() { DefWindowProcW(m_window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(m_text.Text().c_str())); }
 
   void Record(int from, int to, std::u16string_view with, EUndoKind kind) {
     if (kind == EUndoKind::Typing && m_undo.valid && m_undo.typing && from == to &&
@@ -711,6 +715,7 @@ LRESULT CEditControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     if (create != nullptr && create->lpszName != nullptr && !IsIntAtom(create->lpszName))
       m_text.SetText(Cased(create->lpszName));
     Relayout();
+    KeepTitle();
     return 0;
   }
   case WM_SIZE:
@@ -740,6 +745,7 @@ LRESULT CEditControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     m_undo = SUndo{};
     m_modified = false;
     Relayout();
+    KeepTitle();
     Notify(EN_UPDATE);
     Notify(EN_CHANGE);
     return TRUE;
