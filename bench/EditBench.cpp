@@ -46,10 +46,10 @@ public:
     cls.lpszClassName = u"EditBenchParent";
     RegisterClassW(&cls);
     m_font = CreateFontW(-14, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, u"DejaVu Sans");
-    m_parent = CreateWindowExW(0, u"EditBenchParent", u"", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr,
-                               nullptr, nullptr);
-    m_edit = CreateWindowExW(0, u"EDIT", u"", WS_CHILD | WS_VISIBLE | WS_BORDER | style, 4, 4, 232, 312, m_parent,
-                             nullptr, nullptr, nullptr);
+    m_parent = CreateWindowExW(0, u"EditBenchParent", u"", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320,
+                               nullptr, nullptr, nullptr, nullptr);
+    m_edit = CreateWindowExW(0, u"EDIT", u"", WS_CHILD | WS_VISIBLE | WS_BORDER | style, 4, 4, 232,
+                             312, m_parent, nullptr, nullptr, nullptr);
     SendMessageW(m_edit, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
     SendMessageW(m_edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
     SetFocus(m_edit);
@@ -95,7 +95,9 @@ void TypeAndRepaint(benchmark::State& state, DWORD style, const std::u16string& 
   state.SetItemsProcessed(state.iterations() * 2);
 }
 
-void BM_TypeCharacter100KB(benchmark::State& state) { TypeAndRepaint(state, kPane, Text100K()); }
+void BM_TypeCharacter100KB(benchmark::State& state) {
+  TypeAndRepaint(state, kPane, Text100K());
+}
 BENCHMARK(BM_TypeCharacter100KB)->Unit(benchmark::kMicrosecond);
 
 void BM_SetText100KB(benchmark::State& state) {
@@ -103,7 +105,8 @@ void BM_SetText100KB(benchmark::State& state) {
   CEditBench bench(kPane, u"");
   for (auto _ : state)
     SendMessageW(bench.Edit(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size() * sizeof(char16_t)));
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<int64_t>(text.size() * sizeof(char16_t)));
 }
 BENCHMARK(BM_SetText100KB)->Unit(benchmark::kMillisecond);
 
@@ -144,7 +147,9 @@ void BM_SetTextMillionLine(benchmark::State& state) {
 }
 BENCHMARK(BM_SetTextMillionLine)->Unit(benchmark::kMillisecond);
 
-void BM_TypeCharacterMillionLineWrapped(benchmark::State& state) { TypeAndRepaint(state, kPane, OneLine(1000000)); }
+void BM_TypeCharacterMillionLineWrapped(benchmark::State& state) {
+  TypeAndRepaint(state, kPane, OneLine(1000000));
+}
 BENCHMARK(BM_TypeCharacterMillionLineWrapped)->Unit(benchmark::kMicrosecond);
 
 void BM_TypeCharacterMillionLineSingle(benchmark::State& state) {

@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr BYTE kKeys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_HOME, VK_END, VK_PRIOR, VK_NEXT, VK_DELETE, VK_BACK};
+constexpr BYTE kKeys[] = {VK_LEFT, VK_RIGHT, VK_UP,   VK_DOWN,   VK_HOME,
+                          VK_END,  VK_PRIOR, VK_NEXT, VK_DELETE, VK_BACK};
 
 struct SWorld {
   SWorld() : screen(SIZE{240, 320}) {
@@ -49,22 +50,28 @@ void CheckShape(HWND edit) {
   fuzz::Check(lines >= 1, "there is a line");
   int previous = -1;
   for (int line = 0; line < lines; ++line) {
-    const auto index = static_cast<int>(SendMessageW(edit, EM_LINEINDEX, static_cast<WPARAM>(line), 0));
+    const auto index =
+        static_cast<int>(SendMessageW(edit, EM_LINEINDEX, static_cast<WPARAM>(line), 0));
     fuzz::Check(index > previous || (line == 0 && index == 0), "lines start in order");
     fuzz::Check(index <= length, "lines start in the text");
-    const auto count = static_cast<int>(SendMessageW(edit, EM_LINELENGTH, static_cast<WPARAM>(index), 0));
+    const auto count =
+        static_cast<int>(SendMessageW(edit, EM_LINELENGTH, static_cast<WPARAM>(index), 0));
     fuzz::Check(index + count <= length, "lines end in the text");
-    fuzz::Check(SendMessageW(edit, EM_LINEFROMCHAR, static_cast<WPARAM>(index), 0) == line, "a line's start is on it");
+    fuzz::Check(SendMessageW(edit, EM_LINEFROMCHAR, static_cast<WPARAM>(index), 0) == line,
+                "a line's start is on it");
     previous = index;
   }
-  fuzz::Check(SendMessageW(edit, EM_LINEINDEX, static_cast<WPARAM>(lines), 0) == -1, "no line past the last");
-  fuzz::Check(SendMessageW(edit, EM_POSFROMCHAR, static_cast<WPARAM>(length) + 1, 0) == -1, "nothing past the end");
+  fuzz::Check(SendMessageW(edit, EM_LINEINDEX, static_cast<WPARAM>(lines), 0) == -1,
+              "no line past the last");
+  fuzz::Check(SendMessageW(edit, EM_POSFROMCHAR, static_cast<WPARAM>(length) + 1, 0) == -1,
+              "nothing past the end");
   DWORD start = 0, end = 0;
   SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   fuzz::Check(start <= end && static_cast<int>(end) <= length, "the selection lies in the text");
   SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
   fuzz::Check(GetScrollInfo(edit, SB_VERT, &info) != FALSE, "the bar is there");
-  fuzz::Check(info.nPos == SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), "the bar shows the first line");
+  fuzz::Check(info.nPos == SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0),
+              "the bar shows the first line");
   fuzz::Check(info.nMax == lines - 1, "the bar's range is the lines");
 }
 
@@ -76,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::u16string text;
   for (size_t i = 0; i + 1 < half; i += 2)
     text += static_cast<char16_t>(data[i] | (data[i + 1] << 8));
-  HWND edit = CreateWindowExW(0, u"EDIT", u"", WS_POPUP | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, 0,
+  HWND edit = CreateWindowExW(0, u"EDIT", u"",
+                              WS_POPUP | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, 0,
                               0, 200, 120, nullptr, nullptr, nullptr, nullptr);
   SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(world->font), FALSE);
   SendMessageW(edit, EM_LIMITTEXT, 4000, 0);
@@ -87,46 +95,50 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t operation = data[i];
     const uint8_t value = data[i + 1];
     switch (operation % 12) {
-    case 0:
-      SendMessageW(edit, WM_CHAR, value < 0x20 ? u'\r' : static_cast<WPARAM>(value) | (operation & 0xF0) << 4, 0);
-      break;
-    case 1:
-      SendMessageW(edit, WM_KEYDOWN, kKeys[value % std::size(kKeys)], 0);
-      break;
-    case 2:
-      SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(static_cast<int8_t>(value)) * 7, (operation >> 4) * 31 - 1);
-      break;
-    case 3:
-      PutOnClipboard(text.substr(value % (text.size() + 1), operation));
-      SendMessageW(edit, WM_PASTE, 0, 0);
-      break;
-    case 4:
-      SendMessageW(edit, WM_CUT, 0, 0);
-      break;
-    case 5:
-      SendMessageW(edit, EM_UNDO, 0, 0);
-      break;
-    case 6:
-      SendMessageW(edit, WM_VSCROLL, MAKEWPARAM(value % 9, value), 0);
-      break;
-    case 7: {
-      RECT rect{0, 0, value, 120};
-      SendMessageW(edit, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&rect));
-      break;
-    }
-    case 8:
-      SendMessageW(edit, WM_CHAR, 0x08, 0);
-      break;
-    case 9:
-      SendMessageW(edit, WM_LBUTTONDOWN, 0, MAKELPARAM(value, operation));
-      SendMessageW(edit, WM_LBUTTONDBLCLK, 0, MAKELPARAM(value, operation));
-      break;
-    case 10:
-      SendMessageW(edit, EM_LINESCROLL, 0, static_cast<int8_t>(value));
-      break;
-    default:
-      SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str() + value % (text.size() + 1)));
-      break;
+      case 0:
+        SendMessageW(edit, WM_CHAR,
+                     value < 0x20 ? u'\r' : static_cast<WPARAM>(value) | (operation & 0xF0) << 4,
+                     0);
+        break;
+      case 1:
+        SendMessageW(edit, WM_KEYDOWN, kKeys[value % std::size(kKeys)], 0);
+        break;
+      case 2:
+        SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(static_cast<int8_t>(value)) * 7,
+                     (operation >> 4) * 31 - 1);
+        break;
+      case 3:
+        PutOnClipboard(text.substr(value % (text.size() + 1), operation));
+        SendMessageW(edit, WM_PASTE, 0, 0);
+        break;
+      case 4:
+        SendMessageW(edit, WM_CUT, 0, 0);
+        break;
+      case 5:
+        SendMessageW(edit, EM_UNDO, 0, 0);
+        break;
+      case 6:
+        SendMessageW(edit, WM_VSCROLL, MAKEWPARAM(value % 9, value), 0);
+        break;
+      case 7: {
+        RECT rect{0, 0, value, 120};
+        SendMessageW(edit, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&rect));
+        break;
+      }
+      case 8:
+        SendMessageW(edit, WM_CHAR, 0x08, 0);
+        break;
+      case 9:
+        SendMessageW(edit, WM_LBUTTONDOWN, 0, MAKELPARAM(value, operation));
+        SendMessageW(edit, WM_LBUTTONDBLCLK, 0, MAKELPARAM(value, operation));
+        break;
+      case 10:
+        SendMessageW(edit, EM_LINESCROLL, 0, static_cast<int8_t>(value));
+        break;
+      default:
+        SendMessageW(edit, EM_REPLACESEL, TRUE,
+                     reinterpret_cast<LPARAM>(text.c_str() + value % (text.size() + 1)));
+        break;
     }
     CheckShape(edit);
   }

@@ -24,7 +24,9 @@ constexpr LRESULT kHasSetSel = 0x0008;
 constexpr LRESULT kWantChars = 0x0080;
 constexpr int kNoLimit = 0x7FFFFFFE;
 
-bool IsBlank(char16_t unit) { return unit == u' ' || unit == u'\t' || unit == u'\r' || unit == u'\n'; }
+bool IsBlank(char16_t unit) {
+  return unit == u' ' || unit == u'\t' || unit == u'\r' || unit == u'\n';
+}
 
 class CEditControl final : public CEditMeasure {
 public:
@@ -75,20 +77,23 @@ private:
   int Length() const { return m_text.Length(); }
   int RectWidth() const { return std::max<int>(m_rect.right - m_rect.left, 0); }
   int Visible() const {
-    return Multiline() ? std::max<int>(1, (m_rect.bottom - m_rect.top) / std::max(m_lineHeight, 1)) : 1;
+    return Multiline() ? std::max<int>(1, (m_rect.bottom - m_rect.top) / std::max(m_lineHeight, 1))
+                       : 1;
   }
   int LastFirstLine() const { return std::max(m_text.LineCount() - Visible(), 0); }
 
   HDC MeasureDc() {
     if (m_measureDc == nullptr) {
       m_measureDc = CreateCompatibleDC(nullptr);
-      SelectObject(m_measureDc, m_font != nullptr ? static_cast<HGDIOBJ>(m_font) : GetStockObject(SYSTEM_FONT));
+      SelectObject(m_measureDc,
+                   m_font != nullptr ? static_cast<HGDIOBJ>(m_font) : GetStockObject(SYSTEM_FONT));
     }
     return m_measureDc;
   }
   void TakeFont(HFONT font) {
     m_font = font;
-    SelectObject(MeasureDc(), font != nullptr ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+    SelectObject(MeasureDc(),
+                 font != nullptr ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
     for (auto& page : m_advances)
       page.reset();
     TEXTMETRICW metrics{};
@@ -119,7 +124,8 @@ private:
     if (!Multiline())
       return 0;
     const int offset = y - m_rect.top;
-    const int rows = offset >= 0 ? offset / m_lineHeight : -((-offset + m_lineHeight - 1) / m_lineHeight);
+    const int rows =
+        offset >= 0 ? offset / m_lineHeight : -((-offset + m_lineHeight - 1) / m_lineHeight);
     return std::clamp(m_firstLine + rows, 0, m_text.LineCount() - 1);
   }
   int PositionAtPoint(int x, int y) const {
@@ -210,8 +216,13 @@ private:
     m_barLines = lines;
     m_barPage = page;
     m_barPosition = m_firstLine;
-    SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL | SIF_DISABLENOSCROLL, 0, lines - 1, static_cast<UINT>(page),
-                    m_firstLine, 0};
+    SCROLLINFO info{sizeof(SCROLLINFO),
+                    SIF_ALL | SIF_DISABLENOSCROLL,
+                    0,
+                    lines - 1,
+                    static_cast<UINT>(page),
+                    m_firstLine,
+                    0};
     SetScrollInfo(m_window, SB_VERT, &info, TRUE);
   }
 
@@ -263,13 +274,14 @@ private:
     InvalidateLines(m_text.LineOf(low), m_text.LineOf(high));
   }
 
-  void Relayout() {
+  void Relayout(bool redraw = true) {
     m_text.SetWrapWidth(Wraps() ? std::max(RectWidth(), 1) : 0);
     m_firstLine = std::min(m_firstLine, LastFirstLine());
     if (!Multiline())
       m_firstLine = 0;
     UpdateBar();
-    InvalidateAll();
+    if (redraw)
+      InvalidateAll();
   }
   void ResetRect() {
     RECT client{};
@@ -316,7 +328,9 @@ private:
   }
 
   // The window's own copy of the text, which other threads read.
-  void KeepTitle() { DefWindowProcW(m_window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(m_text.Text().c_str())); }
+  void KeepTitle() {
+    DefWindowProcW(m_window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(m_text.Text().c_str()));
+  }
 
   void Record(int from, int to, std::u16string_view with, EUndoKind kind) {
     if (kind == EUndoKind::Typing && m_undo.valid && m_undo.typing && from == to &&
@@ -331,7 +345,8 @@ private:
     }
     m_undo.valid = true;
     m_undo.position = from;
-    m_undo.removed = m_text.Text().substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
+    m_undo.removed =
+        m_text.Text().substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
     m_undo.inserted = static_cast<int>(with.size());
     m_undo.anchor = m_anchor;
     m_undo.caret = m_caret;
@@ -346,7 +361,8 @@ private:
     SUndo redo;
     redo.valid = true;
     redo.position = step.position;
-    redo.removed = m_text.Text().substr(static_cast<size_t>(step.position), static_cast<size_t>(end - step.position));
+    redo.removed = m_text.Text().substr(static_cast<size_t>(step.position),
+                                        static_cast<size_t>(end - step.position));
     redo.inserted = static_cast<int>(step.removed.size());
     redo.anchor = m_anchor;
     redo.caret = m_caret;
@@ -407,6 +423,11 @@ private:
       size_t count = 0;
       while (count < units && from[count] != 0)
         ++count;
+      // A single line takes the clipboard's first line only.
+      if (!Multiline())
+        count = static_cast<size_t>(
+            std::find_if(from, from + count, [](WCHAR u) { return u == u'\r' || u == u'\n'; }) -
+            from);
       text.assign(from, count);
       found = true;
     }
@@ -453,27 +474,27 @@ private:
 void CEditControl::TypeCharacter(WCHAR unit) {
   const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
   switch (unit) {
-  case 0x03:
-    Copy();
-    return;
-  case 0x16:
-    Paste();
-    return;
-  case 0x18:
-    if (!ReadOnly() && SelStart() != SelEnd()) {
+    case 0x03:
       Copy();
-      Clear();
-    }
-    return;
-  case 0x1A:
-    if (!ReadOnly())
-      Undo();
-    return;
-  case 0x01:
-    SetSelection(0, Length());
-    return;
-  default:
-    break;
+      return;
+    case 0x16:
+      Paste();
+      return;
+    case 0x18:
+      if (!ReadOnly() && SelStart() != SelEnd()) {
+        Copy();
+        Clear();
+      }
+      return;
+    case 0x1A:
+      if (!ReadOnly())
+        Undo();
+      return;
+    case 0x01:
+      SetSelection(0, Length());
+      return;
+    default:
+      break;
   }
   if (ReadOnly())
     return;
@@ -509,65 +530,68 @@ void CEditControl::KeyDown(WPARAM key) {
   bool keepGoal = false;
   const bool multiline = Multiline();
   switch (key) {
-  case VK_LEFT:
-    if (SelStart() != SelEnd() && !shift)
-      caret = SelStart();
-    else
-      caret = control ? WordLeft(m_caret) : Previous(m_caret);
-    break;
-  case VK_RIGHT:
-    if (SelStart() != SelEnd() && !shift)
-      caret = SelEnd();
-    else
-      caret = control ? WordRight(m_caret) : Next(m_caret);
-    break;
-  case VK_UP:
-  case VK_DOWN:
-  case VK_PRIOR:
-  case VK_NEXT: {
-    if (!multiline) {
-      caret = key == VK_UP ? Previous(m_caret) : key == VK_DOWN ? Next(m_caret) : m_caret;
+    case VK_LEFT:
+      if (SelStart() != SelEnd() && !shift)
+        caret = SelStart();
+      else
+        caret = control ? WordLeft(m_caret) : Previous(m_caret);
+      break;
+    case VK_RIGHT:
+      if (SelStart() != SelEnd() && !shift)
+        caret = SelEnd();
+      else
+        caret = control ? WordRight(m_caret) : Next(m_caret);
+      break;
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT: {
+      if (!multiline) {
+        caret = key == VK_UP ? Previous(m_caret) : key == VK_DOWN ? Next(m_caret) : m_caret;
+        break;
+      }
+      const int line = m_text.LineOf(m_caret);
+      if (m_goalX < 0)
+        m_goalX = m_text.XInLine(line, m_caret) + LineLeft(line);
+      const int step = key == VK_UP      ? -1
+                       : key == VK_DOWN  ? 1
+                       : key == VK_PRIOR ? -Visible()
+                                         : Visible();
+      const int target = std::clamp(line + step, 0, m_text.LineCount() - 1);
+      if (key == VK_PRIOR || key == VK_NEXT)
+        ScrollTo(m_firstLine + step);
+      caret = m_text.PositionAtX(target, m_goalX - LineLeft(target));
+      keepGoal = true;
       break;
     }
-    const int line = m_text.LineOf(m_caret);
-    if (m_goalX < 0)
-      m_goalX = m_text.XInLine(line, m_caret) + LineLeft(line);
-    const int step = key == VK_UP ? -1 : key == VK_DOWN ? 1 : key == VK_PRIOR ? -Visible() : Visible();
-    const int target = std::clamp(line + step, 0, m_text.LineCount() - 1);
-    if (key == VK_PRIOR || key == VK_NEXT)
-      ScrollTo(m_firstLine + step);
-    caret = m_text.PositionAtX(target, m_goalX - LineLeft(target));
-    keepGoal = true;
-    break;
-  }
-  case VK_HOME:
-    caret = control || !multiline ? 0 : m_text.Line(m_text.LineOf(m_caret)).start;
-    break;
-  case VK_END:
-    caret = control || !multiline ? Length() : LineEnd(m_text.LineOf(m_caret));
-    break;
-  case VK_DELETE:
-    if (ReadOnly())
-      return;
-    if (shift) {
-      if (SelStart() != SelEnd()) {
-        Copy();
+    case VK_HOME:
+      caret = control || !multiline ? 0 : m_text.Line(m_text.LineOf(m_caret)).start;
+      break;
+    case VK_END:
+      caret = control || !multiline ? Length() : LineEnd(m_text.LineOf(m_caret));
+      break;
+    case VK_DELETE:
+      if (ReadOnly())
+        return;
+      if (shift) {
+        if (SelStart() != SelEnd()) {
+          Copy();
+          Clear();
+        }
+      } else if (SelStart() != SelEnd()) {
         Clear();
+      } else if (m_caret < Length()) {
+        Change(m_caret, control ? WordRight(m_caret) : Next(m_caret), u"", EUndoKind::Other, true);
       }
-    } else if (SelStart() != SelEnd()) {
-      Clear();
-    } else if (m_caret < Length()) {
-      Change(m_caret, control ? WordRight(m_caret) : Next(m_caret), u"", EUndoKind::Other, true);
-    }
-    return;
-  case VK_INSERT:
-    if (control)
-      Copy();
-    else if (shift)
-      Paste();
-    return;
-  default:
-    return;
+      return;
+    case VK_INSERT:
+      if (control)
+        Copy();
+      else if (shift)
+        Paste();
+      return;
+    default:
+      return;
   }
   SetSelection(shift ? m_anchor : caret, caret);
   if (!keepGoal)
@@ -582,8 +606,9 @@ HBRUSH CEditControl::ControlColours(HDC dc) {
   SetBkColor(dc, GetSysColor(still ? COLOR_STATIC : COLOR_WINDOW));
   HWND parent = GetParent(m_window);
   HWND asked = parent != nullptr ? parent : m_window;
-  auto brush = reinterpret_cast<HBRUSH>(SendMessageW(asked, still ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT,
-                                                     reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(m_window)));
+  auto brush = reinterpret_cast<HBRUSH>(
+      SendMessageW(asked, still ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
+                   reinterpret_cast<LPARAM>(m_window)));
   return brush != nullptr ? brush : GetSysColorBrush(still ? COLOR_STATIC : COLOR_WINDOW);
 }
 
@@ -605,7 +630,8 @@ void CEditControl::DrawSpan(HDC dc, int line, int from, int to, int clipLeft, in
   for (int i = l.start; i < to; ++i) {
     const char16_t unit = text[static_cast<size_t>(i)];
     const int advance = m_text.Advance(unit, x);
-    const bool shown = i >= from && unit != u'\t' && left + x + advance >= clipLeft && left + x <= clipRight;
+    const bool shown =
+        i >= from && unit != u'\t' && left + x + advance >= clipLeft && left + x <= clipRight;
     if (shown && run < 0) {
       run = i;
       runX = x;
@@ -659,7 +685,8 @@ void CEditControl::Paint(HDC given) {
     DrawSpan(dc, line, high, end, clipLeft, clipRight);
     if (low < high) {
       const int left = LineLeft(line);
-      RECT band{left + m_text.XInLine(line, low), top, left + m_text.XInLine(line, high), top + m_lineHeight};
+      RECT band{left + m_text.XInLine(line, low), top, left + m_text.XInLine(line, high),
+                top + m_lineHeight};
       FillRect(dc, &band, highlight);
       SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
       DrawSpan(dc, line, low, high, clipLeft, clipRight);
@@ -678,357 +705,368 @@ void CEditControl::Paint(HDC given) {
 LRESULT CEditControl::VerticalScroll(WORD code, WORD thumb) {
   int target = m_firstLine;
   switch (code) {
-  case SB_LINEUP:
-    --target;
-    break;
-  case SB_LINEDOWN:
-    ++target;
-    break;
-  case SB_PAGEUP:
-    target -= Visible();
-    break;
-  case SB_PAGEDOWN:
-    target += Visible();
-    break;
-  case SB_TOP:
-    target = 0;
-    break;
-  case SB_BOTTOM:
-    target = LastFirstLine();
-    break;
-  case SB_THUMBTRACK:
-  case SB_THUMBPOSITION:
-    target = thumb;
-    break;
-  default:
-    return 0;
+    case SB_LINEUP:
+      --target;
+      break;
+    case SB_LINEDOWN:
+      ++target;
+      break;
+    case SB_PAGEUP:
+      target -= Visible();
+      break;
+    case SB_PAGEDOWN:
+      target += Visible();
+      break;
+    case SB_TOP:
+      target = 0;
+      break;
+    case SB_BOTTOM:
+      target = LastFirstLine();
+      break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+      target = thumb;
+      break;
+    default:
+      return 0;
   }
   return ScrollTo(target);
 }
 
 LRESULT CEditControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-  case WM_CREATE: {
-    TakeFont(nullptr);
-    ResetRect();
-    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-    if (create != nullptr && create->lpszName != nullptr && !IsIntAtom(create->lpszName))
-      m_text.SetText(Cased(create->lpszName));
-    Relayout();
-    KeepTitle();
-    return 0;
-  }
-  case WM_SIZE:
-    ResetRect();
-    Relayout();
-    ScrollCaret();
-    return 0;
-  case WM_STYLECHANGED:
-    Relayout();
-    return 0;
-  case WM_SETFONT:
-    TakeFont(reinterpret_cast<HFONT>(wParam));
-    m_text.Remeasure();
-    Relayout();
-    if (LOWORD(lParam) == 0)
-      ValidateRect(m_window, nullptr);
-    return 0;
-  case WM_GETFONT:
-    return reinterpret_cast<LRESULT>(m_font);
-  case WM_SETTEXT: {
-    const auto* text = reinterpret_cast<LPCWSTR>(lParam);
-    m_text.SetText(Cased(text != nullptr ? std::u16string_view(text) : std::u16string_view()));
-    m_anchor = m_caret = 0;
-    m_firstLine = 0;
-    m_xScroll = 0;
-    m_goalX = -1;
-    m_undo = SUndo{};
-    m_modified = false;
-    Relayout();
-    KeepTitle();
-    Notify(EN_UPDATE);
-    Notify(EN_CHANGE);
-    return TRUE;
-  }
-  case WM_GETTEXT: {
-    auto* out = reinterpret_cast<LPWSTR>(lParam);
-    if (out == nullptr || wParam == 0)
-      return 0;
-    const size_t count = std::min(static_cast<size_t>(Length()), static_cast<size_t>(wParam) - 1);
-    std::copy_n(m_text.Text().data(), count, out);
-    out[count] = 0;
-    return static_cast<LRESULT>(count);
-  }
-  case WM_GETTEXTLENGTH:
-    return Length();
-  case WM_CHAR:
-    TypeCharacter(static_cast<WCHAR>(wParam));
-    return 0;
-  case WM_KEYDOWN:
-    KeyDown(wParam);
-    return 0;
-  case WM_GETDLGCODE:
-    return kWantChars | kHasSetSel | kWantArrows | (Multiline() ? kWantAllKeys : 0);
-  case WM_LBUTTONDOWN: {
-    if (GetFocus() != m_window)
-      SetFocus(m_window);
-    const int at = PositionAtPoint(static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam)));
-    SetSelection((wParam & MK_SHIFT) ? m_anchor : at, at);
-    m_goalX = -1;
-    m_dragging = true;
-    SetCapture(m_window);
-    ScrollCaret();
-    return 0;
-  }
-  case WM_MOUSEMOVE:
-    if (m_dragging && GetCapture() == m_window) {
-      const int at = PositionAtPoint(static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam)));
-      SetSelection(m_anchor, at);
-      ScrollCaret();
-    }
-    return 0;
-  case WM_LBUTTONUP:
-    if (m_dragging) {
-      m_dragging = false;
-      if (GetCapture() == m_window)
-        ReleaseCapture();
-    }
-    return 0;
-  case WM_CAPTURECHANGED:
-    m_dragging = false;
-    return 0;
-  case WM_LBUTTONDBLCLK: {
-    const int at = PositionAtPoint(static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam)));
-    const std::u16string& text = m_text.Text();
-    const bool blank = at < Length() && IsBlank(text[static_cast<size_t>(at)]);
-    int start = at;
-    int end = at;
-    while (start > 0 && IsBlank(text[static_cast<size_t>(start) - 1]) == blank && text[start - 1] != u'\n')
-      --start;
-    while (end < Length() && IsBlank(text[static_cast<size_t>(end)]) == blank && text[end] != u'\r')
-      ++end;
-    SetSelection(start, end);
-    m_goalX = -1;
-    ScrollCaret();
-    return 0;
-  }
-  case WM_SETFOCUS:
-    m_focus = true;
-    InvalidateAll();
-    Notify(EN_SETFOCUS);
-    return 0;
-  case WM_KILLFOCUS:
-    m_focus = false;
-    m_dragging = false;
-    InvalidateAll();
-    Notify(EN_KILLFOCUS);
-    return 0;
-  case WM_ENABLE:
-    InvalidateAll();
-    return 0;
-  case WM_ERASEBKGND:
-    return 1;
-  case WM_PAINT:
-  case WM_PRINTCLIENT:
-    Paint(reinterpret_cast<HDC>(wParam));
-    return 0;
-  case WM_VSCROLL:
-    if (Multiline())
-      VerticalScroll(LOWORD(wParam), HIWORD(wParam));
-    return 0;
-  case WM_HSCROLL:
-    if (!Wraps()) {
-      const int page = std::max(RectWidth() - m_averageWidth, m_averageWidth);
-      switch (LOWORD(wParam)) {
-      case SB_LINELEFT:
-        ScrollHorizontally(m_xScroll - m_averageWidth);
-        break;
-      case SB_LINERIGHT:
-        ScrollHorizontally(m_xScroll + m_averageWidth);
-        break;
-      case SB_PAGELEFT:
-        ScrollHorizontally(m_xScroll - page);
-        break;
-      case SB_PAGERIGHT:
-        ScrollHorizontally(m_xScroll + page);
-        break;
-      case SB_LEFT:
-        ScrollHorizontally(0);
-        break;
-      case SB_THUMBTRACK:
-      case SB_THUMBPOSITION:
-        ScrollHorizontally(HIWORD(wParam));
-        break;
-      default:
-        break;
-      }
-    }
-    return 0;
-  case WM_CUT:
-    if (!ReadOnly() && SelStart() != SelEnd()) {
-      Copy();
-      Clear();
-    }
-    return 0;
-  case WM_COPY:
-    Copy();
-    return 0;
-  case WM_PASTE:
-    Paste();
-    return 0;
-  case WM_CLEAR:
-    Clear();
-    return 0;
-  case WM_UNDO:
-  case EM_UNDO:
-    return !ReadOnly() && Undo() ? TRUE : FALSE;
-  case EM_CANUNDO:
-    return m_undo.valid ? TRUE : FALSE;
-  case EM_EMPTYUNDOBUFFER:
-    m_undo = SUndo{};
-    return 0;
-  case EM_GETSEL: {
-    if (auto* start = reinterpret_cast<DWORD*>(wParam))
-      *start = static_cast<DWORD>(SelStart());
-    if (auto* end = reinterpret_cast<DWORD*>(lParam))
-      *end = static_cast<DWORD>(SelEnd());
-    return MAKELONG(static_cast<WORD>(std::min(SelStart(), 0xFFFF)), static_cast<WORD>(std::min(SelEnd(), 0xFFFF)));
-  }
-  case EM_SETSEL: {
-    const int start = static_cast<int>(static_cast<LONG_PTR>(wParam));
-    const int end = static_cast<int>(lParam);
-    if (start == -1) {
-      SetSelection(m_caret, m_caret);
-      return 0;
-    }
-    const int to = end < 0 ? Length() : std::min(end, Length());
-    SetSelection(std::clamp(start, 0, Length()), to);
-    m_goalX = -1;
-    return 0;
-  }
-  case EM_REPLACESEL: {
-    const auto* text = reinterpret_cast<LPCWSTR>(lParam);
-    ReplaceSelection(text != nullptr ? std::u16string_view(text) : std::u16string_view(), EUndoKind::Other,
-                     wParam != 0);
-    return 0;
-  }
-  case EM_LIMITTEXT:
-    m_limit = wParam == 0 ? kNoLimit : static_cast<int>(std::min<WPARAM>(wParam, kNoLimit));
-    return 0;
-  case EM_GETLIMITTEXT:
-    return m_limit;
-  case EM_GETMODIFY:
-    return m_modified ? TRUE : FALSE;
-  case EM_SETMODIFY:
-    m_modified = wParam != 0;
-    return 0;
-  case EM_SETREADONLY: {
-    const DWORD style = Style();
-    SetWindowLongW(m_window, GWL_STYLE, static_cast<LONG_PTR>(wParam ? (style | ES_READONLY) : (style & ~ES_READONLY)));
-    InvalidateAll();
-    return TRUE;
-  }
-  case EM_GETLINECOUNT:
-    return m_text.LineCount();
-  case EM_LINEFROMCHAR: {
-    const LONG_PTR position = static_cast<LONG_PTR>(wParam);
-    if (position < 0)
-      return m_text.LineOf(SelStart() != SelEnd() ? SelStart() : m_caret);
-    return m_text.LineOf(static_cast<int>(std::min<LONG_PTR>(position, Length())));
-  }
-  case EM_LINEINDEX: {
-    const LONG_PTR line = static_cast<LONG_PTR>(wParam);
-    if (line < 0)
-      return m_text.Line(m_text.LineOf(m_caret)).start;
-    return line < m_text.LineCount() ? m_text.Line(static_cast<int>(line)).start : -1;
-  }
-  case EM_LINELENGTH: {
-    const LONG_PTR position = static_cast<LONG_PTR>(wParam);
-    if (position < 0) {
-      if (SelStart() == SelEnd())
-        return m_text.Line(m_text.LineOf(m_caret)).length;
-      const SEditLine& first = m_text.Line(m_text.LineOf(SelStart()));
-      const SEditLine& last = m_text.Line(m_text.LineOf(SelEnd()));
-      return (SelStart() - first.start) + std::max(last.start + last.length - SelEnd(), 0);
-    }
-    if (position > Length())
-      return 0;
-    return m_text.Line(m_text.LineOf(static_cast<int>(position))).length;
-  }
-  case EM_GETLINE: {
-    auto* out = reinterpret_cast<WCHAR*>(lParam);
-    const LONG_PTR line = static_cast<LONG_PTR>(wParam);
-    if (out == nullptr || line < 0 || line >= m_text.LineCount())
-      return 0;
-    WORD capacity = 0;
-    std::memcpy(&capacity, out, sizeof(WORD));
-    const SEditLine& l = m_text.Line(static_cast<int>(line));
-    const int count = std::min<int>(l.length, capacity);
-    std::copy_n(m_text.Text().data() + l.start, count, out);
-    return count;
-  }
-  case EM_GETFIRSTVISIBLELINE:
-    if (Multiline())
-      return m_firstLine;
-    return m_text.PositionAtX(0, m_xScroll);
-  case EM_POSFROMCHAR: {
-    const LONG_PTR position = static_cast<LONG_PTR>(wParam);
-    if (position < 0 || position > Length())
-      return -1;
-    const POINT at = PositionPoint(static_cast<int>(position));
-    const auto x = static_cast<SHORT>(std::clamp<LONG>(at.x, SHRT_MIN, SHRT_MAX));
-    const auto y = static_cast<SHORT>(std::clamp<LONG>(at.y, SHRT_MIN, SHRT_MAX));
-    return static_cast<LRESULT>(static_cast<DWORD>(MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y))));
-  }
-  case EM_CHARFROMPOS: {
-    const int x = static_cast<SHORT>(LOWORD(lParam));
-    const int y = static_cast<SHORT>(HIWORD(lParam));
-    const int line = LineAtY(y);
-    const int at = m_text.PositionAtX(line, x - LineLeft(line));
-    return static_cast<LRESULT>(static_cast<DWORD>(MAKELONG(static_cast<WORD>(at), static_cast<WORD>(line))));
-  }
-  case EM_GETRECT:
-    if (auto* rect = reinterpret_cast<RECT*>(lParam))
-      *rect = m_rect;
-    return 0;
-  case EM_SETRECT:
-  case EM_SETRECTNP: {
-    if (const auto* rect = reinterpret_cast<const RECT*>(lParam))
-      m_rect = *rect;
-    else
+    case WM_CREATE: {
+      TakeFont(nullptr);
       ResetRect();
-    m_text.SetWrapWidth(Wraps() ? std::max(RectWidth(), 1) : 0);
-    m_firstLine = std::min(m_firstLine, LastFirstLine());
-    UpdateBar();
-    if (message == EM_SETRECT)
+      const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+      if (create != nullptr && create->lpszName != nullptr && !IsIntAtom(create->lpszName))
+        m_text.SetText(Cased(create->lpszName));
+      Relayout();
+      KeepTitle();
+      return 0;
+    }
+    case WM_SIZE:
+      ResetRect();
+      Relayout();
+      ScrollCaret();
+      return 0;
+    case WM_STYLECHANGED:
+      Relayout();
+      return 0;
+    case WM_SETFONT:
+      TakeFont(reinterpret_cast<HFONT>(wParam));
+      m_text.Remeasure();
+      Relayout(LOWORD(lParam) != 0);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(m_font);
+    case WM_SETTEXT: {
+      const auto* text = reinterpret_cast<LPCWSTR>(lParam);
+      m_text.SetText(Cased(text != nullptr ? std::u16string_view(text) : std::u16string_view()));
+      m_anchor = m_caret = 0;
+      m_firstLine = 0;
+      m_xScroll = 0;
+      m_goalX = -1;
+      m_undo = SUndo{};
+      m_modified = false;
+      Relayout();
+      KeepTitle();
+      Notify(EN_UPDATE);
+      Notify(EN_CHANGE);
+      return TRUE;
+    }
+    case WM_GETTEXT: {
+      auto* out = reinterpret_cast<LPWSTR>(lParam);
+      if (out == nullptr || wParam == 0)
+        return 0;
+      const size_t count = std::min(static_cast<size_t>(Length()), static_cast<size_t>(wParam) - 1);
+      std::copy_n(m_text.Text().data(), count, out);
+      out[count] = 0;
+      return static_cast<LRESULT>(count);
+    }
+    case WM_GETTEXTLENGTH:
+      return Length();
+    case WM_CHAR:
+      TypeCharacter(static_cast<WCHAR>(wParam));
+      return 0;
+    case WM_KEYDOWN:
+      KeyDown(wParam);
+      return 0;
+    case WM_GETDLGCODE:
+      return kWantChars | kHasSetSel | kWantArrows | (Multiline() ? kWantAllKeys : 0);
+    case WM_LBUTTONDOWN: {
+      if (GetFocus() != m_window)
+        SetFocus(m_window);
+      const int at =
+          PositionAtPoint(static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam)));
+      SetSelection((wParam & MK_SHIFT) ? m_anchor : at, at);
+      m_goalX = -1;
+      m_dragging = true;
+      SetCapture(m_window);
+      ScrollCaret();
+      return 0;
+    }
+    case WM_MOUSEMOVE:
+      if (m_dragging && GetCapture() == m_window) {
+        const int at =
+            PositionAtPoint(static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam)));
+        SetSelection(m_anchor, at);
+        ScrollCaret();
+      }
+      return 0;
+    case WM_LBUTTONUP:
+      if (m_dragging) {
+        m_dragging = false;
+        if (GetCapture() == m_window)
+          ReleaseCapture();
+      }
+      return 0;
+    case WM_CAPTURECHANGED:
+      m_dragging = false;
+      return 0;
+    case WM_LBUTTONDBLCLK: {
+      const int at =
+          PositionAtPoint(static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam)));
+      const std::u16string& text = m_text.Text();
+      const bool blank = at < Length() && IsBlank(text[static_cast<size_t>(at)]);
+      int start = at;
+      int end = at;
+      while (start > 0 && IsBlank(text[static_cast<size_t>(start) - 1]) == blank &&
+             text[start - 1] != u'\n')
+        --start;
+      while (end < Length() && IsBlank(text[static_cast<size_t>(end)]) == blank &&
+             text[end] != u'\r')
+        ++end;
+      SetSelection(start, end);
+      m_goalX = -1;
+      ScrollCaret();
+      return 0;
+    }
+    case WM_SETFOCUS:
+      m_focus = true;
       InvalidateAll();
-    return 0;
-  }
-  case EM_SCROLL: {
-    if (!Multiline())
-      return FALSE;
-    const WORD code = static_cast<WORD>(wParam);
-    if (code > SB_PAGEDOWN)
-      return FALSE;
-    const LRESULT moved = VerticalScroll(code, 0);
-    return MAKELONG(static_cast<WORD>(static_cast<SHORT>(moved)), TRUE);
-  }
-  case EM_LINESCROLL:
-    if (!Multiline())
-      return FALSE;
-    ScrollTo(m_firstLine + static_cast<int>(lParam));
-    if (!Wraps())
-      ScrollHorizontally(m_xScroll + static_cast<int>(static_cast<LONG_PTR>(wParam)) * m_averageWidth);
-    return TRUE;
-  case EM_SCROLLCARET:
-    ScrollCaret();
-    return TRUE;
-  default:
-    return DefWindowProcW(m_window, message, wParam, lParam);
+      Notify(EN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS:
+      m_focus = false;
+      m_dragging = false;
+      InvalidateAll();
+      Notify(EN_KILLFOCUS);
+      return 0;
+    case WM_ENABLE:
+      InvalidateAll();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+      Paint(reinterpret_cast<HDC>(wParam));
+      return 0;
+    case WM_VSCROLL:
+      if (Multiline())
+        VerticalScroll(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_HSCROLL:
+      if (!Wraps()) {
+        const int page = std::max(RectWidth() - m_averageWidth, m_averageWidth);
+        switch (LOWORD(wParam)) {
+          case SB_LINELEFT:
+            ScrollHorizontally(m_xScroll - m_averageWidth);
+            break;
+          case SB_LINERIGHT:
+            ScrollHorizontally(m_xScroll + m_averageWidth);
+            break;
+          case SB_PAGELEFT:
+            ScrollHorizontally(m_xScroll - page);
+            break;
+          case SB_PAGERIGHT:
+            ScrollHorizontally(m_xScroll + page);
+            break;
+          case SB_LEFT:
+            ScrollHorizontally(0);
+            break;
+          case SB_THUMBTRACK:
+          case SB_THUMBPOSITION:
+            ScrollHorizontally(HIWORD(wParam));
+            break;
+          default:
+            break;
+        }
+      }
+      return 0;
+    case WM_CUT:
+      if (!ReadOnly() && SelStart() != SelEnd()) {
+        Copy();
+        Clear();
+      }
+      return 0;
+    case WM_COPY:
+      Copy();
+      return 0;
+    case WM_PASTE:
+      Paste();
+      return 0;
+    case WM_CLEAR:
+      Clear();
+      return 0;
+    case WM_UNDO:
+    case EM_UNDO:
+      return !ReadOnly() && Undo() ? TRUE : FALSE;
+    case EM_CANUNDO:
+      return m_undo.valid ? TRUE : FALSE;
+    case EM_EMPTYUNDOBUFFER:
+      m_undo = SUndo{};
+      return 0;
+    case EM_GETSEL: {
+      if (auto* start = reinterpret_cast<DWORD*>(wParam))
+        *start = static_cast<DWORD>(SelStart());
+      if (auto* end = reinterpret_cast<DWORD*>(lParam))
+        *end = static_cast<DWORD>(SelEnd());
+      return MAKELONG(static_cast<WORD>(std::min(SelStart(), 0xFFFF)),
+                      static_cast<WORD>(std::min(SelEnd(), 0xFFFF)));
+    }
+    case EM_SETSEL: {
+      const int start = static_cast<int>(static_cast<LONG_PTR>(wParam));
+      const int end = static_cast<int>(lParam);
+      if (start == -1) {
+        SetSelection(m_caret, m_caret);
+        return 0;
+      }
+      const int to = end < 0 ? Length() : std::min(end, Length());
+      SetSelection(std::clamp(start, 0, Length()), to);
+      m_goalX = -1;
+      return 0;
+    }
+    case EM_REPLACESEL: {
+      const auto* text = reinterpret_cast<LPCWSTR>(lParam);
+      ReplaceSelection(text != nullptr ? std::u16string_view(text) : std::u16string_view(),
+                       EUndoKind::Other, wParam != 0);
+      return 0;
+    }
+    case EM_LIMITTEXT:
+      m_limit = wParam == 0 ? kNoLimit : static_cast<int>(std::min<WPARAM>(wParam, kNoLimit));
+      return 0;
+    case EM_GETLIMITTEXT:
+      return m_limit;
+    case EM_GETMODIFY:
+      return m_modified ? TRUE : FALSE;
+    case EM_SETMODIFY:
+      m_modified = wParam != 0;
+      return 0;
+    case EM_SETREADONLY: {
+      const DWORD style = Style();
+      SetWindowLongW(
+          m_window, GWL_STYLE,
+          static_cast<LONG_PTR>(wParam ? (style | ES_READONLY) : (style & ~ES_READONLY)));
+      InvalidateAll();
+      return TRUE;
+    }
+    case EM_GETLINECOUNT:
+      return m_text.LineCount();
+    case EM_LINEFROMCHAR: {
+      const LONG_PTR position = static_cast<LONG_PTR>(wParam);
+      if (position < 0)
+        return m_text.LineOf(SelStart() != SelEnd() ? SelStart() : m_caret);
+      return m_text.LineOf(static_cast<int>(std::min<LONG_PTR>(position, Length())));
+    }
+    case EM_LINEINDEX: {
+      const LONG_PTR line = static_cast<LONG_PTR>(wParam);
+      if (line < 0)
+        return m_text.Line(m_text.LineOf(m_caret)).start;
+      return line < m_text.LineCount() ? m_text.Line(static_cast<int>(line)).start : -1;
+    }
+    case EM_LINELENGTH: {
+      const LONG_PTR position = static_cast<LONG_PTR>(wParam);
+      if (position < 0) {
+        if (SelStart() == SelEnd())
+          return m_text.Line(m_text.LineOf(m_caret)).length;
+        const SEditLine& first = m_text.Line(m_text.LineOf(SelStart()));
+        const SEditLine& last = m_text.Line(m_text.LineOf(SelEnd()));
+        return (SelStart() - first.start) + std::max(last.start + last.length - SelEnd(), 0);
+      }
+      if (position > Length())
+        return 0;
+      return m_text.Line(m_text.LineOf(static_cast<int>(position))).length;
+    }
+    case EM_GETLINE: {
+      auto* out = reinterpret_cast<WCHAR*>(lParam);
+      const LONG_PTR line = static_cast<LONG_PTR>(wParam);
+      if (out == nullptr || line < 0 || line >= m_text.LineCount())
+        return 0;
+      WORD capacity = 0;
+      std::memcpy(&capacity, out, sizeof(WORD));
+      const SEditLine& l = m_text.Line(static_cast<int>(line));
+      const int count = std::min<int>(l.length, capacity);
+      std::copy_n(m_text.Text().data() + l.start, count, out);
+      return count;
+    }
+    case EM_GETFIRSTVISIBLELINE:
+      if (Multiline())
+        return m_firstLine;
+      return m_text.PositionAtX(0, m_xScroll);
+    case EM_POSFROMCHAR: {
+      const LONG_PTR position = static_cast<LONG_PTR>(wParam);
+      if (position < 0 || position > Length())
+        return -1;
+      const POINT at = PositionPoint(static_cast<int>(position));
+      const auto x = static_cast<SHORT>(std::clamp<LONG>(at.x, SHRT_MIN, SHRT_MAX));
+      const auto y = static_cast<SHORT>(std::clamp<LONG>(at.y, SHRT_MIN, SHRT_MAX));
+      return static_cast<LRESULT>(
+          static_cast<DWORD>(MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y))));
+    }
+    case EM_CHARFROMPOS: {
+      const int x = static_cast<SHORT>(LOWORD(lParam));
+      const int y = static_cast<SHORT>(HIWORD(lParam));
+      const int line = LineAtY(y);
+      const int at = m_text.PositionAtX(line, x - LineLeft(line));
+      return static_cast<LRESULT>(
+          static_cast<DWORD>(MAKELONG(static_cast<WORD>(at), static_cast<WORD>(line))));
+    }
+    case EM_GETRECT:
+      if (auto* rect = reinterpret_cast<RECT*>(lParam))
+        *rect = m_rect;
+      return 0;
+    case EM_SETRECT:
+    case EM_SETRECTNP: {
+      if (const auto* rect = reinterpret_cast<const RECT*>(lParam))
+        m_rect = *rect;
+      else
+        ResetRect();
+      m_text.SetWrapWidth(Wraps() ? std::max(RectWidth(), 1) : 0);
+      m_firstLine = std::min(m_firstLine, LastFirstLine());
+      UpdateBar();
+      if (message == EM_SETRECT)
+        InvalidateAll();
+      return 0;
+    }
+    case EM_SCROLL: {
+      if (!Multiline())
+        return FALSE;
+      const WORD code = static_cast<WORD>(wParam);
+      if (code > SB_PAGEDOWN)
+        return FALSE;
+      const LRESULT moved = VerticalScroll(code, 0);
+      return MAKELONG(static_cast<WORD>(static_cast<SHORT>(moved)), TRUE);
+    }
+    case EM_LINESCROLL:
+      if (!Multiline())
+        return FALSE;
+      ScrollTo(m_firstLine + static_cast<int>(lParam));
+      if (!Wraps())
+        ScrollHorizontally(m_xScroll +
+                           static_cast<int>(static_cast<LONG_PTR>(wParam)) * m_averageWidth);
+      return TRUE;
+    case EM_SCROLLCARET:
+      ScrollCaret();
+      return TRUE;
+    default:
+      return DefWindowProcW(m_window, message, wParam, lParam);
   }
 }
 
-CEditControl* ControlOf(HWND window) { return reinterpret_cast<CEditControl*>(GetWindowLongW(window, 0)); }
+CEditControl* ControlOf(HWND window) {
+  return reinterpret_cast<CEditControl*>(GetWindowLongW(window, 0));
+}
 
 LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   CEditControl* edit = ControlOf(window);
@@ -1062,4 +1100,6 @@ BOOL RegisterEditClass(HINSTANCE instance) {
   return RegisterClassW(&cls) != 0 ? TRUE : FALSE;
 }
 
-void UnregisterEditClass(HINSTANCE instance) { UnregisterClassW(kClassName, instance); }
+void UnregisterEditClass(HINSTANCE instance) {
+  UnregisterClassW(kClassName, instance);
+}

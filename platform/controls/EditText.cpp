@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-CEditText::CEditText(CEditMeasure& measure) : m_measure(measure) { LayoutAll(); }
+CEditText::CEditText(CEditMeasure& measure) : m_measure(measure) {
+  LayoutAll();
+}
 
 void CEditText::SetWrapWidth(int width) {
   width = std::max(width, 0);
@@ -12,7 +14,9 @@ void CEditText::SetWrapWidth(int width) {
   LayoutAll();
 }
 
-void CEditText::Remeasure() { LayoutAll(); }
+void CEditText::Remeasure() {
+  LayoutAll();
+}
 
 void CEditText::SetText(std::u16string_view text) {
   m_text.assign(text.begin(), text.end());
@@ -73,7 +77,8 @@ CEditText::SChange CEditText::Replace(int from, int to, std::u16string_view with
   // The line before may take the start of an edited word back.
   const int first = std::max(LineOf(from) - 1, 0);
   const int delta = static_cast<int>(with.size()) - (to - from);
-  m_text.replace(static_cast<size_t>(from), static_cast<size_t>(to - from), with.data(), with.size());
+  m_text.replace(static_cast<size_t>(from), static_cast<size_t>(to - from), with.data(),
+                 with.size());
   const int editEnd = from + static_cast<int>(with.size());
   std::vector<SEditLine> fresh;
   int position = m_lines[static_cast<size_t>(first)].start;
@@ -108,7 +113,8 @@ CEditText::SChange CEditText::Replace(int from, int to, std::u16string_view with
   SChange change;
   change.firstLine = first;
   change.lastLine = first + static_cast<int>(fresh.size()) - 1;
-  change.tailMoved = meets >= 0 ? first + static_cast<int>(fresh.size()) != meets : LineCount() != oldCount;
+  change.tailMoved =
+      meets >= 0 ? first + static_cast<int>(fresh.size()) != meets : LineCount() != oldCount;
   return change;
 }
 

@@ -23,7 +23,7 @@ public:
 
 struct SEditLine {
   int start = 0;
-  int length = 0;      // the units shown, without the CR LF that ends a hard line
+  int length = 0;       // the units shown, without the CR LF that ends a hard line
   int breakLength = 0;  // 2 after a hard line, 0 after a soft one and at the end
   int width = 0;        // pixels
 };

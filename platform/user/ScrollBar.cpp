@@ -38,16 +38,19 @@ struct STrack {
   HWND window = nullptr;
   int bar = SB_VERT;
   EPart part = EPart::None;
-  int grab = 0;     // the pointer's distance from the thumb's start
-  POINT last{};     // the pointer in window coordinates
+  int grab = 0;  // the pointer's distance from the thumb's start
+  POINT last{};  // the pointer in window coordinates
 };
 
 STrack g_track;  // user lock held
 
-bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool Empty(const RECT& r) {
+  return r.right <= r.left || r.bottom <= r.top;
+}
 
 RECT Intersect(const RECT& a, const RECT& b) {
-  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+         std::min(a.bottom, b.bottom)};
   return Empty(r) ? RECT{0, 0, 0, 0} : r;
 }
 
@@ -56,13 +59,18 @@ int LastPosition(const SScrollData& data) {
   return std::max(data.minimum, data.maximum - span);
 }
 
-bool CanScroll(const SScrollData& data) { return LastPosition(data) > data.minimum; }
-
-bool Enabled(const CWindow* window, const SScrollData& data) {
-  return CanScroll(data) && (window->style & WS_DISABLED) == 0 && data.disabledArrows != ESB_DISABLE_BOTH;
+bool CanScroll(const SScrollData& data) {
+  return LastPosition(data) > data.minimum;
 }
 
-DWORD StyleBit(int bar) { return bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL; }
+bool Enabled(const CWindow* window, const SScrollData& data) {
+  return CanScroll(data) && (window->style & WS_DISABLED) == 0 &&
+         data.disabledArrows != ESB_DISABLE_BOTH;
+}
+
+DWORD StyleBit(int bar) {
+  return bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL;
+}
 
 SBarGeometry Geometry(const CWindow* window, int bar) {
   SBarGeometry g;
@@ -81,15 +89,16 @@ SBarGeometry Geometry(const CWindow* window, int bar) {
   const int track = g.trackEnd - g.trackStart;
   const int smallest = std::max(across / 2, 4);
   const int range = data.maximum - data.minimum + 1;
-  int thumb = data.page > 0 ? static_cast<int>(static_cast<int64_t>(track) * data.page / range) : across;
+  int thumb =
+      data.page > 0 ? static_cast<int>(static_cast<int64_t>(track) * data.page / range) : across;
   thumb = std::max(thumb, smallest);
   if (thumb > track)
     return g;
   const int last = LastPosition(data);
   const int along = data.minimum == last
                         ? 0
-                        : static_cast<int>(static_cast<int64_t>(track - thumb) * (data.position - data.minimum) /
-                                           (last - data.minimum));
+                        : static_cast<int>(static_cast<int64_t>(track - thumb) *
+                                           (data.position - data.minimum) / (last - data.minimum));
   g.hasThumb = true;
   g.thumbStart = g.trackStart + along;
   g.thumbEnd = g.thumbStart + thumb;
@@ -113,16 +122,16 @@ EPart PartAt(const SBarGeometry& g, POINT point) {
 
 WORD CodeOf(EPart part) {
   switch (part) {
-  case EPart::LineUp:
-    return SB_LINEUP;
-  case EPart::PageUp:
-    return SB_PAGEUP;
-  case EPart::PageDown:
-    return SB_PAGEDOWN;
-  case EPart::LineDown:
-    return SB_LINEDOWN;
-  default:
-    return SB_ENDSCROLL;
+    case EPart::LineUp:
+      return SB_LINEUP;
+    case EPart::PageUp:
+      return SB_PAGEUP;
+    case EPart::PageDown:
+      return SB_PAGEDOWN;
+    case EPart::LineDown:
+      return SB_LINEDOWN;
+    default:
+      return SB_ENDSCROLL;
   }
 }
 
@@ -143,7 +152,8 @@ int PositionOfThumb(const CWindow* window, int bar, const SBarGeometry& g, int s
   if (free <= 0)
     return data.minimum;
   const int along = std::clamp(start - g.trackStart, 0, free);
-  return data.minimum + static_cast<int>((static_cast<int64_t>(along) * (last - data.minimum) + free / 2) / free);
+  return data.minimum +
+         static_cast<int>((static_cast<int64_t>(along) * (last - data.minimum) + free / 2) / free);
 }
 
 POINT ToWindow(const CWindow* window, LPARAM screenPoint) {
@@ -152,7 +162,9 @@ POINT ToWindow(const CWindow* window, LPARAM screenPoint) {
                static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(screenPoint))) - origin.y};
 }
 
-bool Contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+bool Contains(const RECT& r, POINT p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
 
 void SendScroll(HWND window, int bar, WORD code, int position) {
   SendMessageW(window, bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL,
@@ -207,7 +219,9 @@ void ApplyFrame(HWND window) {
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
-bool BarIndex(int bar) { return bar == SB_VERT || bar == SB_HORZ; }
+bool BarIndex(int bar) {
+  return bar == SB_VERT || bar == SB_HORZ;
+}
 
 void FillClipped(CSurface& surface, const RECT& rect, const CRegion& clip, COLORREF colour) {
   const uint32_t pixel = CSurface::FromColorRef(colour);
@@ -219,7 +233,8 @@ void FillClipped(CSurface& surface, const RECT& rect, const CRegion& clip, COLOR
 }
 
 // A filled triangle pointing along the axis (towards the start when `up`).
-void DrawArrowGlyph(CSurface& surface, const RECT& box, bool vertical, bool up, const CRegion& clip, COLORREF colour) {
+void DrawArrowGlyph(CSurface& surface, const RECT& box, bool vertical, bool up, const CRegion& clip,
+                    COLORREF colour) {
   const int width = box.right - box.left;
   const int height = box.bottom - box.top;
   const int size = std::max(2, std::min(width, height) / 4);
@@ -249,7 +264,8 @@ void DrawButton(CSurface& surface, const RECT& box, const CRegion& clip) {
 }
 
 RECT AlongRect(const SBarGeometry& g, int from, int to) {
-  return g.vertical ? RECT{g.rect.left, from, g.rect.right, to} : RECT{from, g.rect.top, to, g.rect.bottom};
+  return g.vertical ? RECT{g.rect.left, from, g.rect.right, to}
+                    : RECT{from, g.rect.top, to, g.rect.bottom};
 }
 
 RECT OnSurface(const RECT& r, POINT origin) {
@@ -263,8 +279,10 @@ RECT ScrollBarRect(const CWindow* window, int bar) {
     return RECT{0, 0, 0, 0};
   const RECT client = ClientArea(window);
   if (bar == SB_VERT)
-    return RECT{client.right, client.top, client.right + GetSystemMetrics(SM_CXVSCROLL), client.bottom};
-  return RECT{client.left, client.bottom, client.right, client.bottom + GetSystemMetrics(SM_CYHSCROLL)};
+    return RECT{client.right, client.top, client.right + GetSystemMetrics(SM_CXVSCROLL),
+                client.bottom};
+  return RECT{client.left, client.bottom, client.right,
+              client.bottom + GetSystemMetrics(SM_CYHSCROLL)};
 }
 
 void DrawScrollBars(CWindow* window, CSurface& surface, POINT origin, const CRegion& clip) {
@@ -287,7 +305,8 @@ void DrawScrollBars(CWindow* window, CSurface& surface, POINT origin, const CReg
   if ((window->scrollBars & (WS_VSCROLL | WS_HSCROLL)) == (WS_VSCROLL | WS_HSCROLL)) {
     const RECT v = ScrollBarRect(window, SB_VERT);
     const RECT h = ScrollBarRect(window, SB_HORZ);
-    FillClipped(surface, OnSurface(RECT{v.left, h.top, v.right, h.bottom}, origin), clip, GetSysColor(COLOR_BTNFACE));
+    FillClipped(surface, OnSurface(RECT{v.left, h.top, v.right, h.bottom}, origin), clip,
+                GetSysColor(COLOR_BTNFACE));
   }
 }
 

@@ -2,4 +2,6 @@
 #include "platform/user/WindowTypes.h"
 #include "tools/editdemo/EditDemo.h"
 
-int main() { return EditDemoMain(nullptr, u"", SW_SHOW); }
+int main() {
+  return EditDemoMain(nullptr, u"", SW_SHOW);
+}

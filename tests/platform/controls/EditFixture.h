@@ -27,8 +27,9 @@ protected:
   HWND MakeEdit(DWORD style, int width, int height, const char16_t* text = u"", int id = 7) {
     if (m_parent == nullptr)
       m_parent = Make(u"parent", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320);
-    HWND edit = CreateWindowExW(0, u"EDIT", text, WS_CHILD | WS_VISIBLE | style, 0, 0, width, height, m_parent,
-                                reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
+    HWND edit = CreateWindowExW(
+        0, u"EDIT", text, WS_CHILD | WS_VISIBLE | style, 0, 0, width, height, m_parent,
+        reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
     SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), TRUE);
     return edit;
   }
@@ -37,7 +38,8 @@ protected:
   }
   static std::u16string Text(HWND edit) {
     std::u16string text(static_cast<size_t>(Send(edit, WM_GETTEXTLENGTH)) + 1, u'\0');
-    const LRESULT count = Send(edit, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    const LRESULT count =
+        Send(edit, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<size_t>(count));
     return text;
   }
@@ -46,17 +48,21 @@ protected:
     Send(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     return {static_cast<int>(start), static_cast<int>(end)};
   }
-  static void SetText(HWND edit, const char16_t* text) { Send(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)); }
+  static void SetText(HWND edit, const char16_t* text) {
+    Send(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+  }
   // The notifications (high word of WM_COMMAND) the parent got from the edit.
   std::vector<WORD> Notifications(HWND edit) const {
     std::vector<WORD> out;
     for (const SLogged& entry : g_log.entries)
-      if (entry.window == m_parent && entry.message == WM_COMMAND && reinterpret_cast<HWND>(entry.lParam) == edit)
+      if (entry.window == m_parent && entry.message == WM_COMMAND &&
+          reinterpret_cast<HWND>(entry.lParam) == edit)
         out.push_back(HIWORD(entry.wParam));
     return out;
   }
   static POINT PosFromChar(HWND edit, int position) {
-    const auto answer = static_cast<DWORD>(Send(edit, EM_POSFROMCHAR, static_cast<WPARAM>(position)));
+    const auto answer =
+        static_cast<DWORD>(Send(edit, EM_POSFROMCHAR, static_cast<WPARAM>(position)));
     return POINT{static_cast<SHORT>(LOWORD(answer)), static_cast<SHORT>(HIWORD(answer))};
   }
 

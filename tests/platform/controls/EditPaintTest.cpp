@@ -41,16 +41,21 @@ LRESULT MarkingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
   HPEN pen = CreatePen(PS_SOLID, 1, RGB(0xE0, 0x20, 0x20));
   HGDIOBJ oldPen = SelectObject(dc, pen);
   auto point = [&](int position) {
-    const auto answer = static_cast<DWORD>(SendMessageW(window, EM_POSFROMCHAR, static_cast<WPARAM>(position), 0));
+    const auto answer =
+        static_cast<DWORD>(SendMessageW(window, EM_POSFROMCHAR, static_cast<WPARAM>(position), 0));
     return POINT{static_cast<SHORT>(LOWORD(answer)), static_cast<SHORT>(HIWORD(answer))};
   };
   const int firstVisible = static_cast<int>(SendMessageW(window, EM_GETFIRSTVISIBLELINE, 0, 0));
   for (const SMark& mark : g_marks) {
-    const int first = static_cast<int>(SendMessageW(window, EM_LINEFROMCHAR, static_cast<WPARAM>(mark.from), 0));
-    const int last = static_cast<int>(SendMessageW(window, EM_LINEFROMCHAR, static_cast<WPARAM>(mark.to - 1), 0));
+    const int first =
+        static_cast<int>(SendMessageW(window, EM_LINEFROMCHAR, static_cast<WPARAM>(mark.from), 0));
+    const int last = static_cast<int>(
+        SendMessageW(window, EM_LINEFROMCHAR, static_cast<WPARAM>(mark.to - 1), 0));
     for (int line = std::max(first, firstVisible); line <= last; ++line) {
-      const int index = static_cast<int>(SendMessageW(window, EM_LINEINDEX, static_cast<WPARAM>(line), 0));
-      const int length = static_cast<int>(SendMessageW(window, EM_LINELENGTH, static_cast<WPARAM>(index), 0));
+      const int index =
+          static_cast<int>(SendMessageW(window, EM_LINEINDEX, static_cast<WPARAM>(line), 0));
+      const int length =
+          static_cast<int>(SendMessageW(window, EM_LINELENGTH, static_cast<WPARAM>(index), 0));
       const int from = std::max(mark.from, index);
       const int to = std::min(mark.to, index + length);
       if (from >= to)
@@ -89,8 +94,8 @@ protected:
     RegisterClassW(&cls);
     m_scale = GetParam().cx >= 480 ? 2 : 1;
     m_font = CreateFontW(-14 * m_scale, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, u"DejaVu Sans");
-    m_parent = CreateWindowExW(0, u"EditPaintParent", u"", WS_POPUP | WS_VISIBLE, 0, 0, GetParam().cx,
-                               GetParam().cy, nullptr, nullptr, nullptr, nullptr);
+    m_parent = CreateWindowExW(0, u"EditPaintParent", u"", WS_POPUP | WS_VISIBLE, 0, 0,
+                               GetParam().cx, GetParam().cy, nullptr, nullptr, nullptr, nullptr);
   }
   ~EditPaintTest() override {
     DestroyWindow(m_parent);
@@ -103,8 +108,8 @@ protected:
   }
   HWND Edit(DWORD style, int x, int y, int width, int height, const char16_t* text) {
     const int s = m_scale;
-    HWND edit = CreateWindowExW(0, u"EDIT", text, WS_CHILD | WS_VISIBLE | style, x * s, y * s, width * s, height * s,
-                                m_parent, nullptr, nullptr, nullptr);
+    HWND edit = CreateWindowExW(0, u"EDIT", text, WS_CHILD | WS_VISIBLE | style, x * s, y * s,
+                                width * s, height * s, m_parent, nullptr, nullptr, nullptr);
     SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), TRUE);
     return edit;
   }
@@ -116,8 +121,8 @@ protected:
     }
   }
   std::string Golden(const char* name) const {
-    return std::string(KESTRELON_CONTROLS_GOLDEN_DIR) + "/" + name + "-" + std::to_string(GetParam().cx) + "x" +
-           std::to_string(GetParam().cy) + ".png";
+    return std::string(KESTRELON_CONTROLS_GOLDEN_DIR) + "/" + name + "-" +
+           std::to_string(GetParam().cx) + "x" + std::to_string(GetParam().cy) + ".png";
   }
 
   CHeadlessScreen m_screen;
@@ -152,9 +157,11 @@ TEST_P(EditPaintTest, SelectionAndAScrolledReadOnlyUpperCaseField) {
   if (GetParam().cx != 240)
     GTEST_SKIP() << "one screen is enough";
   HWND normal = Edit(ES_MULTILINE | WS_BORDER, 8, 8, 224, 90, kText);
-  HWND fixed = Edit(ES_MULTILINE | ES_READONLY | ES_UPPERCASE | ES_NOHIDESEL | WS_BORDER | WS_VSCROLL, 8, 110, 224, 60,
-                    kText);
-  HWND single = Edit(ES_AUTOHSCROLL | WS_BORDER, 8, 182, 120, 20, u"un campo de una sola l\u00EDnea largo");
+  HWND fixed =
+      Edit(ES_MULTILINE | ES_READONLY | ES_UPPERCASE | ES_NOHIDESEL | WS_BORDER | WS_VSCROLL, 8,
+           110, 224, 60, kText);
+  HWND single =
+      Edit(ES_AUTOHSCROLL | WS_BORDER, 8, 182, 120, 20, u"un campo de una sola l\u00EDnea largo");
   SendMessageW(fixed, WM_VSCROLL, SB_LINEDOWN, 0);
   SendMessageW(fixed, WM_VSCROLL, SB_LINEDOWN, 0);
   SendMessageW(fixed, EM_SETSEL, 60, 90);
@@ -170,7 +177,8 @@ TEST_P(EditPaintTest, SelectionAndAScrolledReadOnlyUpperCaseField) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, EditPaintTest, ::testing::Values(SIZE{240, 320}, SIZE{480, 640}),
                          [](const ::testing::TestParamInfo<SIZE>& info) {
-                           return std::to_string(info.param.cx) + "x" + std::to_string(info.param.cy);
+                           return std::to_string(info.param.cx) + "x" +
+                                  std::to_string(info.param.cy);
                          });
 
 }  // namespace

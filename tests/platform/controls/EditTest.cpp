@@ -11,7 +11,8 @@ namespace {
 // 130 units: a paragraph of 91, CR LF, a Spanish line of 35, CR LF and the
 // empty last line.
 const char16_t kParagraph[] =
-    u"The quick brown fox jumps over the lazy dog while the translator keeps every word in place.\r\n"
+    u"The quick brown fox jumps over the lazy dog while the translator keeps every word in "
+    u"place.\r\n"
     u"Segunda l\u00EDnea: \u00BFd\u00F3nde est\u00E1 el ni\u00F1o?\r\n";
 
 class EditKeysTest : public EditTest {
@@ -71,18 +72,52 @@ TEST_F(EditTest, MeasuringAnswersAtThreeWrapWidths) {
     std::vector<SChar> chars;                // EM_LINEFROMCHAR, EM_POSFROMCHAR
   } const cases[] = {
       {100,
-       {{0, 10}, {10, 10}, {20, 11}, {31, 13}, {44, 10}, {54, 11}, {65, 12}, {77, 14}, {93, 8}, {101, 14},
-        {115, 13}, {130, 0}},
-       {{0, 0, 0, 0}, {10, 1, 0, 16}, {44, 4, 0, 64}, {60, 5, 40, 80}, {93, 8, 0, 128}, {94, 8, 9, 128},
-        {100, 8, 63, 128}, {125, 10, 64, 160}, {126, 10, 73, 160}, {130, 11, 0, 176}}},
+       {{0, 10},
+        {10, 10},
+        {20, 11},
+        {31, 13},
+        {44, 10},
+        {54, 11},
+        {65, 12},
+        {77, 14},
+        {93, 8},
+        {101, 14},
+        {115, 13},
+        {130, 0}},
+       {{0, 0, 0, 0},
+        {10, 1, 0, 16},
+        {44, 4, 0, 64},
+        {60, 5, 40, 80},
+        {93, 8, 0, 128},
+        {94, 8, 9, 128},
+        {100, 8, 63, 128},
+        {125, 10, 64, 160},
+        {126, 10, 73, 160},
+        {130, 11, 0, 176}}},
       {150,
        {{0, 20}, {20, 20}, {40, 14}, {54, 17}, {71, 20}, {93, 15}, {108, 20}, {130, 0}},
-       {{0, 0, 0, 0}, {10, 0, 73, 0}, {44, 2, 31, 32}, {60, 3, 40, 48}, {93, 5, 0, 80}, {94, 5, 9, 80},
-        {100, 5, 63, 80}, {125, 6, 120, 96}, {126, 6, 129, 96}, {130, 7, 0, 112}}},
+       {{0, 0, 0, 0},
+        {10, 0, 73, 0},
+        {44, 2, 31, 32},
+        {60, 3, 40, 48},
+        {93, 5, 0, 80},
+        {94, 5, 9, 80},
+        {100, 5, 63, 80},
+        {125, 6, 120, 96},
+        {126, 6, 129, 96},
+        {130, 7, 0, 112}}},
       {226,
        {{0, 31}, {31, 23}, {54, 31}, {85, 6}, {93, 30}, {123, 5}, {130, 0}},
-       {{0, 0, 0, 0}, {10, 0, 73, 0}, {44, 1, 90, 16}, {60, 2, 40, 32}, {93, 4, 0, 64}, {94, 4, 9, 64},
-        {100, 4, 63, 64}, {125, 5, 13, 80}, {126, 5, 22, 80}, {130, 6, 0, 96}}},
+       {{0, 0, 0, 0},
+        {10, 0, 73, 0},
+        {44, 1, 90, 16},
+        {60, 2, 40, 32},
+        {93, 4, 0, 64},
+        {94, 4, 9, 64},
+        {100, 4, 63, 64},
+        {125, 5, 13, 80},
+        {126, 5, 22, 80},
+        {130, 6, 0, 96}}},
   };
   HDC dc = CreateCompatibleDC(nullptr);
   SelectObject(dc, m_font);
@@ -92,7 +127,8 @@ TEST_F(EditTest, MeasuringAnswersAtThreeWrapWidths) {
     ASSERT_EQ(Send(edit, EM_GETLINECOUNT), static_cast<LRESULT>(c.lines.size()));
     for (size_t i = 0; i < c.lines.size(); ++i) {
       EXPECT_EQ(Send(edit, EM_LINEINDEX, i), c.lines[i].first) << "line " << i;
-      EXPECT_EQ(Send(edit, EM_LINELENGTH, static_cast<WPARAM>(c.lines[i].first)), c.lines[i].second) << "line " << i;
+      EXPECT_EQ(Send(edit, EM_LINELENGTH, static_cast<WPARAM>(c.lines[i].first)), c.lines[i].second)
+          << "line " << i;
       // Each soft line fits without its blanks, and its next word would not.
       const int start = c.lines[i].first;
       const int length = c.lines[i].second;
@@ -112,7 +148,8 @@ TEST_F(EditTest, MeasuringAnswersAtThreeWrapWidths) {
       EXPECT_GT(size.cx, c.width) << "line " << i;
     }
     for (const SChar& ch : c.chars) {
-      EXPECT_EQ(Send(edit, EM_LINEFROMCHAR, static_cast<WPARAM>(ch.position)), ch.line) << "char " << ch.position;
+      EXPECT_EQ(Send(edit, EM_LINEFROMCHAR, static_cast<WPARAM>(ch.position)), ch.line)
+          << "char " << ch.position;
       const POINT at = PosFromChar(edit, ch.position);
       EXPECT_EQ(at.x, ch.x) << "char " << ch.position;
       EXPECT_EQ(at.y, ch.y) << "char " << ch.position;
@@ -270,6 +307,12 @@ TEST_F(EditKeysTest, ClipboardCutCopyPasteAndTheLimit) {
   Type(u"z");
   EXPECT_EQ(Text(edit), u"01betaalpha ");
   EXPECT_EQ(Send(edit, EM_GETLIMITTEXT), 12);
+
+  // A single line takes the first line of what is pasted.
+  HWND single = Focused(0, u"");
+  PutOnClipboard(u"first\r\nsecond");
+  Send(single, WM_PASTE);
+  EXPECT_EQ(Text(single), u"first");
 }
 
 TEST_F(EditKeysTest, ReadOnlyRefusesEveryChangeButCopies) {
@@ -332,8 +375,8 @@ TEST_F(EditKeysTest, ScrollingAgreesWithTheScrollBar) {
   std::u16string text;
   for (int i = 0; i < 40; ++i)
     text += u"line " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) + u"\r\n";
-  HWND edit = MakeEdit(ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, 150 + GetSystemMetrics(SM_CXVSCROLL), 160,
-                       text.c_str());
+  HWND edit = MakeEdit(ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL,
+                       150 + GetSystemMetrics(SM_CXVSCROLL), 160, text.c_str());
   ASSERT_EQ(Send(edit, EM_GETLINECOUNT), 41);
   auto agree = [&](int first) {
     const LRESULT lines = Send(edit, EM_GETLINECOUNT);

@@ -37,11 +37,11 @@ TEST_F(ScrollBarTest, InfoRoundTripsWithThePositionClampedToTheLastPage) {
     int wantPos;
   } const cases[] = {
       {SIF_ALL, 0, 99, 10, 50, 0, 99, 10, 50},
-      {SIF_ALL, 0, 99, 10, 95, 0, 99, 10, 90},     // max - page + 1
-      {SIF_ALL, 0, 99, 0, 99, 0, 99, 0, 99},       // no page: up to the maximum
-      {SIF_ALL, 5, 20, 4, -3, 5, 20, 4, 5},        // below the minimum
-      {SIF_ALL, 0, 9, 50, 3, 0, 9, 10, 0},         // the page cut to the range
-      {SIF_ALL, 10, 2, 0, 7, 10, 10, 0, 10},       // a minimum above the maximum
+      {SIF_ALL, 0, 99, 10, 95, 0, 99, 10, 90},  // max - page + 1
+      {SIF_ALL, 0, 99, 0, 99, 0, 99, 0, 99},    // no page: up to the maximum
+      {SIF_ALL, 5, 20, 4, -3, 5, 20, 4, 5},     // below the minimum
+      {SIF_ALL, 0, 9, 50, 3, 0, 9, 10, 0},      // the page cut to the range
+      {SIF_ALL, 10, 2, 0, 7, 10, 10, 0, 10},    // a minimum above the maximum
       {SIF_ALL | SIF_DISABLENOSCROLL, 0, 0, 1, 4, 0, 0, 1, 0},
   };
   HWND window = Make(u"w", WS_POPUP | WS_VISIBLE | WS_VSCROLL, 0, 0, 100, 100);
@@ -80,7 +80,8 @@ TEST_F(ScrollBarTest, AStyleChangeReservesTheBarOnlyWhenTheFrameChanges) {
   GetClientRect(window, &client);
   EXPECT_EQ(client.right, 98);
   g_log.Clear();
-  SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  SetWindowPos(window, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
   GetClientRect(window, &client);
   EXPECT_EQ(client.right, 98 - bar);
   EXPECT_EQ(client.bottom, 78);
@@ -93,7 +94,8 @@ TEST_F(ScrollBarTest, AStyleChangeReservesTheBarOnlyWhenTheFrameChanges) {
   EXPECT_EQ(SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(98 - bar + 3, 40)), HTVSCROLL);
 
   SetWindowLongW(window, GWL_STYLE, GetWindowLongW(window, GWL_STYLE) & ~WS_VSCROLL);
-  SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  SetWindowPos(window, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
   GetClientRect(window, &client);
   EXPECT_EQ(client.right, 98);
 
