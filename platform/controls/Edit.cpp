@@ -613,13 +613,15 @@ HBRUSH CEditControl::ControlColours(HDC dc) {
 }
 
 // Draws the units [from, to) of the line that fall between the clip's
-// left and right (client x), from the line's start so tabs land right.
+// left and right (client x), walking from the line's start (or a mark) so
+// tabs land right.
 void CEditControl::DrawSpan(HDC dc, int line, int from, int to, int clipLeft, int clipRight) {
-  const SEditLine& l = m_text.Line(line);
   const std::u16string& text = m_text.Text();
   const int left = LineLeft(line);
   const int top = LineTop(line);
-  int x = 0;
+  // A long line is walked from a mark before what shows.
+  const CEditText::SPlace place = m_text.PlaceBefore(line, clipLeft - left - 1, from);
+  int x = place.x;
   int run = -1;
   int runX = 0;
   auto flush = [&](int end) {
@@ -627,7 +629,7 @@ void CEditControl::DrawSpan(HDC dc, int line, int from, int to, int clipLeft, in
       TextOutW(dc, left + runX, top, text.data() + run, end - run);
     run = -1;
   };
-  for (int i = l.start; i < to; ++i) {
+  for (int i = place.position; i < to; ++i) {
     const char16_t unit = text[static_cast<size_t>(i)];
     const int advance = m_text.Advance(unit, x);
     const bool shown =

@@ -1,6 +1,7 @@
 #include "platform/controls/EditText.h"
 
 #include <algorithm>
+#include <climits>
 
 CEditText::CEditText(CEditMeasure& measure) : m_measure(measure) {
   LayoutAll();
@@ -15,6 +16,7 @@ void CEditText::SetWrapWidth(int width) {
 }
 
 void CEditText::Remeasure() {
+  std::fill(m_quick.begin(), m_quick.end(), static_cast<int16_t>(-1));
   LayoutAll();
 }
 
@@ -23,7 +25,7 @@ void CEditText::SetText(std::u16string_view text) {
   LayoutAll();
 }
 
-int CEditText::Advance(char16_t unit, int x) const {
+int CEditText::OtherAdvance(char16_t unit, int x) const {
   if (unit == u'\t') {
     const int tab = std::max(m_measure.TabWidth(), 1);
     return tab - x % tab;
@@ -58,6 +60,8 @@ SEditLine CEditText::NextLine(int start) const {
 }
 
 void CEditText::LayoutAll() {
+  m_markedLine = -1;
+  m_marks.clear();
   m_lines.clear();
   int position = 0;
   for (;;) {
@@ -77,6 +81,7 @@ CEditText::SChange CEditText::Replace(int from, int to, std::u16string_view with
   // The line before may take the start of an edited word back.
   const int first = std::max(LineOf(from) - 1, 0);
   const int delta = static_cast<int>(with.size()) - (to - from);
+  ForgetMarksAfter(from);
   m_text.replace(static_cast<size_t>(from), static_cast<size_t>(to - from), with.data(),
                  with.size());
   const int editEnd = from + static_cast<int>(with.size());
@@ -124,11 +129,49 @@ int CEditText::LineOf(int position) const {
   return std::max(static_cast<int>(at - m_lines.begin()) - 1, 0);
 }
 
+void CEditText::ForgetMarksAfter(int position) const {
+  if (m_markedLine < 0)
+    return;
+  const size_t keep =
+      position <= m_markedLine ? 0 : static_cast<size_t>((position - m_markedLine) / kMarkStep);
+  if (keep < m_marks.size())
+    m_marks.resize(keep);
+}
+
+CEditText::SPlace CEditText::PlaceBefore(int line, int x, int position) const {
+  const SEditLine& l = Line(line);
+  if (l.length < 2 * kMarkStep)
+    return SPlace{l.start, 0};
+  if (m_markedLine != l.start) {
+    m_markedLine = l.start;
+    m_marks.clear();
+  }
+  const int end = std::min(position, l.start + l.length);
+  // Lay marks up to the position (each walked once).
+  int at = l.start + static_cast<int>(m_marks.size()) * kMarkStep;
+  int atX = m_marks.empty() ? 0 : m_marks.back();
+  while (at + kMarkStep <= end) {
+    for (int i = at; i < at + kMarkStep; ++i)
+      atX += Advance(m_text[static_cast<size_t>(i)], atX);
+    at += kMarkStep;
+    m_marks.push_back(atX);
+  }
+  // The last mark at or before both the position and x.
+  size_t count = std::min(m_marks.size(), static_cast<size_t>((end - l.start) / kMarkStep));
+  count = static_cast<size_t>(
+      std::upper_bound(m_marks.begin(), m_marks.begin() + static_cast<long>(count), x) -
+      m_marks.begin());
+  if (count == 0)
+    return SPlace{l.start, 0};
+  return SPlace{l.start + static_cast<int>(count) * kMarkStep, m_marks[count - 1]};
+}
+
 int CEditText::XInLine(int line, int position) const {
   const SEditLine& l = Line(line);
   const int end = std::clamp(position, l.start, l.start + l.length);
-  int x = 0;
-  for (int i = l.start; i < end; ++i)
+  const SPlace place = PlaceBefore(line, INT_MAX, end);
+  int x = place.x;
+  for (int i = place.position; i < end; ++i)
     x += Advance(m_text[static_cast<size_t>(i)], x);
   return x;
 }
@@ -139,8 +182,9 @@ int CEditText::PositionAtX(int line, int x) const {
   // At a soft break the end is the next line's start: stay before it.
   if (l.breakLength == 0 && line + 1 < LineCount() && l.length > 0)
     --end;
-  int at = 0;
-  for (int i = l.start; i < end; ++i) {
+  const SPlace place = PlaceBefore(line, x, end);
+  int at = place.x;
+  for (int i = place.position; i < end; ++i) {
     const int advance = Advance(m_text[static_cast<size_t>(i)], at);
     if (x < at + (advance + 1) / 2)
       return i;

@@ -7,6 +7,7 @@
 // `tabWidth` pixels from the line's start.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,15 +62,43 @@ public:
   int PositionAtX(int line, int x) const;
   // The widest line.
   int WidestLine() const;
+  // A place in the line to start walking from towards x pixels (or the
+  // position): a position at or before it and its x; the line's start
+  // unless a long line was walked before.
+  struct SPlace {
+    int position = 0;
+    int x = 0;
+  };
+  SPlace PlaceBefore(int line, int x, int position) const;
   // The advance of a unit at x pixels from the line's start (tabs depend on it).
-  int Advance(char16_t unit, int x) const;
+  int Advance(char16_t unit, int x) const {
+    if (unit < kQuickUnits && unit != u'\t') {
+      int16_t& known = m_quick[unit];
+      if (known < 0)
+        known = static_cast<int16_t>(m_measure.Advance(unit));
+      return known;
+    }
+    return OtherAdvance(unit, x);
+  }
 
 private:
   // The line that starts at `start`.
   SEditLine NextLine(int start) const;
   void LayoutAll();
 
+  // The units below kQuickUnits keep their advance here, the rest ask.
+  static constexpr char16_t kQuickUnits = 0x3000;
+  int OtherAdvance(char16_t unit, int x) const;
+
+  // Marks every kMarkStep units along the last long line walked (x from
+  // its start), so walks in a long line start near where they go.
+  static constexpr int kMarkStep = 2048;
+  void ForgetMarksAfter(int position) const;
+
   CEditMeasure& m_measure;
+  mutable int m_markedLine = -1;     // its start; -1: none
+  mutable std::vector<int> m_marks;  // x at start + (i + 1) * kMarkStep
+  mutable std::vector<int16_t> m_quick = std::vector<int16_t>(kQuickUnits, -1);
   std::u16string m_text;
   std::vector<SEditLine> m_lines;
   int m_wrapWidth = 0;

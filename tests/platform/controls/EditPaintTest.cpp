@@ -153,9 +153,10 @@ TEST_P(EditPaintTest, ASubclassUnderlinesRangesFromTheMeasuringAnswers) {
   EXPECT_TRUE(MatchesGolden(m_screen.Backend().Composite(), Golden("edit-underlines")));
 }
 
-TEST_P(EditPaintTest, SelectionAndAScrolledReadOnlyUpperCaseField) {
-  if (GetParam().cx != 240)
-    GTEST_SKIP() << "one screen is enough";
+// One screen is enough for the fields.
+class EditFieldsPaintTest : public EditPaintTest {};
+
+TEST_P(EditFieldsPaintTest, SelectionAndAScrolledReadOnlyUpperCaseField) {
   HWND normal = Edit(ES_MULTILINE | WS_BORDER, 8, 8, 224, 90, kText);
   HWND fixed =
       Edit(ES_MULTILINE | ES_READONLY | ES_UPPERCASE | ES_NOHIDESEL | WS_BORDER | WS_VSCROLL, 8,
@@ -176,6 +177,12 @@ TEST_P(EditPaintTest, SelectionAndAScrolledReadOnlyUpperCaseField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, EditPaintTest, ::testing::Values(SIZE{240, 320}, SIZE{480, 640}),
+                         [](const ::testing::TestParamInfo<SIZE>& info) {
+                           return std::to_string(info.param.cx) + "x" +
+                                  std::to_string(info.param.cy);
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Screens, EditFieldsPaintTest, ::testing::Values(SIZE{240, 320}),
                          [](const ::testing::TestParamInfo<SIZE>& info) {
                            return std::to_string(info.param.cx) + "x" +
                                   std::to_string(info.param.cy);
