@@ -619,8 +619,9 @@ void CEditControl::DrawSpan(HDC dc, int line, int from, int to, int clipLeft, in
   const std::u16string& text = m_text.Text();
   const int left = LineLeft(line);
   const int top = LineTop(line);
-  // A long line is walked from a mark before what shows.
-  const CEditText::SPlace place = m_text.PlaceBefore(line, clipLeft - left - 1, from);
+  // A long line is walked from a mark before what shows (units before
+  // `from` are passed over).
+  const CEditText::SPlace place = m_text.PlaceBefore(line, clipLeft - left - 1, to);
   int x = place.x;
   int run = -1;
   int runX = 0;
