@@ -450,6 +450,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     window->procedure = cls->procedure;
     window->style = style & ~WS_VISIBLE;
     window->exStyle = exStyle;
+    window->scrollBars = style & (WS_VSCROLL | WS_HSCROLL);
     window->title = windowName != nullptr ? windowName : u"";
     window->rect = RECT{x, y, x + width, y + height};
     window->instance = instance;

@@ -1,6 +1,7 @@
 #include "tools/uiscenario/Programs.h"
 
 #include "tools/card/CardProgram.h"
+#include "tools/editdemo/EditDemo.h"
 #include "tools/menusample/MenuSample.h"
 #include "tools/sample/Sample.h"
 
@@ -14,6 +15,7 @@ constexpr SProgram kPrograms[] = {
     {"sample", SampleMain},
     {"card", CardMain},
     {"menus", MenuSampleMain},
+    {"editdemo", EditDemoMain},
 };
 
 }  // namespace
