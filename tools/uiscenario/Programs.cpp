@@ -1,6 +1,7 @@
 #include "tools/uiscenario/Programs.h"
 
 #include "tools/card/CardProgram.h"
+#include "tools/dialogdemo/DialogDemo.h"
 #include "tools/sample/Sample.h"
 
 namespace {
@@ -12,6 +13,7 @@ struct SProgram {
 constexpr SProgram kPrograms[] = {
     {"sample", SampleMain},
     {"card", CardMain},
+    {"dialogdemo", DialogDemoMain},
 };
 
 }  // namespace

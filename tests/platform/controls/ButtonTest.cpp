@@ -100,6 +100,16 @@ TEST_F(ButtonTest, SpaceClicksTheFocusedButtonOnItsRelease) {
   EXPECT_EQ(SendMessageW(Item(571), BM_GETSTATE, 0, 0), static_cast<LRESULT>(BST_CHECKED | BST_FOCUS));
 }
 
+TEST_F(ButtonTest, KeysTypedTogetherGoWhereTheFocusIsWhenTheyAreRead) {
+  SetFocus(Item(570));
+  Press(VK_TAB);
+  Press(VK_SPACE);
+  PumpDialog(m_page);
+  EXPECT_EQ(GetFocus(), Item(571));
+  EXPECT_EQ(Checked(571), BST_CHECKED);
+  EXPECT_EQ(Checked(570), BST_UNCHECKED);
+}
+
 TEST_F(ButtonTest, AThreeStateBoxCyclesAndATwoStateOneTakesNoMiddle) {
   HWND three = CreateWindowExW(0, u"BUTTON", u"Three", WS_CHILD | WS_VISIBLE | BS_AUTO3STATE, 4, 100, 100, 16, m_page,
                                reinterpret_cast<HMENU>(static_cast<uintptr_t>(600)), nullptr, nullptr);
