@@ -125,6 +125,25 @@ TEST_F(ButtonTest, AThreeStateBoxCyclesAndATwoStateOneTakesNoMiddle) {
   EXPECT_EQ(SendMessageW(Item(553), WM_GETDLGCODE, 0, 0), DLGC_STATIC);
 }
 
+TEST_F(ButtonTest, LeftTextPutsTheBoxOnTheRight) {
+  HWND plain = CreateWindowExW(0, u"BUTTON", u"A", WS_CHILD | WS_VISIBLE | BS_CHECKBOX, 4, 100, 80, 16, m_page,
+                               reinterpret_cast<HMENU>(static_cast<uintptr_t>(601)), nullptr, nullptr);
+  HWND left = CreateWindowExW(0, u"BUTTON", u"A", WS_CHILD | WS_VISIBLE | BS_CHECKBOX | BS_LEFTTEXT, 4, 120, 80, 16,
+                              m_page, reinterpret_cast<HMENU>(static_cast<uintptr_t>(602)), nullptr, nullptr);
+  UpdateWindow(plain);
+  UpdateWindow(left);
+  // The box's frame, a column of the window text colour, at the middle.
+  auto frameAt = [&](HWND button, int x) {
+    POINT at{x, 8};
+    ClientToScreen(button, &at);
+    return Screen().ScreenPixel(at.x, at.y) == GetSysColor(COLOR_WINDOWTEXT);
+  };
+  EXPECT_TRUE(frameAt(plain, 0));
+  EXPECT_FALSE(frameAt(plain, 79));
+  EXPECT_FALSE(frameAt(left, 0));
+  EXPECT_TRUE(frameAt(left, 79));
+}
+
 struct SDrawn {
   UINT type;
   UINT action;

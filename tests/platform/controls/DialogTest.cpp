@@ -270,6 +270,24 @@ TEST_F(DialogTest, F1AsksForHelpAboutTheFocusedItem) {
   DestroyWindow(dialog);
 }
 
+TEST_F(DialogTest, TheDialogProcedureChoosesTheBackground) {
+  HBRUSH brush = CreateSolidBrush(RGB(0x10, 0x60, 0x90));
+  g_dialogLog.handle = [&](HWND, UINT message, WPARAM, LPARAM, INT_PTR& answer) {
+    if (message != WM_CTLCOLORDLG)
+      return false;
+    answer = reinterpret_cast<INT_PTR>(brush);
+    return true;
+  };
+  HWND dialog = Dialog(669, m_owner);
+  ShowWindow(dialog, SW_SHOW);
+  UpdateWindow(dialog);
+  POINT corner{1, 1};
+  ClientToScreen(dialog, &corner);
+  EXPECT_EQ(Screen().ScreenPixel(corner.x, corner.y), RGB(0x10, 0x60, 0x90));
+  DestroyWindow(dialog);
+  DeleteObject(brush);
+}
+
 TEST_F(DialogTest, EndDialogOnAWindowThatIsNoDialogIsRefused) {
   SetLastError(0);
   EXPECT_FALSE(EndDialog(m_owner, 1));

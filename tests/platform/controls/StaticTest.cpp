@@ -113,6 +113,22 @@ TEST_F(StaticTest, ABitmapStaticShowsThePictureItIsGivenAndTakesItsSize) {
   DeleteObject(red);
 }
 
+TEST_F(StaticTest, ABitmapStaticOfATemplateLoadsTheBitmapItsTextNumbers) {
+  HWND dialog = CreateDialogParamW(nullptr, MAKEINTRESOURCEW(704), m_parent, nullptr, 0);
+  ASSERT_NE(dialog, nullptr);
+  HWND picture = GetDlgItem(dialog, 30);
+  const auto image = reinterpret_cast<HGDIOBJ>(SendMessageW(picture, STM_GETIMAGE, IMAGE_BITMAP, 0));
+  ASSERT_NE(image, nullptr);
+  BITMAP info{};
+  ASSERT_NE(GetObjectW(image, sizeof info, &info), 0);
+  RECT client{};
+  GetClientRect(picture, &client);
+  EXPECT_EQ(client.right, info.bmWidth);
+  EXPECT_EQ(client.bottom, info.bmHeight);
+  EXPECT_EQ(GetWindowTextLengthW(picture), 0);
+  DestroyWindow(dialog);
+}
+
 TEST_F(StaticTest, OnlyANotifyingStaticTellsItsParentOfATap) {
   HWND quiet = MakeStatic(u"Quiet", SS_LEFT, 10, 10, 60, 16, 21);
   HWND loud = MakeStatic(u"Loud", SS_LEFT | SS_NOTIFY, 10, 40, 60, 16, 22);
