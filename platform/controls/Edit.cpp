@@ -1,5 +1,7 @@
 #include "platform/controls/Edit.h"
 
+#include "platform/controls/ControlClasses.h"
+
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -1071,6 +1073,8 @@ CEditControl* ControlOf(HWND window) {
   return reinterpret_cast<CEditControl*>(GetWindowLongW(window, 0));
 }
 
+}  // namespace
+
 LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   CEditControl* edit = ControlOf(window);
   if (message == WM_NCCREATE && edit == nullptr) {
@@ -1088,19 +1092,8 @@ LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return edit->Handle(message, wParam, lParam);
 }
 
-}  // namespace
-
-BOOL RegisterEditClass(HINSTANCE instance) {
-  WNDCLASSW known{};
-  if (GetClassInfoW(instance, kClassName, &known))
-    return TRUE;
-  WNDCLASSW cls{};
-  cls.style = CS_DBLCLKS | CS_GLOBALCLASS;
-  cls.lpfnWndProc = EditProcedure;
-  cls.cbWndExtra = sizeof(LONG_PTR);
-  cls.hInstance = instance;
-  cls.lpszClassName = kClassName;
-  return RegisterClassW(&cls) != 0 ? TRUE : FALSE;
+BOOL RegisterEditClass(HINSTANCE) {
+  return RegisterControlClasses();
 }
 
 void UnregisterEditClass(HINSTANCE instance) {

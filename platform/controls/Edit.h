@@ -62,7 +62,10 @@ inline constexpr WORD EN_MAXTEXT = 0x0501;
 // The limit a new control has.
 inline constexpr int kEditDefaultLimit = 1000000;
 
-// Registers the class "EDIT" for the process (again: TRUE, nothing new).
+// The class "EDIT" (registered with the other controls' classes,
+// ControlClasses.h); RegisterEditClass registers them all.
+inline constexpr int kEditExtraBytes = sizeof(LONG_PTR);
+LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL RegisterEditClass(HINSTANCE instance);
 // Takes the class away again (for tests that leave the process as found).
 void UnregisterEditClass(HINSTANCE instance);

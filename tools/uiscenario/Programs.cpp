@@ -1,6 +1,7 @@
 #include "tools/uiscenario/Programs.h"
 
 #include "tools/card/CardProgram.h"
+#include "tools/dialogdemo/DialogDemo.h"
 #include "tools/editdemo/EditDemo.h"
 #include "tools/menusample/MenuSample.h"
 #include "tools/sample/Sample.h"
@@ -16,6 +17,7 @@ constexpr SProgram kPrograms[] = {
     {"card", CardMain},
     {"menus", MenuSampleMain},
     {"editdemo", EditDemoMain},
+    {"dialogdemo", DialogDemoMain},
 };
 
 }  // namespace
