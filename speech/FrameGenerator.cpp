@@ -230,7 +230,9 @@ bool TakeSpec() {
   return true;
 }
 
-void CarryOutCommand(const PhraseSegment& seg) {
+}  // namespace
+
+void CarryOutCommandSegment(const PhraseSegment& seg) {
   int letter = seg.code & 0xFF;
   int v = seg.frameSum;
   int w = seg.voiced;
@@ -282,6 +284,8 @@ void CarryOutCommand(const PhraseSegment& seg) {
     }
   }
 }
+
+namespace {
 
 void MoveCoefficients(int e, int m) {
   int* c = g_gen.coefficients;
@@ -557,7 +561,7 @@ void GenerateFrames() {
       ++g_gen.segmentPos;
       if (g_gen.expandPos < g_gen.segmentPos)
         g_gen.expandPos = g_gen.segmentPos;
-      CarryOutCommand(seg);
+      CarryOutCommandSegment(seg);
       continue;
     }
     while (seg.frameSum < 0) {

@@ -3,6 +3,8 @@
 // speech, 104 samples in unvoiced speech, silent frames in pauses.
 #pragma once
 
+#include "speech/Prosody.h"
+
 #include <cstdint>
 
 namespace speech {
@@ -62,6 +64,9 @@ void GenerateFrames();
 int BuildNextFrame();
 void EmitFrame();
 void CorrectFrameGain(uint8_t* frame);
+// A command segment of the phrase (letters v, r, e, g, u; others become
+// control frames).
+void CarryOutCommandSegment(const PhraseSegment& segment);
 // Emits a frame of the given bytes through EmitFrame (the frame under
 // construction is kept).
 void EmitControlFrame(const uint8_t* bytes);

@@ -15,6 +15,7 @@ namespace {
 
 SynthesisRunState g_run;
 void (*g_traceHook)() = nullptr;
+void (*g_frameObserver)(const uint8_t*) = nullptr;
 
 bool IsLetterByte(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80; }
 
@@ -86,6 +87,7 @@ void EndPhrase() {
 SynthesisRunState& SynthesisRun() { return g_run; }
 
 void SetPhraseTraceHook(void (*hook)()) { g_traceHook = hook; }
+void SetFrameObserver(void (*observer)(const uint8_t*)) { g_frameObserver = observer; }
 
 int FlushSampleBuffer(SampleOutput* output, uint32_t) {
   output->count = 0;
@@ -147,6 +149,8 @@ void QueueFrame(const uint8_t* frame) {
     if (out.callback == nullptr || out.callback(&out, out.count) != 0 || out.capacity < out.count + 1024)
       return;
   }
+  if (g_frameObserver != nullptr)
+    g_frameObserver(frame);
   SynthesizeFrame(frame);
   if (frame[0] == 255 && frame[1] == kFrameEndMark) {
     g_run.keepThreshold = 0;

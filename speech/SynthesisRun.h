@@ -69,6 +69,9 @@ int ReadNextUnit();
 // afresh (a trace of the phrase; null: none).
 void SetPhraseTraceHook(void (*hook)());
 
+// Sees every frame that QueueFrame takes (tests; null: none).
+void SetFrameObserver(void (*observer)(const uint8_t* frame));
+
 void AppendSample(int sample);
 void ResetWorkingSampleCount();
 void QueueFrame(const uint8_t* frame);
