@@ -204,8 +204,12 @@ int SaySpeech(char* text) {
 }
 
 int PlaySamples(int16_t* samples, uint32_t count) {
-  for (uint32_t i = 0; i < count; ++i)
-    samples[i] = static_cast<int16_t>(static_cast<uint16_t>(samples[i]) * 4u);
+  // Amplified four times, held at the ends of the 16-bit range (a wrapped
+  // sample would flip its sign and click).
+  for (uint32_t i = 0; i < count; ++i) {
+    int v = samples[i] * 4;
+    samples[i] = static_cast<int16_t>(v > 32767 ? 32767 : v < -32768 ? -32768 : v);
+  }
   WAVEFORMATEX format{};
   format.wFormatTag = WAVE_FORMAT_PCM;
   format.nChannels = 1;

@@ -2,8 +2,14 @@
 
 #include "tests/speech/BackEndFixture.h"
 
+#include "speech/VoiceData.h"
+#include "tests/speech/SpeechTestText.h"
+
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace speech {
@@ -126,6 +132,42 @@ TEST_F(FrameGeneratorTest, PhraseBecomesFramesWithinTheBuffer) {
   }
   EXPECT_GT(voiced, 10);
   EXPECT_LE(SynthesisRun().output.count, SynthesisRun().output.capacity);
+}
+
+TEST_F(FrameGeneratorTest, EveryCoreHeadwordExpandsWhole) {
+  // Each Spanish headword of the core data, spoken alone: every diphone it
+  // gives has frame specifications for all its items, so every segment is
+  // expanded and every frame specification is used up.
+  std::ifstream core(KESTRELON_CORE_DATA_DIR "/SEGEN.tsv");
+  ASSERT_TRUE(core);
+  std::string line;
+  std::set<std::string> seen;
+  std::set<int> codes;
+  int words = 0;
+  while (std::getline(core, line)) {
+    if (line.empty() || line[0] == '#' || line[0] == '%')
+      continue;
+    std::string word = line.substr(0, line.find('\t'));
+    if (!seen.insert(word).second)
+      continue;
+    std::vector<uint8_t> text = speech_test::ToOem850(word + ".");
+    text.push_back(0);
+    testing::BuildFirstPhrase(reinterpret_cast<const char*>(text.data()));
+    PrepareProsody();
+    GenerateFrames();
+    const ProsodyState& ps = Prosody();
+    for (int i = 0; i < ps.segmentCount; ++i) {
+      if ((ps.segments[i].code & 0xF000) == 0xF000)
+        continue;
+      codes.insert(ps.segments[i].code);
+      ASSERT_LT(ps.segments[i].code, kDiphoneCodes) << word;
+      EXPECT_GE(ps.segments[i].frameSum, 0) << word << " segment " << i;
+    }
+    EXPECT_EQ(FrameGenerator().ringCount, 0) << word;
+    ++words;
+  }
+  EXPECT_GT(words, 500);
+  EXPECT_GT(codes.size(), 200u);
 }
 
 }  // namespace

@@ -117,11 +117,15 @@ TEST_F(SpeechLibraryTest, PlayingTakesTheSoundsLength) {
   static int16_t samples[10000];
   for (int i = 0; i < 10000; ++i)
     samples[i] = static_cast<int16_t>(i % 100);
+  samples[1] = 9000;
+  samples[2] = -9000;
   uint64_t start = ClockNow();
   EXPECT_EQ(PlaySamples(samples, 10000), 0);
   EXPECT_GE(ClockNow() - start, 10000u * 2 / 20);
   RemoveVirtualClock();
   EXPECT_EQ(samples[99], 99 * 4);  // amplified in place
+  EXPECT_EQ(samples[1], 32767);    // held at the ends of the range
+  EXPECT_EQ(samples[2], -32768);
   std::FILE* f = std::fopen(wave_.c_str(), "rb");
   ASSERT_NE(f, nullptr);
   std::fseek(f, 0, SEEK_END);

@@ -20,6 +20,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -139,7 +141,17 @@ int main(int argc, char** argv) {
   bool trace = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--wav") == 0 && i + 1 < argc) {
-      SetWaveOutputFile(argv[++i]);
+      // The library cannot tell its host that the file failed: the file is
+      // made here first (with its folder), so that a bad path is reported.
+      std::filesystem::path wav(argv[++i]);
+      std::error_code error;
+      if (wav.has_parent_path())
+        std::filesystem::create_directories(wav.parent_path(), error);
+      if (!std::ofstream(wav, std::ios::binary)) {
+        std::fprintf(stderr, "say: %s cannot be written\n", argv[i]);
+        return 2;
+      }
+      SetWaveOutputFile(argv[i]);
     } else if (std::strcmp(argv[i], "--trace") == 0) {
       trace = true;
     } else {
