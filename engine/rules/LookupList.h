@@ -77,9 +77,10 @@ private:
   CLookupList* m_list = nullptr;
 };
 
-// The records of a definition list, each a scanner of its own (restarted
-// on its headword, part of speech, flag byte and completed text). The
-// phrase's word count is the scanner's source item count.
+// The records of a definition list, each reading its definition's scan:
+// the items the definition's scanner gives from a restart, kept once for
+// every definition of the entry. The phrase's word count is the scanner's
+// source item count; Next is false past the items read.
 class CScannedLookupList : public CLookupList {
 public:
   // Copies the definitions; a record that cannot be had is left out and
@@ -94,16 +95,17 @@ public:
 private:
   class CRecord : public CLookupRecord, public CEngineObject {
   public:
-    explicit CRecord(const CTranslationTextScanner& scanner) : m_scanner(scanner) {}
-    uint8_t GetWordCount() const override { return m_scanner.GetSourceCount(); }
-    void Restart() override;
-    bool Next() override { return m_scanner.Next(); }
-    CPoolString GetItem() const override { return m_scanner.GetItemText(); }
-    bool IsItemMarked() const override { return m_scanner.IsMarked(); }
-    CWordRef GetWord() const override { return m_scanner.GetWord(); }
+    explicit CRecord(const CPhraseDefinition& definition) : m_definition(definition) {}
+    uint8_t GetWordCount() const override { return m_definition.GetSourceCount(); }
+    void Restart() override { m_next = 0; }
+    bool Next() override;
+    CPoolString GetItem() const override;
+    bool IsItemMarked() const override;
+    CWordRef GetWord() const override { return m_definition.GetWord(); }
 
   private:
-    CTranslationTextScanner m_scanner;
+    CPhraseDefinition m_definition;
+    uint32_t m_next = 0;
   };
 
   CGrowArray<CRecord*> m_records;
