@@ -16,6 +16,17 @@ bool IsStopChar(char c) {
   return c == '{' || c == ' ' || c == ';' || c == ':' || c == '*' || c == '"' || c == ',';
 }
 
+void AppendNumber(CPoolString& text, uint32_t number) {
+  char digits[12];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number != 0);
+  while (n > 0)
+    text.AppendChar(digits[--n]);
+}
+
 bool IsGroupLetter(char c) {
   if (static_cast<unsigned char>(c) >= 128)
     return false;
@@ -362,6 +373,20 @@ void CPhraseScan::ReadItems() {
     m_marked.Append(reader.IsMarked() ? 1 : 0);
   }
   m_complete = m_items.GetError() == 0 && m_marked.GetError() == 0;
+  m_key = MakeKey(m_scanner.GetSourceCount(), m_items, m_marked);
+}
+
+CPoolString CPhraseScan::MakeKey(uint32_t wordCount, const CGrowArray<CPoolString>& items,
+                                 const CGrowArray<uint8_t>& marked) {
+  CPoolString key;
+  AppendNumber(key, wordCount);
+  for (uint32_t j = 0; j < items.GetCount(); ++j) {
+    key.AppendChar(marked.At(j) != 0 ? '+' : '-');
+    AppendNumber(key, items.At(j).GetLength());
+    key.AppendChar(':');
+    key.Append(items.At(j));
+  }
+  return key;
 }
 
 // ---------------------------------------------------------------------------
@@ -491,7 +516,8 @@ void CDefEntryListRef::Add(const CPhraseDefinition& definition) {
   Detach();
   if (m_body == nullptr)
     return;
-  if (!m_body->entries.Append(definition))
+  // A sentence's words can bring thousands of phrase entries.
+  if (!m_body->entries.AppendGrowing(definition))
     m_error = kerr::kOutOfMemory;
 }
 

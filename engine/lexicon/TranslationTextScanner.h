@@ -143,6 +143,12 @@ public:
   bool IsItemMarked(uint32_t i) const { return m_marked.At(i) != 0; }
   // False when memory failed while the items were kept.
   bool IsComplete() const { return m_complete; }
+  // The word count, the items and their marks as one text (MakeKey).
+  const CPoolString& GetKey() const { return m_key; }
+  // Equal for two phrases exactly when their word counts, items and
+  // marks are: such phrases match at the same places.
+  static CPoolString MakeKey(uint32_t wordCount, const CGrowArray<CPoolString>& items,
+                             const CGrowArray<uint8_t>& marked);
 
   uint32_t AddReference() { return ++m_references; }
   uint32_t DropReference() { return --m_references; }
@@ -154,6 +160,7 @@ private:
   CPoolString m_joined;
   CGrowArray<CPoolString> m_items;
   CGrowArray<uint8_t> m_marked;
+  CPoolString m_key;
   bool m_complete = false;
   uint32_t m_references = 0;
 };

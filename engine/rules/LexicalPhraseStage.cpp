@@ -41,24 +41,19 @@ bool IsWordOrPunct(const CNodeRef& node) {
   return !node.IsEmpty() && (type == kNodeWord || type == kNodePunct);
 }
 
-void AppendNumber(CPoolString& text, uint32_t number) {
-  char digits[12];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + number % 10);
-    number /= 10;
-  } while (number != 0);
-  while (n > 0)
-    text.AppendChar(digits[--n]);
-}
-
 // A record's items read once: the stage tries every phrase at every
 // position, and reading a record again restarts its scanner on the whole
-// entry text. Items past the first that could not be read are absent, so
-// a try that reaches them ends the stage as reading them would.
+// entry text. A record that keeps its items (GetScan) is read there;
+// another is read into copies. Items past the first that could not be
+// read are absent, so a try that reaches them ends the stage as reading
+// them would.
 class CReadRecord : public CLookupRecord, public CEngineObject {
 public:
-  explicit CReadRecord(CLookupRecord& record) : m_record(record) {
+  explicit CReadRecord(CLookupRecord& record) : m_record(record), m_scan(record.GetScan()) {
+    if (m_scan != nullptr) {
+      m_complete = m_scan->IsComplete();
+      return;
+    }
     record.Restart();
     for (uint32_t j = 0; j < record.GetWordCount() && record.Next(); ++j) {
       m_items.Append(record.GetItem());
@@ -69,37 +64,80 @@ public:
   uint8_t GetWordCount() const override { return m_record.GetWordCount(); }
   void Restart() override { m_next = 0; }
   bool Next() override {
-    if (m_next >= m_items.GetCount())
+    if (m_next >= GetItemCount())
       return false;
     ++m_next;
     return true;
   }
-  CPoolString GetItem() const override { return m_items.At(m_next - 1); }
-  bool IsItemMarked() const override { return m_marked.At(m_next - 1) != 0; }
+  CPoolString GetItem() const override { return ItemAt(m_next - 1); }
+  bool IsItemMarked() const override { return IsMarkedAt(m_next - 1); }
   CWordRef GetWord() const override { return m_record.GetWord(); }
   CLookupRecord& GetRecord() const { return m_record; }
   bool IsComplete() const { return m_complete; }
 
+  uint32_t GetItemCount() const {
+    return m_scan != nullptr ? m_scan->GetItemCount() : m_items.GetCount();
+  }
+  const CPoolString& ItemAt(uint32_t j) const {
+    return m_scan != nullptr ? m_scan->GetItem(j) : m_items.At(j);
+  }
+  bool IsMarkedAt(uint32_t j) const {
+    return m_scan != nullptr ? m_scan->IsItemMarked(j) : m_marked.At(j) != 0;
+  }
+
   // The word count, the items and their marks as one text: records with
   // the same key match at the same places, so only the first is tried.
   CPoolString Key() const {
-    CPoolString key;
-    AppendNumber(key, GetWordCount());
-    for (uint32_t j = 0; j < m_items.GetCount(); ++j) {
-      key.AppendChar(m_marked.At(j) != 0 ? '+' : '-');
-      AppendNumber(key, m_items.At(j).GetLength());
-      key.AppendChar(':');
-      key.Append(m_items.At(j));
-    }
-    return key;
+    return m_scan != nullptr ? m_scan->GetKey()
+                             : CPhraseScan::MakeKey(GetWordCount(), m_items, m_marked);
   }
 
 private:
   CLookupRecord& m_record;
+  const CPhraseScan* m_scan;
   CGrowArray<CPoolString> m_items;
   CGrowArray<uint8_t> m_marked;
   uint32_t m_next = 0;
   bool m_complete = false;
+};
+
+// What a phrase's first item can match on the node after a position: a
+// phrase whose first item is unmarked and none of the node's texts never
+// matches there (see MatchPhraseItem), so it is passed over untried. A
+// marked item is always tried, and so is a phrase without items (trying
+// it ends the stage).
+class CFirstItemFilter {
+public:
+  explicit CFirstItemFilter(const CNodeRef& node) : m_usable(IsWordOrPunct(node)) {
+    if (!m_usable)
+      return;
+    m_punct = node.GetType() == kNodePunct;
+    if (m_punct)
+      m_punctText = node.GetText();
+    m_literal = TextOf(node, kAttrLiteralWord);
+    m_word = TextOf(node, kAttrWord);
+    m_contraction = TextOf(node, kAttrFromContraction);
+  }
+
+  bool MayMatch(const CReadRecord& record) const {
+    if (record.GetItemCount() == 0)
+      return true;
+    if (!m_usable)
+      return false;
+    if (record.IsMarkedAt(0))
+      return true;
+    const CPoolString& item = record.ItemAt(0);
+    return (m_punct && Same(m_punctText, item)) || Same(m_literal, item) ||
+           Same(m_word, item) || Same(m_contraction, item);
+  }
+
+private:
+  bool m_usable;
+  bool m_punct = false;
+  CPoolString m_punctText;
+  CPoolString m_literal;
+  CPoolString m_word;
+  CPoolString m_contraction;
 };
 
 }  // namespace
@@ -181,7 +219,7 @@ void CRuleMachine::RunLexicalRules(CLookupList* list) {
     for (uint32_t r = 0; r < read.GetCount(); ++r)
       DeleteObject(read.At(r));
   };
-  if (!readAll) {
+  if (!readAll || read.GetCount() == 0) {
     release();
     return;
   }
@@ -190,14 +228,18 @@ void CRuleMachine::RunLexicalRules(CLookupList* list) {
   position.Restart();
   while (position.IsAtNode()) {
     bool replaced = false;
+    CTreeCursor start(position);
+    start.Next();
+    if (!start.IsAtNode()) {
+      release();
+      return;
+    }
+    const CFirstItemFilter filter(start.GetCurrent());
     for (uint32_t r = 0; r < read.GetCount() && !replaced; ++r) {
       CReadRecord& record = *read.At(r);
-      CTreeCursor probe(position);
-      probe.Next();
-      if (!probe.IsAtNode()) {
-        release();
-        return;
-      }
+      if (!filter.MayMatch(record))
+        continue;
+      CTreeCursor probe(start);
       record.Restart();
       bool matched = true;
       for (uint32_t j = 0; j < record.GetWordCount() && matched; ++j) {

@@ -31,6 +31,9 @@ public:
   virtual bool IsItemMarked() const = 0;
   // The entry's word with its readings.
   virtual CWordRef GetWord() const = 0;
+  // The items from a restart, kept once, when the record has them (the
+  // phrase stage then reads them there); null otherwise.
+  virtual const CPhraseScan* GetScan() const { return nullptr; }
 };
 
 // A list of records, shared through CLookupListRef (the last handle
@@ -102,6 +105,7 @@ private:
     CPoolString GetItem() const override;
     bool IsItemMarked() const override;
     CWordRef GetWord() const override { return m_definition.GetWord(); }
+    const CPhraseScan* GetScan() const override { return m_definition.GetScan(); }
 
   private:
     CPhraseDefinition m_definition;
