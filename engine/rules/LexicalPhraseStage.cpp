@@ -8,7 +8,9 @@
 #include "engine/base/CharTables.h"
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/GrowArray.h"
+#include "engine/base/StringIntHash.h"
 #include "engine/base/StringSet.h"
+#include "engine/base/TextItem.h"
 #include "engine/model/WordNode.h"
 #include "engine/rules/RuleMachine.h"
 
@@ -101,43 +103,182 @@ private:
   bool m_complete = false;
 };
 
-// What a phrase's first item can match on the node after a position: a
-// phrase whose first item is unmarked and none of the node's texts never
-// matches there (see MatchPhraseItem), so it is passed over untried. A
-// marked item is always tried, and so is a phrase without items (trying
-// it ends the stage).
-class CFirstItemFilter {
+// The records that may start at a node, in list order: a record whose
+// first item is unmarked and none of the node's texts never matches there
+// (see MatchPhraseItem), so the records are grouped by that item and only
+// the groups of the node's texts are walked. Records with a marked or
+// empty first item are walked at every word or punctuation node, and
+// records without items (trying one ends the stage) at every node.
+class CPhraseStarts {
 public:
-  explicit CFirstItemFilter(const CNodeRef& node) : m_usable(IsWordOrPunct(node)) {
-    if (!m_usable)
-      return;
-    m_punct = node.GetType() == kNodePunct;
-    if (m_punct)
-      m_punctText = node.GetText();
-    m_literal = TextOf(node, kAttrLiteralWord);
-    m_word = TextOf(node, kAttrWord);
-    m_contraction = TextOf(node, kAttrFromContraction);
+  CPhraseStarts() = default;
+  CPhraseStarts(const CPhraseStarts&) = delete;
+  CPhraseStarts& operator=(const CPhraseStarts&) = delete;
+  ~CPhraseStarts() { DeleteObject(m_table); }
+
+  // False when memory fails.
+  bool Build(const CGrowArray<CReadRecord*>& read) {
+    const uint32_t count = read.GetCount();
+    // Bucket cells stay below kNone16.
+    m_table = NewObject<CStringIntHash>(count < 8000 ? count * 2 + 1 : 16001);
+    if (m_table == nullptr || !m_next.SetSize(count))
+      return false;
+    for (uint32_t r = 0; r < count; ++r) {
+      m_next.SetAt(r, kEnd);
+      const CReadRecord& record = *read.At(r);
+      if (record.GetItemCount() == 0) {
+        Link(m_always, r);
+        continue;
+      }
+      const CPoolString& item = record.ItemAt(0);
+      if (record.IsMarkedAt(0) || item.IsEmpty()) {
+        Link(m_anyWord, r);
+        continue;
+      }
+      uint32_t group = m_table->Find(item);
+      if (group == kNone16) {
+        group = m_groups.GetCount();
+        if (!m_table->Add(item, group)) {
+          // A table that cannot take the item: the record is tried at
+          // every word, as a marked one is.
+          if (m_table->GetError() != 0)
+            return false;
+          Link(m_anyWord, r);
+          continue;
+        }
+        if (!m_groups.Append(SList()))
+          return false;
+      }
+      Link(m_groups.ElementAt(group), r);
+    }
+    return m_groups.GetError() == 0;
   }
 
-  bool MayMatch(const CReadRecord& record) const {
-    if (record.GetItemCount() == 0)
+  // Starts the walk over the records that may start at the node.
+  void Begin(const CNodeRef& node) {
+    m_headCount = 0;
+    m_heads[m_headCount++] = m_always.head;
+    if (!IsWordOrPunct(node))
+      return;
+    m_heads[m_headCount++] = m_anyWord.head;
+    uint32_t seen[4];
+    uint32_t seenCount = 0;
+    auto addGroup = [&](const CPoolString& text) {
+      if (text.IsEmpty())
+        return;
+      const uint32_t group = m_table->Find(text);
+      if (group == kNone16 || group >= m_groups.GetCount())
+        return;
+      for (uint32_t i = 0; i < seenCount; ++i)
+        if (seen[i] == group)
+          return;
+      seen[seenCount++] = group;
+      m_heads[m_headCount++] = m_groups.At(group).head;
+    };
+    if (node.GetType() == kNodePunct)
+      addGroup(node.GetText());
+    addGroup(TextOf(node, kAttrLiteralWord));
+    addGroup(TextOf(node, kAttrWord));
+    addGroup(TextOf(node, kAttrFromContraction));
+  }
+
+  // The next record of the walk in list order, or kEnd.
+  uint32_t Next() {
+    uint32_t best = kEnd;
+    uint32_t which = 0;
+    for (uint32_t i = 0; i < m_headCount; ++i)
+      if (m_heads[i] < best) {
+        best = m_heads[i];
+        which = i;
+      }
+    if (best != kEnd)
+      m_heads[which] = m_next.At(best);
+    return best;
+  }
+
+  static constexpr uint32_t kEnd = 0xFFFFFFFFu;
+
+private:
+  struct SList {
+    uint32_t head = kEnd;
+    uint32_t tail = kEnd;
+  };
+  void Link(SList& list, uint32_t r) {
+    if (list.head == kEnd)
+      list.head = r;
+    else
+      m_next.SetAt(list.tail, r);
+    list.tail = r;
+  }
+
+  CStringIntHash* m_table = nullptr;
+  CGrowArray<SList> m_groups;
+  CGrowArray<uint32_t> m_next;
+  SList m_always;
+  SList m_anyWord;
+  uint32_t m_heads[6] = {};
+  uint32_t m_headCount = 0;
+};
+
+// The texts an unmarked item can match on a node (see MatchPhraseItem),
+// read once per node while the tree stays as it is: an item that is none
+// of them does not match there. Forget empties it, for the stage calls it
+// whenever it changes the tree.
+class CNodeTexts {
+public:
+  // False when the item certainly does not match the node.
+  bool MayMatch(const CNodeRef& node, const CPoolString& item) {
+    const SEntry* entry = Find(node);
+    if (entry == nullptr)
       return true;
-    if (!m_usable)
+    if (!entry->usable)
       return false;
-    if (record.IsMarkedAt(0))
-      return true;
-    const CPoolString& item = record.ItemAt(0);
-    return (m_punct && Same(m_punctText, item)) || Same(m_literal, item) ||
-           Same(m_word, item) || Same(m_contraction, item);
+    return (entry->punct && Same(entry->punctText, item)) || Same(entry->literal, item) ||
+           Same(entry->word, item) || Same(entry->contraction, item);
+  }
+  void Forget() {
+    for (SEntry& entry : m_entries)
+      entry.node = nullptr;
   }
 
 private:
-  bool m_usable;
-  bool m_punct = false;
-  CPoolString m_punctText;
-  CPoolString m_literal;
-  CPoolString m_word;
-  CPoolString m_contraction;
+  struct SEntry {
+    const void* node = nullptr;
+    bool usable = false;
+    bool punct = false;
+    CPoolString punctText;
+    CPoolString literal;
+    CPoolString word;
+    CPoolString contraction;
+  };
+  static constexpr uint32_t kSlots = 256;
+
+  // The node's entry, read now when it is not there; null when the table
+  // is full (the caller then asks the node itself).
+  const SEntry* Find(const CNodeRef& node) {
+    const void* key = node.GetNode();
+    if (key == nullptr)
+      return nullptr;
+    uint32_t slot = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(key) >> 4) % kSlots;
+    for (uint32_t tries = 0; tries < kSlots; ++tries, slot = (slot + 1) % kSlots) {
+      SEntry& entry = m_entries[slot];
+      if (entry.node == key)
+        return &entry;
+      if (entry.node != nullptr)
+        continue;
+      entry.node = key;
+      entry.usable = IsWordOrPunct(node);
+      entry.punct = entry.usable && node.GetType() == kNodePunct;
+      entry.punctText = entry.punct ? node.GetText() : CPoolString();
+      entry.literal = entry.usable ? TextOf(node, kAttrLiteralWord) : CPoolString();
+      entry.word = entry.usable ? TextOf(node, kAttrWord) : CPoolString();
+      entry.contraction = entry.usable ? TextOf(node, kAttrFromContraction) : CPoolString();
+      return &entry;
+    }
+    return nullptr;
+  }
+
+  SEntry m_entries[kSlots];
 };
 
 }  // namespace
@@ -219,7 +360,9 @@ void CRuleMachine::RunLexicalRules(CLookupList* list) {
     for (uint32_t r = 0; r < read.GetCount(); ++r)
       DeleteObject(read.At(r));
   };
-  if (!readAll || read.GetCount() == 0) {
+  CPhraseStarts starts;
+  CNodeTexts texts;
+  if (!readAll || read.GetCount() == 0 || !starts.Build(read)) {
     release();
     return;
   }
@@ -234,11 +377,9 @@ void CRuleMachine::RunLexicalRules(CLookupList* list) {
       release();
       return;
     }
-    const CFirstItemFilter filter(start.GetCurrent());
-    for (uint32_t r = 0; r < read.GetCount() && !replaced; ++r) {
+    starts.Begin(start.GetCurrent());
+    for (uint32_t r = starts.Next(); r != CPhraseStarts::kEnd && !replaced; r = starts.Next()) {
       CReadRecord& record = *read.At(r);
-      if (!filter.MayMatch(record))
-        continue;
       CTreeCursor probe(start);
       record.Restart();
       bool matched = true;
@@ -247,7 +388,9 @@ void CRuleMachine::RunLexicalRules(CLookupList* list) {
           release();
           return;
         }
-        matched = MatchPhraseItem(probe, record) &&
+        matched = (record.IsItemMarked() ||
+                   texts.MayMatch(probe.GetCurrent(), record.GetItem())) &&
+                  MatchPhraseItem(probe, record) &&
                   probe.GetCurrent().GetSynthAttr(CNodePath(), kAttrPreventLexical).ToInt() !=
                       kTrue;
         if (matched) {
@@ -260,6 +403,7 @@ void CRuleMachine::RunLexicalRules(CLookupList* list) {
           release();
           return;
         }
+        texts.Forget();
         replaced = true;
       }
     }
