@@ -9,23 +9,57 @@ namespace {
 
 constexpr uint32_t kBuckets = 8191;
 
-void AppendNumber(CPoolString& text, uint32_t number) {
-  char digits[12];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + number % 10);
-    number /= 10;
-  } while (number != 0);
-  while (n > 0)
-    text.AppendChar(digits[--n]);
-}
+// The key of a phrase entry, built in a buffer and made a text once:
+// lengths before the texts keep keys of different fields apart. Make is
+// false when it does not fit.
+class CKeyBuffer {
+public:
+  void Number(uint32_t number) {
+    char digits[12];
+    int n = 0;
+    do {
+      digits[n++] = static_cast<char>('0' + number % 10);
+      number /= 10;
+    } while (number != 0);
+    while (n > 0)
+      Char(digits[--n]);
+  }
+  void Char(char c) {
+    if (m_length < kSize)
+      m_text[m_length] = c;
+    ++m_length;
+  }
+  void Text(const CPoolString& text) {
+    const uint32_t length = text.GetLength();
+    if (m_length + length <= kSize) {
+      const char* data = text.GetText();
+      for (uint32_t i = 0; i < length; ++i) {
+        m_text[m_length + i] = data[i];
+        // A text the key could not hold whole.
+        m_bad = m_bad || data[i] == '\0';
+      }
+    }
+    m_length += length;
+  }
+  void Field(const CPoolString& text) {
+    Number(text.GetLength());
+    Char(':');
+    Text(text);
+  }
+  bool Make(CPoolString& key) {
+    if (m_length >= kSize || m_bad)
+      return false;
+    m_text[m_length] = '\0';
+    key = CPoolString(m_text);
+    return true;
+  }
 
-// Lengths before the texts keep keys of different fields apart.
-void AppendField(CPoolString& key, const CPoolString& text) {
-  AppendNumber(key, text.GetLength());
-  key.AppendChar(':');
-  key.Append(text);
-}
+private:
+  static constexpr uint32_t kSize = 1023;
+  char m_text[kSize + 1];
+  uint32_t m_length = 0;
+  bool m_bad = false;
+};
 
 }  // namespace
 
@@ -61,21 +95,27 @@ CPhraseScan* CPhraseScanCache::Get(int32_t language, const CPoolString& headword
   if (m_table == nullptr && m_capacity != 0)
     m_table = NewObject<CStringIntHash>(kBuckets);
   CPoolString key;
+  bool keyed = false;
   if (m_table != nullptr) {
-    AppendField(key, headword);
-    AppendField(key, label);
-    AppendNumber(key, partOfSpeech);
-    key.AppendChar(',');
-    AppendNumber(key, flagByte);
-    key.AppendChar(':');
-    key.Append(baseText);
+    CKeyBuffer buffer;
+    buffer.Field(headword);
+    buffer.Field(label);
+    buffer.Number(partOfSpeech);
+    buffer.Char(',');
+    buffer.Number(flagByte);
+    buffer.Char(':');
+    buffer.Text(baseText);
+    keyed = buffer.Make(key);
+  }
+  if (keyed) {
     const uint32_t slot = m_table->Find(key);
     if (slot != kNone16 && slot < m_scans.GetCount())
       return m_scans.At(slot);
   }
   CPhraseScan* scan =
       NewObject<CPhraseScan>(language, headword, partOfSpeech, flagByte, label, baseText);
-  if (scan == nullptr || m_table == nullptr)
+  // An entry too long for a key is scanned every time.
+  if (scan == nullptr || !keyed)
     return scan;
   if (m_scans.GetCount() >= m_capacity)
     Clear();

@@ -281,6 +281,45 @@ private:
   SEntry m_entries[kSlots];
 };
 
+// The shared scans of the records kept so far, by address (an open
+// table twice the records' size).
+class CSeenScans {
+public:
+  bool Reserve(uint32_t records) {
+    m_mask = 15;
+    while (m_mask < records * 2 && m_mask < 0x3FFFFFFFu)
+      m_mask = m_mask * 2 + 1;
+    return m_slots.SetSize(m_mask + 1);
+  }
+  bool Contains(const CPhraseScan* scan) const {
+    if (scan == nullptr)
+      return false;
+    for (uint32_t slot = Hash(scan);; slot = (slot + 1) & m_mask) {
+      const CPhraseScan* held = m_slots.At(slot);
+      if (held == scan)
+        return true;
+      if (held == nullptr)
+        return false;
+    }
+  }
+  void Add(const CPhraseScan* scan) {
+    if (scan == nullptr || Contains(scan))
+      return;
+    uint32_t slot = Hash(scan);
+    while (m_slots.At(slot) != nullptr)
+      slot = (slot + 1) & m_mask;
+    m_slots.SetAt(slot, scan);
+  }
+
+private:
+  uint32_t Hash(const CPhraseScan* scan) const {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(scan) >> 4) & m_mask;
+  }
+
+  CGrowArray<const CPhraseScan*> m_slots;
+  uint32_t m_mask = 0;
+};
+
 }  // namespace
 
 bool CRuleMachine::MatchPhraseItem(CTreeCursor& cursor, const CLookupRecord& record) {
@@ -326,23 +365,36 @@ void CRuleMachine::RunLexicalRules(CLookupList* list) {
     return;
   // Longest phrases first, in list order within one length; single words
   // are no phrases.
-  CGrowArray<CLookupRecord*> ordered;
-  uint8_t longest = 0;
+  // (Counted by length, then placed: one pass over the list each.)
+  uint32_t placed[256] = {};
   for (uint32_t i = 0; i < list->GetCount(); ++i)
-    if (CLookupRecord* record = list->GetRecord(i); record != nullptr)
-      longest = record->GetWordCount() > longest ? record->GetWordCount() : longest;
-  for (uint32_t length = longest; length >= 2; --length)
-    for (uint32_t i = 0; i < list->GetCount(); ++i)
-      if (CLookupRecord* record = list->GetRecord(i);
-          record != nullptr && record->GetWordCount() == length && !ordered.Append(record))
-        return;
+    if (const CLookupRecord* record = list->GetRecord(i); record != nullptr)
+      ++placed[record->GetWordCount()];
+  uint32_t total = 0;
+  for (uint32_t length = 255; length >= 2; --length) {
+    const uint32_t count = placed[length];
+    placed[length] = total;
+    total += count;
+  }
+  CGrowArray<CLookupRecord*> ordered;
+  if (total != 0 && !ordered.SetSize(total))
+    return;
+  for (uint32_t i = 0; i < list->GetCount(); ++i)
+    if (CLookupRecord* record = list->GetRecord(i);
+        record != nullptr && record->GetWordCount() >= 2)
+      ordered.SetAt(placed[record->GetWordCount()]++, record);
 
   // Each record's items, read once for all the positions; a record whose
-  // items repeat an earlier one's is never the first to match.
+  // items repeat an earlier one's is never the first to match. Records of
+  // one shared scan have one key: after the first, they are passed over
+  // before the key is looked at.
   CGrowArray<CReadRecord*> read;
   CStringSet seen(0);
-  bool readAll = true;
+  CSeenScans seenScans;
+  bool readAll = seenScans.Reserve(ordered.GetCount());
   for (uint32_t r = 0; r < ordered.GetCount() && readAll; ++r) {
+    if (seenScans.Contains(ordered.At(r)->GetScan()))
+      continue;
     CReadRecord* copy = NewObject<CReadRecord>(*ordered.At(r));
     readAll = copy != nullptr && copy->IsComplete();
     if (readAll) {
@@ -352,6 +404,7 @@ void CRuleMachine::RunLexicalRules(CLookupList* list) {
         continue;
       }
       readAll = seen.Add(key) && read.Append(copy);
+      seenScans.Add(ordered.At(r)->GetScan());
     }
     if (!readAll)
       DeleteObject(copy);
