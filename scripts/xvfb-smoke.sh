@@ -19,7 +19,7 @@ if [ ! -x "$program" ]; then
   launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
-  cmake --build "$build" ${BUILD_JOBS:+-j "$BUILD_JOBS"} --target "kv$name"
+  cmake --build "$build" ${BUILD_JOBS:+-j "$BUILD_JOBS"} --target "kv$name" wintool
 fi
 mkdir -p out
 work=$(mktemp -d)
@@ -50,6 +50,8 @@ display=":$(head -n1 "$work/display")"
 echo "xvfb-smoke: Xvfb on $display after $(ms "$t0") ms"
 export DISPLAY=$display
 
+# The program joins a window session of its own, which wintool lists.
+export KESTRELON_SESSION="smoke-$$"
 start=$(date +%s%N)
 KESTRELON_BACKEND=x11 KESTRELON_X11_TIMING=1 KESTRELON_START_NS=$start "$program" "$@" 2>"$work/program.log" &
 child=$!
@@ -67,4 +69,9 @@ echo "xvfb-smoke: xdotool found the window $seen ms after start (it polls; the l
 for window in $(cat "$work/windows"); do
   echo "xvfb-smoke: window $window \"$(xdotool getwindowname "$window")\" class $(xprop -id "$window" WM_CLASS 2>/dev/null | sed 's/.*= //' || echo '?')"
 done
+wintool=$build/tools/wintool/wintool
+if [ -x "$wintool" ]; then
+  echo "xvfb-smoke: wintool list:"
+  "$wintool" --session "$KESTRELON_SESSION" list | sed 's/^/  /' || true
+fi
 echo "xvfb-smoke: wrote out/x11-$name.png"
