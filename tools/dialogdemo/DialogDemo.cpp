@@ -105,6 +105,11 @@ INT_PTR GeneralPage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     CheckRadioButton(dialog, IDC_HORIZONTAL, IDC_VERTICAL, IDC_HORIZONTAL);
     CheckDlgButton(dialog, IDC_AUTO_TRANSLATE, BST_CHECKED);
     CheckDlgButton(dialog, IDC_SHOW_TIPS, BST_CHECKED);
+    for (const char16_t* language : {u"English", u"Spanish", u"French"})
+      SendDlgItemMessageW(dialog, IDC_LANGUAGE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(language));
+    SendDlgItemMessageW(dialog, IDC_LANGUAGE, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                        reinterpret_cast<LPARAM>(u"English"));
+    SetDlgItemTextW(dialog, IDC_NAME, u"Ana");
     return TRUE;
   case WM_MEASUREITEM: {
     auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
