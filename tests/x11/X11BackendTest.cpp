@@ -21,6 +21,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/user/Clipboard.h"
 #include "platform/user/User.h"
+#include "platform/user/WindowSession.h"
 #include "tests/x11/XProbe.h"
 #include "tests/x11/XvfbSession.h"
 
@@ -418,3 +419,37 @@ TEST_F(X11Test, ForeignWindowWithTheFocusIsNamedAndTakesKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sample programs on the display join the session the test names;
+// the test process joins it too and reaches their windows.
+class X11SessionTest : public X11Test {
+protected:
+  void TearDown() override {
+    LeaveWindowSession();
+    X11Test::TearDown();
+  }
+};
+
+}  // namespace
+
+TEST_F(X11SessionTest, AnotherProgramsWindowOnTheDisplayIsFoundAndAnswers) {
+  const std::string session = "x11test-" + std::to_string(getpid());
+  ASSERT_TRUE(JoinWindowSession(session.c_str()));
+  const pid_t sample = m_session.Spawn({KESTRELON_SAMPLE}, {"KESTRELON_SESSION=" + session});
+  ASSERT_NE(sample, 0);
+
+  HWND found = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (found = FindWindowW(u"KvSample", nullptr)) != nullptr; }, kWait));
+  DWORD process = 0;
+  GetWindowThreadProcessId(found, &process);
+  EXPECT_EQ(process, static_cast<DWORD>(sample));
+
+  // A send crosses to the other program and its answer comes back.
+  char16_t title[64] = {};
+  const LRESULT length = SendMessageW(found, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(title));
+  EXPECT_GT(length, 0);
+  EXPECT_EQ(std::u16string(title).rfind(u"Sample", 0), 0u);
+  m_session.Stop(sample);
+}
