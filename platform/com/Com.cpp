@@ -111,15 +111,25 @@ bool ReadServerPath(REFCLSID clsid, std::u16string& path) {
   return !path.empty();
 }
 
-// The loaded server of the path, loading it on first use. Called with the
-// lock held.
+// The DllGetClassObject of a loaded server; null when not loaded. Called
+// with the lock held.
+DllGetClassObjectFunction LoadedEntry(const SComState& state, const std::u16string& folded) {
+  for (const SServerLibrary& library : state.libraries) {
+    if (library.path == folded)
+      return library.getClassObject;
+  }
+  return nullptr;
+}
+
+// The loaded server of the path, loading it on first use. The library is
+// loaded without the lock held: its start-up may call this layer.
 HRESULT FindServer(SComState& state, const std::u16string& path, DllGetClassObjectFunction& entry) {
   const std::u16string folded = Folded(path);
-  for (const SServerLibrary& library : state.libraries) {
-    if (library.path == folded) {
-      entry = library.getClassObject;
+  {
+    std::lock_guard<std::mutex> guard(state.lock);
+    entry = LoadedEntry(state, folded);
+    if (entry != nullptr)
       return S_OK;
-    }
   }
   HMODULE module = LoadLibraryW(path.c_str());
   if (module == nullptr)
@@ -135,30 +145,47 @@ HRESULT FindServer(SComState& state, const std::u16string& path, DllGetClassObje
     FreeLibrary(module);
     return CO_E_ERRORINDLL;
   }
-  try {
-    state.libraries.push_back(library);
-  } catch (const std::bad_alloc&) {
-    FreeLibrary(module);
-    return E_OUTOFMEMORY;
-  }
-  entry = library.getClassObject;
-  return S_OK;
-}
-
-void FreeLibraries(SComState& state, bool onlyUnused) {
-  std::vector<HMODULE> unload;
+  bool kept = false;
   {
     std::lock_guard<std::mutex> guard(state.lock);
-    for (size_t i = state.libraries.size(); i-- > 0;) {
-      SServerLibrary& library = state.libraries[i];
-      if (onlyUnused && (library.canUnloadNow == nullptr || library.canUnloadNow() != S_OK))
-        continue;
-      unload.push_back(library.module);
-      state.libraries.erase(state.libraries.begin() + static_cast<std::ptrdiff_t>(i));
+    entry = LoadedEntry(state, folded);  // another thread may have loaded it meanwhile
+    if (entry == nullptr) {
+      try {
+        state.libraries.push_back(library);
+        kept = true;
+        entry = library.getClassObject;
+      } catch (const std::bad_alloc&) {
+      }
     }
   }
-  for (HMODULE module : unload)
+  if (!kept)
     FreeLibrary(module);
+  return entry != nullptr ? S_OK : E_OUTOFMEMORY;
+}
+
+// Unloads every server (onlyUnused: those whose DllCanUnloadNow answers
+// S_OK, asked without the lock held).
+void FreeLibraries(SComState& state, bool onlyUnused) {
+  std::vector<SServerLibrary> libraries;
+  {
+    std::lock_guard<std::mutex> guard(state.lock);
+    libraries.swap(state.libraries);
+  }
+  std::vector<SServerLibrary> kept;
+  for (SServerLibrary& library : libraries) {
+    if (onlyUnused && (library.canUnloadNow == nullptr || library.canUnloadNow() != S_OK)) {
+      kept.push_back(library);
+      continue;
+    }
+    FreeLibrary(library.module);
+  }
+  std::lock_guard<std::mutex> guard(state.lock);
+  for (SServerLibrary& library : kept) {
+    if (LoadedEntry(state, library.path) == nullptr)
+      state.libraries.push_back(std::move(library));
+    else
+      FreeLibrary(library.module);  // loaded again meanwhile: one load is enough
+  }
 }
 
 }  // namespace
@@ -226,16 +253,13 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, LPVOID reserved, REFIID 
     return E_OUTOFMEMORY;
   }
   DllGetClassObjectFunction entry = nullptr;
-  {
-    std::lock_guard<std::mutex> guard(state.lock);
-    HRESULT found = E_OUTOFMEMORY;
-    try {
-      found = FindServer(state, path, entry);
-    } catch (const std::bad_alloc&) {
-    }
-    if (FAILED(found))
-      return found;
+  HRESULT found = E_OUTOFMEMORY;
+  try {
+    found = FindServer(state, path, entry);
+  } catch (const std::bad_alloc&) {
   }
+  if (FAILED(found))
+    return found;
   const HRESULT result = entry(clsid, iid, object);
   if (FAILED(result))
     *object = nullptr;
