@@ -115,8 +115,8 @@ int AddImages(HIMAGELIST list, HBITMAP image, HBITMAP mask, COLORREF maskColour)
     }
     // Blacken the transparent pixels of the pictures: D and not S, the
     // mask's white coming out white and its black black.
-    SelectObject(from, list->mask);
     SelectObject(to, list->pictures);
+    SelectObject(from, list->mask);
     SetBkColor(to, RGB(255, 255, 255));
     SetTextColor(to, RGB(0, 0, 0));
     BitBlt(to, x, 0, w, h, from, x, 0, 0x00220326);

@@ -45,7 +45,8 @@ private:
         return static_cast<int>(i);
     return -1;
   }
-  void Layout();
+  // Places the buttons in rows `limit` pixels long (-1: the client's).
+  void Layout(int limit = -1);
   void AutoSize();
   void Changed() {
     Layout();
@@ -91,12 +92,14 @@ private:
   int m_tapped = -1;  // the button held down
 };
 
-void CToolbar::Layout() {
-  RECT client{};
-  GetClientRect(m_window, &client);
+void CToolbar::Layout(int limit) {
   const bool vertical = (Style() & CCS_VERT) != 0;
   const bool wrap = (Style() & TBSTYLE_WRAPABLE) != 0;
-  const int limit = vertical ? client.bottom : client.right;
+  if (limit < 0) {
+    RECT client{};
+    GetClientRect(m_window, &client);
+    limit = vertical ? client.bottom : client.right;
+  }
   int along = 0;  // position along the row
   int across = 0;  // the row's offset
   const int rowStep = vertical ? m_button.cx : m_button.cy;
@@ -127,9 +130,10 @@ void CToolbar::Layout() {
 
 void CToolbar::AutoSize() {
   const DWORD style = Style();
-  Layout();
-  if (style & CCS_NORESIZE)
+  if (style & CCS_NORESIZE) {
+    Layout();
     return;
+  }
   RECT window{};
   GetWindowRect(m_window, &window);
   HWND parent = GetParent(m_window);
@@ -140,22 +144,29 @@ void CToolbar::AutoSize() {
   if (parent != nullptr)
     GetClientRect(parent, &parentClient);
   const bool vertical = (style & CCS_VERT) != 0;
-  const int thickness = std::max(1, m_rows) * (vertical ? m_button.cx : m_button.cy);
+  const bool align = (style & CCS_NOPARENTALIGN) == 0;
   int x = origin.x;
   int y = origin.y;
-  int width = vertical ? thickness : window.right - window.left;
-  int height = vertical ? window.bottom - window.top : thickness;
-  if ((style & CCS_NOPARENTALIGN) == 0) {
-    if (vertical) {
-      y = 0;
-      height = parentClient.bottom;
+  int width = window.right - window.left;
+  int height = window.bottom - window.top;
+  if (vertical && align) {
+    y = 0;
+    height = parentClient.bottom;
+  } else if (!vertical && align) {
+    x = 0;
+    width = parentClient.right;
+  }
+  // The rows at the length the bar takes, then its thickness from them.
+  Layout(vertical ? height : width);
+  const int thickness = std::max(1, m_rows) * (vertical ? m_button.cx : m_button.cy);
+  if (vertical) {
+    width = thickness;
+    if (align)
       x = (style & CCS_BOTTOM) == CCS_BOTTOM ? parentClient.right - width : 0;
-    } else {
-      x = 0;
-      width = parentClient.right;
-      if ((style & CCS_NOMOVEY) == 0)
-        y = (style & CCS_BOTTOM) == CCS_BOTTOM ? parentClient.bottom - height : 0;
-    }
+  } else {
+    height = thickness;
+    if (align && (style & CCS_NOMOVEY) == 0)
+      y = (style & CCS_BOTTOM) == CCS_BOTTOM ? parentClient.bottom - height : 0;
   }
   SetWindowPos(m_window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   Layout();
