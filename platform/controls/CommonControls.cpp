@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 #include "platform/controls/Progress.h"
 #include "platform/controls/ReBar.h"
+#include "platform/controls/TabControl.h"
 #include "platform/controls/Toolbar.h"
 
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
@@ -16,6 +17,8 @@ BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
     ok = RegisterToolbarClass(nullptr) && ok;
   if (init->dwICC & ICC_PROGRESS_CLASS)
     ok = RegisterProgressClass(nullptr) && ok;
+  if (init->dwICC & ICC_TAB_CLASSES)
+    ok = RegisterTabControlClass(nullptr) && ok;
   if (init->dwICC & ICC_COOL_CLASSES)
     ok = RegisterReBarClass(nullptr) && ok;
   return ok;
@@ -30,4 +33,5 @@ void UninitCommonControls() {
   UnregisterToolbarClass(nullptr);
   UnregisterProgressClass(nullptr);
   UnregisterReBarClass(nullptr);
+  UnregisterTabControlClass(nullptr);
 }
