@@ -6,6 +6,7 @@
 #include "platform/controls/ReBar.h"
 #include "platform/controls/TabControl.h"
 #include "platform/controls/Toolbar.h"
+#include "platform/controls/Trackbar.h"
 
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
   if (init == nullptr || init->dwSize != sizeof(INITCOMMONCONTROLSEX)) {
@@ -14,7 +15,7 @@ BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
   }
   BOOL ok = TRUE;
   if (init->dwICC & ICC_BAR_CLASSES)
-    ok = RegisterToolbarClass(nullptr) && ok;
+    ok = RegisterToolbarClass(nullptr) && RegisterTrackbarClass(nullptr) && ok;
   if (init->dwICC & ICC_PROGRESS_CLASS)
     ok = RegisterProgressClass(nullptr) && ok;
   if (init->dwICC & ICC_TAB_CLASSES)
@@ -34,4 +35,5 @@ void UninitCommonControls() {
   UnregisterProgressClass(nullptr);
   UnregisterReBarClass(nullptr);
   UnregisterTabControlClass(nullptr);
+  UnregisterTrackbarClass(nullptr);
 }
