@@ -2,6 +2,12 @@
 // dictionary of 30,000 keys written by the dictionary writer: missed (the
 // cache emptied before every look-up, so the dictionary list is asked and
 // the entries are ranked) and answered from the cache.
+//
+// BM_LookupWordWithPhraseEntries/N: the look-up of a sentence word
+// (LookupWord with a definition list, as the sentence look-up makes it) of
+// a word that heads N phrase entries (N = 10, 100, 500; common Spanish
+// words head hundreds), met again: the readings of the word and the
+// phrase definitions the phrase stage reads.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -15,6 +21,7 @@
 #include "engine/lexicon/DictionaryList.h"
 #include "engine/lexicon/DirectionLexicon.h"
 #include "engine/lexicon/LexiconDataFiles.h"
+#include "engine/lexicon/TranslationTextScanner.h"
 
 namespace {
 
@@ -44,6 +51,11 @@ public:
 
   CDirectionLexicon* Lexicon() { return static_cast<CDirectionLexicon*>(m_lexicon.GetLexicon()); }
 
+  // The word with that many phrase entries (see Source).
+  static CPoolString PhraseWord(int64_t phrases) {
+    return CPoolString(BenchWord(static_cast<int>(phrases)).c_str());
+  }
+
   CLexiconDataFileTable m_files;
   CDictionaryList* m_list = nullptr;
   CLexiconRef m_lexicon;
@@ -57,6 +69,11 @@ private:
       source += word + "\tNoun\t1\tt" + word + "\n";
       if (i % 10 == 0)
         source += word + "\tVerb\t2\tv" + word + "\n";
+      // Word N of 10, 100 and 500 heads N phrase entries "word other".
+      if (i == 10 || i == 100 || i == 500)
+        for (int k = 0; k < i; ++k)
+          source += word + "\tNoun\t1\tp" + word + " " + BenchWord(k + 1000) + "\t0\t\t\t~ " +
+                    BenchWord(k + 1000) + "\n";
     }
     return source;
   }
@@ -93,5 +110,19 @@ void BM_FindEntriesHit(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FindEntriesHit);
+
+void BM_LookupWordWithPhraseEntries(benchmark::State& state) {
+  CLexiconFixture& fixture = Fixture();
+  const CPoolString word = CLexiconFixture::PhraseWord(state.range(0));
+  for (auto _ : state) {
+    CDefEntryListRef definitions;
+    const CWordRef found = fixture.m_lexicon.LookupWord(word, false, &definitions);
+    if (definitions.GetCount() != static_cast<uint32_t>(state.range(0)))
+      state.SkipWithError("the phrase entries were not all found");
+    benchmark::DoNotOptimize(found.IsEmpty());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LookupWordWithPhraseEntries)->Arg(10)->Arg(100)->Arg(500);
 
 }  // namespace

@@ -442,6 +442,31 @@ void MarkupSeeds() {
   fs::remove_all(pattern, ignored);
 }
 
+// Dialog templates of both forms, laid out as the resource compiler writes
+// them: a captioned popup with a font, a push button and a text.
+void DialogSeeds() {
+  auto words = [](std::initializer_list<unsigned> values) {
+    std::string out;
+    for (unsigned value : values) {
+      out.push_back(static_cast<char>(value & 0xFF));
+      out.push_back(static_cast<char>((value >> 8) & 0xFF));
+    }
+    return out;
+  };
+  // DIALOG: style WS_POPUP|WS_CAPTION|DS_SETFONT, two items, "D", 8 "S".
+  std::string plain = words({0x0040, 0x80C0, 0, 0, 2, 0, 0, 100, 40, 0, 0, 'D', 0, 8, 'S', 0});
+  plain += words({0x0001, 0x5001, 0, 0, 2, 2, 40, 12, 1, 0xFFFF, 0x0080, 'O', 'K', 0, 0});
+  plain += words({0});
+  plain += words({0x0001, 0x5000, 0, 0, 2, 20, 60, 8, 7, 0xFFFF, 0x0082, 'T', 0, 2, 0xAAAA});
+  Seed("DialogTemplateBytes", plain);
+  // DIALOGEX: version 1, the same head with weight, italic and charset.
+  std::string extended = words({1, 0xFFFF, 0, 0, 0, 0, 0x0040, 0x80C0, 1, 0, 0, 100, 40, 0, 0, 0, 8, 400, 0x0100,
+                                'S', 0});
+  extended += words({0});
+  extended += words({0, 0, 0, 0, 0x0003, 0x5001, 2, 2, 90, 10, 520, 0, 0xFFFF, 0x0080, 'C', 0, 0});
+  Seed("DialogTemplateBytes", extended);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: FuzzSeeds <corpus folder>\n");
@@ -458,5 +483,6 @@ int main(int argc, char** argv) {
   OptionSeeds();
   RegistrySeeds();
   MarkupSeeds();
+  DialogSeeds();
   return 0;
 }

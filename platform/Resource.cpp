@@ -235,3 +235,15 @@ int LoadStringW(HINSTANCE module, UINT id, LPWSTR buffer, int max) {
   }
   return 0;
 }
+
+size_t ResourceBytesFrom(const void* address) {
+  const uintptr_t at = reinterpret_cast<uintptr_t>(address);
+  std::lock_guard<std::mutex> guard(BlobsLock());
+  for (const SRegisteredBlob& blob : Blobs())
+    for (const SResourceEntry& entry : blob.entries) {
+      const uintptr_t start = reinterpret_cast<uintptr_t>(entry.data);
+      if (at >= start && at - start < entry.size)
+        return entry.size - (at - start);
+    }
+  return 0;
+}

@@ -83,3 +83,8 @@ DWORD SizeofResource(HMODULE module, HRSRC resource);
 // the units copied; with max 0 stores a pointer to the string itself (not
 // NUL-terminated) at buffer and answers its length. 0 when there is none.
 int LoadStringW(HINSTANCE module, UINT id, LPWSTR buffer, int max);
+
+// The bytes from the address to the end of the registered resource data
+// that holds it; 0 when it lies in none. Readers of templates that are
+// handed only a pointer bound themselves with it.
+size_t ResourceBytesFrom(const void* address);

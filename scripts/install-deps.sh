@@ -5,7 +5,9 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ bison libgtest-dev libgmock-dev googletest libbenchmark-dev libsqlite3-dev pkg-config
           python3 apertium-eng-spa lttoolbox lttoolbox-dev python3-nltk
-          libpng-dev libfreetype-dev fonts-dejavu-core fonts-liberation2 fonts-sil-doulos)
+          libpng-dev libfreetype-dev fonts-dejavu-core fonts-liberation2 fonts-sil-doulos
+          libx11-dev libxext-dev libxtst-dev xvfb xdotool xclip imagemagick
+          libasound2-dev python3-numpy sox)
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-dev)
 fi

@@ -103,6 +103,7 @@ bool CDirectionLexicon::LookupEntries(const CPoolString& word, bool atSentenceSt
   if (m_dictionaries != nullptr) {
     m_cache.MatchChangeCount(m_dictionaries->GetChangeCount(), IsamWriteGeneration());
     m_absentCache.MatchChangeCount(m_dictionaries->GetChangeCount(), IsamWriteGeneration());
+    m_phraseScans.MatchChangeCount(m_dictionaries->GetChangeCount(), IsamWriteGeneration());
   }
   uint8_t mark = 0;
   if (m_cache.Find(word, atSentenceStart, false, m_entries, &mark)) {

@@ -16,7 +16,9 @@
 // look-ups did not find (2,000, with the list and clitic mark they left),
 // and the answers of headword look-ups (4,000, found or not).
 //
-// Both caches empty themselves whenever the dictionary list's change count
+// A fourth keeps the scans of phrase entries' texts (see CPhraseScanCache).
+//
+// The caches empty themselves whenever the dictionary list's change count
 // has moved since the last look-up, so a reordered or edited list never
 // answers from before the change.
 #pragma once
@@ -26,6 +28,7 @@
 #include "engine/base/GrowArray.h"
 #include "engine/base/LangString.h"
 #include "engine/base/PoolString.h"
+#include "engine/lexicon/PhraseScanCache.h"
 #include "engine/lexicon/WordLookupCache.h"
 #include "engine/model/EntryListRef.h"
 #include "engine/model/LanguageGrammar.h"
@@ -94,6 +97,7 @@ public:
   // --- State ---
   CWordEntryListRef& GetEntries() { return m_entries; }
   CWordLookupCache& GetCache() { return m_cache; }
+  CPhraseScanCache& GetPhraseScans() { return m_phraseScans; }
   CDictionaryList* GetDictionaries() const { return m_dictionaries; }
   CLexiconDataFiles* GetFiles() const { return m_files; }
   uint32_t GetSplitLength() const { return m_splitLength; }
@@ -122,6 +126,7 @@ private:
   CWordLookupCache m_cache;
   CWordLookupCache m_absentCache{kAbsentWordCacheSize};
   CWordLookupCache m_headwordCache{kHeadwordCacheSize};
+  CPhraseScanCache m_phraseScans;
   uint32_t m_splitLength = 0;
 };
 

@@ -68,36 +68,17 @@ CWordRef CDirectionLexicon::BuildWordReadings(CDefEntryListRef* definitions) {
     const uint8_t plainPos = m_entries.GetEntryPos(i, false);
     if (definitions == nullptr || plainPos == kPosVerb || plainPos == kPosPhrase)
       continue;
+    // The definition carries the phrase's entry, whose reading the lexical
+    // phrase stage makes when it puts the phrase in place of its words;
+    // the entry's text is scanned once and the scan kept for the next time
+    // the entry comes.
     const CDictEntryRef& entry = m_entries.GetEntry(i);
-    const CPoolString phrase = entry.GetLabel();
-    const CPoolString headword = entry.GetSecondText();
-    CTranslationTextScanner scanner(m_language, headword,
-                                    m_entries.GetEntryPos(i, true), entry.GetFirstFlag(),
-                                    phrase + ":" + entry.GetBaseText(), CWordRef(), 0);
-    CPoolString joined;
-    for (uint32_t k = 0; k < scanner.GetSourceCount(); ++k) {
-      if (!scanner.Next()) {
-        joined.Clear();
-        break;
-      }
-      joined.AppendChar(' ');
-      joined.Append(scanner.GetItemText());
-    }
-    joined.TrimLeft(' ');
-    joined.TrimRight(' ');
-    if (joined.IsEmpty())
-      joined = phrase;
-    // The entry list is this lexicon's own: a list shared with the cache
-    // is copied before the text is written.
-    m_entries.SetEntryText(i, joined);
-    // The definition carries the phrase's word: one reading of the entry,
-    // which the lexical phrase stage puts in place of the phrase's words.
-    CWordRef phraseWord;
-    phraseWord.AddReading(MakePairReading(i, joined));
-    definitions->AddScanned(CTranslationTextScanner(m_language, headword,
-                                                    scanner.GetPartOfSpeech(),
-                                                    scanner.GetFlagByte(), scanner.GetText(),
-                                                    phraseWord, 0));
+    CPhraseScan* scan =
+        m_phraseScans.Get(m_language, entry.GetSecondText(), m_entries.GetEntryPos(i, true),
+                          entry.GetFirstFlag(), entry.GetLabel(), entry.GetBaseText());
+    if (scan == nullptr)
+      continue;
+    definitions->Add(CPhraseDefinition(scan, entry, m_otherLanguage));
   }
   if (!made)
     word.SetLiteral(m_entries.GetKeyText(), kPosNoun, false, m_entries.GetKeyText(), m_language,

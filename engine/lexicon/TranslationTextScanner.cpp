@@ -3,6 +3,7 @@
 #include "engine/base/CharTables.h"
 #include "engine/base/Errors.h"
 #include "engine/model/LexAttrTable.h"
+#include "engine/model/LiteralRecord.h"
 #include "engine/model/PosTable.h"
 
 namespace {
@@ -13,6 +14,17 @@ constexpr uint8_t kMaxGroupNumber = 8;
 
 bool IsStopChar(char c) {
   return c == '{' || c == ' ' || c == ';' || c == ':' || c == '*' || c == '"' || c == ',';
+}
+
+void AppendNumber(CPoolString& text, uint32_t number) {
+  char digits[12];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number != 0);
+  while (n > 0)
+    text.AppendChar(digits[--n]);
 }
 
 bool IsGroupLetter(char c) {
@@ -321,6 +333,128 @@ bool CTranslationTextScanner::ReadGroup() {
 }
 
 // ---------------------------------------------------------------------------
+// CPhraseScan
+
+CPhraseScan::CPhraseScan(int32_t language, const CPoolString& headword, uint8_t partOfSpeech,
+                         uint8_t flagByte, const CPoolString& label, const CPoolString& baseText) {
+  // The source items joined by blanks; the phrase itself when one cannot
+  // be read.
+  CTranslationTextScanner scanner(language, headword, partOfSpeech, flagByte,
+                                  label + ":" + baseText, CWordRef(), 0);
+  for (uint32_t k = 0; k < scanner.GetSourceCount(); ++k) {
+    if (!scanner.Next()) {
+      m_joined.Clear();
+      break;
+    }
+    m_joined.AppendChar(' ');
+    m_joined.Append(scanner.GetItemText());
+  }
+  m_joined.TrimLeft(' ');
+  m_joined.TrimRight(' ');
+  if (m_joined.IsEmpty())
+    m_joined = label;
+  m_scanner = CTranslationTextScanner(language, headword, scanner.GetPartOfSpeech(),
+                                      scanner.GetFlagByte(), scanner.GetText(), CWordRef(), 0);
+  ReadItems();
+}
+
+CPhraseScan::CPhraseScan(const CTranslationTextScanner& scanner) : m_scanner(scanner) {
+  ReadItems();
+}
+
+void CPhraseScan::ReadItems() {
+  // Read as the phrase stage reads a record: restarted on its own fields.
+  CTranslationTextScanner reader(m_scanner);
+  const CPoolString headword = reader.GetHeadword();
+  const CPoolString text = reader.GetText();
+  reader.Start(headword, reader.GetPartOfSpeech(), reader.GetFlagByte(), text);
+  for (uint32_t j = 0; j < reader.GetSourceCount() && reader.Next(); ++j) {
+    m_items.Append(reader.GetItemText());
+    m_marked.Append(reader.IsMarked() ? 1 : 0);
+  }
+  m_complete = m_items.GetError() == 0 && m_marked.GetError() == 0;
+  m_key = MakeKey(m_scanner.GetSourceCount(), m_items, m_marked);
+}
+
+CPoolString CPhraseScan::MakeKey(uint32_t wordCount, const CGrowArray<CPoolString>& items,
+                                 const CGrowArray<uint8_t>& marked) {
+  CPoolString key;
+  AppendNumber(key, wordCount);
+  for (uint32_t j = 0; j < items.GetCount(); ++j) {
+    key.AppendChar(marked.At(j) != 0 ? '+' : '-');
+    AppendNumber(key, items.At(j).GetLength());
+    key.AppendChar(':');
+    key.Append(items.At(j));
+  }
+  return key;
+}
+
+// ---------------------------------------------------------------------------
+// CPhraseDefinition
+
+CPhraseDefinition::CPhraseDefinition(CPhraseScan* scan, const CDictEntryRef& entry,
+                                     int32_t otherLanguage)
+    : m_scan(scan), m_entry(entry), m_otherLanguage(otherLanguage), m_fromEntry(true) {
+  if (m_scan != nullptr)
+    m_scan->AddReference();
+}
+
+CPhraseDefinition::CPhraseDefinition(CPhraseScan* scan) : m_scan(scan) {
+  if (m_scan != nullptr)
+    m_scan->AddReference();
+}
+
+CPhraseDefinition::CPhraseDefinition(const CPhraseDefinition& other)
+    : m_scan(other.m_scan),
+      m_entry(other.m_entry),
+      m_otherLanguage(other.m_otherLanguage),
+      m_fromEntry(other.m_fromEntry) {
+  if (m_scan != nullptr)
+    m_scan->AddReference();
+}
+
+CPhraseDefinition& CPhraseDefinition::operator=(const CPhraseDefinition& other) {
+  if (this != &other) {
+    if (other.m_scan != nullptr)
+      other.m_scan->AddReference();
+    Release();
+    m_scan = other.m_scan;
+    m_entry = other.m_entry;
+    m_otherLanguage = other.m_otherLanguage;
+    m_fromEntry = other.m_fromEntry;
+  }
+  return *this;
+}
+
+void CPhraseDefinition::Release() {
+  if (m_scan != nullptr && m_scan->DropReference() == 0)
+    DeleteObject(m_scan);
+  m_scan = nullptr;
+}
+
+const CTranslationTextScanner& CPhraseDefinition::GetScanner() const {
+  static const CTranslationTextScanner empty;
+  return m_scan != nullptr ? m_scan->GetScanner() : empty;
+}
+
+CWordRef CPhraseDefinition::GetWord() const {
+  if (m_scan == nullptr)
+    return CWordRef();
+  if (!m_fromEntry)
+    return m_scan->GetScanner().GetWord();
+  const CPoolString& joined = m_scan->GetJoined();
+  CDictEntryRef entry = m_entry;
+  entry.EditText() = joined;
+  CLiteralEntryRef source;
+  source.TakeFromRecord(joined, entry, true, m_scan->GetScanner().GetLanguage());
+  CLiteralEntryRef target;
+  target.TakeFromRecord(joined, entry, false, m_otherLanguage);
+  CWordRef word;
+  word.AddReading(CReadingRef(source, target));
+  return word;
+}
+
+// ---------------------------------------------------------------------------
 // CDefEntryListRef
 
 CDefEntryListRef::CDefEntryListRef(const CDefEntryListRef& other)
@@ -370,10 +504,20 @@ void CDefEntryListRef::Detach() {
 }
 
 void CDefEntryListRef::AddScanned(const CTranslationTextScanner& scanner) {
+  CPhraseScan* scan = NewObject<CPhraseScan>(scanner);
+  if (scan == nullptr) {
+    m_error = kerr::kOutOfMemory;
+    return;
+  }
+  Add(CPhraseDefinition(scan));
+}
+
+void CDefEntryListRef::Add(const CPhraseDefinition& definition) {
   Detach();
   if (m_body == nullptr)
     return;
-  if (!m_body->entries.Append(scanner))
+  // A sentence's words can bring thousands of phrase entries.
+  if (!m_body->entries.AppendGrowing(definition))
     m_error = kerr::kOutOfMemory;
 }
 
@@ -381,7 +525,7 @@ uint32_t CDefEntryListRef::GetCount() const {
   return m_body != nullptr ? m_body->entries.GetCount() : 0;
 }
 
-const CTranslationTextScanner& CDefEntryListRef::At(uint32_t i) const {
-  static const CTranslationTextScanner empty;
+const CPhraseDefinition& CDefEntryListRef::At(uint32_t i) const {
+  static const CPhraseDefinition empty;
   return m_body != nullptr && i < m_body->entries.GetCount() ? m_body->entries.At(i) : empty;
 }

@@ -30,6 +30,7 @@
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/GrowArray.h"
 #include "engine/base/PoolString.h"
+#include "engine/model/DictEntryRecord.h"
 #include "engine/model/WordAlternatives.h"
 
 class CTranslationTextScanner {
@@ -117,7 +118,88 @@ private:
   CWordRef m_word;
 };
 
-// Copy-on-write handle of a list of scanned definition entries.
+// The scan of one phrase entry's text, made once and shared by every
+// definition of that entry: the source items joined by blanks (the text
+// the phrase's reading is made under), the scanner the lexical rules read
+// (restarted on its own headword, part of speech, flag byte and completed
+// text) and the items that scanner gives from a restart, at most one per
+// source word (fewer when an item cannot be read). Counted: the last
+// DropReference's caller destroys it.
+class CPhraseScan : public CEngineObject {
+public:
+  // The scan of a phrase entry of the language: headword, part of speech
+  // and flag byte of the entry, its label (the phrase) and base text.
+  CPhraseScan(int32_t language, const CPoolString& headword, uint8_t partOfSpeech,
+              uint8_t flagByte, const CPoolString& label, const CPoolString& baseText);
+  // The scan of a ready scanner (its word kept); the joined text is empty.
+  explicit CPhraseScan(const CTranslationTextScanner& scanner);
+  CPhraseScan(const CPhraseScan&) = delete;
+  CPhraseScan& operator=(const CPhraseScan&) = delete;
+
+  const CTranslationTextScanner& GetScanner() const { return m_scanner; }
+  const CPoolString& GetJoined() const { return m_joined; }
+  uint32_t GetItemCount() const { return m_items.GetCount(); }
+  const CPoolString& GetItem(uint32_t i) const { return m_items.At(i); }
+  bool IsItemMarked(uint32_t i) const { return m_marked.At(i) != 0; }
+  // False when memory failed while the items were kept.
+  bool IsComplete() const { return m_complete; }
+  // The word count, the items and their marks as one text (MakeKey).
+  const CPoolString& GetKey() const { return m_key; }
+  // Equal for two phrases exactly when their word counts, items and
+  // marks are: such phrases match at the same places.
+  static CPoolString MakeKey(uint32_t wordCount, const CGrowArray<CPoolString>& items,
+                             const CGrowArray<uint8_t>& marked);
+
+  uint32_t AddReference() { return ++m_references; }
+  uint32_t DropReference() { return --m_references; }
+
+private:
+  void ReadItems();
+
+  CTranslationTextScanner m_scanner;
+  CPoolString m_joined;
+  CGrowArray<CPoolString> m_items;
+  CGrowArray<uint8_t> m_marked;
+  CPoolString m_key;
+  bool m_complete = false;
+  uint32_t m_references = 0;
+};
+
+// One phrase entry found for a word of a sentence: the entry's shared scan
+// and the entry itself, whose reading under the joined phrase is made only
+// when it is asked for (the phrase stage asks only for a phrase it puts in
+// place). A definition made from a ready scanner gives that scanner's word.
+class CPhraseDefinition {
+public:
+  CPhraseDefinition() = default;
+  // Takes a reference to the scan (null: an empty definition).
+  CPhraseDefinition(CPhraseScan* scan, const CDictEntryRef& entry, int32_t otherLanguage);
+  explicit CPhraseDefinition(CPhraseScan* scan);
+  CPhraseDefinition(const CPhraseDefinition& other);
+  CPhraseDefinition& operator=(const CPhraseDefinition& other);
+  ~CPhraseDefinition() { Release(); }
+
+  bool IsEmpty() const { return m_scan == nullptr; }
+  // A static empty scan's scanner for an empty definition.
+  const CTranslationTextScanner& GetScanner() const;
+  const CPhraseScan* GetScan() const { return m_scan; }
+  uint8_t GetSourceCount() const { return GetScanner().GetSourceCount(); }
+  uint8_t GetHeadwordIndex() const { return GetScanner().GetHeadwordIndex(); }
+  const CPoolString& GetText() const { return GetScanner().GetText(); }
+  // The phrase's word: one pair reading of the entry, both records made
+  // with the entry's text replaced by the joined phrase.
+  CWordRef GetWord() const;
+
+private:
+  void Release();
+
+  CPhraseScan* m_scan = nullptr;
+  CDictEntryRef m_entry;
+  int32_t m_otherLanguage = 0;
+  bool m_fromEntry = false;
+};
+
+// Copy-on-write handle of a list of phrase definitions.
 class CDefEntryListRef {
 public:
   CDefEntryListRef() = default;
@@ -129,12 +211,14 @@ public:
   // Makes the list exclusive to this handle (a new one when there is none);
   // 3000 and no list when memory fails.
   void Detach();
-  // Detach, then a copy of the scanner at the end.
+  // Detach, then a definition of a copy of the scanner at the end.
   void AddScanned(const CTranslationTextScanner& scanner);
+  // Detach, then the definition at the end.
+  void Add(const CPhraseDefinition& definition);
 
   uint32_t GetCount() const;
-  // A static empty scanner past the end.
-  const CTranslationTextScanner& At(uint32_t i) const;
+  // A static empty definition past the end.
+  const CPhraseDefinition& At(uint32_t i) const;
 
   int32_t GetError() const { return m_error; }
   void ClearError() { m_error = 0; }
@@ -142,7 +226,7 @@ public:
 private:
   struct SBody : CEngineObject {
     int32_t refCount = 1;
-    CGrowArray<CTranslationTextScanner> entries;
+    CGrowArray<CPhraseDefinition> entries;
   };
   int32_t m_error = 0;
   SBody* m_body = nullptr;

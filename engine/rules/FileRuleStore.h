@@ -30,6 +30,7 @@
 #include "engine/base/PoolString.h"
 #include "engine/lexicon/HeaderField.h"
 #include "engine/lexicon/RecordFile.h"
+#include "engine/rules/KeyedListCache.h"
 #include "engine/rules/RuleFileRecord.h"
 #include "engine/rules/RuleStore.h"
 
@@ -191,6 +192,8 @@ private:
   void Lock(const CPoolString& ruleKey);
 
   // --- Keyed lists ---
+  // The keyed list of the key as the file holds it.
+  CKeyedRuleList ReadKeyedRules(const CPoolString& listKey);
   // Reads the list unless the keyed record holds it already (`useBuffer`).
   bool ReadList(const CPoolString& listKey, bool useBuffer);
   // Reads the current list into the keyed record.
@@ -223,4 +226,7 @@ private:
   CPoolString m_compileMessage;
   int32_t m_compileLine = 0;
   uint32_t m_generation = 0;
+  // The answers of GetKeyedRules, which the rule machine asks for every
+  // key of every sentence.
+  CKeyedListCache m_listCache;
 };

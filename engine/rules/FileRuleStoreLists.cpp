@@ -5,6 +5,7 @@
 
 #include "engine/base/Errors.h"
 #include "engine/rules/RuleErrors.h"
+#include "platform/Isam.h"
 
 // The keyed lists and fresh keys of the file rule store.
 
@@ -177,6 +178,26 @@ CPoolString CFileRuleStore::NextListEntry(const CPoolString& listKey, const CPoo
 
 CKeyedRuleList CFileRuleStore::GetKeyedRules(const CPoolString& listKey) {
   m_error = 0;
+  // An answer given before, while nothing was written: the keyed record
+  // then no longer counts as holding the key's list.
+  m_listCache.MatchGenerations(m_generation, IsamWriteGeneration());
+  if (m_lists != nullptr && m_lists->IsOpen()) {
+    CKeyedRuleList cached;
+    int32_t error = 0;
+    if (m_listCache.Find(listKey, cached, error)) {
+      m_listRecordValid = false;
+      m_error = error;
+      return cached;
+    }
+  }
+  CKeyedRuleList copy = ReadKeyedRules(listKey);
+  // Only what the store answered is kept: a found list, or an absent key.
+  if (m_error == 0 || m_error == krf::kKeyAbsent || m_error == krf::kNoKeyToMoveTo)
+    m_listCache.Add(listKey, copy, m_error);
+  return copy;
+}
+
+CKeyedRuleList CFileRuleStore::ReadKeyedRules(const CPoolString& listKey) {
   CAccess access(m_lists, Begin(m_lists));
   if (!access || !ReadList(listKey, false))
     return CKeyedRuleList();

@@ -55,8 +55,20 @@ CLookupRecord* CScannedLookupList::GetRecord(uint32_t index) {
   return index < m_records.GetCount() ? m_records.At(index) : nullptr;
 }
 
-void CScannedLookupList::CRecord::Restart() {
-  const CPoolString headword = m_scanner.GetHeadword();
-  const CPoolString text = m_scanner.GetText();
-  m_scanner.Start(headword, m_scanner.GetPartOfSpeech(), m_scanner.GetFlagByte(), text);
+bool CScannedLookupList::CRecord::Next() {
+  const CPhraseScan* scan = m_definition.GetScan();
+  if (scan == nullptr || m_next >= scan->GetItemCount())
+    return false;
+  ++m_next;
+  return true;
+}
+
+CPoolString CScannedLookupList::CRecord::GetItem() const {
+  const CPhraseScan* scan = m_definition.GetScan();
+  return scan != nullptr && m_next != 0 ? scan->GetItem(m_next - 1) : CPoolString();
+}
+
+bool CScannedLookupList::CRecord::IsItemMarked() const {
+  const CPhraseScan* scan = m_definition.GetScan();
+  return scan != nullptr && m_next != 0 && scan->IsItemMarked(m_next - 1);
 }

@@ -31,6 +31,9 @@ public:
   virtual bool IsItemMarked() const = 0;
   // The entry's word with its readings.
   virtual CWordRef GetWord() const = 0;
+  // The items from a restart, kept once, when the record has them (the
+  // phrase stage then reads them there); null otherwise.
+  virtual const CPhraseScan* GetScan() const { return nullptr; }
 };
 
 // A list of records, shared through CLookupListRef (the last handle
@@ -77,9 +80,10 @@ private:
   CLookupList* m_list = nullptr;
 };
 
-// The records of a definition list, each a scanner of its own (restarted
-// on its headword, part of speech, flag byte and completed text). The
-// phrase's word count is the scanner's source item count.
+// The records of a definition list, each reading its definition's scan:
+// the items the definition's scanner gives from a restart, kept once for
+// every definition of the entry. The phrase's word count is the scanner's
+// source item count; Next is false past the items read.
 class CScannedLookupList : public CLookupList {
 public:
   // Copies the definitions; a record that cannot be had is left out and
@@ -94,16 +98,18 @@ public:
 private:
   class CRecord : public CLookupRecord, public CEngineObject {
   public:
-    explicit CRecord(const CTranslationTextScanner& scanner) : m_scanner(scanner) {}
-    uint8_t GetWordCount() const override { return m_scanner.GetSourceCount(); }
-    void Restart() override;
-    bool Next() override { return m_scanner.Next(); }
-    CPoolString GetItem() const override { return m_scanner.GetItemText(); }
-    bool IsItemMarked() const override { return m_scanner.IsMarked(); }
-    CWordRef GetWord() const override { return m_scanner.GetWord(); }
+    explicit CRecord(const CPhraseDefinition& definition) : m_definition(definition) {}
+    uint8_t GetWordCount() const override { return m_definition.GetSourceCount(); }
+    void Restart() override { m_next = 0; }
+    bool Next() override;
+    CPoolString GetItem() const override;
+    bool IsItemMarked() const override;
+    CWordRef GetWord() const override { return m_definition.GetWord(); }
+    const CPhraseScan* GetScan() const override { return m_definition.GetScan(); }
 
   private:
-    CTranslationTextScanner m_scanner;
+    CPhraseDefinition m_definition;
+    uint32_t m_next = 0;
   };
 
   CGrowArray<CRecord*> m_records;

@@ -52,6 +52,13 @@ public:
   // A key going down or up: its virtual key and, when the keyboard gave
   // one, the character it types (0 when TranslateMessage is to make it).
   virtual void KeyInput(BYTE virtualKey, WCHAR character, bool down) = 0;
+  // The screen moved the activation: to one of the top-level windows, or
+  // (null) away to another program's window, which is then `other` (the
+  // other window of WM_ACTIVATE; null when the screen names none).
+  virtual void ScreenActivation(HWND, HWND) {}
+  // The screen asks a top-level window to close (a window manager's close
+  // button): it gets WM_CLOSE.
+  virtual void ScreenClose(HWND) {}
 };
 
 class CBackend {
@@ -63,7 +70,28 @@ public:
   virtual void WindowChanged(HWND topLevel) = 0;
   // A window went away.
   virtual void WindowDestroyed(HWND window) = 0;
+
+  // Another program's window, for a screen shared with other programs.
+  // The window that has the screen's focus when it is another program's
+  // (0 when it is one of ours, or on a screen of its own).
+  virtual uint64_t ForeignFocus() { return 0; }
+  // What the screen tells of another program's window: its class and
+  // title; false when it is gone.
+  virtual bool DescribeForeign(uint64_t, std::u16string&, std::u16string&) { return false; }
+  // A key stroke for another program's window with the focus: true when
+  // it went there, false when the focus is ours (the window layer takes it).
+  virtual bool ForeignKey(BYTE, bool) { return false; }
 };
+
+// The handle that stands for another program's window, known by the
+// screen's number for it (the same handle each time); null for 0. Such a
+// handle answers IsForeignWindow and names the window through
+// DescribeForeignWindow.
+HWND ForeignWindowHandle(uint64_t foreignId);
+bool IsForeignWindow(HWND window);
+// Its class and title as the screen tells them now; false for a handle
+// that is not a foreign window, or one that went away.
+bool DescribeForeignWindow(HWND window, std::u16string& className, std::u16string& title);
 
 // The installed backend; without one, a headless screen on the real clock.
 CBackend& CurrentBackend();

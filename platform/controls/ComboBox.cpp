@@ -2,6 +2,8 @@
 // their input.
 #include "platform/controls/ComboBox.h"
 
+#include "platform/controls/ControlClasses.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -727,7 +729,9 @@ LRESULT CComboBox::HandleList(HWND list, UINT message, WPARAM wParam, LPARAM lPa
   }
 }
 
-LRESULT ComboProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+}  // namespace
+
+LRESULT ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(new CComboBox(window)));
     // Scroll bar styles (templates name WS_VSCROLL for the list) are the
@@ -748,7 +752,7 @@ LRESULT ComboProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
   return combo->Handle(message, wParam, lParam);
 }
 
-LRESULT ListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT ComboListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
     SetWindowLongPtrW(list, 0, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
@@ -765,23 +769,8 @@ LRESULT ListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
   return combo->HandleList(list, message, wParam, lParam);
 }
 
-}  // namespace
-
-BOOL RegisterComboBoxClass(HINSTANCE instance) {
-  WNDCLASSW cls{};
-  cls.style = CS_DBLCLKS | CS_GLOBALCLASS;
-  cls.lpfnWndProc = ComboProcedure;
-  cls.cbWndExtra = sizeof(LONG_PTR);
-  cls.hInstance = instance;
-  cls.lpszClassName = kComboBoxClass;
-  if (RegisterClassW(&cls) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-    return FALSE;
-  cls.style = CS_DBLCLKS;
-  cls.lpfnWndProc = ListProcedure;
-  cls.lpszClassName = kComboListClass;
-  if (RegisterClassW(&cls) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-    return FALSE;
-  return TRUE;
+BOOL RegisterComboBoxClass(HINSTANCE) {
+  return RegisterControlClasses();
 }
 
 BOOL UnregisterComboBoxClass(HINSTANCE instance) {

@@ -97,8 +97,11 @@ inline constexpr WORD CBN_CLOSEUP = 8;
 inline constexpr WORD CBN_SELENDOK = 9;
 inline constexpr WORD CBN_SELENDCANCEL = 10;
 
-// Registers "COMBOBOX" and its list's class for the module (null: the
-// program); TRUE also when they are registered already.
+// "COMBOBOX" and its list's class are rows of the controls' class table
+// (ControlClasses.h); RegisterComboBoxClass registers them all.
+inline constexpr int kComboBoxExtraBytes = sizeof(LONG_PTR);
+LRESULT ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ComboListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL RegisterComboBoxClass(HINSTANCE instance);
 // Unregisters both; FALSE while a combo box exists.
 BOOL UnregisterComboBoxClass(HINSTANCE instance);

@@ -1,7 +1,9 @@
-// Registration of the common control classes by group.
+// Registration of the common control classes, which are rows of the
+// controls' class table.
 #include "platform/controls/CommonControls.h"
 
 #include "platform/Error.h"
+#include "platform/controls/ControlClasses.h"
 #include "platform/controls/Progress.h"
 #include "platform/controls/ReBar.h"
 #include "platform/controls/TabControl.h"
@@ -13,22 +15,11 @@ BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  BOOL ok = TRUE;
-  if (init->dwICC & ICC_BAR_CLASSES)
-    ok = RegisterToolbarClass(nullptr) && RegisterTrackbarClass(nullptr) && ok;
-  if (init->dwICC & ICC_PROGRESS_CLASS)
-    ok = RegisterProgressClass(nullptr) && ok;
-  if (init->dwICC & ICC_TAB_CLASSES)
-    ok = RegisterTabControlClass(nullptr) && ok;
-  if (init->dwICC & ICC_COOL_CLASSES)
-    ok = RegisterReBarClass(nullptr) && ok;
-  return ok;
+  // One table holds every class: whatever groups are asked for, all come.
+  return RegisterControlClasses();
 }
 
-void InitCommonControls() {
-  const INITCOMMONCONTROLSEX all{sizeof(INITCOMMONCONTROLSEX), 0xFFFFFFFF};
-  InitCommonControlsEx(&all);
-}
+void InitCommonControls() { RegisterControlClasses(); }
 
 void UninitCommonControls() {
   UnregisterToolbarClass(nullptr);

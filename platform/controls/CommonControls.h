@@ -43,9 +43,8 @@ inline constexpr DWORD CCS_VERT = 0x0080;
 inline constexpr COLORREF CLR_NONE = 0xFFFFFFFF;
 inline constexpr COLORREF CLR_DEFAULT = 0xFF000000;
 
-// Registers the classes of the ICC_ groups asked for (the ones this layer
-// has: bar, tab, progress and cool classes); FALSE for a wrong dwSize or a
-// class that cannot be registered.
+// Registers the control classes (all of them, whichever ICC_ groups are
+// named); FALSE for a wrong dwSize or a class that cannot be registered.
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init);
 // Every common control class (InitCommonControlsEx with all groups).
 void InitCommonControls();

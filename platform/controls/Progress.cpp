@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/Error.h"
+#include "platform/controls/ControlClasses.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/User.h"
 
@@ -63,6 +64,8 @@ void Paint(HWND window, const SProgress& bar, HDC dc) {
     FillRect(dc, &r, brush);
   }
 }
+
+}  // namespace
 
 LRESULT ProgressProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
@@ -128,16 +131,7 @@ LRESULT ProgressProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   }
 }
 
-}  // namespace
 
-BOOL RegisterProgressClass(HINSTANCE instance) {
-  WNDCLASSW cls{};
-  cls.style = CS_GLOBALCLASS;
-  cls.lpfnWndProc = ProgressProcedure;
-  cls.cbWndExtra = sizeof(LONG_PTR);
-  cls.hInstance = instance;
-  cls.lpszClassName = kProgressClass;
-  return RegisterClassW(&cls) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
+BOOL RegisterProgressClass(HINSTANCE) { return RegisterControlClasses(); }
 
 BOOL UnregisterProgressClass(HINSTANCE instance) { return UnregisterClassW(kProgressClass, instance); }

@@ -30,5 +30,9 @@ struct PBRANGE {
 // The width of a block of a block-drawn bar of client height `height`.
 inline constexpr int ProgressBlockWidth(int height) { return height * 2 / 3 > 2 ? height * 2 / 3 : 2; }
 
+// The class is a row of the controls' class table (ControlClasses.h);
+// RegisterProgressClass registers them all.
+inline constexpr int kProgressExtraBytes = sizeof(LONG_PTR);
+LRESULT ProgressProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL RegisterProgressClass(HINSTANCE instance);
 BOOL UnregisterProgressClass(HINSTANCE instance);

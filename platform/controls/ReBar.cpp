@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/Error.h"
+#include "platform/controls/ControlClasses.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/User.h"
 
@@ -223,6 +224,8 @@ LRESULT CReBar::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+}  // namespace
+
 LRESULT ReBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(new CReBar(window)));
@@ -239,16 +242,7 @@ LRESULT ReBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
   return bar->Handle(message, wParam, lParam);
 }
 
-}  // namespace
 
-BOOL RegisterReBarClass(HINSTANCE instance) {
-  WNDCLASSW cls{};
-  cls.style = CS_GLOBALCLASS;
-  cls.lpfnWndProc = ReBarProcedure;
-  cls.cbWndExtra = sizeof(LONG_PTR);
-  cls.hInstance = instance;
-  cls.lpszClassName = kReBarClass;
-  return RegisterClassW(&cls) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
+BOOL RegisterReBarClass(HINSTANCE) { return RegisterControlClasses(); }
 
 BOOL UnregisterReBarClass(HINSTANCE instance) { return UnregisterClassW(kReBarClass, instance); }

@@ -74,5 +74,9 @@ inline constexpr UINT RB_GETBANDINFO = RB_GETBANDINFOW;
 // The gripper's size along the band when the band has one.
 inline constexpr int kReBarGripper = 6;
 
+// The class is a row of the controls' class table (ControlClasses.h);
+// RegisterReBarClass registers them all.
+inline constexpr int kReBarExtraBytes = sizeof(LONG_PTR);
+LRESULT ReBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL RegisterReBarClass(HINSTANCE instance);
 BOOL UnregisterReBarClass(HINSTANCE instance);

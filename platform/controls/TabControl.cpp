@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Error.h"
+#include "platform/controls/ControlClasses.h"
 #include "platform/controls/ImageList.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/User.h"
@@ -311,7 +312,9 @@ LRESULT CTabControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-LRESULT TabProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+}  // namespace
+
+LRESULT TabControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(new CTabControl(window)));
     return DefWindowProcW(window, message, wParam, lParam);
@@ -327,16 +330,7 @@ LRESULT TabProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return tabs->Handle(message, wParam, lParam);
 }
 
-}  // namespace
 
-BOOL RegisterTabControlClass(HINSTANCE instance) {
-  WNDCLASSW cls{};
-  cls.style = CS_GLOBALCLASS;
-  cls.lpfnWndProc = TabProcedure;
-  cls.cbWndExtra = sizeof(LONG_PTR);
-  cls.hInstance = instance;
-  cls.lpszClassName = kTabControlClass;
-  return RegisterClassW(&cls) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
+BOOL RegisterTabControlClass(HINSTANCE) { return RegisterControlClasses(); }
 
 BOOL UnregisterTabControlClass(HINSTANCE instance) { return UnregisterClassW(kTabControlClass, instance); }

@@ -68,5 +68,9 @@ inline constexpr UINT TCN_SELCHANGING = TCN_FIRST - 2;
 // The border kept round the display area.
 inline constexpr int kTabBorder = 2;
 
+// The class is a row of the controls' class table (ControlClasses.h);
+// RegisterTabControlClass registers them all.
+inline constexpr int kTabControlExtraBytes = sizeof(LONG_PTR);
+LRESULT TabControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL RegisterTabControlClass(HINSTANCE instance);
 BOOL UnregisterTabControlClass(HINSTANCE instance);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Error.h"
+#include "platform/controls/ControlClasses.h"
 #include "platform/controls/ImageList.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/Image.h"
@@ -465,6 +466,8 @@ LRESULT CToolbar::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+}  // namespace
+
 LRESULT ToolbarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(new CToolbar(window)));
@@ -481,7 +484,6 @@ LRESULT ToolbarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
   return toolbar->Handle(message, wParam, lParam);
 }
 
-}  // namespace
 
 HWND CreateToolbarEx(HWND parent, DWORD style, UINT id, int bitmaps, HINSTANCE module, UINT_PTR bitmapId,
                      const TBBUTTON* buttons, int count, int buttonWidth, int buttonHeight, int bitmapWidth,
@@ -513,14 +515,6 @@ HWND CreateToolbarEx(HWND parent, DWORD style, UINT id, int bitmaps, HINSTANCE m
   return toolbar;
 }
 
-BOOL RegisterToolbarClass(HINSTANCE instance) {
-  WNDCLASSW cls{};
-  cls.style = CS_DBLCLKS | CS_GLOBALCLASS;
-  cls.lpfnWndProc = ToolbarProcedure;
-  cls.cbWndExtra = sizeof(LONG_PTR);
-  cls.hInstance = instance;
-  cls.lpszClassName = kToolbarClass;
-  return RegisterClassW(&cls) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
+BOOL RegisterToolbarClass(HINSTANCE) { return RegisterControlClasses(); }
 
 BOOL UnregisterToolbarClass(HINSTANCE instance) { return UnregisterClassW(kToolbarClass, instance); }

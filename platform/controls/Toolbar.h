@@ -119,5 +119,9 @@ HWND CreateToolbarEx(HWND parent, DWORD style, UINT id, int bitmaps, HINSTANCE m
                      const TBBUTTON* buttons, int count, int buttonWidth, int buttonHeight, int bitmapWidth,
                      int bitmapHeight, UINT structSize);
 
+// The class is a row of the controls' class table (ControlClasses.h);
+// RegisterToolbarClass registers them all.
+inline constexpr int kToolbarExtraBytes = sizeof(LONG_PTR);
+LRESULT ToolbarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL RegisterToolbarClass(HINSTANCE instance);
 BOOL UnregisterToolbarClass(HINSTANCE instance);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/Error.h"
+#include "platform/controls/ControlClasses.h"
 #include "platform/backend/InputTranslation.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/User.h"
@@ -291,6 +292,8 @@ LRESULT CTrackbar::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+}  // namespace
+
 LRESULT TrackbarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(new CTrackbar(window)));
@@ -307,16 +310,7 @@ LRESULT TrackbarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   return bar->Handle(message, wParam, lParam);
 }
 
-}  // namespace
 
-BOOL RegisterTrackbarClass(HINSTANCE instance) {
-  WNDCLASSW cls{};
-  cls.style = CS_DBLCLKS | CS_GLOBALCLASS;
-  cls.lpfnWndProc = TrackbarProcedure;
-  cls.cbWndExtra = sizeof(LONG_PTR);
-  cls.hInstance = instance;
-  cls.lpszClassName = kTrackbarClass;
-  return RegisterClassW(&cls) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
+BOOL RegisterTrackbarClass(HINSTANCE) { return RegisterControlClasses(); }
 
 BOOL UnregisterTrackbarClass(HINSTANCE instance) { return UnregisterClassW(kTrackbarClass, instance); }

@@ -57,5 +57,9 @@ inline constexpr WORD TB_ENDTRACK = 8;
 inline constexpr int kTrackbarThumb = 10;
 inline constexpr int kTrackbarMargin = 4;
 
+// The class is a row of the controls' class table (ControlClasses.h);
+// RegisterTrackbarClass registers them all.
+inline constexpr int kTrackbarExtraBytes = sizeof(LONG_PTR);
+LRESULT TrackbarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL RegisterTrackbarClass(HINSTANCE instance);
 BOOL UnregisterTrackbarClass(HINSTANCE instance);

@@ -92,7 +92,8 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       MapWindowPoints(window, GetWindowLongW(window, GWL_STYLE) & WS_CHILD ? GetParent(window) : nullptr, &origin, 1);
       SendMessageW(window, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(origin.x), static_cast<WORD>(origin.y)));
     }
-    if ((position->flags & SWP_NOSIZE) == 0) {
+    // A new frame may have changed the client area without a new size.
+    if ((position->flags & SWP_NOSIZE) == 0 || (position->flags & SWP_FRAMECHANGED) != 0) {
       RECT client{};
       GetClientRect(window, &client);
       SendMessageW(window, WM_SIZE, SIZE_RESTORED,
@@ -102,6 +103,10 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
   }
   case WM_MOUSEACTIVATE:
     return MA_ACTIVATE;
+  case WM_NCLBUTTONDOWN:
+  case WM_NCMOUSEMOVE:
+  case WM_NCLBUTTONUP:
+    return ScrollBarPointer(window, message, wParam, lParam);
   case WM_NCHITTEST: {
     POINT point{static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam))),
                 static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(lParam)))};
@@ -114,6 +119,15 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     GetClientRect(window, &client);
     if (point.x >= 0 && point.y >= 0 && point.x < client.right && point.y < client.bottom)
       return HTCLIENT;
+    {
+      UserGuard guard(UserLock());
+      const CWindow* found = WindowOf(window);
+      const LRESULT bar = found != nullptr ? ScrollBarHit(found, POINT{static_cast<SHORT>(LOWORD(lParam)),
+                                                                          static_cast<SHORT>(HIWORD(lParam))})
+                                           : HTNOWHERE;
+      if (bar != HTNOWHERE)
+        return bar;
+    }
     return point.y < 0 && (GetWindowLongW(window, GWL_STYLE) & WS_CAPTION) == WS_CAPTION ? HTCAPTION : HTBORDER;
   }
   case WM_CTLCOLOREDIT:

@@ -2,6 +2,7 @@
 #include "platform/user/Window.h"
 
 #include "platform/Error.h"
+#include "platform/backend/Backend.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/WindowSession.h"
 #include "platform/user/WindowTree.h"
@@ -81,6 +82,32 @@ HWND SetActiveWindow(HWND window) {
   return old;
 }
 
+void ActivateFromScreen(HWND window, HWND other) {
+  HWND old = nullptr;
+  HWND top = nullptr;
+  {
+    UserGuard guard(UserLock());
+    if (window != nullptr) {
+      CWindow* found = WindowOf(window);
+      if (!CanActivate(found))
+        return;
+      top = found->handle;
+    }
+    old = g_active;
+    if (old == top)
+      return;
+    g_active = top;
+  }
+  if (old != nullptr && IsWindow(old)) {
+    SendMessageW(old, WM_NCACTIVATE, FALSE, 0);
+    SendMessageW(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(top != nullptr ? top : other));
+  }
+  if (top != nullptr) {
+    SendMessageW(top, WM_NCACTIVATE, TRUE, 0);
+    SendMessageW(top, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), reinterpret_cast<LPARAM>(old != nullptr ? old : other));
+  }
+}
+
 HWND GetActiveWindow() {
   UserGuard guard(UserLock());
   return g_active;
@@ -97,7 +124,11 @@ BOOL SetForegroundWindow(HWND window) {
   return TRUE;
 }
 
-HWND GetForegroundWindow() { return GetActiveWindow(); }
+HWND GetForegroundWindow() {
+  if (const uint64_t foreign = CurrentBackend().ForeignFocus())
+    return ForeignWindowHandle(foreign);
+  return GetActiveWindow();
+}
 
 HWND SetFocus(HWND window) {
   HWND old = nullptr;

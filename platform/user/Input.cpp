@@ -108,7 +108,9 @@ public:
     if (GetAsyncKeyState(VK_CONTROL) & 0x8000)
       keys |= MK_CONTROL;
     UINT message = 0;
-    if (captured || inClient) {
+    // The pointer on a scroll bar, or holding one, is the frame's.
+    const LRESULT bar = captured ? ScrollTrackHit(target) : inClient ? HTNOWHERE : ScrollBarHit(target, screen);
+    if (bar == HTNOWHERE && (captured || inClient)) {
       if (action == EPointerAction::Move) {
         message = WM_MOUSEMOVE;
       } else if (action == EPointerAction::Up) {
@@ -136,7 +138,8 @@ public:
       const POINT windowOrigin = WindowOriginOnScreen(target);
       const LONG top = windowOrigin.y + ClientArea(target).top;
       const bool caption = (target->style & WS_CAPTION) == WS_CAPTION && screen.y < top && screen.y > windowOrigin.y;
-      queued.msg = MSG{target->handle, message, static_cast<WPARAM>(caption ? HTCAPTION : HTBORDER),
+      const LRESULT hit = bar != HTNOWHERE ? bar : caption ? HTCAPTION : HTBORDER;
+      queued.msg = MSG{target->handle, message, static_cast<WPARAM>(hit),
                        PointParameter(screen.x, screen.y), now, screen};
     }
     PostInput(target, queued, message == WM_MOUSEMOVE || message == WM_NCMOUSEMOVE ? QS_MOUSEMOVE : QS_MOUSEBUTTON);
@@ -160,6 +163,9 @@ public:
     queued.character = down ? character : 0;
     PostInput(target, queued, QS_KEY);
   }
+
+  void ScreenActivation(HWND topLevel, HWND other) override { ActivateFromScreen(topLevel, other); }
+  void ScreenClose(HWND topLevel) override { PostMessageW(topLevel, WM_CLOSE, 0, 0); }
 
 private:
   SPointerState m_pointer;  // user lock held

@@ -159,6 +159,16 @@ bool PeekOnce(MSG* out, HWND window, UINT low, UINT high, UINT remove) {
       }
       t_messageTime = out->time;
       lock.unlock();
+      // A key goes to the window that has the focus when it is read (the
+      // focus may have moved since it was typed), when that window is this
+      // thread's and no window filter asks for the typed one.
+      if ((remove & PM_REMOVE) && window == nullptr && out->message >= WM_KEYFIRST && out->message <= WM_KEYLAST) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && focus != out->hwnd && GetWindowThreadProcessId(focus, nullptr) == GetCurrentThreadId()) {
+          out->hwnd = focus;
+          t_stash.msg.hwnd = focus;
+        }
+      }
       if ((remove & PM_REMOVE) && (out->message == WM_LBUTTONDOWN || out->message == WM_LBUTTONDBLCLK)) {
         HWND top = nullptr;
         {
@@ -681,8 +691,12 @@ BOOL KillTimer(HWND window, UINT_PTR id) {
 
 void keybd_event(BYTE virtualKey, BYTE, DWORD flags, ULONG_PTR) {
   InstallWindowLayer();
+  const bool down = (flags & KEYEVENTF_KEYUP) == 0;
+  // Another program's window with the screen's focus takes the key there.
+  if (CurrentBackend().ForeignKey(virtualKey, down))
+    return;
   if (CWindowSystem* system = GetWindowSystem())
-    system->KeyInput(virtualKey, 0, (flags & KEYEVENTF_KEYUP) == 0);
+    system->KeyInput(virtualKey, 0, down);
 }
 
 SHORT GetKeyState(int virtualKey) {

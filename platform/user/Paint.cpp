@@ -116,7 +116,7 @@ void InvalidateWindow(CWindow* window, const RECT* rect, bool erase, bool frame)
     window->update = Union(window->update, part);
     window->erase = window->erase || erase;
   }
-  if (frame && FrameInsets(window->style, window->exStyle).top > 0)
+  if (frame && (FrameInsets(window->style, window->exStyle).top > 0 || window->scrollBars != 0))
     window->frameDirty = true;
   if (!Empty(part) || window->frameDirty)
     NotePaint(window);
@@ -185,6 +185,7 @@ void DrawFrame(CWindow* window) {
     FillOnSurface(surface, RECT{inner.left + 1, inner.bottom - 2, inner.right - 1, inner.bottom - 1}, clip, COLOR_3DLIGHT);
     FillOnSurface(surface, RECT{inner.right - 2, inner.top + 1, inner.right - 1, inner.bottom - 1}, clip, COLOR_3DLIGHT);
   }
+  DrawScrollBars(window, surface, origin, clip);
   window->frameDirty = false;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/user/MessageQueue.h"
 #include "platform/user/OwnerDraw.h"
 #include "platform/user/Paint.h"
+#include "platform/user/ScrollBar.h"
 #include "platform/user/UserErrors.h"
 #include "platform/user/Window.h"
 #include "platform/user/WindowTypes.h"

@@ -21,3 +21,4 @@ inline constexpr DWORD ERROR_MENU_ITEM_NOT_FOUND = 1456;      // no item of that
 inline constexpr DWORD ERROR_MESSAGE_SYNC_ONLY = 1159;   // a message with data posted across processes
 inline constexpr DWORD ERROR_TIMEOUT = 1460;             // the other process did not answer in time
 inline constexpr DWORD ERROR_MESSAGE_NOT_CROSSING = 1161; // a message whose pointers cannot cross processes
+inline constexpr DWORD ERROR_NO_SCROLLBARS = 1447;            // the window has no such scroll bar

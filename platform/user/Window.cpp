@@ -289,7 +289,7 @@ BOOL GetClassInfoW(HINSTANCE, LPCWSTR className, WNDCLASSW* windowClass) {
 
 namespace {
 
-// Copies the text as far as it fits, with its NUL.
+// Copies text into a caller's buffer of `capacity` units with its NUL.
 int CopyOut(const std::u16string& text, LPWSTR out, int capacity) {
   const int count = std::min(static_cast<int>(text.size()), capacity - 1);
   std::copy_n(text.data(), count, out);
@@ -314,6 +314,8 @@ bool IsWindowOfThisProcess(HWND window) {
 }
 
 int GetClassNameW(HWND window, LPWSTR name, int capacity) {
+  if (std::u16string foreignClass, foreignTitle; DescribeForeignWindow(window, foreignClass, foreignTitle))
+    return name != nullptr && capacity > 0 ? CopyOut(foreignClass, name, capacity) : 0;
   if (!IsWindowOfThisProcess(window)) {
     SSessionWindow info;
     if (name == nullptr || capacity <= 0 || !RemoteWindow(window, info))
@@ -448,6 +450,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     window->procedure = cls->procedure;
     window->style = style & ~WS_VISIBLE;
     window->exStyle = exStyle;
+    window->scrollBars = style & (WS_VSCROLL | WS_HSCROLL);
     window->title = windowName != nullptr ? windowName : u"";
     window->rect = RECT{x, y, x + width, y + height};
     window->instance = instance;
@@ -775,6 +778,8 @@ BOOL SetWindowTextW(HWND window, LPCWSTR text) {
 int GetWindowTextW(HWND window, LPWSTR text, int capacity) {
   if (text == nullptr || capacity <= 0)
     return 0;
+  if (std::u16string foreignClass, foreignTitle; DescribeForeignWindow(window, foreignClass, foreignTitle))
+    return CopyOut(foreignTitle, text, capacity);
   if (!IsWindowOfThisProcess(window)) {
     SSessionWindow info;
     if (!RemoteWindow(window, info)) {

@@ -116,6 +116,8 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
       found->style |= WS_VISIBLE;
     if (position.flags & SWP_HIDEWINDOW)
       found->style &= ~WS_VISIBLE;
+    if (position.flags & SWP_FRAMECHANGED)
+      found->scrollBars = found->style & (WS_VSCROLL | WS_HSCROLL);
     const bool nowVisible = IsReallyVisible(found);
     const bool changed = moved || sized || restacked || wasVisible != nowVisible ||
                          (position.flags & SWP_FRAMECHANGED) != 0;
@@ -411,6 +413,10 @@ RECT ClientArea(const CWindow* window) {
   const LONG width = window->rect.right - window->rect.left;
   const LONG height = window->rect.bottom - window->rect.top;
   RECT client{insets.left, insets.top, width - insets.right, height - insets.bottom};
+  if (window->scrollBars & WS_VSCROLL)
+    client.right -= GetSystemMetrics(SM_CXVSCROLL);
+  if (window->scrollBars & WS_HSCROLL)
+    client.bottom -= GetSystemMetrics(SM_CYHSCROLL);
   client.right = std::max(client.right, client.left);
   client.bottom = std::max(client.bottom, client.top);
   return client;

@@ -81,6 +81,20 @@ public:
   UINT_PTR nextThreadTimer = 0x7FFF0000;
 };
 
+// One scroll bar of a window (ScrollBar.cpp).
+struct SScrollData {
+  int minimum = 0;
+  int maximum = 0;
+  UINT page = 0;
+  int position = 0;
+  int trackPosition = 0;
+  UINT disabledArrows = 0;  // ESB_ flags
+  bool everSet = false;
+  bool disableNoScroll = false;  // kept shown, disabled, when it cannot scroll
+};
+
+class CRegion;
+
 struct CWindow {
   HWND handle = nullptr;
   std::shared_ptr<SWindowClass> windowClass;
@@ -106,6 +120,8 @@ struct CWindow {
   bool internalPaint = false;
   bool destroying = false;
   bool created = false;  // WM_NCCREATE answered
+  DWORD scrollBars = 0;  // WS_VSCROLL/WS_HSCROLL the frame reserves now (SWP_FRAMECHANGED applies the style)
+  SScrollData scroll[2];  // SB_HORZ, SB_VERT
 };
 
 std::recursive_mutex& UserLock();
@@ -167,6 +183,9 @@ void ForgetWindowInFocus(CWindow* window);
 // When the active window is gone or hidden (or is `window`), activates the
 // front-most other visible top-level window that can be activated.
 void ActivateAnotherThan(CWindow* window);
+// The screen moved the activation to `top` (null: to another program's
+// window, `other`); WM_ACTIVATE names `other` as the window on the far side.
+void ActivateFromScreen(HWND top, HWND other);
 void KillTimersOf(CWindow* window);
 // Takes a window and everything below it out of the tree, without messages.
 void RemoveWindowTree(CWindow* window);
@@ -175,3 +194,13 @@ void RemoveWindowTree(CWindow* window);
 void ServeThisThreadSends();
 // The handle names a window of this copy of the layer (takes the user lock).
 bool IsWindowOfThisProcess(HWND window);
+// Scroll bars (ScrollBar.cpp). The bar's rectangle in window coordinates
+// (empty when the frame has none); the bars drawn on the top-level surface
+// (origin: the window's corner there); the bar under a screen point
+// (HTVSCROLL, HTHSCROLL or HTNOWHERE); the bar tracking the pointer with
+// the capture (else HTNOWHERE); what the pointer messages on a bar do.
+RECT ScrollBarRect(const CWindow* window, int bar);
+void DrawScrollBars(CWindow* window, CSurface& surface, POINT origin, const CRegion& clip);
+LRESULT ScrollBarHit(const CWindow* window, POINT screen);
+LRESULT ScrollTrackHit(const CWindow* window);
+LRESULT ScrollBarPointer(HWND window, UINT message, WPARAM hit, LPARAM screenPoint);

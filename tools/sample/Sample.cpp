@@ -1,5 +1,7 @@
 #include "tools/sample/Sample.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/gdi/Gdi.h"
@@ -56,6 +58,16 @@ LRESULT MainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(g_sample->child, nullptr, TRUE);
       if (g_sample->closeAfter > 0 && g_sample->ticks >= g_sample->closeAfter)
         PostMessageW(window, WM_CLOSE, 0, 0);
+    }
+    return 0;
+  case WM_CHAR:
+    // KESTRELON_CHAR_LOG names a file that gets each typed character as a
+    // line "U+XXXX" (for tests on a real display).
+    if (const char* path = std::getenv("KESTRELON_CHAR_LOG")) {
+      if (FILE* log = std::fopen(path, "a")) {
+        std::fprintf(log, "U+%04X\n", static_cast<unsigned>(wParam));
+        std::fclose(log);
+      }
     }
     return 0;
   case WM_DESTROY:

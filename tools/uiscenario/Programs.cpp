@@ -1,6 +1,8 @@
 #include "tools/uiscenario/Programs.h"
 
 #include "tools/card/CardProgram.h"
+#include "tools/dialogdemo/DialogDemo.h"
+#include "tools/editdemo/EditDemo.h"
 #include "tools/menusample/MenuSample.h"
 #include "tools/sample/Sample.h"
 
@@ -14,6 +16,8 @@ constexpr SProgram kPrograms[] = {
     {"sample", SampleMain},
     {"card", CardMain},
     {"menus", MenuSampleMain},
+    {"editdemo", EditDemoMain},
+    {"dialogdemo", DialogDemoMain},
 };
 
 }  // namespace

@@ -363,13 +363,20 @@ TEST_F(DirectionLexiconTest, PhraseEntriesBecomeDefinitionsNotReadings) {
   ASSERT_FALSE(phrase.IsEmpty());
   ASSERT_EQ(phrase.GetWord()->GetReadingCount(), 1u);
   EXPECT_STREQ(phrase.GetLexRecord(CNodePath()).GetFirstText().GetText(), "kick the bucket");
-  // The joined phrase goes into the lexicon's own copy of the list; the
-  // cached list keeps the entry as the dictionary gave it.
+  // The phrase's word is made from a copy of the entry: the lexicon's list
+  // and the cached one keep the entry as the dictionary gave it.
   auto* lexicon = static_cast<CDirectionLexicon*>(m_lexicon.GetLexicon());
-  EXPECT_STREQ(lexicon->GetEntries().GetEntry(1).GetFirstText().GetText(), "kick the bucket");
+  EXPECT_STREQ(lexicon->GetEntries().GetEntry(1).GetFirstText().GetText(), "bucket");
   CWordEntryListRef cached;
   ASSERT_TRUE(lexicon->GetCache().Find(CPoolString("bucket"), false, false, cached));
   EXPECT_STREQ(cached.GetEntry(1).GetFirstText().GetText(), "bucket");
+  // The entry's scan is kept: the word met again shares it.
+  CDefEntryListRef again;
+  m_lexicon.LookupWord(CPoolString("bucket"), false, &again);
+  ASSERT_EQ(again.GetCount(), 1u);
+  EXPECT_EQ(again.At(0).GetScan(), definitions.At(0).GetScan());
+  EXPECT_STREQ(again.At(0).GetWord().GetLexRecord(CNodePath()).GetFirstText().GetText(),
+               "kick the bucket");
 
   // Only phrase entries: the literal reading of the key text.
   CDefEntryListRef more;

@@ -179,3 +179,24 @@ TEST_F(FileRuleStoreListTest, FreshKeysStartAtTheRandomNumberAndStepPastUsedOnes
   EXPECT_EQ(Text(store->MakeFreshKey()), "_key#-2147483648");
   EXPECT_EQ(store->GetError(), 0);
 }
+
+TEST_F(FileRuleStoreListTest, AnsweredListsFollowEveryChange) {
+  // An absent key answers none again, with the same error word.
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(List("L"), "");
+    EXPECT_EQ(store->TakeError(), krf::kKeyAbsent);
+  }
+  ASSERT_EQ(store->AddListEntry("r1", "L", 6), 0);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(List("L"), "r1:6,");
+    EXPECT_EQ(store->GetError(), 0);
+  }
+  // The keyed record is read again after an answer from memory.
+  EXPECT_EQ(store->GetListEntryStage("r1", "L"), 6u);
+  ASSERT_EQ(store->AddListEntry("r2", "L", 3), 0);
+  EXPECT_EQ(List("L"), "r1:6,r2:3,");
+  ASSERT_EQ(store->RemoveListEntry("r1", "L"), 0);
+  EXPECT_EQ(List("L"), "r2:3,");
+  ASSERT_EQ(store->RemoveRuleFromLists("r2"), 0);
+  EXPECT_EQ(List("L"), "");
+}

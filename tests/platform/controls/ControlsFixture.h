@@ -1,79 +1,111 @@
-// What the common control tests share: the classes registered, a parent
-// window, picture strips made in memory and pixel reads.
+// The window layer's test screen with the control classes registered, a
+// dialog procedure that logs what it gets, and helpers that act while a
+// modal loop runs.
 #pragma once
 
+#include <functional>
 #include <vector>
 
-#include "platform/controls/CommonControls.h"
-#include "platform/controls/ImageList.h"
+#include "platform/backend/Backend.h"
+#include "platform/backend/InputTranslation.h"
+#include "platform/controls/Controls.h"
 #include "tests/platform/user/UserFixture.h"
 
-inline constexpr COLORREF kMaskColour = RGB(255, 0, 255);
+struct SDialogLog {
+  std::vector<SLogged> entries;
+  // A test may handle a message: answer true and set the dialog's answer.
+  std::function<bool(HWND, UINT, WPARAM, LPARAM, INT_PTR&)> handle;
+
+  std::vector<WPARAM> Commands() const {
+    std::vector<WPARAM> out;
+    for (const SLogged& entry : entries)
+      if (entry.message == WM_COMMAND)
+        out.push_back(entry.wParam);
+    return out;
+  }
+};
+
+inline SDialogLog g_dialogLog;
+inline std::vector<std::function<void()>> g_whenIdle;
+
+inline INT_PTR LoggedDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  g_dialogLog.entries.push_back(SLogged{dialog, message, wParam, lParam, GetCurrentThreadId()});
+  INT_PTR answer = 0;
+  if (g_dialogLog.handle && g_dialogLog.handle(dialog, message, wParam, lParam, answer))
+    return answer;
+  if (message == WM_INITDIALOG)
+    return TRUE;
+  if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDYES ||
+                                LOWORD(wParam) == IDNO)) {
+    EndDialog(dialog, LOWORD(wParam));
+    return TRUE;
+  }
+  return FALSE;
+}
+
+// Runs the next step; the one after waits for the thread to be idle again.
+inline void RunWhenIdle(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  if (g_whenIdle.empty())
+    return;
+  std::function<void()> step = std::move(g_whenIdle.front());
+  g_whenIdle.erase(g_whenIdle.begin());
+  if (!g_whenIdle.empty())
+    SetTimer(nullptr, 0, 10, RunWhenIdle);
+  step();
+}
 
 class ControlsTest : public UserTest {
 protected:
   ControlsTest() {
-    const INITCOMMONCONTROLSEX init{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES | ICC_COOL_CLASSES |
-                                                                    ICC_PROGRESS_CLASS | ICC_TAB_CLASSES};
-    EXPECT_TRUE(InitCommonControlsEx(&init));
-    m_parent = Make(u"Parent", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320);
-    Pump();
+    g_dialogLog = SDialogLog{};
+    g_whenIdle.clear();
+    RegisterControlClasses();
   }
   ~ControlsTest() override {
-    DestroyWindow(m_parent);
-    for (HIMAGELIST list : m_lists)
-      ImageList_Destroy(list);
-    UninitCommonControls();
+    RunThreadEndHooks();
+    UnregisterControlClasses();
+    g_dialogLog = SDialogLog{};
+    g_whenIdle.clear();
   }
 
-  // A strip of `count` square pictures of `size` pixels: picture i is
-  // colours[i] framed by a `frame`-pixel border of the mask colour.
-  static HBITMAP Strip(int size, const std::vector<COLORREF>& colours, int frame = 2) {
-    const int count = static_cast<int>(colours.size());
-    std::vector<uint32_t> bits(static_cast<size_t>(size * count * size));
-    for (int y = 0; y < size; ++y)
-      for (int x = 0; x < size * count; ++x) {
-        const int i = x / size;
-        const int cx = x % size;
-        const bool border = cx < frame || cx >= size - frame || y < frame || y >= size - frame;
-        const COLORREF c = border ? kMaskColour : colours[static_cast<size_t>(i)];
-        bits[static_cast<size_t>(y * size * count + x)] = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+  // Runs the steps one by one, each once the thread waits for messages
+  // again (inside a modal loop when one runs).
+  void WhenIdle(std::vector<std::function<void()>> steps) {
+    g_whenIdle = std::move(steps);
+    SetTimer(nullptr, 0, 10, RunWhenIdle);
+  }
+  static void Press(BYTE key) {
+    keybd_event(key, 0, 0, 0);
+    keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
+  }
+  // Dispatches what is queued, through the dialog's keys.
+  void PumpDialog(HWND dialog) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (!IsDialogMessageW(dialog, &msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
       }
-    return CreateBitmap(size * count, size, 1, 32, bits.data());
+    }
   }
-  // A masked list of such pictures, destroyed with the test.
-  HIMAGELIST MaskedList(int size, const std::vector<COLORREF>& colours) {
-    HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 8, 8);
-    HBITMAP strip = Strip(size, colours);
-    EXPECT_EQ(ImageList_AddMasked(list, strip, kMaskColour), 0);
-    DeleteObject(strip);
-    m_lists.push_back(list);
-    return list;
+  // A tap in the middle of a window.
+  void TapOn(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    Screen().Tap(POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
   }
-  // The screen's pixel at a point of the window's client area.
-  COLORREF ClientPixel(HWND window, int x, int y) {
-    POINT at{x, y};
-    ClientToScreen(window, &at);
-    return Screen().ScreenPixel(at.x, at.y);
+  static void Pointer(EPointerAction action, POINT at) { GetWindowSystem()->PointerInput(action, at); }
+  // Top-level windows there are now.
+  static int TopLevelCount() {
+    int count = 0;
+    HWND any = FindWindowW(nullptr, nullptr);
+    for (HWND at = any != nullptr ? GetWindow(any, GW_HWNDFIRST) : nullptr; at != nullptr;
+         at = GetWindow(at, GW_HWNDNEXT))
+      ++count;
+    return count;
   }
-  void TapClient(HWND window, int x, int y) {
-    POINT at{x, y};
-    ClientToScreen(window, &at);
-    Screen().Tap(at);
-    Pump();
+  static HWND Dialog(WORD id, HWND owner) {
+    return CreateDialogParamW(nullptr, MAKEINTRESOURCEW(id), owner, LoggedDialogProcedure, 0);
   }
-  static LRESULT Send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-    return SendMessageW(window, message, wParam, lParam);
-  }
-  // The WM_COMMAND (or other) messages the parent got, as their wParam.
-  std::vector<WPARAM> ParentGot(UINT message) const {
-    std::vector<WPARAM> out;
-    for (const SLogged& entry : g_log.entries)
-      if (entry.window == m_parent && entry.message == message)
-        out.push_back(entry.wParam);
-    return out;
-  }
-
-  HWND m_parent = nullptr;
-  std::vector<HIMAGELIST> m_lists;
 };

@@ -2,7 +2,7 @@
 // bitmap, and drawing over a coloured background.
 #include "platform/controls/ImageList.h"
 
-#include "tests/platform/controls/ControlsFixture.h"
+#include "tests/platform/controls/CommonControlsFixture.h"
 
 namespace {
 
@@ -10,7 +10,7 @@ constexpr COLORREF kRed = RGB(200, 0, 0);
 constexpr COLORREF kGreen = RGB(0, 160, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 180);
 
-class ImageListTest : public ControlsTest {
+class ImageListTest : public CommonControlsTest {
 protected:
   ImageListTest() {
     m_dc = CreateCompatibleDC(nullptr);

@@ -2,11 +2,11 @@
 // at the start, half way and the end.
 #include "platform/controls/Progress.h"
 
-#include "tests/platform/controls/ControlsFixture.h"
+#include "tests/platform/controls/CommonControlsFixture.h"
 
 namespace {
 
-class ProgressTest : public ControlsTest {
+class ProgressTest : public CommonControlsTest {
 protected:
   HWND MakeBar(DWORD style = 0) {
     HWND bar = CreateWindowExW(0, kProgressClass, nullptr, WS_CHILD | WS_VISIBLE | style, 10, 10, 102, 12, m_parent,

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/controls/ControlsFixture.h"
+#include "tests/platform/controls/CommonControlsFixture.h"
 #include "tests/support/Golden.h"
 
 namespace {
 
 constexpr int kTabId = 300;
 
-class TabControlTest : public ControlsTest {
+class TabControlTest : public CommonControlsTest {
 protected:
   HWND MakeTabs(DWORD style, std::vector<std::u16string> texts) {
     HWND tabs = CreateWindowExW(0, kTabControlClass, nullptr, WS_CHILD | WS_VISIBLE | style, 10, 10, 200, 120,

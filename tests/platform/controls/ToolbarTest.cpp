@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/controls/ReBar.h"
-#include "tests/platform/controls/ControlsFixture.h"
+#include "tests/platform/controls/CommonControlsFixture.h"
 #include "tests/support/Golden.h"
 
 namespace {
@@ -17,7 +17,7 @@ const std::vector<COLORREF> kColours{RGB(200, 0, 0),   RGB(0, 160, 0),   RGB(0, 
                                      RGB(0, 200, 200), RGB(200, 0, 200), RGB(100, 50, 0),  RGB(50, 0, 100)};
 constexpr COLORREF kGrey = RGB(128, 128, 128);
 
-class ToolbarTest : public ControlsTest {
+class ToolbarTest : public CommonControlsTest {
 protected:
   // Eight 18-pixel buttons; button 2 is a check button.
   HWND MakeToolbar(HWND parent, DWORD style, int width, int height) {

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "platform/backend/InputTranslation.h"
-#include "tests/platform/controls/ControlsFixture.h"
+#include "tests/platform/controls/CommonControlsFixture.h"
 
 namespace {
 
-class TrackbarTest : public ControlsTest {
+class TrackbarTest : public CommonControlsTest {
 protected:
   HWND MakeBar(DWORD style = TBS_HORZ | TBS_AUTOTICKS) {
     HWND bar = CreateWindowExW(0, kTrackbarClass, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 10, 10, 110,

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Runs a program on an X display of its own and takes a screenshot:
+#   scripts/xvfb-smoke.sh NAME [ARGS...]     e.g. scripts/xvfb-smoke.sh sample
+# NAME is a program of tools/ (tools/NAME/kvNAME of the build tree,
+# $BUILD_DIR or build/release, built when missing). Starts Xvfb on a free
+# display (1024x768x24, no window manager), runs the program, waits for its
+# first window, saves the whole screen as out/x11-NAME.png, prints the
+# timings and stops everything it started.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+name=${1:?usage: scripts/xvfb-smoke.sh NAME [ARGS...]}
+shift
+build=${BUILD_DIR:-build/release}
+program=$build/tools/$name/kv$name
+for tool in Xvfb xdotool import; do
+  command -v "$tool" >/dev/null || { echo "xvfb-smoke: $tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
+done
+if [ ! -x "$program" ]; then
+  launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
+  cmake --build "$build" ${BUILD_JOBS:+-j "$BUILD_JOBS"} --target "kv$name"
+fi
+mkdir -p out
+work=$(mktemp -d)
+server=""
+child=""
+cleanup() {
+  for pid in $child $server; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+ms() { echo $(( ($(date +%s%N) - $1) / 1000000 )); }
+
+t0=$(date +%s%N)
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+server=$!
+exec 3>&-
+for _ in $(seq 1 500); do
+  [ -s "$work/display" ] && break
+  kill -0 "$server" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
+  sleep 0.01
+done
+display=":$(head -n1 "$work/display")"
+echo "xvfb-smoke: Xvfb on $display after $(ms "$t0") ms"
+export DISPLAY=$display
+
+start=$(date +%s%N)
+KESTRELON_BACKEND=x11 KESTRELON_X11_TIMING=1 KESTRELON_START_NS=$start "$program" "$@" 2>"$work/program.log" &
+child=$!
+if ! timeout 10 xdotool search --sync --onlyvisible --pid "$child" >"$work/windows" 2>/dev/null; then
+  echo "xvfb-smoke: no window of $name within 10 s" >&2
+  cat "$work/program.log" >&2
+  exit 1
+fi
+seen=$(ms "$start")
+# The program paints right after mapping; its timer ticks every 100 ms.
+sleep 0.5
+import -window root "out/x11-$name.png"
+grep -h "^x11:" "$work/program.log" | sed 's/^/xvfb-smoke: /' || true
+echo "xvfb-smoke: xdotool found the window $seen ms after start (it polls; the line above is exact)"
+for window in $(cat "$work/windows"); do
+  echo "xvfb-smoke: window $window \"$(xdotool getwindowname "$window")\" class $(xprop -id "$window" WM_CLASS 2>/dev/null | sed 's/.*= //' || echo '?')"
+done
+echo "xvfb-smoke: wrote out/x11-$name.png"
