@@ -138,13 +138,20 @@ void CTrackbar::PointerUp() {
   m_drag = EDrag::None;
   if (GetCapture() == m_window)
     ReleaseCapture();
+  HWND self = m_window;
   if (drag == EDrag::Thumb)
     Notify(TB_THUMBPOSITION);
-  if (drag != EDrag::None)
+  // The parent may have destroyed the trackbar meanwhile.
+  if (drag != EDrag::None && IsWindow(self))
     Notify(TB_ENDTRACK);
 }
 
 bool CTrackbar::Key(WPARAM key) {
+  // Noted before the parent hears of the move (it may destroy the trackbar).
+  const bool moves = key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN || key == VK_PRIOR ||
+                     key == VK_NEXT || key == VK_HOME || key == VK_END;
+  if (moves)
+    m_keyMoved = true;
   switch (key) {
   case VK_LEFT:
   case VK_UP:
@@ -229,8 +236,7 @@ LRESULT CTrackbar::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       m_drag = EDrag::None;
     return 0;
   case WM_KEYDOWN:
-    if (Key(wParam))
-      m_keyMoved = true;
+    Key(wParam);
     return 0;
   case WM_KEYUP:
     if (m_keyMoved) {
