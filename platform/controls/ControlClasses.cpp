@@ -7,6 +7,12 @@
 #include "platform/controls/Dialog.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/Static.h"
+// The common controls.
+#include "platform/controls/Progress.h"
+#include "platform/controls/ReBar.h"
+#include "platform/controls/TabControl.h"
+#include "platform/controls/Toolbar.h"
+#include "platform/controls/Trackbar.h"
 #include "platform/user/Window.h"
 
 namespace {
@@ -20,6 +26,12 @@ constexpr SControlClass kControlClasses[] = {
     {u"COMBOBOX", 0x0085, ComboBoxProcedure, CS_DBLCLKS, kComboBoxExtraBytes},
     {u"ComboLBox", 0, ComboListProcedure, CS_DBLCLKS, kComboBoxExtraBytes},
     {kDialogClass, 0, DefDlgProcW, CS_DBLCLKS, DLGWINDOWEXTRA},
+    // The common controls.
+    {kToolbarClass, 0, ToolbarProcedure, CS_DBLCLKS, kToolbarExtraBytes},
+    {kReBarClass, 0, ReBarProcedure, 0, kReBarExtraBytes},
+    {kProgressClass, 0, ProgressProcedure, 0, kProgressExtraBytes},
+    {kTabControlClass, 0, TabControlProcedure, 0, kTabControlExtraBytes},
+    {kTrackbarClass, 0, TrackbarProcedure, CS_DBLCLKS, kTrackbarExtraBytes},
 };
 
 }  // namespace

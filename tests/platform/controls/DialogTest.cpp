@@ -38,6 +38,7 @@ protected:
     WNDCLASSW cls{};
     cls.lpfnWndProc = BarProcedure;
     cls.lpszClassName = u"msctls_progress32";
+    UnregisterClassW(cls.lpszClassName, nullptr);  // the stand-in takes the real bar's place
     RegisterClassW(&cls);
     m_owner = Make(u"Owner", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320);
   }
