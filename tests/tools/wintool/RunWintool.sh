@@ -12,16 +12,18 @@ fail() {
   echo "wintool test: $*" >&2
   exit 1
 }
-"$peer" "$session" serve &
+"$peer" "$session" serve 2>"$work/peer.log" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null' EXIT
 tool() { "$wintool" --session "$session" "$@"; }
 line=""
-for _ in $(seq 200); do
+# A loaded machine may take long to start the peer under the sanitizers.
+for _ in $(seq 600); do
   line=$(tool list | grep KestrelonPeer) && break
+  kill -0 "$pid" 2>/dev/null || fail "the peer ended before its window was listed: $(cat "$work/peer.log")"
   sleep 0.05
 done
-[ -n "$line" ] || fail "the peer's window is not listed"
+[ -n "$line" ] || fail "the peer's window is not listed (peer: $(cat "$work/peer.log"); list: $(tool list 2>&1))"
 echo "$line"
 hwnd=$(echo "$line" | awk '{print $1}')
 [ "$(echo "$line" | awk '{print $2}')" = "$pid" ] || fail "the window is not listed with the peer's process"
