@@ -511,6 +511,49 @@ bool CDirectionLexicon::BuildCompoundEntries(bool atSentenceStart, CLangString& 
       }
     };
 
+    // The texts of each entry of the part, made once (with the form code
+    // 255 texts) and then read as often as the ranking asks: making them
+    // may generate every form of the entry. Phrase entries have none.
+    CGrowArray<CPoolString> partTexts;
+    CGrowArray<uint32_t> partForms;
+    CGrowArray<uint32_t> partStarts;
+    const uint32_t end = first + n < entries.GetCount() ? first + n : entries.GetCount();
+    bool madeOnce = first <= end && partStarts.SetSize(end - first + 1);
+    for (uint32_t i = first; i < end && madeOnce; ++i) {
+      partStarts.SetAt(i - first, partTexts.GetCount());
+      if (entries.IsPhraseEntry(i))
+        continue;
+      CGrowArray<CPoolString> made;
+      CGrowArray<uint32_t> madeForms;
+      textsOf(i, true, made, madeForms);
+      for (uint32_t t = 0; t < made.GetCount(); ++t) {
+        partTexts.Append(made.At(t));
+        partForms.Append(madeForms.At(t));
+      }
+      madeOnce = made.GetError() == 0 && madeForms.GetError() == 0 &&
+                 partTexts.GetError() == 0 && partForms.GetError() == 0;
+    }
+    if (madeOnce)
+      partStarts.SetAt(end - first, partTexts.GetCount());
+    // As textsOf(i, withNoForm, ...), from the texts made once.
+    auto textsOfPart = [&](uint32_t i, bool withNoForm, CGrowArray<CPoolString>& texts,
+                           CGrowArray<uint32_t>& formIndexes) {
+      if (!madeOnce || i < first || i >= end) {
+        textsOf(i, withNoForm, texts, formIndexes);
+        return;
+      }
+      texts.Clear();
+      formIndexes.Clear();
+      const CTextItemArray& forms = entries.GetEntry(i).GetTextItems();
+      for (uint32_t t = partStarts.At(i - first); t < partStarts.At(i - first + 1); ++t) {
+        const uint32_t f = partForms.At(t);
+        if (!withNoForm && forms.GetCount() != 0 && forms.At(f).codeA == kNoFormCode)
+          continue;
+        texts.Append(partTexts.At(t));
+        formIndexes.Append(f);
+      }
+    };
+
     bool present[4] = {false, false, false, false};
     bool exact = false;
     bool similar = false;
@@ -519,7 +562,7 @@ bool CDirectionLexicon::BuildCompoundEntries(bool atSentenceStart, CLangString& 
     for (uint32_t i = first; i < first + n && i < entries.GetCount(); ++i) {
       if (entries.IsPhraseEntry(i))
         continue;
-      textsOf(i, false, texts, formIndexes);
+      textsOfPart(i, false, texts, formIndexes);
       for (uint32_t t = 0; t < texts.GetCount(); ++t) {
         uint8_t k = 0;
         CPoolString textMask;
@@ -584,7 +627,7 @@ bool CDirectionLexicon::BuildCompoundEntries(bool atSentenceStart, CLangString& 
             take = true;
             qualified = anyTaken ? lastTaken : word.GetString();
           } else if (taken.GetTextItems().GetCount() == 0) {
-            textsOf(i, true, texts, formIndexes);
+            textsOfPart(i, true, texts, formIndexes);
             CPoolString text = texts.At(0);
             if (NamedValuesHold(taken.GetNamedValues(), "GermanInfinitiveWithS"))
               text.AppendChar('s');
@@ -597,7 +640,7 @@ bool CDirectionLexicon::BuildCompoundEntries(bool atSentenceStart, CLangString& 
               qualified = text;
             }
           } else {
-            textsOf(i, true, texts, formIndexes);
+            textsOfPart(i, true, texts, formIndexes);
             const CTextItemArray forms = taken.GetTextItems();
             for (uint32_t t = 0; t < texts.GetCount(); ++t) {
               uint8_t k = 0;

@@ -1,83 +1,58 @@
 #include "engine/lexicon/PhraseScanCache.h"
 
+#include <cstring>
+
 #include "engine/base/EngineAlloc.h"
-#include "engine/base/StringIntHash.h"
 #include "engine/base/TextItem.h"
 #include "engine/lexicon/TranslationTextScanner.h"
 
 namespace {
 
-constexpr uint32_t kBuckets = 8191;
+constexpr uint32_t kFnvBasis = 2166136261u;
+constexpr uint32_t kFnvPrime = 16777619u;
 
-// The key of a phrase entry, built in a buffer and made a text once:
-// lengths before the texts keep keys of different fields apart. Make is
-// false when it does not fit.
-class CKeyBuffer {
-public:
-  void Number(uint32_t number) {
-    char digits[12];
-    int n = 0;
-    do {
-      digits[n++] = static_cast<char>('0' + number % 10);
-      number /= 10;
-    } while (number != 0);
-    while (n > 0)
-      Char(digits[--n]);
-  }
-  void Char(char c) {
-    if (m_length < kSize)
-      m_text[m_length] = c;
-    ++m_length;
-  }
-  void Text(const CPoolString& text) {
-    const uint32_t length = text.GetLength();
-    if (m_length + length <= kSize) {
-      const char* data = text.GetText();
-      for (uint32_t i = 0; i < length; ++i) {
-        m_text[m_length + i] = data[i];
-        // A text the key could not hold whole.
-        m_bad = m_bad || data[i] == '\0';
-      }
-    }
-    m_length += length;
-  }
-  void Field(const CPoolString& text) {
-    Number(text.GetLength());
-    Char(':');
-    Text(text);
-  }
-  bool Make(CPoolString& key) {
-    if (m_length >= kSize || m_bad)
-      return false;
-    m_text[m_length] = '\0';
-    key = CPoolString(m_text);
-    return true;
-  }
+uint32_t HashText(uint32_t h, const CPoolString& text) {
+  const char* data = text.GetText();
+  const uint32_t length = text.GetLength();
+  for (uint32_t i = 0; i < length; ++i)
+    h = (h ^ static_cast<uint8_t>(data[i])) * kFnvPrime;
+  // The length ends the field, so that texts of different fields stay apart.
+  return (h ^ length) * kFnvPrime;
+}
 
-private:
-  static constexpr uint32_t kSize = 1023;
-  char m_text[kSize + 1];
-  uint32_t m_length = 0;
-  bool m_bad = false;
-};
+bool SameText(const CPoolString& a, const CPoolString& b) {
+  const uint32_t length = a.GetLength();
+  if (length != b.GetLength())
+    return false;
+  const char* x = a.GetText();
+  const char* y = b.GetText();
+  return x == y || length == 0 || std::memcmp(x, y, length) == 0;
+}
+
+uint16_t Kind(uint8_t partOfSpeech, uint8_t flagByte) {
+  return static_cast<uint16_t>((partOfSpeech << 8) | flagByte);
+}
 
 }  // namespace
 
 CPhraseScanCache::CPhraseScanCache(uint32_t capacity)
     : m_capacity(capacity < kNone16 ? capacity : kNone16 - 1) {}
 
-CPhraseScanCache::~CPhraseScanCache() {
-  Clear();
-  DeleteObject(m_table);
-}
+CPhraseScanCache::~CPhraseScanCache() { Clear(); }
 
 void CPhraseScanCache::Clear() {
   for (uint32_t i = 0; i < m_scans.GetCount(); ++i)
     if (m_scans.At(i)->DropReference() == 0)
       DeleteObject(m_scans.At(i));
   m_scans.Clear();
-  if (m_table != nullptr)
-    m_table->Reset();
+  m_hashes.Clear();
+  m_kinds.Clear();
+  m_headwords.Clear();
+  m_labels.Clear();
+  m_baseTexts.Clear();
+  uint16_t* cells = m_table.GetData();
+  for (uint32_t i = 0; i < m_table.GetCount(); ++i)
+    cells[i] = 0;
 }
 
 void CPhraseScanCache::MatchChangeCount(uint32_t changeCount, uint32_t writeGeneration) {
@@ -89,47 +64,85 @@ void CPhraseScanCache::MatchChangeCount(uint32_t changeCount, uint32_t writeGene
   m_writeGeneration = writeGeneration;
 }
 
+uint32_t CPhraseScanCache::Find(uint32_t hash, const CPoolString& headword, uint8_t partOfSpeech,
+                                uint8_t flagByte, const CPoolString& label,
+                                const CPoolString& baseText, uint32_t& where) const {
+  const uint16_t* cells = m_table.GetData();
+  const uint16_t kind = Kind(partOfSpeech, flagByte);
+  for (uint32_t cell = hash & m_mask;; cell = (cell + 1) & m_mask) {
+    const uint32_t entry = cells[cell];
+    if (entry == 0) {
+      where = cell;
+      return kNone16;
+    }
+    const uint32_t slot = entry - 1;
+    if (m_hashes.At(slot) == hash && m_kinds.At(slot) == kind &&
+        SameText(m_headwords.At(slot), headword) && SameText(m_labels.At(slot), label) &&
+        SameText(m_baseTexts.At(slot), baseText)) {
+      where = cell;
+      return slot;
+    }
+  }
+}
+
 CPhraseScan* CPhraseScanCache::Get(int32_t language, const CPoolString& headword,
                                    uint8_t partOfSpeech, uint8_t flagByte,
                                    const CPoolString& label, const CPoolString& baseText) {
-  if (m_table == nullptr && m_capacity != 0)
-    m_table = NewObject<CStringIntHash>(kBuckets);
-  CPoolString key;
-  bool keyed = false;
-  if (m_table != nullptr) {
-    CKeyBuffer buffer;
-    buffer.Field(headword);
-    buffer.Field(label);
-    buffer.Number(partOfSpeech);
-    buffer.Char(',');
-    buffer.Number(flagByte);
-    buffer.Char(':');
-    buffer.Text(baseText);
-    keyed = buffer.Make(key);
+  if (m_table.IsEmpty() && m_capacity != 0) {
+    uint32_t cells = 4;
+    while (cells < 2 * m_capacity)
+      cells *= 2;
+    if (m_table.SetSize(cells)) {
+      m_mask = cells - 1;
+      uint16_t* data = m_table.GetData();
+      for (uint32_t i = 0; i < cells; ++i)
+        data[i] = 0;
+    } else {
+      m_table.Clear();
+      m_table.ClearError();
+    }
   }
+  const bool keyed = !m_table.IsEmpty();
+  uint32_t hash = 0;
+  uint32_t where = 0;
   if (keyed) {
-    const uint32_t slot = m_table->Find(key);
-    if (slot != kNone16 && slot < m_scans.GetCount())
+    hash = HashText(HashText(HashText(kFnvBasis, headword), label), baseText);
+    hash = (hash ^ Kind(partOfSpeech, flagByte)) * kFnvPrime;
+    const uint32_t slot = Find(hash, headword, partOfSpeech, flagByte, label, baseText, where);
+    if (slot != kNone16)
       return m_scans.At(slot);
   }
   CPhraseScan* scan =
       NewObject<CPhraseScan>(language, headword, partOfSpeech, flagByte, label, baseText);
-  // An entry too long for a key is scanned every time.
   if (scan == nullptr || !keyed)
     return scan;
-  if (m_scans.GetCount() >= m_capacity)
+  if (m_scans.GetCount() >= m_capacity) {
     Clear();
-  const uint32_t slot = m_scans.GetCount();
-  if (m_scans.Append(scan)) {
-    scan->AddReference();
-    if (!m_table->Add(key, slot)) {
-      // A table that failed was emptied: start afresh (the scan kept
-      // for the caller).
-      m_table->ClearError();
-      scan->AddReference();
-      Clear();
-      scan->DropReference();
-    }
+    where = hash & m_mask;
   }
+  if (!m_scans.Append(scan)) {
+    // A failed array is emptied: so is the rest (the scans it held are
+    // lost to the cache, as memory is).
+    m_scans.ClearError();
+    Clear();
+    return scan;
+  }
+  scan->AddReference();
+  const bool kept = m_hashes.Append(hash) && m_kinds.Append(Kind(partOfSpeech, flagByte)) &&
+                    m_headwords.Append(headword) && m_labels.Append(label) &&
+                    m_baseTexts.Append(baseText);
+  if (!kept) {
+    // Memory failed part way: start afresh (the scan kept for the caller).
+    m_hashes.ClearError();
+    m_kinds.ClearError();
+    m_headwords.ClearError();
+    m_labels.ClearError();
+    m_baseTexts.ClearError();
+    scan->AddReference();
+    Clear();
+    scan->DropReference();
+    return scan;
+  }
+  m_table.GetData()[where] = static_cast<uint16_t>(m_scans.GetCount());
   return scan;
 }

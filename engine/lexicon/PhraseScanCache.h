@@ -5,6 +5,10 @@
 // again. At most capacity scans; when it is full, the next new one empties
 // it first.
 //
+// The key is kept field by field beside its scan and found through an
+// open-addressed table of hashes over the fields, so a look-up makes no
+// key text and allocates nothing.
+//
 // A scan follows from its key alone, so no answer can be stale; the
 // lexicon still empties the cache with its other caches when the
 // dictionaries change, so that scans of entries no longer there do not
@@ -17,7 +21,6 @@
 #include "engine/base/PoolString.h"
 
 class CPhraseScan;
-class CStringIntHash;
 
 inline constexpr uint32_t kPhraseScanCacheSize = 6000;
 
@@ -43,9 +46,23 @@ public:
   uint32_t GetUsedCount() const { return m_scans.GetCount(); }
 
 private:
+  // The slot of the scan under the key, or kNone16; where holds the table
+  // cell the key is in, or the free cell it would go to.
+  uint32_t Find(uint32_t hash, const CPoolString& headword, uint8_t partOfSpeech,
+                uint8_t flagByte, const CPoolString& label, const CPoolString& baseText,
+                uint32_t& where) const;
+
   uint32_t m_capacity;
-  CStringIntHash* m_table = nullptr;
+  // Cells of slot + 1 (0 free), a power of two at least twice the capacity.
+  CGrowArray<uint16_t> m_table;
+  uint32_t m_mask = 0;
+  // By slot: the scan and the fields of its key.
   CGrowArray<CPhraseScan*> m_scans;
+  CGrowArray<uint32_t> m_hashes;
+  CGrowArray<uint16_t> m_kinds;
+  CGrowArray<CPoolString> m_headwords;
+  CGrowArray<CPoolString> m_labels;
+  CGrowArray<CPoolString> m_baseTexts;
   bool m_haveChangeCount = false;
   uint32_t m_changeCount = 0;
   uint32_t m_writeGeneration = 0;

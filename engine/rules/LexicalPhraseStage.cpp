@@ -4,12 +4,13 @@
 // The candidates come from the sentence's look-up list; at each position
 // of the top level, left to right, the phrases are tried longest first and
 // the first one whose items all match replaces its nodes.
+#include <cstring>
+
 #include "engine/base/AgreementTables.h"
 #include "engine/base/CharTables.h"
 #include "engine/base/EngineAlloc.h"
 #include "engine/base/GrowArray.h"
 #include "engine/base/StringIntHash.h"
-#include "engine/base/StringSet.h"
 #include "engine/base/TextItem.h"
 #include "engine/model/WordNode.h"
 #include "engine/rules/RuleMachine.h"
@@ -320,6 +321,53 @@ private:
   uint32_t m_mask = 0;
 };
 
+// The keys of the records kept so far (an open table of hashes twice the
+// records' size, the keys compared where the hashes agree).
+class CSeenKeys {
+public:
+  bool Reserve(uint32_t records) {
+    m_mask = 15;
+    while (m_mask < records * 2 && m_mask < 0x3FFFFFFFu)
+      m_mask = m_mask * 2 + 1;
+    return m_hashes.SetSize(m_mask + 1) && m_keys.SetSize(m_mask + 1);
+  }
+  // Adds the key unless it is there; false when it was there already.
+  bool Add(const CPoolString& key) {
+    const uint32_t hash = Hash(key);
+    uint32_t slot = hash & m_mask;
+    for (;; slot = (slot + 1) & m_mask) {
+      const CPoolString& held = m_keys.At(slot);
+      if (held.IsEmpty())
+        break;
+      if (m_hashes.At(slot) == hash && Same(held, key))
+        return false;
+    }
+    m_hashes.SetAt(slot, hash);
+    m_keys.SetAt(slot, key);
+    return true;
+  }
+
+private:
+  static uint32_t Hash(const CPoolString& key) {
+    const char* text = key.GetText();
+    const uint32_t length = key.GetLength();
+    uint32_t h = 2166136261u;
+    for (uint32_t i = 0; i < length; ++i)
+      h = (h ^ static_cast<uint8_t>(text[i])) * 16777619u;
+    // Never 0, so that a used slot always has a hash.
+    return h | 1u;
+  }
+  static bool Same(const CPoolString& a, const CPoolString& b) {
+    const uint32_t length = a.GetLength();
+    return length == b.GetLength() &&
+           (a.GetText() == b.GetText() || std::memcmp(a.GetText(), b.GetText(), length) == 0);
+  }
+
+  CGrowArray<uint32_t> m_hashes;
+  CGrowArray<CPoolString> m_keys;
+  uint32_t m_mask = 0;
+};
+
 }  // namespace
 
 bool CRuleMachine::MatchPhraseItem(CTreeCursor& cursor, const CLookupRecord& record) {
@@ -389,21 +437,21 @@ void CRuleMachine::RunLexicalRules(CLookupList* list) {
   // one shared scan have one key: after the first, they are passed over
   // before the key is looked at.
   CGrowArray<CReadRecord*> read;
-  CStringSet seen(0);
+  CSeenKeys seen;
   CSeenScans seenScans;
-  bool readAll = seenScans.Reserve(ordered.GetCount());
+  bool readAll = seenScans.Reserve(ordered.GetCount()) && seen.Reserve(ordered.GetCount());
   for (uint32_t r = 0; r < ordered.GetCount() && readAll; ++r) {
     if (seenScans.Contains(ordered.At(r)->GetScan()))
       continue;
     CReadRecord* copy = NewObject<CReadRecord>(*ordered.At(r));
     readAll = copy != nullptr && copy->IsComplete();
     if (readAll) {
-      const CPoolString key = copy->Key();
-      if (seen.Contains(key)) {
+      // Keys are never empty: they start with the word count.
+      if (!seen.Add(copy->Key())) {
         DeleteObject(copy);
         continue;
       }
-      readAll = seen.Add(key) && read.Append(copy);
+      readAll = read.Append(copy);
       seenScans.Add(ordered.At(r)->GetScan());
     }
     if (!readAll)
