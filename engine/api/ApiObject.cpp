@@ -30,18 +30,22 @@ uint32_t UnlessMemoryRefused(unsigned long refusalsBefore, uint32_t code) {
 // object on every way out.
 class CTranslationAreas {
 public:
+  // The areas are not zeroed (a translation writes every place it reads,
+  // and zeroing them cost a few per cent of a short line's time); each text
+  // area starts as an empty text.
   CTranslationAreas() {
     m_heap = HeapCreate(0, 0, 0);
     if (m_heap == nullptr)
       return;
-    sentences = static_cast<uint32_t*>(
-        HeapAlloc(m_heap, HEAP_ZERO_MEMORY, kSentenceTableWords * sizeof(uint32_t)));
-    output = static_cast<char16_t*>(
-        HeapAlloc(m_heap, HEAP_ZERO_MEMORY, (kOutputChars + 1) * sizeof(char16_t)));
-    segment = static_cast<char16_t*>(
-        HeapAlloc(m_heap, HEAP_ZERO_MEMORY, (kSegmentChars + 1) * sizeof(char16_t)));
-    segmentResult = static_cast<char16_t*>(
-        HeapAlloc(m_heap, HEAP_ZERO_MEMORY, (kSegmentChars + 1) * sizeof(char16_t)));
+    sentences = static_cast<uint32_t*>(HeapAlloc(m_heap, 0, kSentenceTableWords * sizeof(uint32_t)));
+    output = static_cast<char16_t*>(HeapAlloc(m_heap, 0, (kOutputChars + 1) * sizeof(char16_t)));
+    segment = static_cast<char16_t*>(HeapAlloc(m_heap, 0, (kSegmentChars + 1) * sizeof(char16_t)));
+    segmentResult =
+        static_cast<char16_t*>(HeapAlloc(m_heap, 0, (kSegmentChars + 1) * sizeof(char16_t)));
+    for (char16_t* area : {output, segment, segmentResult}) {
+      if (area != nullptr)
+        area[0] = 0;
+    }
   }
   ~CTranslationAreas() {
     if (m_heap != nullptr)
