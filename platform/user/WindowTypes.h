@@ -295,6 +295,7 @@ inline constexpr int SM_CXSMICON = 49;
 inline constexpr int SM_CYSMICON = 50;
 inline constexpr UINT SPI_SETWORKAREA = 47;
 inline constexpr UINT SPI_GETWORKAREA = 48;
+inline constexpr UINT SPI_GETPLATFORMTYPE = 257;
 
 struct MSG {
   HWND hwnd;
