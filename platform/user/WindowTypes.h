@@ -297,6 +297,13 @@ inline constexpr UINT SPI_SETWORKAREA = 47;
 inline constexpr UINT SPI_GETWORKAREA = 48;
 inline constexpr UINT SPI_GETPLATFORMTYPE = 257;
 
+// The head of every WM_NOTIFY's lParam.
+struct NMHDR {
+  HWND hwndFrom;
+  UINT_PTR idFrom;
+  UINT code;
+};
+
 struct MSG {
   HWND hwnd;
   UINT message;
