@@ -87,6 +87,8 @@ LRESULT MenuBarProcedure(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
     SetWindowLongPtrW(bar, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     break;
   }
+  case WM_MOUSEACTIVATE:
+    return MA_NOACTIVATE;
   case WM_PAINT:
     if (state != nullptr) {
       Paint(bar, *state);
@@ -222,7 +224,7 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
   }
   const bool sip = (info->dwFlags & SHCMBF_HIDESIPBUTTON) == 0;
   const DWORD style = WS_POPUP | ((info->dwFlags & SHCMBF_HIDDEN) != 0 ? 0 : WS_VISIBLE);
-  HWND bar = CreateWindowExW(0, kMenuBarClass, u"", style, 0, top, width, height, info->hwndParent, nullptr,
+  HWND bar = CreateWindowExW(WS_EX_NOACTIVATE, kMenuBarClass, u"", style, 0, top, width, height, info->hwndParent, nullptr,
                              info->hInstRes, state);
   if (bar == nullptr) {
     delete state;

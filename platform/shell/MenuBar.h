@@ -43,7 +43,8 @@ inline constexpr UINT kSipButtonTapped = WM_USER + 0x7E01;
 // command in lParam's low word), then tracks the submenu above the
 // button; a button without one posts WM_COMMAND with its command. FALSE,
 // with hwndMB null, for a wrong cbSize or parent, missing or damaged
-// records (counts passing the resource's size) or a missing menu.
+// records (counts passing the resource's size) or a missing menu. The bar
+// never takes the activation.
 BOOL SHCreateMenuBar(SHMENUBARINFO* info);
 
 // Removes the two window classes the menu bar registered (tests).

@@ -26,7 +26,7 @@ inline constexpr char16_t kDoneButtonText[] = u"ok";
 // SHIDIF_DONEBUTTON puts an "ok" button at the right end of its caption
 // strip that sends WM_COMMAND(IDOK); SHIDIF_SIZEDLG,
 // SHIDIF_SIZEDLGFULLSCREEN and SHIDIF_FULLSCREENNOMENUBAR give it the
-// whole work area (SPI_GETWORKAREA: the screen less the shell's bars);
+// whole work area (SPI_GETWORKAREA) below the task bar when one shows;
 // SHIDIF_SIPDOWN is accepted (the input panel is not lowered from here).
 // Without SHIDIM_FLAGS nothing changes. FALSE for a null info or dialog.
 BOOL SHInitDialog(PSHINITDLGINFO info);

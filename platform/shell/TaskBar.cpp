@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/shell/MenuBar.h"
 #include "platform/user/User.h"
 
 namespace {
@@ -15,10 +16,15 @@ std::u16string TitleOf(HWND window) {
   return text;
 }
 
-// The title to show: the foreground window's, but never the bar's own.
+// The title to show: the foreground window's, but never the bar's own nor
+// an open popup menu's.
 void Refresh(HWND bar) {
   const HWND front = GetForegroundWindow();
   if (front == nullptr || front == bar)
+    return;
+  WCHAR name[32] = {};
+  GetClassNameW(front, name, 32);
+  if (std::u16string(name) == kPopupMenuClass || std::u16string(name) == kMenuBarClass)
     return;
   const std::u16string title = TitleOf(front);
   if (title != TitleOf(bar)) {
