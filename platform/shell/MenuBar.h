@@ -32,8 +32,10 @@ inline constexpr UINT SHCMBM_GETMENU = WM_USER + 402;
 inline constexpr const WCHAR* kMenuBarClass = u"KestrelonMenuBar";
 inline constexpr const WCHAR* kSipButtonClass = u"MS_SIPBUTTON";
 // Posted to the menu bar's parent when the input-panel button is tapped
-// (wParam: the button window), for the input panel to show or hide.
-inline constexpr UINT kSipButtonTapped = WM_USER + 0x7E01;
+// (wParam: the button window), for the input panel to show or hide. In
+// the range of registered messages, so that no program's own message
+// numbers meet it.
+inline constexpr UINT kSipButtonTapped = 0xC7E1;
 
 // Makes the menu bar for hwndParent: without SHCMBF_EMPTYBAR, the buttons
 // of RCDATA nToolBarId of hInstRes (texts from its string table) over the
