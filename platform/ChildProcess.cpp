@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/DevicePrograms.h"
 #include "platform/Error.h"
 #include "platform/FileSystemRoot.h"
 #include "platform/PathNames.h"
@@ -38,6 +39,22 @@ private:
 SProcessCore* ProcessOf(HANDLE handle) {
   auto* object = dynamic_cast<CProcessObject*>(LookupPlatformObject(handle));
   return object != nullptr ? &object->Process() : nullptr;
+}
+
+// Where the first word of a command line ends (quotes as SplitCommandLine
+// reads them).
+size_t FirstWordEnd(const std::u16string& line) {
+  size_t i = 0;
+  while (i < line.size() && (line[i] == u' ' || line[i] == u'\t'))
+    ++i;
+  bool quoted = false;
+  for (; i < line.size(); ++i) {
+    if (line[i] == u'"')
+      quoted = !quoted;
+    else if (!quoted && (line[i] == u' ' || line[i] == u'\t'))
+      break;
+  }
+  return i;
 }
 
 }  // namespace
@@ -96,28 +113,50 @@ BOOL CreateProcessW(LPCWSTR application, LPWSTR commandLine, LPSECURITY_ATTRIBUT
     SplitCommandLine(commandLine, words);
   std::u16string program = application != nullptr ? std::u16string(application)
                                                    : (words.empty() ? std::u16string() : words[0]);
-  std::string posix;
-  if (program.empty() || !MapToPosixPath(program.c_str(), posix) || access(posix.c_str(), X_OK) != 0) {
-    SetLastError(ERROR_FILE_NOT_FOUND);
+  std::vector<std::string> arguments;
+  DWORD error = ERROR_SUCCESS;
+  const std::u16string line = commandLine != nullptr ? std::u16string(commandLine) : std::u16string();
+  const std::u16string argumentText = application != nullptr ? line : line.substr(FirstWordEnd(line));
+  const EDeviceLaunch device = PrepareDeviceLaunch(program, argumentText, arguments, error);
+  if (device == EDeviceLaunch::Refused) {
+    SetLastError(error);
     return FALSE;
   }
-  // As on the device: with the program named apart, every word of the
-  // command line is an argument; without, the first word is the program.
-  std::vector<std::string> arguments{posix};
-  for (size_t i = application != nullptr ? 0 : 1; i < words.size(); ++i) {
-    std::string utf8;
-    Utf16ToUtf8(words[i].data(), words[i].size(), utf8);
-    arguments.push_back(utf8);
-  }
-  std::vector<char*> argv;
-  for (std::string& argument : arguments)
-    argv.push_back(argument.data());
-  argv.push_back(nullptr);
   pid_t pid = 0;
-  if (posix_spawn(&pid, posix.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-    SetLastError(ERROR_FILE_NOT_FOUND);
-    return FALSE;
+  if (device == EDeviceLaunch::Ready) {
+    // The stand-in is found on PATH and gets the address as one word.
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+      argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+      SetLastError(ERROR_FILE_NOT_FOUND);
+      return FALSE;
+    }
+  } else {
+    std::string posix;
+    if (program.empty() || !MapToPosixPath(program.c_str(), posix) || access(posix.c_str(), X_OK) != 0) {
+      SetLastError(ERROR_FILE_NOT_FOUND);
+      return FALSE;
+    }
+    // As on the device: with the program named apart, every word of the
+    // command line is an argument; without, the first word is the program.
+    arguments = {posix};
+    for (size_t i = application != nullptr ? 0 : 1; i < words.size(); ++i) {
+      std::string utf8;
+      Utf16ToUtf8(words[i].data(), words[i].size(), utf8);
+      arguments.push_back(utf8);
+    }
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+      argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid, posix.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+      SetLastError(ERROR_FILE_NOT_FOUND);
+      return FALSE;
+    }
   }
+  LogProcessLaunch(program, arguments);
   auto core = std::make_shared<SProcessCore>();
   core->pid = pid;
   // A watcher reaps the program and signals both handles.

@@ -34,6 +34,8 @@ using LPPROCESS_INFORMATION = PROCESS_INFORMATION*;
 // GetCommandLineW joins them). Both handles of `information` can be waited on and are
 // signalled when the program has ended; close both. FALSE with
 // ERROR_FILE_NOT_FOUND when the program is not there or cannot run. The
+// device's browser, help viewer and mail program start their desktop
+// stand-ins (platform/DevicePrograms.h); every start is logged there. The
 // security, inheritance, flags, environment, folder and start-up
 // information are accepted and not used.
 BOOL CreateProcessW(LPCWSTR application, LPWSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,

@@ -23,12 +23,7 @@ inline constexpr DWORD ICC_DATE_CLASSES = 0x00000100;
 inline constexpr DWORD ICC_USEREX_CLASSES = 0x00000200;
 inline constexpr DWORD ICC_COOL_CLASSES = 0x00000400;  // rebar
 
-// The header of every WM_NOTIFY (lParam points at it; wParam is the id).
-struct NMHDR {
-  HWND hwndFrom;
-  UINT_PTR idFrom;
-  UINT code;
-};
+// NMHDR, the header of every WM_NOTIFY, is in platform/user/WindowTypes.h.
 
 // Styles of the bar controls (toolbar, rebar).
 inline constexpr DWORD CCS_TOP = 0x0001;

@@ -103,9 +103,22 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
   }
   case WM_MOUSEACTIVATE:
     return MA_ACTIVATE;
+  case WM_NCLBUTTONUP:
+    if (wParam == static_cast<WPARAM>(HTCLOSE)) {
+      UINT command = 0;
+      {
+        UserGuard guard(UserLock());
+        const CWindow* found = WindowOf(window);
+        if (found == nullptr || found->captionButton.empty())
+          return 0;
+        command = found->captionCommand;
+      }
+      SendMessageW(window, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(command), 0), 0);  // 0: BN_CLICKED
+      return 0;
+    }
+    return ScrollBarPointer(window, message, wParam, lParam);
   case WM_NCLBUTTONDOWN:
   case WM_NCMOUSEMOVE:
-  case WM_NCLBUTTONUP:
     return ScrollBarPointer(window, message, wParam, lParam);
   case WM_NCHITTEST: {
     POINT point{static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam))),

@@ -138,7 +138,10 @@ public:
       const POINT windowOrigin = WindowOriginOnScreen(target);
       const LONG top = windowOrigin.y + ClientArea(target).top;
       const bool caption = (target->style & WS_CAPTION) == WS_CAPTION && screen.y < top && screen.y > windowOrigin.y;
-      const LRESULT hit = bar != HTNOWHERE ? bar : caption ? HTCAPTION : HTBORDER;
+      const RECT button = CaptionButtonArea(target);
+      const bool onButton = screen.x >= windowOrigin.x + button.left && screen.x < windowOrigin.x + button.right &&
+                            screen.y >= windowOrigin.y + button.top && screen.y < windowOrigin.y + button.bottom;
+      const LRESULT hit = bar != HTNOWHERE ? bar : onButton ? HTCLOSE : caption ? HTCAPTION : HTBORDER;
       queued.msg = MSG{target->handle, message, static_cast<WPARAM>(hit),
                        PointParameter(screen.x, screen.y), now, screen};
     }

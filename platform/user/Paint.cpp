@@ -82,6 +82,31 @@ HDC MakeDC(CWindow* window, bool wholeWindow, const RECT* clientPart) {
   return dc;
 }
 
+void DrawCaptionButton(CSurface& surface, const RECT& button, const CRegion& clip, const std::u16string& text) {
+  HRGN visible = CreateRectRgn(0, 0, 0, 0);
+  HRGN piece = CreateRectRgn(0, 0, 0, 0);
+  for (const RECT& part : clip.Rects()) {
+    const RECT inButton = Intersect(part, button);
+    if (Empty(inButton))
+      continue;
+    SetRectRgn(piece, inButton.left, inButton.top, inButton.right, inButton.bottom);
+    CombineRgn(visible, visible, piece, RGN_OR);
+  }
+  DeleteObject(piece);
+  HDC dc = CreateSurfaceDC(&surface, POINT{0, 0}, visible);
+  DeleteObject(visible);
+  if (dc == nullptr)
+    return;
+  const LONG scale = DisplayScale();
+  RECT face{button.left + 2 * scale, button.top + 2 * scale, button.right - 2 * scale, button.bottom - 2 * scale};
+  FillRect(dc, &face, GetSysColorBrush(COLOR_BTNFACE));
+  FrameRect(dc, &face, GetSysColorBrush(COLOR_WINDOWFRAME));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &face, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  DeleteSurfaceDC(dc);
+}
+
 void FillOnSurface(CSurface& surface, const RECT& rect, const CRegion& clip, int colorIndex) {
   for (const RECT& piece : clip.Rects()) {
     const RECT part = Intersect(rect, piece);
@@ -172,6 +197,13 @@ void DrawFrame(CWindow* window) {
     const bool active = window->parent == nullptr && GetActiveWindow() == window->handle;
     RECT bar{inner.left, inner.top, inner.right, inner.top + caption};
     FillOnSurface(surface, bar, clip, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+    const RECT button = CaptionButtonArea(window);
+    if (!Empty(button)) {
+      const RECT onSurface{origin.x + button.left, origin.y + button.top, origin.x + button.right,
+                           origin.y + button.bottom};
+      DrawCaptionButton(surface, onSurface, clip, window->captionButton);
+      bar.right = onSurface.left;
+    }
     DrawCaptionText(surface, bar, clip, window->title, active);
     inner.top += caption;
   }
@@ -187,6 +219,42 @@ void DrawFrame(CWindow* window) {
   }
   DrawScrollBars(window, surface, origin, clip);
   window->frameDirty = false;
+}
+
+RECT CaptionButtonArea(const CWindow* window) {
+  if (window->captionButton.empty() || (window->style & WS_CAPTION) != WS_CAPTION)
+    return RECT{0, 0, 0, 0};
+  const LONG width = window->rect.right - window->rect.left;
+  const LONG caption = GetSystemMetrics(SM_CYCAPTION);
+  return RECT{std::max<LONG>(1, width - 1 - 2 * caption), 1, width - 1, 1 + caption};
+}
+
+BOOL SetCaptionButton(HWND window, LPCWSTR text, UINT command) {
+  UserGuard guard(UserLock());
+  CWindow* found = CheckedWindow(window);
+  if (found == nullptr)
+    return FALSE;
+  found->captionButton = text != nullptr ? text : u"";
+  found->captionCommand = command;
+  found->frameDirty = true;
+  NotePaint(found);
+  ScreenChanged(found);
+  return TRUE;
+}
+
+BOOL GetCaptionButtonRect(HWND window, LPRECT rect) {
+  UserGuard guard(UserLock());
+  CWindow* found = CheckedWindow(window);
+  if (found == nullptr || rect == nullptr)
+    return FALSE;
+  const RECT area = CaptionButtonArea(found);
+  if (Empty(area)) {
+    *rect = area;
+    return FALSE;
+  }
+  const POINT origin = WindowOriginOnScreen(found);
+  *rect = RECT{origin.x + area.left, origin.y + area.top, origin.x + area.right, origin.y + area.bottom};
+  return TRUE;
 }
 
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {

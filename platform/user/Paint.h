@@ -12,6 +12,12 @@
 #include "platform/user/WindowTypes.h"
 
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
+// A button drawn at the right end of the caption strip of a window with
+// WS_CAPTION (null or empty text removes it); a tap on it (hit code
+// HTCLOSE) sends the window WM_COMMAND with `command` and BN_CLICKED in
+// the high word. GetCaptionButtonRect answers its screen rectangle.
+BOOL SetCaptionButton(HWND window, LPCWSTR text, UINT command);
+BOOL GetCaptionButtonRect(HWND window, LPRECT rect);
 BOOL ValidateRect(HWND window, const RECT* rect);
 BOOL GetUpdateRect(HWND window, LPRECT rect, BOOL erase);
 // Sends WM_PAINT at once when the window has something to paint.

@@ -1,6 +1,7 @@
 // Metrics of the logical screen.
 #include "platform/user/Window.h"
 
+#include <cstring>
 #include <mutex>
 
 #include "platform/Error.h"
@@ -62,7 +63,7 @@ int GetSystemMetrics(int index) {
   }
 }
 
-BOOL SystemParametersInfoW(UINT action, UINT, LPVOID pvParam, UINT) {
+BOOL SystemParametersInfoW(UINT action, UINT uiParam, LPVOID pvParam, UINT) {
   switch (action) {
   case SPI_GETWORKAREA: {
     if (pvParam == nullptr)
@@ -77,6 +78,17 @@ BOOL SystemParametersInfoW(UINT action, UINT, LPVOID pvParam, UINT) {
     g_workAreaSet = pvParam != nullptr;
     if (pvParam != nullptr)
       g_workArea = *static_cast<const RECT*>(pvParam);
+    return TRUE;
+  }
+  case SPI_GETPLATFORMTYPE: {
+    static constexpr char16_t kPlatformType[] = u"PocketPC";
+    if (pvParam == nullptr)
+      break;
+    if (uiParam < sizeof(kPlatformType)) {
+      SetLastError(ERROR_INSUFFICIENT_BUFFER);
+      return FALSE;
+    }
+    std::memcpy(pvParam, kPlatformType, sizeof(kPlatformType));
     return TRUE;
   }
   default:

@@ -136,6 +136,7 @@ HWND GetCapture();
 // pixels wide.
 int GetSystemMetrics(int index);
 // SPI_GETWORKAREA (a RECT; the whole screen unless SPI_SETWORKAREA set
-// another) and SPI_SETWORKAREA.
+// another), SPI_SETWORKAREA and SPI_GETPLATFORMTYPE (the text "PocketPC"
+// into a buffer of uiParam bytes; ERROR_INSUFFICIENT_BUFFER when short).
 BOOL SystemParametersInfoW(UINT action, UINT uiParam, LPVOID pvParam, UINT winIni);
 UINT GetDoubleClickTime();

@@ -122,7 +122,11 @@ struct CWindow {
   bool created = false;  // WM_NCCREATE answered
   DWORD scrollBars = 0;  // WS_VSCROLL/WS_HSCROLL the frame reserves now (SWP_FRAMECHANGED applies the style)
   SScrollData scroll[2];  // SB_HORZ, SB_VERT
+  std::u16string captionButton;  // drawn at the right end of the caption when not empty
+  UINT captionCommand = 0;       // sent in WM_COMMAND when it is tapped
 };
+// The caption button's rectangle in window coordinates (empty when none).
+RECT CaptionButtonArea(const CWindow* window);
 
 std::recursive_mutex& UserLock();
 using UserGuard = std::lock_guard<std::recursive_mutex>;

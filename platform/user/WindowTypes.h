@@ -221,6 +221,7 @@ inline constexpr LRESULT HTNOWHERE = 0;
 inline constexpr LRESULT HTCLIENT = 1;
 inline constexpr LRESULT HTCAPTION = 2;
 inline constexpr LRESULT HTBORDER = 18;
+inline constexpr LRESULT HTCLOSE = 20;
 
 // Mouse key flags.
 inline constexpr WPARAM MK_LBUTTON = 0x0001;
@@ -295,6 +296,14 @@ inline constexpr int SM_CXSMICON = 49;
 inline constexpr int SM_CYSMICON = 50;
 inline constexpr UINT SPI_SETWORKAREA = 47;
 inline constexpr UINT SPI_GETWORKAREA = 48;
+inline constexpr UINT SPI_GETPLATFORMTYPE = 257;
+
+// The head of every WM_NOTIFY's lParam.
+struct NMHDR {
+  HWND hwndFrom;
+  UINT_PTR idFrom;
+  UINT code;
+};
 
 struct MSG {
   HWND hwnd;

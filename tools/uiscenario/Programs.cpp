@@ -5,6 +5,7 @@
 #include "tools/editdemo/EditDemo.h"
 #include "tools/menusample/MenuSample.h"
 #include "tools/sample/Sample.h"
+#include "tools/shelldemo/ShellDemo.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ constexpr SProgram kPrograms[] = {
     {"menus", MenuSampleMain},
     {"editdemo", EditDemoMain},
     {"dialogdemo", DialogDemoMain},
+    {"shelldemo", ShellDemoMain},
 };
 
 }  // namespace
