@@ -32,7 +32,13 @@ bool SameRect(const RECT& a, const RECT& b) {
 // WM_SETTINGCHANGE to every top-level window, as the device's shell
 // broadcasts it; a program of the session whose panel did not change reads
 // the same state again.
-void TellWindows(UINT action) { SendMessageW(HWND_BROADCAST, WM_SETTINGCHANGE, action, 0); }
+InputPanelListener g_listener = nullptr;
+
+void TellWindows(UINT action) {
+  if (g_listener != nullptr)
+    g_listener(action);
+  SendMessageW(HWND_BROADCAST, WM_SETTINGCHANGE, action, 0);
+}
 
 bool ClassName(HKEY clsidKey, const WCHAR* name, std::u16string& text) {
   HKEY key = nullptr;
@@ -167,6 +173,8 @@ int SipEnumIM(IMENUMPROC callback) {
   RegCloseKey(clsidKey);
   return seen;
 }
+
+void SetInputPanelListener(InputPanelListener listener) { g_listener = listener; }
 
 void ResetInputPanelState() {
   std::lock_guard<std::mutex> guard(PanelLock());

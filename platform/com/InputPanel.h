@@ -60,6 +60,12 @@ int SipEnumIM(IMENUMPROC callback);
 // Whether the class is registered as an input method.
 bool IsInputMethodClass(REFCLSID clsid);
 
+// Called after SHSipInfo changed the panel (SPI_SETSIPINFO) or the
+// current input method (SPI_SETCURRENTIM), before the windows are told;
+// null for none. The input-panel host listens here.
+using InputPanelListener = void (*)(UINT action);
+void SetInputPanelListener(InputPanelListener listener);
+
 // Back to the first state (panel down, standard keyboard current), with
 // no message sent; for the end of a test.
 void ResetInputPanelState();
