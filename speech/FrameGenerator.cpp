@@ -50,7 +50,7 @@ void EmitSilentFrame() {
   RestoreFrame(saved);
 }
 
-// Expands the next segment into the spec ring. False when there is none
+// Expands the next segment into the frame-description ring. False when there is none
 // or the ring cannot take it.
 bool ExpandSegment() {
   ProsodyState& ps = Prosody();
@@ -189,10 +189,10 @@ bool TakeSpec() {
   g_gen.ringRead = (g_gen.ringRead + 1) % kSpecRingSize;
   --g_gen.ringCount;
   for (int i = 0; i < 8; ++i)
-    g_gen.spec[i] = entry.bytes[i];
+    g_gen.frameDescription[i] = entry.bytes[i];
   g_gen.remainingSpec += entry.length;
-  g_gen.previousEndedItem = (g_gen.spec[0] & 0x80) != 0;
-  int type = SpecType(g_gen.spec);
+  g_gen.previousEndedItem = (g_gen.frameDescription[0] & 0x80) != 0;
+  int type = SpecType(g_gen.frameDescription);
   g_gen.specType = type;
   if (type >= 2 && type <= 4) {
     while (g_gen.ringCount == 0) {
@@ -205,11 +205,11 @@ bool TakeSpec() {
   int* A = g_gen.targetA;
   int* B = g_gen.targetB;
   switch (type) {
-    case 1: LoadSet(SetOf(g_gen.spec), A); LoadSet(SetOf(g_gen.spec), B); break;
+    case 1: LoadSet(SetOf(g_gen.frameDescription), A); LoadSet(SetOf(g_gen.frameDescription), B); break;
     case 2: for (int i = 0; i < 10; ++i) A[i] = B[i]; LoadSet(SetOf(g_gen.lookAhead), B); break;
-    case 3: LoadSet(SetOf(g_gen.spec), A); LoadSet(SetOf(g_gen.lookAhead), B); break;
-    case 4: for (int i = 0; i < 10; ++i) A[i] = B[i]; LoadSet(SetOf(g_gen.spec), B); break;
-    case 5: LoadSet(SetOf(g_gen.spec), A); LoadSet(SecondSetOf(g_gen.spec), B); break;
+    case 3: LoadSet(SetOf(g_gen.frameDescription), A); LoadSet(SetOf(g_gen.lookAhead), B); break;
+    case 4: for (int i = 0; i < 10; ++i) A[i] = B[i]; LoadSet(SetOf(g_gen.frameDescription), B); break;
+    case 5: LoadSet(SetOf(g_gen.frameDescription), A); LoadSet(SecondSetOf(g_gen.frameDescription), B); break;
     default: break;
   }
   if (type != 0 && g_gen.rate < -80) {
@@ -393,7 +393,7 @@ void EmitFrame() {
 
 int BuildNextFrame() {
   uint8_t* f = g_gen.frame;
-  const uint8_t* s = g_gen.spec;
+  const uint8_t* s = g_gen.frameDescription;
   int type = g_gen.specType;
   if (type == 0) {
     int whole = g_gen.remainingSpec;

@@ -51,7 +51,7 @@ struct FrameGeneratorState {
   int specType;
   int klass;
   int excitation;
-  uint8_t spec[8];
+  uint8_t frameDescription[8];
   uint8_t lookAhead[8];
   bool ended;
 };

@@ -1,4 +1,4 @@
-// The built-in voice: the diphone index, the frame-specification stream,
+// The built-in voice: the diphone index, the frame-description stream,
 // the coefficient sets and the rule tables of frame generation and
 // synthesis. The definitions are written at build time by tools/voicebuild
 // from data/voice/.

@@ -136,8 +136,8 @@ TEST_F(FrameGeneratorTest, PhraseBecomesFramesWithinTheBuffer) {
 
 TEST_F(FrameGeneratorTest, EveryCoreHeadwordExpandsWhole) {
   // Each Spanish headword of the core data, spoken alone: every diphone it
-  // gives has frame specifications for all its items, so every segment is
-  // expanded and every frame specification is used up.
+  // gives has frame descriptions for all its items, so every segment is
+  // expanded and every frame description is used up.
   std::ifstream core(KESTRELON_CORE_DATA_DIR "/SEGEN.tsv");
   ASSERT_TRUE(core);
   std::string line;

@@ -5,7 +5,7 @@
 
 From the formant table it makes one coefficient set (ten reflection
 coefficients of a tenth-order all-pole filter) per phoneme and per stop
-burst, a frame-specification stream for every diphone (previous phoneme x
+burst, a frame-description stream for every diphone (previous phoneme x
 35 + current phoneme) and the rule tables of frame generation and
 synthesis (gain, filter gain, log, exp, pulse shapes, noise). The output
 depends only on the input: no clock, no randomness.
@@ -177,7 +177,7 @@ def spec0(last, dclass):
 
 
 def part_spec(v, ph, part, prev, nxt):
-    """The frame specification of one part of phoneme ph between prev and nxt."""
+    """The frame description of one part of phoneme ph between prev and nxt."""
     r = v.rows[ph]
     dclass = r["lengths"][part]
     vc = 0 if r["voiced"] else 1
@@ -415,8 +415,8 @@ def main():
     with open(sys.argv[3], "w", encoding="utf-8") as f:
         f.write("Voice built from %s\n" % sys.argv[1])
         f.write("diphones: %d (phonemes 1-35 after phonemes 1-35; no fallbacks)\n" % (35 * 35))
-        f.write("distinct frame-specification streams: %d\n" % distinct)
-        f.write("frame-specification bytes: %d\n" % len(v.stream_bytes))
+        f.write("distinct frame-description streams: %d\n" % distinct)
+        f.write("frame-description bytes: %d\n" % len(v.stream_bytes))
         f.write("coefficient sets: %d of 512\n" % len(v.sets))
         f.write("sets checked against the direct-form filter: %d\n" % v.checked)
 

@@ -1,4 +1,4 @@
-#include "platform/shell/SpecialFolders.h"
+#include "platform/shell/ShellFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-class SpecialFoldersTest : public ::testing::Test {
+class ShellFoldersTest : public ::testing::Test {
 protected:
   void SetUp() override {
     std::string pattern = ::testing::TempDir() + "folders-XXXXXX";
@@ -29,7 +29,7 @@ protected:
   std::string m_root;
 };
 
-TEST_F(SpecialFoldersTest, NamedFoldersAnswerTheirDevicePaths) {
+TEST_F(ShellFoldersTest, NamedFoldersAnswerTheirDevicePaths) {
   struct Case {
     int folder;
     std::u16string path;
@@ -52,7 +52,7 @@ TEST_F(SpecialFoldersTest, NamedFoldersAnswerTheirDevicePaths) {
   }
 }
 
-TEST_F(SpecialFoldersTest, OtherFoldersAndNullBuffersAreRefused) {
+TEST_F(ShellFoldersTest, OtherFoldersAndNullBuffersAreRefused) {
   WCHAR path[MAX_PATH] = {u'x'};
   EXPECT_FALSE(SHGetSpecialFolderPathW(nullptr, path, 0x1A, FALSE));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
