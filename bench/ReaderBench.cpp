@@ -162,46 +162,61 @@ void BM_EntryRecordRead(benchmark::State& state) {
 }
 BENCHMARK(BM_EntryRecordRead)->Arg(2000)->Arg(4000)->Arg(8000)->Complexity();
 
-void BM_MenuDirectoryLoad(benchmark::State& state) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kbenchXXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    state.SkipWithError("no temporary folder");
-    return;
+// A data folder \\Kv of a temporary root holding one file, with the
+// engine's file system started on it for the benchmark's life.
+class CBenchDataFolder {
+public:
+  CBenchDataFolder(benchmark::State& state, const char* name, const std::string& bytes) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kbenchXXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      state.SkipWithError("no temporary folder");
+      return;
+    }
+    m_root = pattern;
+    std::filesystem::create_directories(m_root / "Kv");
+    std::ofstream(m_root / "Kv" / name, std::ios::binary) << bytes;
+    SetFileSystemRoot(pattern.c_str());
+    FileSystemStart(CPoolString("\\Kv"));
   }
-  const std::filesystem::path root = pattern;
-  std::filesystem::create_directories(root / "Kv");
+  ~CBenchDataFolder() {
+    if (m_root.empty())
+      return;
+    FileSystemShutdown();
+    SetFileSystemRoot(nullptr);
+    std::filesystem::remove_all(m_root);
+  }
+  CBenchDataFolder(const CBenchDataFolder&) = delete;
+  CBenchDataFolder& operator=(const CBenchDataFolder&) = delete;
+
+  bool IsReady() const { return !m_root.empty(); }
+
+private:
+  std::filesystem::path m_root;
+};
+
+void BM_MenuDirectoryLoad(benchmark::State& state) {
   std::string file;
   for (int64_t i = 0; i < state.range(0); ++i)
     file += std::string("\0\x14\0\0\0\0\1\0\0\0", 10);
   file += std::string(10, '\0');
-  std::ofstream(root / "Kv" / "VRWIN.MNU", std::ios::binary) << file;
-  SetFileSystemRoot(pattern.c_str());
-  FileSystemStart(CPoolString("\\Kv"));
+  const CBenchDataFolder folder(state, "VRWIN.MNU", file);
+  if (!folder.IsReady())
+    return;
   for (auto _ : state)
     benchmark::DoNotOptimize(CAttrValueNames::Instance().Load(CPoolString("VRWIN.MNU")));
   CAttrValueNames::Instance().Reset();
-  FileSystemShutdown();
-  SetFileSystemRoot(nullptr);
-  std::filesystem::remove_all(root);
   Finish(state, file.size());
 }
 BENCHMARK(BM_MenuDirectoryLoad)->Arg(8000)->Arg(16000)->Arg(32000)->Complexity();
 
 // A name-list file of n lines, every name twice, into a unique list.
 void BM_NameListFile(benchmark::State& state) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kbenchXXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    state.SkipWithError("no temporary folder");
-    return;
-  }
-  const std::filesystem::path root = pattern;
-  std::filesystem::create_directories(root / "Kv");
   std::string file;
   for (int64_t i = 0; i < state.range(0); ++i)
     file += "name" + std::to_string(i % (state.range(0) / 2)) + "\r\n";
-  std::ofstream(root / "Kv" / "names.txt", std::ios::binary) << file;
-  SetFileSystemRoot(pattern.c_str());
-  FileSystemStart(CPoolString("\\Kv"));
+  const CBenchDataFolder folder(state, "names.txt", file);
+  if (!folder.IsReady())
+    return;
   for (auto _ : state) {
     CNameList names(true);
     benchmark::DoNotOptimize(names.LoadFromFile(CPoolString("names.txt")));
@@ -210,29 +225,19 @@ void BM_NameListFile(benchmark::State& state) {
       break;
     }
   }
-  FileSystemShutdown();
-  SetFileSystemRoot(nullptr);
-  std::filesystem::remove_all(root);
   Finish(state, file.size());
 }
 BENCHMARK(BM_NameListFile)->Arg(8000)->Arg(16000)->Arg(32000)->Complexity();
 
 // A language-definition line of many tags of the interface language.
 void BM_LanguageDefinitionTagLine(benchmark::State& state) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kbenchXXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    state.SkipWithError("no temporary folder");
-    return;
-  }
-  const std::filesystem::path root = pattern;
-  std::filesystem::create_directories(root / "Kv");
   std::string file;
   for (int64_t i = 0; i < state.range(0); ++i)
     file += i % 2 == 0 ? "[ENGL]" : "[engl]";
   file += "POFS ***\nINFLECTION r\nEND\n";
-  std::ofstream(root / "Kv" / "English.idf", std::ios::binary) << file;
-  SetFileSystemRoot(pattern.c_str());
-  FileSystemStart(CPoolString("\\Kv"));
+  const CBenchDataFolder folder(state, "English.idf", file);
+  if (!folder.IsReady())
+    return;
   int32_t error = 0;
   for (auto _ : state) {
     CLanguageDefinition definition(9, 9, CPoolString("English.idf"));
@@ -240,9 +245,6 @@ void BM_LanguageDefinitionTagLine(benchmark::State& state) {
     benchmark::DoNotOptimize(error);
   }
   state.counters["error"] = error;
-  FileSystemShutdown();
-  SetFileSystemRoot(nullptr);
-  std::filesystem::remove_all(root);
   Finish(state, file.size());
 }
 BENCHMARK(BM_LanguageDefinitionTagLine)->Arg(1000)->Arg(2000)->Arg(4000)->Complexity();

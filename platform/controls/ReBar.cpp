@@ -8,6 +8,7 @@
 
 #include "platform/Error.h"
 #include "platform/controls/ControlClasses.h"
+#include "platform/controls/ControlWindow.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/User.h"
 
@@ -227,19 +228,7 @@ LRESULT CReBar::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 LRESULT ReBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(new CReBar(window)));
-    return DefWindowProcW(window, message, wParam, lParam);
-  }
-  CReBar* bar = CReBar::Of(window);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(window, 0, 0);
-    delete bar;
-    return DefWindowProcW(window, message, wParam, lParam);
-  }
-  if (bar == nullptr)
-    return DefWindowProcW(window, message, wParam, lParam);
-  return bar->Handle(message, wParam, lParam);
+  return DispatchToControl<CReBar>(window, message, wParam, lParam);
 }
 
 

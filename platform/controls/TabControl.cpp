@@ -7,6 +7,7 @@
 
 #include "platform/Error.h"
 #include "platform/controls/ControlClasses.h"
+#include "platform/controls/ControlWindow.h"
 #include "platform/controls/ImageList.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/User.h"
@@ -315,19 +316,7 @@ LRESULT CTabControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 LRESULT TabControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(new CTabControl(window)));
-    return DefWindowProcW(window, message, wParam, lParam);
-  }
-  CTabControl* tabs = CTabControl::Of(window);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(window, 0, 0);
-    delete tabs;
-    return DefWindowProcW(window, message, wParam, lParam);
-  }
-  if (tabs == nullptr)
-    return DefWindowProcW(window, message, wParam, lParam);
-  return tabs->Handle(message, wParam, lParam);
+  return DispatchToControl<CTabControl>(window, message, wParam, lParam);
 }
 
 

@@ -6,6 +6,7 @@
 
 #include "platform/Error.h"
 #include "platform/controls/ControlClasses.h"
+#include "platform/controls/ControlWindow.h"
 #include "platform/controls/ImageList.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/Image.h"
@@ -469,19 +470,7 @@ LRESULT CToolbar::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 LRESULT ToolbarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(new CToolbar(window)));
-    return DefWindowProcW(window, message, wParam, lParam);
-  }
-  CToolbar* toolbar = CToolbar::Of(window);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(window, 0, 0);
-    delete toolbar;
-    return DefWindowProcW(window, message, wParam, lParam);
-  }
-  if (toolbar == nullptr)
-    return DefWindowProcW(window, message, wParam, lParam);
-  return toolbar->Handle(message, wParam, lParam);
+  return DispatchToControl<CToolbar>(window, message, wParam, lParam);
 }
 
 

@@ -4,8 +4,9 @@
 #include <algorithm>
 
 #include "platform/Error.h"
-#include "platform/controls/ControlClasses.h"
 #include "platform/backend/InputTranslation.h"
+#include "platform/controls/ControlClasses.h"
+#include "platform/controls/ControlWindow.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/User.h"
 
@@ -301,19 +302,7 @@ LRESULT CTrackbar::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 LRESULT TrackbarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(new CTrackbar(window)));
-    return DefWindowProcW(window, message, wParam, lParam);
-  }
-  CTrackbar* bar = CTrackbar::Of(window);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(window, 0, 0);
-    delete bar;
-    return DefWindowProcW(window, message, wParam, lParam);
-  }
-  if (bar == nullptr)
-    return DefWindowProcW(window, message, wParam, lParam);
-  return bar->Handle(message, wParam, lParam);
+  return DispatchToControl<CTrackbar>(window, message, wParam, lParam);
 }
 
 
