@@ -146,6 +146,31 @@ TEST_F(FileDialogTest, NamesWithAFolderPartResolveAgainstTheCurrentFolder) {
   }
 }
 
+TEST_F(FileDialogTest, AnInitialPathChoosesTheFolderAndATypedFolderIsEntered) {
+  std::u16string first, name, entered;
+  std::vector<std::u16string> rows;
+  const std::u16string initial = u"\\My Documents\\Sub\\deep.txt";
+  std::copy(initial.begin(), initial.end(), m_file);
+  m_ofn.lpstrInitialDir = nullptr;
+  ASSERT_TRUE(Run(false, {[&] {
+                            first = Text(kFileDialogFolderId);
+                            name = Text(kFileDialogNameId);
+                            Type(u"..");
+                            Ok();
+                          },
+                          [&] {
+                            entered = Text(kFileDialogFolderId);
+                            rows = Rows();
+                            Type(u"notes.txt");
+                            Ok();
+                          }}));
+  EXPECT_EQ(first, u"\\My Documents\\Sub");
+  EXPECT_EQ(name, u"deep.txt");
+  EXPECT_EQ(entered, u"\\My Documents");
+  EXPECT_EQ(rows, (std::vector<std::u16string>{u"..\\", u"Sub\\", u"notes.txt"}));
+  EXPECT_EQ(std::u16string(m_file), u"\\My Documents\\notes.txt");
+}
+
 TEST_F(FileDialogTest, TheDefaultExtensionIsAddedToANameWithoutOne) {
   m_ofn.lpstrDefExt = u"txt";
   ASSERT_TRUE(Run(true, {[&] { Type(u"report"); }, [&] { Ok(); }}));
