@@ -3,6 +3,7 @@
 #include "platform/shell/FileDialog.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,9 +19,10 @@ namespace {
 class FileDialogTest : public ControlsTest {
 protected:
   FileDialogTest() {
-    m_root = fs::temp_directory_path() / ("kfiledlg" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-    fs::remove_all(m_root);
-    fs::create_directories(m_root);
+    // A folder of its own: tests of this program may run side by side.
+    std::string pattern = (fs::temp_directory_path() / "kfiledlgXXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr)
+      m_root = pattern;
     SetFileSystemRoot(m_root.string().c_str());
     Put("My Documents/notes.txt");
     Put("My Documents/data.bin");
