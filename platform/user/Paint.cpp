@@ -35,6 +35,24 @@ CSurface& ScreenScratch() {
   return *surface;
 }
 
+// A context on the surface that draws only where the clip and the
+// rectangle (surface coordinates) meet; null when memory fails.
+HDC MakeClippedSurfaceDC(CSurface& surface, const RECT& area, const CRegion& clip) {
+  HRGN visible = CreateRectRgn(0, 0, 0, 0);
+  HRGN piece = CreateRectRgn(0, 0, 0, 0);
+  for (const RECT& part : clip.Rects()) {
+    const RECT inArea = Intersect(part, area);
+    if (Empty(inArea))
+      continue;
+    SetRectRgn(piece, inArea.left, inArea.top, inArea.right, inArea.bottom);
+    CombineRgn(visible, visible, piece, RGN_OR);
+  }
+  DeleteObject(piece);
+  HDC dc = CreateSurfaceDC(&surface, POINT{0, 0}, visible);
+  DeleteObject(visible);
+  return dc;
+}
+
 // The title in the system font, left in the caption bar (surface
 // coordinates) and cut off at its end.
 void DrawCaptionText(CSurface& surface, const RECT& bar, const CRegion& clip, const std::u16string& title,
@@ -42,18 +60,7 @@ void DrawCaptionText(CSurface& surface, const RECT& bar, const CRegion& clip, co
   if (title.empty() || Empty(bar))
     return;
   // The caption's part of the frame's clip.
-  HRGN visible = CreateRectRgn(0, 0, 0, 0);
-  HRGN piece = CreateRectRgn(0, 0, 0, 0);
-  for (const RECT& part : clip.Rects()) {
-    const RECT inBar = Intersect(part, bar);
-    if (Empty(inBar))
-      continue;
-    SetRectRgn(piece, inBar.left, inBar.top, inBar.right, inBar.bottom);
-    CombineRgn(visible, visible, piece, RGN_OR);
-  }
-  DeleteObject(piece);
-  HDC dc = CreateSurfaceDC(&surface, POINT{0, 0}, visible);
-  DeleteObject(visible);
+  HDC dc = MakeClippedSurfaceDC(surface, bar, clip);
   if (dc == nullptr)
     return;
   SetBkMode(dc, TRANSPARENT);
@@ -83,18 +90,7 @@ HDC MakeDC(CWindow* window, bool wholeWindow, const RECT* clientPart) {
 }
 
 void DrawCaptionButton(CSurface& surface, const RECT& button, const CRegion& clip, const std::u16string& text) {
-  HRGN visible = CreateRectRgn(0, 0, 0, 0);
-  HRGN piece = CreateRectRgn(0, 0, 0, 0);
-  for (const RECT& part : clip.Rects()) {
-    const RECT inButton = Intersect(part, button);
-    if (Empty(inButton))
-      continue;
-    SetRectRgn(piece, inButton.left, inButton.top, inButton.right, inButton.bottom);
-    CombineRgn(visible, visible, piece, RGN_OR);
-  }
-  DeleteObject(piece);
-  HDC dc = CreateSurfaceDC(&surface, POINT{0, 0}, visible);
-  DeleteObject(visible);
+  HDC dc = MakeClippedSurfaceDC(surface, button, clip);
   if (dc == nullptr)
     return;
   const LONG scale = DisplayScale();
@@ -108,11 +104,7 @@ void DrawCaptionButton(CSurface& surface, const RECT& button, const CRegion& cli
 }
 
 void FillOnSurface(CSurface& surface, const RECT& rect, const CRegion& clip, int colorIndex) {
-  for (const RECT& piece : clip.Rects()) {
-    const RECT part = Intersect(rect, piece);
-    if (!Empty(part))
-      surface.FillRect(part, CSurface::FromColorRef(GetSysColor(colorIndex)));
-  }
+  FillClipped(surface, rect, clip, GetSysColor(colorIndex));
 }
 
 void Validate(CWindow* window, const RECT* rect) {
@@ -132,6 +124,15 @@ void Validate(CWindow* window, const RECT* rect) {
 }
 
 }  // namespace
+
+void FillClipped(CSurface& surface, const RECT& rect, const CRegion& clip, COLORREF colour) {
+  const uint32_t pixel = CSurface::FromColorRef(colour);
+  for (const RECT& piece : clip.Rects()) {
+    const RECT part = Intersect(rect, piece);
+    if (!Empty(part))
+      surface.FillRect(part, pixel);
+  }
+}
 
 void InvalidateWindow(CWindow* window, const RECT* rect, bool erase, bool frame) {
   const RECT area = ClientArea(window);

@@ -48,12 +48,6 @@ bool Empty(const RECT& r) {
   return r.right <= r.left || r.bottom <= r.top;
 }
 
-RECT Intersect(const RECT& a, const RECT& b) {
-  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-         std::min(a.bottom, b.bottom)};
-  return Empty(r) ? RECT{0, 0, 0, 0} : r;
-}
-
 int LastPosition(const SScrollData& data) {
   const int span = data.page > 0 ? static_cast<int>(data.page) - 1 : 0;
   return std::max(data.minimum, data.maximum - span);
@@ -221,15 +215,6 @@ void ApplyFrame(HWND window) {
 
 bool BarIndex(int bar) {
   return bar == SB_VERT || bar == SB_HORZ;
-}
-
-void FillClipped(CSurface& surface, const RECT& rect, const CRegion& clip, COLORREF colour) {
-  const uint32_t pixel = CSurface::FromColorRef(colour);
-  for (const RECT& piece : clip.Rects()) {
-    const RECT part = Intersect(rect, piece);
-    if (!Empty(part))
-      surface.FillRect(part, pixel);
-  }
 }
 
 // A filled triangle pointing along the axis (towards the start when `up`).

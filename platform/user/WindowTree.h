@@ -203,6 +203,9 @@ bool IsWindowOfThisProcess(HWND window);
 // (origin: the window's corner there); the bar under a screen point
 // (HTVSCROLL, HTHSCROLL or HTNOWHERE); the bar tracking the pointer with
 // the capture (else HTNOWHERE); what the pointer messages on a bar do.
+// Fills the rectangle (surface coordinates) with the colour where the
+// clip lets it (Paint.cpp).
+void FillClipped(CSurface& surface, const RECT& rect, const CRegion& clip, COLORREF colour);
 RECT ScrollBarRect(const CWindow* window, int bar);
 void DrawScrollBars(CWindow* window, CSurface& surface, POINT origin, const CRegion& clip);
 LRESULT ScrollBarHit(const CWindow* window, POINT screen);
