@@ -404,3 +404,37 @@ TEST_F(ToolTipManagerTest, CreateReplacesThePopupAndTakesTheScreenHeightForNoBot
 }
 
 }  // namespace
+
+namespace {
+
+// On a 480 x 640 screen the tip keeps to the wider screen's edges.
+TEST(ToolTipManagerWide, KeptOnTheWideScreensRightEdge) {
+  CHeadlessScreen screen(SIZE{480, 640});
+  WNDCLASSW cls{};
+  cls.lpfnWndProc = DefWindowProcW;
+  cls.lpszClassName = u"WideTipOwner";
+  RegisterClassW(&cls);
+  HWND owner = CreateWindowExW(0, u"WideTipOwner", u"", WS_POPUP | WS_VISIBLE, 0, 0, 480, 640, nullptr, nullptr,
+                               nullptr, nullptr);
+  {
+    CToolTipManager tip;
+    EXPECT_TRUE(tip.IsWideScreen());
+    ASSERT_TRUE(tip.Create(owner, 0, 0));
+    EXPECT_EQ(tip.BottomLimit(), 640);
+    tip.AddLine(u"Save Translation");
+    tip.ShowAt(475, 300);
+    RECT rect{};
+    GetWindowRect(tip.Window(), &rect);
+    EXPECT_EQ(rect.right, 480);
+    EXPECT_EQ(rect.bottom, 300);
+    tip.ShowAt(240, 300);
+    GetWindowRect(tip.Window(), &rect);
+    EXPECT_EQ(rect.left, 240 - (rect.right - rect.left) / 2);
+  }
+  DestroyWindow(owner);
+  RunThreadEndHooks();
+  UnregisterClassW(kToolTipClass, nullptr);
+  UnregisterClassW(u"WideTipOwner", nullptr);
+}
+
+}  // namespace
