@@ -269,15 +269,16 @@ LRESULT FileListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam)
         case VK_NEXT: Select(list, *state, at < 0 ? page - 1 : at + page); break;
         case VK_HOME: Select(list, *state, 0); break;
         case VK_END: Select(list, *state, static_cast<long long>(state->entries.size()) - 1); break;
-        case VK_RETURN:
-          if (at >= 0) {
-            const bool file = !state->entries[static_cast<size_t>(at)].folder;
+        case VK_RETURN: {
+          // Without a selection Enter is OK, as elsewhere in the dialog.
+          const bool file = at < 0 || !state->entries[static_cast<size_t>(at)].folder;
+          if (at >= 0)
             SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(kFileDialogListId, at),
                          reinterpret_cast<LPARAM>(list));
-            if (file)
-              SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-          }
+          if (file)
+            SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
           break;
+        }
         default: break;
       }
       return 0;

@@ -54,8 +54,9 @@ void UpdateShellWorkArea(HWND changing, bool shown) {
   std::lock_guard<std::mutex> guard(g_barsLock);
   if (g_bars == nullptr)
     return;
-  const bool known = std::any_of(g_bars->begin(), g_bars->end(),
-                                 [changing](const SShellBar& bar) { return bar.window == changing; });
+  const bool known = std::any_of(g_bars->begin(), g_bars->end(), [changing](const SShellBar& bar) {
+    return bar.window == changing;
+  });
   ApplyLocked(known ? changing : nullptr, shown);
 }
 
@@ -63,7 +64,8 @@ void RemoveShellBar(HWND bar) {
   std::lock_guard<std::mutex> guard(g_barsLock);
   if (g_bars == nullptr)
     return;
-  g_bars->erase(std::remove_if(g_bars->begin(), g_bars->end(), [bar](const SShellBar& entry) { return entry.window == bar; }),
+  g_bars->erase(std::remove_if(g_bars->begin(), g_bars->end(),
+                               [bar](const SShellBar& entry) { return entry.window == bar; }),
                 g_bars->end());
   ApplyLocked(nullptr, true);
   if (g_bars->empty()) {

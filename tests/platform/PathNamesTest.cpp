@@ -75,8 +75,8 @@ TEST_F(HostPathTest, HostNamesTheMachinesRootWithoutCase) {
   EXPECT_EQ(inside.posix, (m_outside / "device" / "Inside.txt").string());
 
   // A file outside the device root read through "\host".
-  HANDLE file = CreateFileW(HostPath(data + "/OUTSIDE.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
+  HANDLE file = CreateFileW(HostPath(data + "/OUTSIDE.txt").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                            nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   char bytes[16] = {};
   DWORD read = 0;
@@ -95,7 +95,8 @@ TEST_F(HostPathTest, NoOtherWayOutOfTheDeviceRoot) {
         std::u16string(u"\\host\\..\\x"), std::u16string(u"\\x\\..\\host\\etc"),
         std::u16string(u"\\.\\..\\Data"), HostPath(data + "/../device/Inside.txt")}) {
     SResolvedPath resolved;
-    EXPECT_EQ(ResolveWindowsPath(path.c_str(), resolved), ERROR_PATH_NOT_FOUND) << std::string(path.begin(), path.end());
+    EXPECT_EQ(ResolveWindowsPath(path.c_str(), resolved), ERROR_PATH_NOT_FOUND)
+        << std::string(path.begin(), path.end());
   }
   // "\host" counts only as the first name.
   SResolvedPath nested;
@@ -108,20 +109,23 @@ TEST_F(HostPathTest, NoOtherWayOutOfTheDeviceRoot) {
 
 TEST_F(HostPathTest, CodeIsNeverTakenFromTheHostTree) {
   SResolvedPath resolved;
-  EXPECT_EQ(ResolveWindowsPath(u"\\host\\usr\\bin\\true", resolved, EPathReach::DeviceOnly), ERROR_PATH_NOT_FOUND);
+  EXPECT_EQ(ResolveWindowsPath(u"\\host\\usr\\bin\\true", resolved, EPathReach::DeviceOnly),
+            ERROR_PATH_NOT_FOUND);
   EXPECT_EQ(ResolveWindowsPath(u"\\Inside.txt", resolved, EPathReach::DeviceOnly), ERROR_SUCCESS);
 
   ASSERT_TRUE(std::filesystem::exists("/usr/bin/true"));
   std::u16string line = u"\\host\\usr\\bin\\true";
   PROCESS_INFORMATION info{};
-  EXPECT_FALSE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &info));
+  EXPECT_FALSE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                              nullptr, &info));
   EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 
   // The same library loads from inside the device root, not through "\host".
   std::filesystem::path library;
-  for (const char* candidate : {"/lib/x86_64-linux-gnu/libm.so.6", "/usr/lib/x86_64-linux-gnu/libm.so.6",
-                                "/lib/aarch64-linux-gnu/libm.so.6", "/usr/lib/aarch64-linux-gnu/libm.so.6",
-                                "/lib64/libm.so.6"})
+  for (const char* candidate :
+       {"/lib/x86_64-linux-gnu/libm.so.6", "/usr/lib/x86_64-linux-gnu/libm.so.6",
+        "/lib/aarch64-linux-gnu/libm.so.6", "/usr/lib/aarch64-linux-gnu/libm.so.6",
+        "/lib64/libm.so.6"})
     if (library.empty() && std::filesystem::exists(candidate))
       library = candidate;
   if (library.empty())

@@ -65,8 +65,8 @@ TEST_F(WorkAreaTest, TheBarsThatShowShrinkIt) {
   ShowWindow(m_taskBar, SW_SHOW);
 
   // A window placed by default takes the work area.
-  HWND placed = CreateWindowExW(0, u"Plain", u"placed", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+  HWND placed = CreateWindowExW(0, u"Plain", u"placed", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
   RECT at{};
   GetWindowRect(placed, &at);
   ExpectRect(at, RECT{0, top, 240, bottom});
