@@ -134,11 +134,14 @@ BOOL CreateProcessW(LPCWSTR application, LPWSTR commandLine, LPSECURITY_ATTRIBUT
       return FALSE;
     }
   } else {
-    std::string posix;
-    if (program.empty() || !MapToPosixPath(program.c_str(), posix) || access(posix.c_str(), X_OK) != 0) {
+    // Programs are run from the device's own tree only.
+    SResolvedPath resolved;
+    if (program.empty() || ResolveWindowsPath(program.c_str(), resolved, EPathReach::DeviceOnly) != ERROR_SUCCESS ||
+        access(resolved.posix.c_str(), X_OK) != 0) {
       SetLastError(ERROR_FILE_NOT_FOUND);
       return FALSE;
     }
+    const std::string posix = resolved.posix;
     // As on the device: with the program named apart, every word of the
     // command line is an argument; without, the first word is the program.
     arguments = {posix};

@@ -91,7 +91,7 @@ HMODULE LoadDataFile(LPCWSTR fileName) {
     name = folder.substr(0, slash + 1) + name;
   }
   SResolvedPath resolved;
-  if (ResolveWindowsPath(name.c_str(), resolved) != ERROR_SUCCESS || !resolved.exists)
+  if (ResolveWindowsPath(name.c_str(), resolved, EPathReach::DeviceOnly) != ERROR_SUCCESS || !resolved.exists)
     return FailLoad(ERROR_MOD_NOT_FOUND);
   int fd = open(resolved.posix.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0)
@@ -165,7 +165,7 @@ HMODULE LoadLibraryW(LPCWSTR fileName) {
   std::string path;
   if (name.find(u'\\') != std::u16string::npos || name.find(u'/') != std::u16string::npos) {
     SResolvedPath resolved;
-    if (ResolveWindowsPath(fileName, resolved) != ERROR_SUCCESS || !resolved.exists) {
+    if (ResolveWindowsPath(fileName, resolved, EPathReach::DeviceOnly) != ERROR_SUCCESS || !resolved.exists) {
       SetLastError(ERROR_MOD_NOT_FOUND);
       return nullptr;
     }

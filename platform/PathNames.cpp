@@ -195,7 +195,7 @@ bool IsFolder(const std::string& path) {
 
 }  // namespace
 
-DWORD ResolveWindowsPath(LPCWSTR path, SResolvedPath& resolved) {
+DWORD ResolveWindowsPath(LPCWSTR path, SResolvedPath& resolved, EPathReach reach) {
   resolved = SResolvedPath{};
   if (path == nullptr)
     return ERROR_PATH_NOT_FOUND;
@@ -218,6 +218,13 @@ DWORD ResolveWindowsPath(LPCWSTR path, SResolvedPath& resolved) {
   }
 
   std::string folder = GetFileSystemRoot();
+  if (!names.empty() && EqualIgnoringCase(names.front(), kHostFolderName)) {
+    if (reach == EPathReach::DeviceOnly)
+      return ERROR_PATH_NOT_FOUND;
+    names.erase(names.begin());
+    folder = "/";
+    resolved.onHost = true;
+  }
   if (names.empty()) {
     resolved.posix = folder;
     resolved.folder = folder;

@@ -11,6 +11,13 @@
 // taken. A name that is not there keeps the case it was given, so a new
 // file takes the spelling of its creator.
 //
+// One name is set apart: a path whose first name is "host" (without case)
+// lies in this machine's own tree, "\host\etc\hostname" being
+// "/etc/hostname", so that the file dialogs can reach the machine's files.
+// ".." is refused there as everywhere, and code (libraries, programs) is
+// never taken from there (EPathReach::DeviceOnly). A device folder named
+// "host" is hidden by it.
+//
 // Names cross the interface as UTF-16 and are stored as UTF-8. A byte of an
 // on-disk name that is not valid UTF-8 is read as the lone unit U+DC00 +
 // byte and written back as that byte, so every on-disk name can be found
@@ -40,10 +47,19 @@ struct SResolvedPath {
   std::string folder;   // the POSIX path of the folder that holds it
   std::u16string leaf;  // the last name as found on disk (or as given)
   bool exists = false;  // the last name is present on disk
-  bool isRoot = false;  // the path names the root folder itself
+  bool isRoot = false;  // the path names the root folder itself (or "\host")
+  bool onHost = false;  // the path lies below "\host"
 };
+
+// Whether a path may lie below "\host" (files) or must stay in the
+// device's own tree (what is loaded or run as code).
+enum class EPathReach { DeviceAndHost, DeviceOnly };
+
+// The first name of the paths into this machine's own tree.
+inline constexpr const WCHAR* kHostFolderName = u"host";
 
 // ERROR_SUCCESS when every folder on the way exists (the last name may be
 // missing: see exists); ERROR_PATH_NOT_FOUND when a folder is missing or is
-// a file, or the path cannot be encoded.
-DWORD ResolveWindowsPath(LPCWSTR path, SResolvedPath& resolved);
+// a file, or the path cannot be encoded, and for a path below "\host" when
+// the reach is DeviceOnly.
+DWORD ResolveWindowsPath(LPCWSTR path, SResolvedPath& resolved, EPathReach reach = EPathReach::DeviceAndHost);

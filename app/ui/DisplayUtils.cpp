@@ -4,6 +4,15 @@
 #include <cstdint>
 #include <iterator>
 
+#include "platform/File.h"
+#include "platform/Module.h"
+#include "platform/Registry.h"
+#include "platform/com/InputPanel.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/shell/ShellFolders.h"
+#include "platform/shell/Version.h"
+#include "platform/user/User.h"
+
 namespace {
 
 struct SArabicRow {
@@ -295,4 +304,259 @@ bool HebrewPointOffset(WCHAR letter, WCHAR point, int& offset) {
   else
     offset = value;
   return true;
+}
+
+// --- Fonts, files and the input panel ---
+
+namespace {
+
+int AddFaceToCombo(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM combo) {
+  SendMessageW(reinterpret_cast<HWND>(combo), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(font->lfFaceName));
+  return 1;
+}
+
+struct SFaceSearch {
+  const WCHAR* face;
+  bool found;
+};
+
+bool SameFace(const WCHAR* a, const WCHAR* b) {
+  size_t i = 0;
+  for (; a[i] != 0 && b[i] != 0; ++i) {
+    if (Lower(a[i]) != Lower(b[i]))
+      return false;
+  }
+  return a[i] == b[i];
+}
+
+int StopAtFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM data) {
+  auto* search = reinterpret_cast<SFaceSearch*>(data);
+  if (!SameFace(font->lfFaceName, search->face))
+    return 1;
+  search->found = true;
+  return 0;
+}
+
+// The panel's record as the shell answers it; false when it cannot.
+bool ReadSipInfo(SIPINFO& info) {
+  info = SIPINFO{};
+  info.cbSize = sizeof(SIPINFO);
+  return SHSipInfo(SPI_GETSIPINFO, 0, &info, 0) != FALSE;
+}
+
+}  // namespace
+
+void EnumFontsIntoCombo(HDC dc, HWND combo) {
+  EnumFontsW(dc, nullptr, AddFaceToCombo, reinterpret_cast<LPARAM>(combo));
+}
+
+CWStr GetAvailableFontFace(const WCHAR* face) {
+  if (face == nullptr)
+    return CWStr(u"Tahoma");
+  SFaceSearch search{face, false};
+  HDC screen = GetDC(nullptr);
+  EnumFontFamiliesW(screen, nullptr, StopAtFace, reinterpret_cast<LPARAM>(&search));
+  ReleaseDC(nullptr, screen);
+  return CWStr(search.found ? face : u"Tahoma");
+}
+
+bool CanOpenFile(const WCHAR* path) {
+  if (path == nullptr)
+    return false;
+  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return false;
+  CloseHandle(file);
+  return true;
+}
+
+bool IsSipVisible() {
+  SIPINFO info;
+  return ReadSipInfo(info) && (info.fdwFlags & SIPF_ON) != 0;
+}
+
+void ShowSip(bool show) {
+  SIPINFO info;
+  if (!ReadSipInfo(info))
+    return;
+  info.fdwFlags = show ? SIPF_ON : SIPF_OFF;
+  SHSipInfo(SPI_SETSIPINFO, 0, &info, 0);
+}
+
+// --- Fills ---
+
+void FillRectSolid(HDC dc, const RECT& rect, COLORREF colour) {
+  SetBkColor(dc, colour);
+  ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, u"", 0, nullptr);
+}
+
+void FillRectXYWH(HDC dc, int x, int y, int width, int height, COLORREF colour) {
+  const RECT rect{std::min(x, x + width), std::min(y, y + height), std::max(x, x + width),
+                  std::max(y, y + height)};
+  FillRectSolid(dc, rect, colour);
+}
+
+void DrawFrame3D(HDC dc, int x, int y, int width, int height, COLORREF light, COLORREF dark) {
+  FillRectXYWH(dc, x, y, width - 1, 1, light);
+  FillRectXYWH(dc, x, y, 1, height - 1, light);
+  FillRectXYWH(dc, x + width, y, -1, height, dark);
+  FillRectXYWH(dc, x, y + height, width, -1, dark);
+}
+
+// --- Folders ---
+
+bool GetModuleFolderPath(WCHAR* buffer, const WCHAR* fileName) {
+  if (buffer == nullptr)
+    return false;
+  buffer[0] = 0;
+  WCHAR program[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, program, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH)
+    return false;
+  size_t folder = length;
+  while (folder > 0 && program[folder - 1] != u'\\')
+    --folder;
+  if (folder == 0)
+    return false;
+  const size_t nameLength = fileName != nullptr ? Length(fileName) : 0;
+  if (folder + nameLength + 1 > MAX_PATH)
+    return false;
+  std::copy(program, program + folder, buffer);
+  std::copy(fileName, fileName + nameLength, buffer + folder);
+  buffer[folder + nameLength] = 0;
+  return true;
+}
+
+void GetProgramFilesFolder(WCHAR* buffer) {
+  if (buffer == nullptr)
+    return;
+  buffer[0] = 0;
+  SHGetSpecialFolderPathW(nullptr, buffer, CSIDL_PROGRAM_FILES, FALSE);
+}
+
+// --- The browser's code page and the platform ---
+
+namespace {
+
+constexpr const WCHAR* kIeInternationalKey = u"SOFTWARE\\Microsoft\\Internet Explorer\\International";
+constexpr const WCHAR* kIeCodePageValue = u"Default_CodePage";
+
+HKEY IeRoot() { return IsPalmPc2Platform() || IsPocketPcPlatform() ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER; }
+
+bool IsPlatformType(const WCHAR* wanted) {
+  OSVERSIONINFOW version{};
+  version.dwOSVersionInfoSize = sizeof(version);
+  if (!GetVersionExW(&version) || version.dwPlatformId != VER_PLATFORM_WIN32_CE)
+    return false;
+  WCHAR type[260] = {};
+  if (!SystemParametersInfoW(SPI_GETPLATFORMTYPE, sizeof(type), type, 0))
+    return false;
+  type[259] = 0;
+  return SameFace(type, wanted);
+}
+
+}  // namespace
+
+UINT ReadIeDefaultCodePage() {
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(IeRoot(), kIeInternationalKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS)
+    return kDefaultIeCodePage;
+  DWORD value = 0;
+  DWORD type = 0;
+  DWORD size = sizeof(value);
+  const LONG result = RegQueryValueExW(key, kIeCodePageValue, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+  RegCloseKey(key);
+  if (result != ERROR_SUCCESS || type != REG_DWORD || size != sizeof(value))
+    return kDefaultIeCodePage;
+  return value;
+}
+
+int WriteIeDefaultCodePage(UINT codePage) {
+  const HKEY root = IeRoot();
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(root, kIeInternationalKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key, nullptr) ==
+      ERROR_SUCCESS) {
+    const DWORD value = codePage;
+    if (RegSetValueExW(key, kIeCodePageValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value)) ==
+        ERROR_SUCCESS)
+      RegFlushKey(root);
+    RegCloseKey(key);
+  }
+  SendMessageW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, 1);
+  return 1;
+}
+
+bool IsPalmPc2Platform() { return IsPlatformType(u"Palm PC2"); }
+
+bool IsPocketPcPlatform() { return IsPlatformType(u"PocketPC"); }
+
+// --- The word grabber's regions ---
+
+int CopyPopupRegions(HRGN normalShape, HRGN pressedShape, HRGN& normalCopy, HRGN& pressedCopy) {
+  normalCopy = CreateRectRgn(0, 0, 1, 1);
+  pressedCopy = CreateRectRgn(0, 0, 1, 1);
+  if (normalCopy == nullptr || pressedCopy == nullptr ||
+      CombineRgn(normalCopy, normalShape, nullptr, RGN_COPY) == RGN_ERROR ||
+      CombineRgn(pressedCopy, pressedShape, nullptr, RGN_COPY) == RGN_ERROR) {
+    if (normalCopy != nullptr)
+      DeleteObject(normalCopy);
+    if (pressedCopy != nullptr)
+      DeleteObject(pressedCopy);
+    normalCopy = nullptr;
+    pressedCopy = nullptr;
+    return 0;
+  }
+  return 1;
+}
+
+// --- Pointed Hebrew ---
+
+const WCHAR* DrawPointedHebrew(HDC dc, int x, int y, const RECT* rect, const WCHAR* text, int size) {
+  if (text == nullptr || text[0] == 0)
+    return text;
+  // Fonts without the upper dot draw U+05C4 as the missing-glyph box, the
+  // width of U+0007; a font whose U+05C4 is wider than U+05BA draws U+05BA.
+  int bell = 0;
+  int upperDot = 0;
+  int holamHaser = 0;
+  GetCharWidth32W(dc, 0x0007, 0x0007, &bell);
+  GetCharWidth32W(dc, 0x05C4, 0x05C4, &upperDot);
+  GetCharWidth32W(dc, 0x05BA, 0x05BA, &holamHaser);
+  const bool upperDotAsHolam = upperDot > holamHaser;
+  const bool upperDotMissing = upperDot == bell;
+
+  const UINT options = rect != nullptr ? ETO_CLIPPED : 0;
+  const int oldMode = SetBkMode(dc, TRANSPARENT);
+  auto draw = [&](int at, WCHAR c) { ExtTextOutW(dc, at, y, options, rect, &c, 1, nullptr); };
+
+  const WCHAR base = text[0];
+  size_t used = 1;
+  WCHAR form = 0;
+  if (text[1] != 0) {
+    form = HebrewFormOfPair(base, text[1]);
+    if (form != 0) {
+      used = 2;
+    } else if (text[2] != 0) {
+      form = HebrewFormOfTriple(base, text[1], text[2]);
+      if (form != 0)
+        used = 3;
+    }
+  }
+  draw(x, form != 0 ? form : base);
+  for (; text[used] >= 0x05B0 && text[used] <= 0x05C4; ++used) {
+    WCHAR point = text[used];
+    int offset = 0;
+    if (!HebrewPointOffset(base, point, offset))
+      continue;
+    if (point == 0x05C4) {
+      if (upperDotMissing)
+        continue;
+      if (upperDotAsHolam)
+        point = 0x05BA;
+    }
+    draw(x + offset * size / 10000, point);
+  }
+  SetBkMode(dc, oldMode);
+  return text + used;
 }

@@ -1,6 +1,9 @@
-// Text helpers the translator's windows share, and the helpers for text
-// written right to left or with vowel points: Arabic contextual shaping and
-// its reverse, Hebrew presentation forms and the stripping of points.
+// Text and display helpers the translator's windows share (font lists, the
+// input panel, solid fills, the browser's default code page, the platform
+// type, the program's folders, the word grabber's region copies), and the
+// helpers for text written right to left or with vowel points: Arabic
+// contextual shaping and its reverse, Hebrew presentation forms, pointed
+// Hebrew drawing and the stripping of points.
 //
 // Texts are NUL-terminated UTF-16. The helpers that may lengthen a text, or
 // write into another buffer, take the room of that buffer in characters
@@ -10,7 +13,59 @@
 
 #include <cstddef>
 
+#include "app/ui/WStr.h"
 #include "platform/Types.h"
+#include "platform/gdi/Gdi.h"
+
+// Adds the face name of every font of the context to the combo box
+// (CB_ADDSTRING), in the order the context enumerates them.
+void EnumFontsIntoCombo(HDC dc, HWND combo);
+// The face when a font family of that name (without case) is on the
+// screen, else "Tahoma".
+CWStr GetAvailableFontFace(const WCHAR* face);
+// Whether the file can be opened for reading.
+bool CanOpenFile(const WCHAR* path);
+
+// Whether the input panel is up; raises or lowers it.
+bool IsSipVisible();
+void ShowSip(bool show);
+
+// Fills the rectangle with the colour by an opaque text output of no
+// characters; the context's background colour stays that colour.
+void FillRectSolid(HDC dc, const RECT& rect, COLORREF colour);
+// The same for (x, y, x + width, y + height); a negative width or height
+// fills to the left of x or above y.
+void FillRectXYWH(HDC dc, int x, int y, int width, int height, COLORREF colour);
+// A raised frame: the top and left edges light, the right and bottom edges
+// (the last column and row of the width x height box) dark.
+void DrawFrame3D(HDC dc, int x, int y, int width, int height, COLORREF light, COLORREF dark);
+
+// The program's folder, a backslash and the file name, in a buffer of
+// MAX_PATH units; false when the program's path cannot be read or the
+// result does not fit.
+bool GetModuleFolderPath(WCHAR* buffer, const WCHAR* fileName);
+// The Program Files folder (not made when missing) in a buffer of MAX_PATH
+// units.
+void GetProgramFilesFolder(WCHAR* buffer);
+
+// The browser's default code page, under HKEY_LOCAL_MACHINE on the
+// handheld platforms and HKEY_CURRENT_USER elsewhere; 1252 when the key or
+// the value cannot be read.
+inline constexpr UINT kDefaultIeCodePage = 1252;
+UINT ReadIeDefaultCodePage();
+// Stores the code page and tells every top-level window (WM_SETTINGCHANGE,
+// lParam 1), even when it could not be stored; answers 1.
+int WriteIeDefaultCodePage(UINT codePage);
+
+// The platform type tests: false when the system is not the handheld one
+// or its type cannot be read.
+bool IsPalmPc2Platform();
+bool IsPocketPcPlatform();
+
+// Fresh copies of the word grabber's normal and pressed shapes, which the
+// grabber then hands to its windows (a window owns the region it is
+// given). Answers 1; 0 with both copies null when a region cannot be made.
+int CopyPopupRegions(HRGN normalShape, HRGN pressedShape, HRGN& normalCopy, HRGN& pressedCopy);
 
 // The first position where the pattern matches without case; the text
 // itself for a missing or empty pattern; null for a missing text or no match.
@@ -51,3 +106,8 @@ WCHAR* ComposeHebrew(const WCHAR* input, WCHAR* output, size_t room);
 WCHAR HebrewFormOfPair(WCHAR letter, WCHAR point);
 WCHAR HebrewFormOfTriple(WCHAR letter, WCHAR first, WCHAR second);
 bool HebrewPointOffset(WCHAR letter, WCHAR point, int& offset);
+
+// Draws the pointed Hebrew letter at `text` (U+05D0 to U+05EA) and its
+// points at (x, y), clipped to `rect` when it is given, in a font of `size`
+// pixels; answers the position after the letter and its points.
+const WCHAR* DrawPointedHebrew(HDC dc, int x, int y, const RECT* rect, const WCHAR* text, int size);

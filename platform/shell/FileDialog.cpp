@@ -14,9 +14,11 @@
 #include "platform/controls/Edit.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/Static.h"
+#include "platform/backend/InputTranslation.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Paint.h"
+#include "platform/user/ScrollBar.h"
 #include "platform/user/Window.h"
 
 namespace {
@@ -40,6 +42,8 @@ struct SFileDialog {
   std::vector<std::pair<std::u16string, std::u16string>> filters;  // name, patterns
   int filter = 0;
   std::vector<SEntry> entries;
+  size_t top = 0;     // the first row shown
+  int selected = -1;  // the row the keys move, -1 for none
 };
 
 bool IsFolder(const std::u16string& path) {
@@ -94,8 +98,12 @@ bool Matches(const std::u16string& patterns, const std::u16string& name) {
 
 void List(SFileDialog& state) {
   state.entries.clear();
+  state.top = 0;
+  state.selected = -1;
   if (!state.folder.empty())
     state.entries.push_back(SEntry{u"..", true});
+  else
+    state.entries.push_back(SEntry{kHostFolderName, true});  // this machine's own files
   std::vector<SEntry> files;
   const std::u16string pattern = state.folder + u"\\*";
   WIN32_FIND_DATAW data{};
@@ -105,8 +113,12 @@ void List(SFileDialog& state) {
         state.filters.empty() ? std::u16string(u"*") : state.filters[static_cast<size_t>(state.filter)].second;
     do {
       const std::u16string name(data.cFileName);
-      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        // A device folder of that name is hidden by the machine's tree.
+        if (state.folder.empty() && EqualIgnoringCase(name, kHostFolderName))
+          continue;
         state.entries.push_back(SEntry{name, true});
+      }
       else if (Matches(patterns, name))
         files.push_back(SEntry{name, false});
     } while (FindNextFileW(find, &data));
@@ -119,8 +131,59 @@ SFileDialog* StateOf(HWND window) { return reinterpret_cast<SFileDialog*>(GetWin
 
 std::u16string RowText(const SEntry& entry) { return entry.folder ? entry.name + u"\\" : entry.name; }
 
-// The list of folders and files: one row each, a tap picks one and tells
-// the dialog by WM_COMMAND (the row in the notification code).
+// The rows that fit the list's client area (at least one).
+size_t PageRows(HWND list) {
+  RECT client{};
+  GetClientRect(list, &client);
+  return static_cast<size_t>(std::max<LONG>(1, client.bottom / kRowHeight));
+}
+
+// The scroll bar after the rows or the first row shown changed; the first
+// row is kept within the rows.
+void SyncScrollBar(HWND list, SFileDialog& state) {
+  const size_t page = PageRows(list);
+  const size_t count = state.entries.size();
+  state.top = count > page ? std::min(state.top, count - page) : 0;
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  info.nMin = 0;
+  info.nMax = count > 0 ? static_cast<int>(count - 1) : 0;
+  info.nPage = static_cast<UINT>(page);
+  info.nPos = static_cast<int>(state.top);
+  SetScrollInfo(list, SB_VERT, &info, TRUE);
+  // Showing or hiding the bar changes the client area's width only.
+  InvalidateRect(list, nullptr, TRUE);
+}
+
+void ScrollTo(HWND list, SFileDialog& state, long long top) {
+  state.top = static_cast<size_t>(std::max<long long>(0, top));
+  SyncScrollBar(list, state);
+}
+
+// Selects the row and scrolls it into view; a file's name goes into the
+// name edit.
+void Select(HWND list, SFileDialog& state, long long row) {
+  if (state.entries.empty())
+    return;
+  row = std::clamp<long long>(row, 0, static_cast<long long>(state.entries.size()) - 1);
+  state.selected = static_cast<int>(row);
+  const size_t at = static_cast<size_t>(row);
+  const size_t page = PageRows(list);
+  if (at < state.top)
+    state.top = at;
+  else if (at >= state.top + page)
+    state.top = at + 1 - page;
+  SyncScrollBar(list, state);
+  if (!state.entries[at].folder)
+    SetDlgItemTextW(GetParent(list), kFileDialogNameId, state.entries[at].name.c_str());
+}
+
+// The list of folders and files: one row each from the first row shown, a
+// window scroll bar when they do not fit. A tap picks a row and tells the
+// dialog by WM_COMMAND (the row in the notification code); with the focus,
+// Up, Down, Page Up, Page Down, Home and End move the selection and Enter
+// picks the selected row (a file is then accepted as by OK).
 LRESULT FileListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
   SFileDialog* state = StateOf(GetParent(list));
   switch (message) {
@@ -133,11 +196,16 @@ LRESULT FileListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam)
       if (state != nullptr) {
         HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
         SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-        for (size_t i = 0; i < state->entries.size(); ++i) {
-          RECT row{2, static_cast<LONG>(i) * kRowHeight, client.right, static_cast<LONG>(i + 1) * kRowHeight};
-          if (row.top >= client.bottom)
+        for (size_t i = state->top; i < state->entries.size(); ++i) {
+          const LONG y = static_cast<LONG>(i - state->top) * kRowHeight;
+          if (y >= client.bottom)
             break;
+          RECT row{0, y, client.right, y + kRowHeight};
+          const bool selected = static_cast<int>(i) == state->selected;
+          if (selected)
+            FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
+          SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+          row.left = 2;
           const std::u16string text = RowText(state->entries[i]);
           DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &row, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
         }
@@ -146,15 +214,81 @@ LRESULT FileListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam)
       EndPaint(list, &paint);
       return 0;
     }
+    case WM_SIZE:
+      if (state != nullptr)
+        SyncScrollBar(list, *state);
+      return 0;
     case WM_LBUTTONDOWN: {
+      SetFocus(list);
       const int y = static_cast<short>(HIWORD(lParam));
-      if (state != nullptr && y >= 0 && y / kRowHeight < static_cast<int>(state->entries.size()))
-        SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(kFileDialogListId, y / kRowHeight),
-                     reinterpret_cast<LPARAM>(list));
+      if (state == nullptr || y < 0)
+        return 0;
+      const size_t row = state->top + static_cast<size_t>(y / kRowHeight);
+      if (row < state->entries.size()) {
+        state->selected = static_cast<int>(row);
+        InvalidateRect(list, nullptr, TRUE);
+        SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(kFileDialogListId, row), reinterpret_cast<LPARAM>(list));
+      }
+      return 0;
+    }
+    case WM_VSCROLL: {
+      if (state == nullptr)
+        return 0;
+      const long long page = static_cast<long long>(PageRows(list));
+      const long long top = static_cast<long long>(state->top);
+      switch (LOWORD(wParam)) {
+        case SB_LINEUP: ScrollTo(list, *state, top - 1); break;
+        case SB_LINEDOWN: ScrollTo(list, *state, top + 1); break;
+        case SB_PAGEUP: ScrollTo(list, *state, top - page); break;
+        case SB_PAGEDOWN: ScrollTo(list, *state, top + page); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: ScrollTo(list, *state, HIWORD(wParam)); break;
+        case SB_TOP: ScrollTo(list, *state, 0); break;
+        case SB_BOTTOM: ScrollTo(list, *state, static_cast<long long>(state->entries.size())); break;
+        default: break;
+      }
+      return 0;
+    }
+    case WM_GETDLGCODE: {
+      // The arrows and Enter are the list's own while it has the focus.
+      const auto* key = reinterpret_cast<const MSG*>(lParam);
+      LRESULT code = DLGC_WANTARROWS;
+      if (key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_RETURN)
+        code |= DLGC_WANTMESSAGE;
+      return code;
+    }
+    case WM_KEYDOWN: {
+      if (state == nullptr || state->entries.empty())
+        return 0;
+      const long long page = static_cast<long long>(PageRows(list));
+      const long long at = state->selected;
+      switch (wParam) {
+        case VK_UP: Select(list, *state, at < 0 ? 0 : at - 1); break;
+        case VK_DOWN: Select(list, *state, at + 1); break;
+        case VK_PRIOR: Select(list, *state, at - page); break;
+        case VK_NEXT: Select(list, *state, at < 0 ? page - 1 : at + page); break;
+        case VK_HOME: Select(list, *state, 0); break;
+        case VK_END: Select(list, *state, static_cast<long long>(state->entries.size()) - 1); break;
+        case VK_RETURN: {
+          // Without a selection Enter is OK, as elsewhere in the dialog.
+          const bool file = at < 0 || !state->entries[static_cast<size_t>(at)].folder;
+          if (at >= 0)
+            SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(kFileDialogListId, at),
+                         reinterpret_cast<LPARAM>(list));
+          if (file)
+            SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+          break;
+        }
+        default: break;
+      }
       return 0;
     }
     case kFileListGetCount:
       return state != nullptr ? static_cast<LRESULT>(state->entries.size()) : 0;
+    case kFileListGetCurSel:
+      return state != nullptr ? state->selected : -1;
+    case kFileListGetTopIndex:
+      return state != nullptr ? static_cast<LRESULT>(state->top) : 0;
     case kFileListGetText: {
       if (state == nullptr || wParam >= state->entries.size() || lParam == 0)
         return -1;
@@ -168,8 +302,8 @@ LRESULT FileListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam)
         return -1;
       RECT client{};
       GetClientRect(list, &client);
-      *reinterpret_cast<RECT*>(lParam) =
-          RECT{0, static_cast<LONG>(wParam) * kRowHeight, client.right, static_cast<LONG>(wParam + 1) * kRowHeight};
+      const LONG y = (static_cast<LONG>(wParam) - static_cast<LONG>(state->top)) * kRowHeight;
+      *reinterpret_cast<RECT*>(lParam) = RECT{0, y, client.right, y + kRowHeight};
       return 1;
     }
     default:
@@ -180,7 +314,11 @@ LRESULT FileListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam)
 void Refresh(HWND dialog, SFileDialog& state) {
   List(state);
   SetDlgItemTextW(dialog, kFileDialogFolderId, state.folder.empty() ? u"\\" : state.folder.c_str());
-  InvalidateRect(GetDlgItem(dialog, kFileDialogListId), nullptr, TRUE);
+  HWND list = GetDlgItem(dialog, kFileDialogListId);
+  // Keys go on from the first row after entering a folder by them.
+  if (GetFocus() == list && !state.entries.empty())
+    state.selected = 0;
+  SyncScrollBar(list, state);
 }
 
 void Place(HWND dialog) {
@@ -199,7 +337,7 @@ void Place(HWND dialog) {
   const int buttonWidth = (w - 12) / 2;
   const SItem items[] = {
       {u"STATIC", u"", SS_LEFT, kFileDialogFolderId, {4, 4, w - 4, 4 + line}},
-      {kFileListClass, u"", WS_BORDER, kFileDialogListId, {4, 8 + line, w - 4, h - 3 * (line + 4) - 4}},
+      {kFileListClass, u"", WS_BORDER | WS_TABSTOP | WS_VSCROLL, kFileDialogListId, {4, 8 + line, w - 4, h - 3 * (line + 4) - 4}},
       {u"EDIT", u"", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, kFileDialogNameId,
        {4, h - 3 * (line + 4), w - 4, h - 2 * (line + 4) - 4}},
       {u"COMBOBOX", u"", WS_TABSTOP | CBS_DROPDOWNLIST, kFileDialogFilterId,

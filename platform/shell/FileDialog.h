@@ -2,9 +2,12 @@
 // of the window layer, on device paths.
 //
 // The dialog shows the current folder, a list of its sub-folders (".."
-// first below the root) and of the files the chosen filter matches, a
-// file-name edit, the filter box, OK and Cancel. A tap on a folder enters
-// it, a tap on a file puts its name in the edit. OK resolves the typed
+// first below the root; at the root "host", this machine's own tree, see
+// platform/PathNames.h) and of the files the chosen filter matches, a
+// file-name edit, the filter box, OK and Cancel. The list scrolls with its
+// scroll bar; a tap on a folder enters it, a tap on a file puts its name in
+// the edit, and with the list focused the arrows, Page Up/Down, Home and
+// End move the selection and Enter picks the selected row. OK resolves the typed
 // name against the current folder ("..", "." and a leading '\' as usual),
 // enters it when it names a folder, and otherwise checks the flags:
 // OFN_PATHMUSTEXIST and OFN_FILEMUSTEXIST refuse with a message box and
@@ -71,7 +74,11 @@ inline constexpr int kFileDialogNameId = 1122;    // EDIT: the file name
 inline constexpr int kFileDialogFilterId = 1123;  // COMBOBOX: the filters
 // The list answers these (the values of the list-box messages): the row
 // count, a row's text (folders end in '\'; lParam: room for MAX_PATH
-// units) and a row's rectangle in its client area (lParam: RECT*).
+// units), a row's rectangle in its client area (lParam: RECT*; rows above
+// the first row shown lie above it), the selected row (-1 for none) and
+// the first row shown.
+inline constexpr UINT kFileListGetCurSel = 0x0188;
+inline constexpr UINT kFileListGetTopIndex = 0x018E;
 inline constexpr UINT kFileListGetText = 0x0189;
 inline constexpr UINT kFileListGetCount = 0x018B;
 inline constexpr UINT kFileListGetItemRect = 0x0198;

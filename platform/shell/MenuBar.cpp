@@ -7,6 +7,7 @@
 #include "platform/Resource.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/shell/MenuBarRecords.h"
+#include "platform/shell/WorkArea.h"
 #include "platform/user/User.h"
 
 namespace {
@@ -111,6 +112,15 @@ LRESULT MenuBarProcedure(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
   case SHCMBM_GETMENU:
     return state != nullptr ? reinterpret_cast<LRESULT>(state->menu) : 0;
+  case WM_SHOWWINDOW:
+    UpdateShellWorkArea(bar, wParam != 0);
+    break;
+  case WM_WINDOWPOSCHANGED:
+    UpdateShellWorkArea(bar, IsWindowVisible(bar) != FALSE);
+    break;
+  case WM_DESTROY:
+    RemoveShellBar(bar);
+    break;
   case WM_NCDESTROY:
     if (state != nullptr) {
       if (state->menu != nullptr)
@@ -236,5 +246,6 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
                     nullptr, info->hInstRes, nullptr);
   }
   info->hwndMB = bar;
+  AddShellBar(bar, EShellBarEdge::Bottom);
   return TRUE;
 }

@@ -1,7 +1,6 @@
 #include "platform/shell/ShellDialog.h"
 
 #include "platform/controls/Dialog.h"
-#include "platform/shell/TaskBar.h"
 #include "platform/user/Paint.h"
 #include "platform/user/Window.h"
 
@@ -15,13 +14,12 @@ BOOL SHInitDialog(PSHINITDLGINFO info) {
   if ((flags & SHIDIF_DONEBUTTON) != 0)
     SetCaptionButton(dialog, kDoneButtonText, IDOK);
   if ((flags & (SHIDIF_SIZEDLG | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_FULLSCREENNOMENUBAR)) != 0) {
+    // The work area lies below the task bar and above the menu bars; a
+    // dialog without a menu bar of its own takes the bottom too.
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    // Below the task bar when there is one.
-    RECT bar{};
-    if (const HWND taskBar = FindWindowW(kTaskBarClass, nullptr);
-        taskBar != nullptr && IsWindowVisible(taskBar) && GetWindowRect(taskBar, &bar) && bar.bottom > work.top)
-      work.top = bar.bottom;
+    if ((flags & SHIDIF_FULLSCREENNOMENUBAR) != 0)
+      work.bottom = GetSystemMetrics(SM_CYSCREEN);
     SetWindowPos(dialog, nullptr, work.left, work.top, work.right - work.left, work.bottom - work.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }

@@ -24,9 +24,10 @@ inline constexpr char16_t kDoneButtonText[] = u"ok";
 
 // With SHIDIM_FLAGS in dwMask, applies dwFlags to the dialog:
 // SHIDIF_DONEBUTTON puts an "ok" button at the right end of its caption
-// strip that sends WM_COMMAND(IDOK); SHIDIF_SIZEDLG,
-// SHIDIF_SIZEDLGFULLSCREEN and SHIDIF_FULLSCREENNOMENUBAR give it the
-// whole work area (SPI_GETWORKAREA) below the task bar when one shows;
+// strip that sends WM_COMMAND(IDOK); SHIDIF_SIZEDLG and
+// SHIDIF_SIZEDLGFULLSCREEN give it the whole work area (SPI_GETWORKAREA:
+// below the task bar and above the menu bars that show, WorkArea.h),
+// SHIDIF_FULLSCREENNOMENUBAR the same down to the screen's bottom;
 // SHIDIF_SIPDOWN is accepted (the input panel is not lowered from here).
 // Without SHIDIM_FLAGS nothing changes. FALSE for a null info or dialog.
 BOOL SHInitDialog(PSHINITDLGINFO info);

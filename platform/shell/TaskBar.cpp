@@ -4,6 +4,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/shell/MenuBar.h"
+#include "platform/shell/WorkArea.h"
 #include "platform/user/User.h"
 
 namespace {
@@ -61,8 +62,15 @@ LRESULT TaskBarProcedure(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
     EndPaint(bar, &paint);
     return 0;
   }
+  case WM_SHOWWINDOW:
+    UpdateShellWorkArea(bar, wParam != 0);
+    break;
+  case WM_WINDOWPOSCHANGED:
+    UpdateShellWorkArea(bar, IsWindowVisible(bar) != FALSE);
+    break;
   case WM_DESTROY:
     KillTimer(bar, kRefreshTimer);
+    RemoveShellBar(bar);
     break;
   default:
     break;
@@ -84,6 +92,8 @@ HWND CreateTaskBar(HINSTANCE instance) {
   HWND bar = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kTaskBarClass, title.c_str(), WS_POPUP | WS_VISIBLE, 0,
                              0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYCAPTION), nullptr, nullptr,
                              instance, nullptr);
+  if (bar != nullptr)
+    AddShellBar(bar, EShellBarEdge::Top);
   return bar;
 }
 

@@ -26,6 +26,8 @@ constexpr uintptr_t kCounterMask = (uintptr_t{1} << kCopyShift) - 1;
 constexpr unsigned kCopies = 16;
 constexpr size_t kMaxCopyData = 1u << 20;
 constexpr size_t kMaxTextUnits = 32768;
+// WM_SETTINGCHANGE lParam values below this are numbers, not section names.
+constexpr uint64_t kMaxSectionNumber = 0x10000;
 constexpr DWORD kAnswerWrite = 2000;
 constexpr DWORD kServeSlice = 1;     // how often a waiting sender serves its own sends
 constexpr DWORD kListenSlice = 100;  // how often the listening threads look for the end
@@ -329,7 +331,7 @@ void Deliver(const SWindowFrame& request, HWND window, SWindowFrame& answer, boo
         return;
       }
       lParam = reinterpret_cast<LPARAM>(text.c_str());
-    } else if (request.lParam != 0 || how == EMarshal::TextIn) {
+    } else if (how == EMarshal::TextIn || request.lParam >= kMaxSectionNumber) {
       answer.status = ERROR_INVALID_PARAMETER;
       return;
     }
@@ -718,6 +720,10 @@ bool MarshalRequest(UINT message, WPARAM wParam, LPARAM lParam, bool post, SWind
   case EMarshal::TextIn:
   case EMarshal::SectionName: {
     const auto* text = reinterpret_cast<const WCHAR*>(lParam);
+    // A settings change may name no section but carry a small number (as
+    // the browser's code-page change does, lParam 1): it crosses as that.
+    if (how == EMarshal::SectionName && static_cast<uint64_t>(lParam) < kMaxSectionNumber)
+      return true;
     if (text == nullptr) {
       if (how == EMarshal::TextIn) {
         SetLastError(ERROR_INVALID_PARAMETER);

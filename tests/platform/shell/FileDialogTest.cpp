@@ -10,11 +10,14 @@
 #include <string>
 
 #include "platform/FileSystemRoot.h"
+#include "platform/user/ScrollBar.h"
 #include "tests/platform/controls/ControlsFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+std::u16string Utf16Of(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
 class FileDialogTest : public ControlsTest {
 protected:
@@ -300,6 +303,127 @@ TEST_F(FileDialogTest, TheFilterChangesTheListingAndTapsMoveAndPick) {
   EXPECT_EQ(picked, u"data.bin");
   EXPECT_EQ(std::u16string(m_file), u"\\My Documents\\data.bin");
   EXPECT_EQ(m_ofn.nFilterIndex, 2u);
+}
+
+TEST_F(FileDialogTest, TheRootListsTheMachinesTreeAsHost) {
+  Put("HOST/hidden.txt");  // a device folder of that name is hidden by it
+  m_ofn.lpstrInitialDir = u"\\";
+  m_ofn.Flags = OFN_FILEMUSTEXIST;
+  std::vector<std::u16string> root, host, back;
+  // The notes file of this test's tree, reached through the machine's root.
+  std::u16string outside = u"\\host" + Utf16Of(m_root.string()) + u"\\My Documents\\NOTES.txt";
+  for (char16_t& unit : outside)
+    if (unit == u'/')
+      unit = u'\\';
+  ASSERT_TRUE(Run(false, {[&] {
+                            root = Rows();
+                            TapRow(u"host\\");
+                          },
+                          [&] {
+                            host = Rows();
+                            TapRow(u"..\\");
+                          },
+                          [&] {
+                            back = Rows();
+                            Type(outside);
+                            Ok();
+                          }}));
+  ASSERT_FALSE(root.empty());
+  EXPECT_EQ(root.front(), u"host\\");
+  EXPECT_EQ(std::count(root.begin(), root.end(), u"host\\"), 1);
+  EXPECT_EQ(std::count(root.begin(), root.end(), u"HOST\\"), 0);
+  EXPECT_NE(std::find(host.begin(), host.end(), u"etc\\"), host.end());
+  EXPECT_NE(std::find(host.begin(), host.end(), u"usr\\"), host.end());
+  EXPECT_EQ(back, root);
+  EXPECT_EQ(std::u16string(m_file), outside);
+}
+
+TEST_F(FileDialogTest, TheListScrollsAndTapsTheRowsShown) {
+  for (int i = 0; i < 40; ++i)
+    Put("Many/f" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".txt");
+  m_ofn.lpstrInitialDir = u"\\Many";
+  LRESULT page = 0, afterPage = 0, atBottom = 0, count = 0;
+  SCROLLINFO bar{};
+  std::u16string picked;
+  ASSERT_TRUE(Run(false, {[&] {
+                            HWND list = GetDlgItem(m_dialog, kFileDialogListId);
+                            count = SendMessageW(list, kFileListGetCount, 0, 0);
+                            RECT client{};
+                            GetClientRect(list, &client);
+                            page = client.bottom / 16;
+                            SendMessageW(list, WM_VSCROLL, SB_PAGEDOWN, 0);
+                            afterPage = SendMessageW(list, kFileListGetTopIndex, 0, 0);
+                            SendMessageW(list, WM_VSCROLL, SB_BOTTOM, 0);
+                            atBottom = SendMessageW(list, kFileListGetTopIndex, 0, 0);
+                            bar.cbSize = sizeof(bar);
+                            bar.fMask = SIF_ALL;
+                            GetScrollInfo(list, SB_VERT, &bar);
+                            SendMessageW(list, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 30), 0);
+                          },
+                          [&] { TapRow(u"f29.txt"); },
+                          [&] {
+                            picked = Text(kFileDialogNameId);
+                            Ok();
+                          }}));
+  EXPECT_EQ(count, 41);
+  ASSERT_GT(page, 1);
+  ASSERT_LT(page, 41);
+  EXPECT_EQ(afterPage, page);
+  EXPECT_EQ(atBottom, 41 - page);
+  EXPECT_EQ(bar.nPos, 41 - page);
+  EXPECT_EQ(bar.nMax, 40);
+  EXPECT_EQ(bar.nPage, static_cast<UINT>(page));
+  EXPECT_EQ(picked, u"f29.txt");
+  EXPECT_EQ(std::u16string(m_file), u"\\Many\\f29.txt");
+}
+
+TEST_F(FileDialogTest, KeysMoveTheSelectionAndEnterPicks) {
+  for (int i = 0; i < 40; ++i)
+    Put("My Documents/z" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".txt");
+  LRESULT afterDowns = 0, atEnd = 0, topAtEnd = 0, atHome = 0, topAtHome = 0, inSub = 0;
+  std::u16string nameAtEnd, folderAfterEnter;
+  HWND list = nullptr;
+  auto selected = [&] { return SendMessageW(list, kFileListGetCurSel, 0, 0); };
+  auto top = [&] { return SendMessageW(list, kFileListGetTopIndex, 0, 0); };
+  ASSERT_TRUE(Run(false, {[&] {
+                            list = GetDlgItem(m_dialog, kFileDialogListId);
+                            SetFocus(list);
+                            Press(VK_DOWN);
+                            Press(VK_DOWN);
+                            Press(VK_DOWN);
+                            Press(VK_UP);
+                          },
+                          [&] {
+                            afterDowns = selected();  // from none: 0, 1, 2, then 1
+                            Press(VK_END);
+                          },
+                          [&] {
+                            atEnd = selected();
+                            topAtEnd = top();
+                            nameAtEnd = Text(kFileDialogNameId);
+                            Press(VK_HOME);
+                          },
+                          [&] {
+                            atHome = selected();
+                            topAtHome = top();
+                            Press(VK_DOWN);
+                            Press(VK_RETURN);  // "Sub\" entered
+                          },
+                          [&] {
+                            folderAfterEnter = Text(kFileDialogFolderId);
+                            inSub = selected();  // the keys go on from the first row
+                            Press(VK_DOWN);
+                            Press(VK_RETURN);  // "deep.txt" picked and accepted
+                          }}));
+  EXPECT_EQ(afterDowns, 1);
+  EXPECT_EQ(atEnd, 42);  // "..", "Sub", "notes.txt", 40 files
+  EXPECT_GT(topAtEnd, 0);
+  EXPECT_EQ(nameAtEnd, u"z39.txt");
+  EXPECT_EQ(atHome, 0);
+  EXPECT_EQ(topAtHome, 0);
+  EXPECT_EQ(folderAfterEnter, u"\\My Documents\\Sub");
+  EXPECT_EQ(inSub, 0);
+  EXPECT_EQ(std::u16string(m_file), u"\\My Documents\\Sub\\deep.txt");
 }
 
 }  // namespace

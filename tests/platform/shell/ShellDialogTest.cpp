@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/shell/MenuBar.h"
+#include "platform/shell/TaskBar.h"
 #include "tests/platform/controls/ControlsFixture.h"
 
 namespace {
@@ -87,6 +89,37 @@ TEST_F(ShellDialogTest, TheCaptionBesideDoneIsStillTheCaption) {
                               [&] { EndDialog(TheDialog(), IDCANCEL); }});
   EXPECT_EQ(answer, IDCANCEL);
   EXPECT_TRUE(g_dialogLog.Commands().empty());
+}
+
+TEST_F(ShellDialogTest, FullScreenKeepsClearOfTheBarsUnlessWithoutMenuBar) {
+  HWND taskBar = CreateTaskBar(nullptr);
+  SHMENUBARINFO bar{};
+  bar.cbSize = sizeof(bar);
+  bar.hwndParent = m_owner;
+  bar.dwFlags = SHCMBF_EMPTYBAR;
+  ASSERT_TRUE(SHCreateMenuBar(&bar));
+  const LONG top = GetSystemMetrics(SM_CYCAPTION);
+  const LONG bottom = 320 - GetSystemMetrics(SM_CYMENU);
+  struct Case {
+    DWORD flags;
+    LONG bottom;
+  };
+  for (const Case c : {Case{SHIDIF_SIZEDLGFULLSCREEN, bottom}, Case{SHIDIF_SIZEDLG, bottom},
+                       Case{SHIDIF_FULLSCREENNOMENUBAR, 320}}) {
+    RECT placed{};
+    Run(SHIDIM_FLAGS, c.flags, {[&] {
+          GetWindowRect(TheDialog(), &placed);
+          EndDialog(TheDialog(), IDCANCEL);
+        }});
+    EXPECT_EQ(placed.top, top) << c.flags;
+    EXPECT_EQ(placed.bottom, c.bottom) << c.flags;
+    EXPECT_EQ(placed.right - placed.left, 240) << c.flags;
+    g_dialogLog = SDialogLog{};
+  }
+  DestroyWindow(bar.hwndMB);
+  DestroyWindow(taskBar);
+  UnregisterMenuBarClasses();
+  UnregisterTaskBarClass();
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+#include "app/ui/WStr.h"
+
+CWStr::CWStr(const WCHAR* text) : m_text(text != nullptr ? text : u"") {}
