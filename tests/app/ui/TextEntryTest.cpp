@@ -268,7 +268,6 @@ TEST_F(PaneLayoutTest, AnOwnEditProcedureGetsTheMessagesAndItsUserData) {
   SetWindowTextW(pane.Edit(), u"uno");
   EXPECT_NE(std::find(g_seenByOwnProc.begin(), g_seenByOwnProc.end(), WM_SETTEXT), g_seenByOwnProc.end());
   EXPECT_EQ(pane.GetTextLength(), 3);
-  g_replaced = nullptr;
 }
 
 TEST_F(PaneLayoutTest, FontsAndThePenFollowTheScreen) {
