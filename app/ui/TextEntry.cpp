@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Resource.h"
+#include "platform/com/InputPanel.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/ImageList.h"
 #include "platform/controls/ReBar.h"
@@ -18,7 +19,6 @@ constexpr COLORREF kDefaultUnderline = RGB(255, 0, 0);
 constexpr int kNormalImageSize = 18;
 constexpr int kHiResImageSize = 32;
 constexpr int kInitialBarThickness = 16;
-constexpr WORD kSpiSetSipInfo = 224;  // SPI_SETSIPINFO of the input panel
 
 std::vector<CTextEntry*>& Panes() {
   static std::vector<CTextEntry*> panes;
@@ -743,7 +743,7 @@ LRESULT CTextEntry::OnContainerMessage(HWND window, UINT message, WPARAM wParam,
       }
       break;
     case WM_SETTINGCHANGE:
-      if (wParam == kSpiSetSipInfo)
+      if (wParam == SPI_SETSIPINFO)
         InvalidateRect(window, nullptr, TRUE);
       break;
     default:
