@@ -2,7 +2,8 @@
 # Runs a program on an X display of its own and takes a screenshot:
 #   scripts/xvfb-smoke.sh NAME [ARGS...]     e.g. scripts/xvfb-smoke.sh sample
 # NAME is a program of tools/ (tools/NAME/kvNAME of the build tree,
-# $BUILD_DIR or build/release, built when missing). Starts Xvfb on a free
+# $BUILD_DIR or build/release, built when missing); "panes" is the pane
+# host, tools/panehost/kvpanehost. Starts Xvfb on a free
 # display (1024x768x24, no window manager), runs the program, waits for its
 # first window, saves the whole screen as out/x11-NAME.png, prints the
 # timings and stops everything it started.
@@ -11,7 +12,12 @@ cd "$(dirname "$0")/.."
 name=${1:?usage: scripts/xvfb-smoke.sh NAME [ARGS...]}
 shift
 build=${BUILD_DIR:-build/release}
-program=$build/tools/$name/kv$name
+folder=$name
+target=kv$name
+case $name in
+  panes) folder=panehost target=kvpanehost ;;
+esac
+program=$build/tools/$folder/$target
 for tool in Xvfb xdotool import; do
   command -v "$tool" >/dev/null || { echo "xvfb-smoke: $tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
 done
@@ -19,7 +25,7 @@ if [ ! -x "$program" ]; then
   launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
-  cmake --build "$build" ${BUILD_JOBS:+-j "$BUILD_JOBS"} --target "kv$name" wintool
+  cmake --build "$build" ${BUILD_JOBS:+-j "$BUILD_JOBS"} --target "$target" wintool
 fi
 mkdir -p out
 work=$(mktemp -d)
