@@ -19,7 +19,10 @@
 #include "platform/controls/ControlClasses.h"
 #include "platform/controls/Edit.h"
 #include "platform/user/WindowSession.h"
-#include "tests/platform/user/UserFixture.h"
+#include "platform/Clock.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/user/User.h"
 #include "tests/support/Golden.h"
 
 namespace {
@@ -81,8 +84,33 @@ enum : int {
   kSwitch = 53, kSpace = 55, kBack = 13, kQuestion = 11, kInvertedQuestion = 12,
 };
 
-class KeyboardTest : public UserTest {
+// A headless screen of the size on the virtual clock, the test window and
+// the keyboard loaded through the input panel's host.
+class KeyboardFixture : public ::testing::Test {
 protected:
+  explicit KeyboardFixture(SIZE screen) : m_screen(screen) {
+    WNDCLASSW cls{};
+    cls.lpfnWndProc = DefWindowProcW;
+    cls.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    cls.lpszClassName = u"Plain";
+    RegisterClassW(&cls);
+  }
+  ~KeyboardFixture() override {
+    RunThreadEndHooks();
+    UnregisterClassW(u"Plain", nullptr);
+  }
+  HWND Make(LPCWSTR title, DWORD style, int x, int y, int w, int h) {
+    return CreateWindowExW(0, u"Plain", title, style, x, y, w, h, nullptr, nullptr, nullptr, nullptr);
+  }
+  void Pump() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  CHeadlessBackend& Screen() { return m_screen.Backend(); }
+
   void SetUp() override {
     std::string pattern = (std::filesystem::temp_directory_path() / "kskbXXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -113,7 +141,7 @@ protected:
 
   // The test window with a focused EDIT and the keyboard up below it.
   void Start() {
-    m_frame = Make(u"Frame", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 240, 200, nullptr, 0, 0, u"Plain");
+    m_frame = Make(u"Frame", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 240, 200);
     m_windows.push_back(m_frame);
     m_edit = CreateWindowExW(0, u"EDIT", u"", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 5, 5, 230, 24,
                              m_frame, reinterpret_cast<HMENU>(static_cast<intptr_t>(10)), nullptr, nullptr);
@@ -126,7 +154,7 @@ protected:
     ASSERT_TRUE(IsEqualCLSID(GetLoadedInputMethod(), kKeypad));
     m_keys = GetWindow(GetInputPanelWindow(), GW_CHILD);
     ASSERT_NE(m_keys, nullptr);
-    m_timerWindow = Make(u"Timer", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, 0, 0, u"Plain");
+    m_timerWindow = Make(u"Timer", WS_OVERLAPPED, 0, 0, 10, 10);
     m_windows.push_back(m_timerWindow);
   }
   POINT ToScreen(POINT p) const {
@@ -198,6 +226,7 @@ protected:
     RegCloseKey(key);
   }
 
+  CHeadlessScreen m_screen;
   std::filesystem::path m_root;
   std::u16string m_path;
   HWND m_frame = nullptr;
@@ -205,6 +234,16 @@ protected:
   HWND m_keys = nullptr;
   HWND m_timerWindow = nullptr;
   std::vector<HWND> m_windows;
+};
+
+class KeyboardTest : public KeyboardFixture {
+protected:
+  KeyboardTest() : KeyboardFixture(SIZE{240, 320}) {}
+};
+
+class LargeKeyboardTest : public KeyboardFixture {
+protected:
+  LargeKeyboardTest() : KeyboardFixture(SIZE{480, 640}) {}
 };
 
 TEST_F(KeyboardTest, RegistersItsClassAsAnInputMethod) {
@@ -447,6 +486,24 @@ TEST_F(KeyboardTest, PanelPictures) {
   Tap(kShift);
   Tap(kAcute);
   EXPECT_TRUE(MatchesGolden(Shot(), KESTRELON_KEYBOARD_GOLDEN_DIR "/es-acute-240x81.png"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LargeKeyboardTest, TheEnglishPanelOfALargeScreen) {
+  Start();
+  RECT place{};
+  GetClientRect(m_keys, &place);
+  EXPECT_EQ(place.right, 480);
+  EXPECT_EQ(place.bottom, 162);
+  const POINT switchKey = Centre(kSwitch);
+  TapAt(POINT{switchKey.x * 2, switchKey.y * 2});
+  // The lower half of the L-shaped Enter held down: both halves show pressed.
+  Pen(EPointerAction::Down, POINT{226 * 2, 56 * 2});
+  EXPECT_TRUE(MatchesGolden(Shot(), KESTRELON_KEYBOARD_GOLDEN_DIR "/en-enter-480x162.png"));
+  Pen(EPointerAction::Up, POINT{226 * 2, 56 * 2});
 }
 
 }  // namespace
