@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,11 @@
 #include "platform/backend/Backend.h"
 #include "platform/com/InputPanelHost.h"
 #include "platform/controls/ControlClasses.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/Dialog.h"
 #include "platform/controls/Edit.h"
+#include "platform/controls/Static.h"
+#include "platform/controls/Trackbar.h"
 #include "platform/user/WindowSession.h"
 #include "platform/Clock.h"
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -504,6 +509,123 @@ TEST_F(LargeKeyboardTest, TheEnglishPanelOfALargeScreen) {
   Pen(EPointerAction::Down, POINT{226 * 2, 56 * 2});
   EXPECT_TRUE(MatchesGolden(Shot(), KESTRELON_KEYBOARD_GOLDEN_DIR "/en-enter-480x162.png"));
   Pen(EPointerAction::Up, POINT{226 * 2, 56 * 2});
+}
+
+}  // namespace
+
+namespace {
+
+// The options dialog, driven from a timer of the test window while it
+// runs modal: each step sees the dialog as the active window.
+struct SDialogRun {
+  std::function<void(HWND)> step;
+  bool ran = false;
+};
+SDialogRun* g_dialogRun = nullptr;
+
+void DialogStep(HWND window, UINT, UINT_PTR id, DWORD) {
+  KillTimer(window, id);
+  if (g_dialogRun == nullptr)
+    return;
+  HWND dialog = GetActiveWindow();
+  g_dialogRun->ran = true;
+  g_dialogRun->step(dialog);
+}
+
+class OptionsDialogTest : public KeyboardTest {
+protected:
+  // Opens the dialog, runs `step` in it, and answers whether it closed
+  // with OK.
+  void RunDialog(const std::function<void(HWND)>& step) {
+    SDialogRun run{step, false};
+    g_dialogRun = &run;
+    SetTimer(m_frame, 5, 100, &DialogStep);
+    EXPECT_EQ(InputPanelOptions(m_frame), S_OK);
+    g_dialogRun = nullptr;
+    EXPECT_TRUE(run.ran);
+  }
+  static std::u16string ItemText(HWND dialog, int id) {
+    WCHAR text[64] = {};
+    GetDlgItemTextW(dialog, id, text, 64);
+    return text;
+  }
+  static DWORD ReadDword(const char16_t* name) {
+    HKEY key = nullptr;
+    DWORD value = 0xFFFFFFFF;
+    DWORD size = sizeof(value);
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Tesvar\\Keypad Es", 0, KEY_READ, &key) == ERROR_SUCCESS) {
+      RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
+      RegCloseKey(key);
+    }
+    return value;
+  }
+};
+
+TEST_F(OptionsDialogTest, ShowsTheSettingsInTheInterfaceLanguage) {
+  SetDword(u"KbdRepeatDelay", 9);
+  Start();
+  RunDialog([&](HWND dialog) {
+    EXPECT_EQ(ItemText(dialog, 2002), u"Character repeating");
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 2002), BST_CHECKED);
+    EXPECT_EQ(SendDlgItemMessageW(dialog, 2000, TBM_GETPOS, 0, 0), 8) << "the trackbar ends at 8";
+    EXPECT_EQ(SendDlgItemMessageW(dialog, 2001, TBM_GETPOS, 0, 0), 4);
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, 2012))) << "auto-bind only for 1025 and 1065";
+    UpdateWindow(dialog);
+    RECT place{};
+    GetWindowRect(dialog, &place);
+    CSurface screen = Screen().Composite();
+    CSurface shot(place.right - place.left, place.bottom - place.top);
+    shot.CopyFrom(screen, place, 0, 0);
+    EXPECT_TRUE(MatchesGolden(shot, KESTRELON_KEYBOARD_GOLDEN_DIR "/options-240x320.png"));
+    SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_EQ(ReadDword(u"KbdRepeatDelay"), 8u);
+  EXPECT_EQ(ReadDword(u"KbdRepeat"), 1u);
+}
+
+TEST_F(OptionsDialogTest, UncheckingRepeatGreysItsControlsAndOkStoresIt) {
+  Start();
+  RunDialog([&](HWND dialog) {
+    SendDlgItemMessageW(dialog, 2002, BM_CLICK, 0, 0);
+    for (int id : {2000, 2001, 2004, 2005, 2006, 2007, 2008, 2009})
+      EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, id))) << id;
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, 2010)));
+    SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_EQ(ReadDword(u"KbdRepeat"), 0u);
+  // Without repeat a held key types once.
+  SetFocus(m_edit);
+  Pen(EPointerAction::Down, Centre(kA));
+  RunFor(1000);
+  Pen(EPointerAction::Up, Centre(kA));
+  EXPECT_EQ(Text(), u"a");
+}
+
+TEST_F(OptionsDialogTest, ClosingWithoutOkChangesNothing) {
+  Start();
+  RunDialog([&](HWND dialog) {
+    SendDlgItemMessageW(dialog, 2002, BM_CLICK, 0, 0);
+    SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    EndDialog(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(ReadDword(u"KbdRepeat"), 0xFFFFFFFFu) << "nothing written";
+}
+
+TEST_F(OptionsDialogTest, RightToLeftLanguagesMirrorTheDialog) {
+  SetDword(u"InterfaceLang", 1025);
+  Start();
+  RunDialog([&](HWND dialog) {
+    RECT client{};
+    GetClientRect(dialog, &client);
+    RECT shortText{};
+    GetWindowRect(GetDlgItem(dialog, 2007), &shortText);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&shortText), 2);
+    EXPECT_LT(shortText.right, client.right / 2 + 10) << "Short moved to the left";
+    EXPECT_EQ(GetWindowLongW(GetDlgItem(dialog, 2007), GWL_STYLE) & SS_RIGHT, 0) << "and is left-aligned";
+    EXPECT_NE(GetWindowLongW(GetDlgItem(dialog, 2002), GWL_STYLE) & BS_LEFTTEXT, 0) << "box on the right";
+    EXPECT_EQ(ItemText(dialog, 2002), u"Character repeat") << "no texts for 1025";
+    SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+  });
 }
 
 }  // namespace
