@@ -3,6 +3,7 @@
 #include "tools/card/CardProgram.h"
 #include "tools/dialogdemo/DialogDemo.h"
 #include "tools/editdemo/EditDemo.h"
+#include "tools/keypaddemo/KeypadDemo.h"
 #include "tools/menusample/MenuSample.h"
 #include "tools/sample/Sample.h"
 #include "tools/shelldemo/ShellDemo.h"
@@ -20,6 +21,7 @@ constexpr SProgram kPrograms[] = {
     {"editdemo", EditDemoMain},
     {"dialogdemo", DialogDemoMain},
     {"shelldemo", ShellDemoMain},
+    {"keypaddemo", KeypadDemoMain},
 };
 
 }  // namespace
