@@ -17,6 +17,7 @@
 #include "platform/com/InputPanelHost.h"
 #include "platform/controls/ControlClasses.h"
 #include "platform/controls/Edit.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/user/User.h"
 
 namespace {
