@@ -52,6 +52,28 @@ CKeyboardPanel::~CKeyboardPanel() {
   }
   if (m_labelFont != nullptr)
     DeleteObject(m_labelFont);
+  for (HPEN pen : m_pens) {
+    if (pen != nullptr)
+      DeleteObject(pen);
+  }
+}
+
+HPEN CKeyboardPanel::BlackPen() {
+  if (m_pens[0] == nullptr)
+    m_pens[0] = CreatePen(PS_SOLID, 1, kBlack);
+  return m_pens[0];
+}
+
+HPEN CKeyboardPanel::WhitePen() {
+  if (m_pens[1] == nullptr)
+    m_pens[1] = CreatePen(PS_SOLID, 1, kWhite);
+  return m_pens[1];
+}
+
+HPEN CKeyboardPanel::GreyPen() {
+  if (m_pens[2] == nullptr)
+    m_pens[2] = CreatePen(PS_SOLID, 1, kGrey);
+  return m_pens[2];
 }
 
 bool CKeyboardPanel::Large() const { return TheKeyboardModule().Large(); }
@@ -177,8 +199,8 @@ COLORREF CKeyboardPanel::KeyColour(const KeyDef& entry, int key, bool ctrl) {
 }
 
 void CKeyboardPanel::DrawCornerMarks(HDC dc, int x, int y, int dx, int dy, bool highlighted) {
-  HPEN first = CreatePen(PS_SOLID, 1, highlighted ? kWhite : kBlack);
-  HPEN second = CreatePen(PS_SOLID, 1, kGrey);
+  HPEN first = highlighted ? WhitePen() : BlackPen();
+  HPEN second = GreyPen();
   HGDIOBJ previous = SelectObject(dc, first);
   for (int k = 2; k >= 1; --k) {
     SelectObject(dc, k == 2 ? first : second);
@@ -190,8 +212,6 @@ void CKeyboardPanel::DrawCornerMarks(HDC dc, int x, int y, int dx, int dy, bool 
     Line(dc, x, y + dy, x + dx * inner, y + dy);
   }
   SelectObject(dc, previous);
-  DeleteObject(first);
-  DeleteObject(second);
 }
 
 void CKeyboardPanel::DrawFrameTexture(HDC dc, const RECT& box, bool highlighted) {
@@ -222,18 +242,14 @@ void CKeyboardPanel::DrawKey(HDC dc, int key, bool shift, bool alt, bool caps, b
     DrawCornerMarks(dc, r.left, r.top, 1, 1, highlighted);
     DrawCornerMarks(dc, r.left, r.bottom - 1, 1, -1, highlighted);
     DrawCornerMarks(dc, r.right - 1, r.top, -1, 1, highlighted);
-    HPEN edge = CreatePen(PS_SOLID, 1, highlighted ? kWhite : kBlack);
-    HGDIOBJ previous = SelectObject(dc, edge);
+    HGDIOBJ previous = SelectObject(dc, highlighted ? WhitePen() : BlackPen());
     Line(dc, r.left, r.bottom - 5, r.left, r.top + 5);
     Line(dc, r.left + 5, r.top, r.right - 5, r.top);
-    HPEN grey = CreatePen(PS_SOLID, 1, kGrey);
-    SelectObject(dc, grey);
+    SelectObject(dc, GreyPen());
     const POINT outline[] = {{r.right, r.top - 1}, {r.right, r.bottom}, {r.left - 1, r.bottom},
                              {r.left - 1, r.top - 1}, {r.right, r.top - 1}};
     Polyline(dc, outline, 5);
     SelectObject(dc, previous);
-    DeleteObject(edge);
-    DeleteObject(grey);
     SetBkMode(dc, TRANSPARENT);
   }
   if (!Empty(r)) {

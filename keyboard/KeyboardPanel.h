@@ -106,6 +106,10 @@ protected:
   void DrawFrameTexture(HDC dc, const RECT& box, bool highlighted);
   void DrawCornerMarks(HDC dc, int x, int y, int dx, int dy, bool highlighted);
   COLORREF KeyColour(const KeyDef& entry, int key, bool ctrl);
+  // The panel's pens, made on first use: black, white and the frame grey.
+  HPEN BlackPen();
+  HPEN WhitePen();
+  HPEN GreyPen();
   bool Large() const;
 
   HFONT m_labelFont = nullptr;
@@ -127,5 +131,6 @@ protected:
   bool m_repeated = false;
   int m_lastKey = -1;
   KeyDef m_lastEntry{};
-  std::map<UINT, HBITMAP> m_loaded;  // pictures of the library by id (null: not there)
+  std::map<UINT, HBITMAP> m_loaded;
+  HPEN m_pens[3] = {};  // pictures of the library by id (null: not there)
 };

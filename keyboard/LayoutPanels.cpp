@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr COLORREF kGrey = 0x787C78;
 constexpr int kFrameWidth = 207;
 constexpr int kFrameHeight = 63;
 
@@ -102,23 +101,19 @@ void CEnLayoutPanel::DrawKey(HDC dc, int key, bool shift, bool alt, bool caps, b
   DrawCornerMarks(dc, u.left, u.top, 1, 1, highlighted);
   DrawCornerMarks(dc, u.right - 1, u.top, -1, 1, highlighted);
   DrawCornerMarks(dc, l.right - 1, l.bottom - 1, -1, -1, highlighted);
-  HPEN black = CreatePen(PS_SOLID, 1, 0x000000);
-  HGDIOBJ previous = SelectObject(dc, black);
+  HGDIOBJ previous = SelectObject(dc, BlackPen());
   Line(dc, l.left, l.bottom - 5, l.left, l.top + 5);
   Line(dc, l.left + 5, l.top, u.left, l.top);
   Line(dc, u.left, u.bottom, u.left, u.top + 5);
   Line(dc, u.left + 5, u.top, u.right - 5, u.top);
   Line(dc, u.right, u.top + 5, u.right, l.bottom - 5);
   Line(dc, l.right - 5, l.bottom, l.left + 5, l.bottom);
-  HPEN grey = CreatePen(PS_SOLID, 1, kGrey);
-  SelectObject(dc, grey);
+  SelectObject(dc, GreyPen());
   const POINT outline[] = {{u.right, u.top - 1},     {u.right, l.bottom},     {l.left - 1, l.bottom},
                            {l.left - 1, l.top - 1},  {u.left - 1, l.top - 1}, {u.left - 1, u.top - 1},
                            {u.right, u.top - 1}};
   Polyline(dc, outline, 7);
   SelectObject(dc, previous);
-  DeleteObject(black);
-  DeleteObject(grey);
   SetBkMode(dc, TRANSPARENT);
   DrawCentred(dc, SpecialKeyGlyph(EnterLowerKey(), shift, alt, caps, ctrl), l, highlighted ? NOTSRCCOPY : SRCAND);
   SetBkMode(dc, savedMode);
