@@ -189,7 +189,9 @@ void WriteBrowserCodePage(DWORD codePage) {
     RegFlushKey(key);
     RegCloseKey(key);
   }
-  SendMessageW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, 1);
+  // The window layer reads WM_SETTINGCHANGE's lParam as a section name,
+  // so no section (0) is named rather than the number 1.
+  SendMessageW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, 0);
 }
 
 DWORD HelpCodePage(int language) {

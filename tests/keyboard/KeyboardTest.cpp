@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/FileSystemRoot.h"
 #include "platform/Module.h"
 #include "platform/PathNames.h"
 #include "platform/Registry.h"
@@ -626,6 +629,54 @@ TEST_F(OptionsDialogTest, RightToLeftLanguagesMirrorTheDialog) {
     EXPECT_EQ(ItemText(dialog, 2002), u"Character repeat") << "no texts for 1025";
     SendMessageW(dialog, WM_COMMAND, IDOK, 0);
   });
+}
+
+}  // namespace
+
+namespace {
+
+// Help from the dialog starts the help viewer (a stand-in on PATH) on the
+// page of the interface language, and the browser's code page comes back.
+TEST_F(OptionsDialogTest, HelpOpensThePageOfTheInterfaceLanguage) {
+  const std::filesystem::path tools = m_root / "tools";
+  const std::filesystem::path device = m_root / "device";
+  std::filesystem::create_directories(tools);
+  std::filesystem::create_directories(device / "windows");
+  { std::FILE* page = std::fopen((device / "windows" / "kqRUS.htm").c_str(), "w"); std::fclose(page); }
+  { std::FILE* tool = std::fopen((tools / "xdg-open").c_str(), "w"); std::fputs("#!/bin/sh\nexit 0\n", tool); std::fclose(tool); }
+  std::filesystem::permissions(tools / "xdg-open", std::filesystem::perms::owner_all);
+  const char* oldPath = getenv("PATH");
+  const std::string savedPath = oldPath != nullptr ? oldPath : "";
+  setenv("PATH", (tools.string() + ":" + savedPath).c_str(), 1);
+  const std::string log = (m_root / "launch.log").string();
+  setenv("KESTRELON_LAUNCH_LOG", log.c_str(), 1);
+  HKEY browser = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Microsoft\\Internet Explorer\\International", 0, nullptr,
+                            0, KEY_ALL_ACCESS, nullptr, &browser, nullptr),
+            ERROR_SUCCESS);
+  const DWORD western = 1252;
+  RegSetValueExW(browser, u"Default_CodePage", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&western),
+                 sizeof(western));
+  SetDword(u"InterfaceLang", 1049);
+  Start();
+  SetFileSystemRoot(device.c_str());  // the keyboard is loaded already
+  RunDialog([&](HWND dialog) {
+    SendMessageW(dialog, WM_HELP, 0, 0);
+    SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+  });
+  SetFileSystemRoot(nullptr);
+  setenv("PATH", savedPath.c_str(), 1);
+  unsetenv("KESTRELON_LAUNCH_LOG");
+  std::ifstream in(log);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_NE(line.find("peghelp"), std::string::npos) << line;
+  EXPECT_NE(line.find("windows/kqRUS.htm#keyboard"), std::string::npos) << line;
+  DWORD codePage = 0;
+  DWORD size = sizeof(codePage);
+  RegQueryValueExW(browser, u"Default_CodePage", nullptr, nullptr, reinterpret_cast<BYTE*>(&codePage), &size);
+  RegCloseKey(browser);
+  EXPECT_EQ(codePage, 1252u) << "the browser's code page is back";
 }
 
 }  // namespace
