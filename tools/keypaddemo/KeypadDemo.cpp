@@ -21,6 +21,14 @@ LRESULT MainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_SETFOCUS:
     SetFocus(GetDlgItem(window, kEditId));
     return 0;
+  case WM_COMMAND:
+    // The title follows the field, so that a screen's tools can read it.
+    if (LOWORD(wParam) == kEditId && HIWORD(wParam) == EN_CHANGE) {
+      WCHAR text[128] = {};
+      GetWindowTextW(reinterpret_cast<HWND>(lParam), text, 128);
+      SetWindowTextW(window, text[0] != 0 ? text : u"Keypad demo");
+    }
+    return 0;
   case WM_DESTROY:
     PostQuitMessage(0);
     return 0;
