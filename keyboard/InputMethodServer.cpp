@@ -209,7 +209,8 @@ HRESULT CInputMethod::SetImData(DWORD size, void* data) {
 
 HRESULT CInputMethod::UserOptionsDlg(HWND parent) {
   CKeyboardModule& module = TheKeyboardModule();
-  module.GetSettings().Reload();
+  if (module.GetSettings().Reload())
+    module.ResetPanels();
   if (module.ShowOptionsDialog(parent))
     module.ResetPanels();
   return S_OK;

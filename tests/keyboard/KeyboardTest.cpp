@@ -24,6 +24,7 @@
 #include "platform/controls/Button.h"
 #include "platform/controls/Dialog.h"
 #include "platform/controls/Edit.h"
+#include "platform/controls/ImageList.h"
 #include "platform/controls/Static.h"
 #include "platform/controls/Trackbar.h"
 #include "platform/user/WindowSession.h"
@@ -252,6 +253,11 @@ protected:
 class LargeKeyboardTest : public KeyboardFixture {
 protected:
   LargeKeyboardTest() : KeyboardFixture(SIZE{480, 640}) {}
+};
+
+class LandscapeKeyboardTest : public KeyboardFixture {
+protected:
+  LandscapeKeyboardTest() : KeyboardFixture(SIZE{640, 480}) {}
 };
 
 TEST_F(KeyboardTest, RegistersItsClassAsAnInputMethod) {
@@ -677,6 +683,30 @@ TEST_F(OptionsDialogTest, HelpOpensThePageOfTheInterfaceLanguage) {
   RegQueryValueExW(browser, u"Default_CodePage", nullptr, nullptr, reinterpret_cast<BYTE*>(&codePage), &size);
   RegCloseKey(browser);
   EXPECT_EQ(codePage, 1252u) << "the browser's code page is back";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LandscapeKeyboardTest, TheSmallerSideDecidesTheLargeScreen) {
+  Start();
+  RECT place{};
+  GetClientRect(m_keys, &place);
+  EXPECT_EQ(place.right, 480);
+  EXPECT_EQ(place.bottom, 162);
+  IMINFO info{};
+  info.cbSize = sizeof(info);
+  ASSERT_EQ(InputPanelGetInfo(&info), S_OK);
+  EXPECT_EQ(info.rcSipRect.left, 80) << "centred";
+  EXPECT_EQ(info.rcSipRect.right, 80 + 480 - 1);
+  EXPECT_EQ(info.rcSipRect.bottom, 480 - GetSystemMetrics(SM_CYMENU));
+  int width = 0;
+  int height = 0;
+  ASSERT_TRUE(ImageList_GetIconSize(info.hImageNarrow, &width, &height));
+  EXPECT_EQ(width, 32) << "the large narrow button images";
+  ASSERT_TRUE(ImageList_GetIconSize(info.hImageWide, &width, &height));
+  EXPECT_EQ(width, 64);
 }
 
 }  // namespace

@@ -142,6 +142,16 @@ TEST_F(KeyboardPartsTest, SendTextTurnsLineEndsAndTabsIntoKeys) {
   EXPECT_EQ(m_recorder.Take(), "") << "nothing without a callback";
 }
 
+TEST_F(KeyboardPartsTest, GesturesSendTheirKeysWithoutModifiers) {
+  Press(40);  // Shift on: the gestures leave it as it is
+  m_recorder.Take();
+  Module().es.GestureSpace();
+  Module().es.GestureBackspace();
+  Module().es.GestureEnter();
+  EXPECT_EQ(m_recorder.Take(), "k:32=  k:8=\b k:13=\r ");
+  EXPECT_TRUE(Module().es.ShiftOn());
+}
+
 TEST_F(KeyboardPartsTest, CtrlSendsTheKeyLettersAsVirtualKeys) {
   Press(52);  // Ctrl on
   Press(37);  // ñ: the key letter ';'
