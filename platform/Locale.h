@@ -11,3 +11,17 @@ using LANGID = WORD;
 // Italian 16 or Portuguese 22; English for an unset locale and for any
 // other language.
 LANGID GetUserDefaultLangID();
+
+// --- Locale information ---
+
+using LCID = DWORD;
+using LCTYPE = DWORD;
+inline constexpr LCTYPE LOCALE_SABBREVLANGNAME = 0x00000003;
+
+// The abbreviated language name of a locale (three letters such as "ENU"
+// for 1033, "ESP" for 1034), from a fixed table of the device's languages;
+// the only type answered. Answers the units written with the NUL, or with
+// size 0 the units needed; 0 with ERROR_INVALID_PARAMETER for another type
+// or a locale not in the table, ERROR_INSUFFICIENT_BUFFER when it does not
+// fit.
+int GetLocaleInfoW(LCID locale, LCTYPE type, LPWSTR data, int size);

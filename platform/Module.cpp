@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <mutex>
 #include <set>
 #include <string>
@@ -249,6 +250,59 @@ BOOL FreeLibrary(HMODULE module) {
     }
   }
   return dlclose(module) == 0 ? TRUE : FALSE;
+}
+
+HMODULE GetModuleHandleW(LPCWSTR fileName) {
+  std::string path;
+  if (fileName == nullptr || fileName[0] == 0) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  std::u16string name(fileName);
+  if (name.find(u'\\') != std::u16string::npos || name.find(u'/') != std::u16string::npos) {
+    SResolvedPath resolved;
+    if (ResolveWindowsPath(fileName, resolved) != ERROR_SUCCESS || !resolved.exists) {
+      SetLastError(ERROR_MOD_NOT_FOUND);
+      return nullptr;
+    }
+    path = resolved.posix;
+  } else if (!Utf16ToUtf8(name.data(), name.size(), path)) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+  if (handle == nullptr) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  dlclose(handle);  // RTLD_NOLOAD added a load of its own
+  return handle;
+}
+
+namespace {
+constexpr int kSelfFreeHookLimit = 4;
+std::atomic<int> g_selfFreeHookCount{0};
+void (*g_selfFreeHooks[kSelfFreeHookLimit])(HMODULE) = {};
+}  // namespace
+
+void AddLibrarySelfFreeHook(void (*hook)(HMODULE module)) {
+  std::lock_guard<std::mutex> guard(ModuleLock());
+  const int count = g_selfFreeHookCount.load();
+  for (int i = 0; i < count; ++i) {
+    if (g_selfFreeHooks[i] == hook)
+      return;
+  }
+  if (count < kSelfFreeHookLimit) {
+    g_selfFreeHooks[count] = hook;
+    g_selfFreeHookCount.store(count + 1);
+  }
+}
+
+void ReleaseSelfFreedLibrary(HMODULE module) {
+  const int count = g_selfFreeHookCount.load();
+  for (int i = 0; i < count; ++i)
+    g_selfFreeHooks[i](module);
+  FreeLibrary(module);
 }
 
 BOOL GetModuleHandleExW(DWORD flags, LPCWSTR name, HMODULE* module) {

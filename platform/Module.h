@@ -51,6 +51,19 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name);
 // FALSE for a null handle.
 BOOL FreeLibrary(HMODULE module);
 
+// The handle of a library that is loaded now, by the file name it was
+// loaded with (as LoadLibraryW takes it); no load is added. Null with
+// ERROR_MOD_NOT_FOUND when it is not loaded.
+HMODULE GetModuleHandleW(LPCWSTR fileName);
+
+// A library that frees itself (FreeLibraryAndExitThread, platform/Thread.h)
+// drops a load that someone else took, such as the component layer's load
+// of a server. Each hook added here runs with the module just before that
+// load is dropped, so that its holder forgets it. At most a few.
+void AddLibrarySelfFreeHook(void (*hook)(HMODULE module));
+// Runs the hooks and frees the load (FreeLibraryAndExitThread's last step).
+void ReleaseSelfFreedLibrary(HMODULE module);
+
 inline constexpr DWORD GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT = 0x00000002;
 inline constexpr DWORD GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS = 0x00000004;
 // With FLAG_FROM_ADDRESS the module that holds the code or data at the

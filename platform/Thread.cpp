@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/Handle.h"
+#include "platform/Module.h"
 #include "platform/Sync.h"
 
 namespace {
@@ -39,6 +40,7 @@ struct SThreadLocal {
   std::shared_ptr<SThreadCore> core;  // null for threads not made by CreateThread
   std::vector<LPVOID> slots;
   int priority = THREAD_PRIORITY_NORMAL;
+  HMODULE freeAtEnd = nullptr;  // FreeLibraryAndExitThread's library
 };
 thread_local SThreadLocal t_local;
 SThreadLocal& Local() {
@@ -70,6 +72,11 @@ struct SThreadEnd {
   std::shared_ptr<SThreadCore> core;
   ~SThreadEnd() {
     RunThreadEndHooks();
+    if (t_local.freeAtEnd != nullptr) {
+      HMODULE module = t_local.freeAtEnd;
+      t_local.freeAtEnd = nullptr;
+      ReleaseSelfFreedLibrary(module);
+    }
     {
       std::lock_guard<std::mutex> guard(KernelLock());
       AbandonMutexesOf(core->threadId);
@@ -142,6 +149,15 @@ void ExitThread(DWORD exitCode) {
     t_local.core->exitCode = exitCode;
   }
   pthread_exit(nullptr);
+}
+
+void FreeLibraryAndExitThread(HMODULE module, DWORD exitCode) {
+  if (!t_local.core) {
+    ReleaseSelfFreedLibrary(module);
+    ExitThread(exitCode);
+  }
+  t_local.freeAtEnd = module;
+  ExitThread(exitCode);
 }
 
 BOOL GetExitCodeThread(HANDLE thread, DWORD* exitCode) {

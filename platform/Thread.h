@@ -27,6 +27,12 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stackSize, LPTHREAD
 // Ends the calling thread (made by CreateThread) with the exit code; the
 // stack unwinds as it goes.
 [[noreturn]] void ExitThread(DWORD exitCode);
+// Frees one load of a library and ends the calling thread (made by
+// CreateThread) with the exit code: the way a library's own thread unloads
+// it. The stack unwinds first and the library is freed as the thread ends,
+// so no frame of the library's code is left when it goes. A thread not
+// made by CreateThread frees the library before it exits.
+[[noreturn]] void FreeLibraryAndExitThread(HMODULE module, DWORD exitCode);
 // STILL_ACTIVE while the thread runs.
 BOOL GetExitCodeThread(HANDLE thread, DWORD* exitCode);
 // Ids are never 0 and never reused within a process.

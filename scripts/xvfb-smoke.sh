@@ -76,6 +76,31 @@ for window in $(cat "$work/windows"); do
   echo "xvfb-smoke: window $window \"$(xdotool getwindowname "$window")\" class $(xprop -id "$window" WM_CLASS 2>/dev/null | sed 's/.*= //' || echo '?')"
 done
 wintool=$build/tools/wintool/wintool
+# The keypad demo: its keys tapped with xdotool on the input panel's X
+# window (the Spanish panel, 240 x 81 points, twice that on a large
+# screen): ñ, a, ´ then e.
+if [ "$name" = keypaddemo ]; then
+  panel=$(xdotool search --all --onlyvisible --pid "$child" --class SipWndClass 2>/dev/null | head -n1 || true)
+  if [ -n "$panel" ]; then
+    width=$(xdotool getwindowgeometry "$panel" | awk '/Geometry/ { split($2, size, "x"); print size[1] }')
+    scale=$(( (width + 1) / 240 ))
+    for point in "198 40" "39 40" "214 40" "72 24"; do
+      set -- $point
+      xdotool mousemove --window "$panel" $(( $1 * scale )) $(( $2 * scale ))
+      sleep 0.1
+      xdotool mousedown 1
+      sleep 0.1
+      xdotool mouseup 1
+      sleep 0.2
+    done
+    sleep 0.3
+    import -window root "out/x11-$name-typed.png"
+    main=$(xdotool search --all --onlyvisible --pid "$child" --class KvKeypadDemo 2>/dev/null | head -n1 || true)
+    [ -n "$main" ] && echo "xvfb-smoke: typed \"$(xdotool getwindowname "$main")\" (out/x11-$name-typed.png)"
+  else
+    echo "xvfb-smoke: no input panel window" >&2
+  fi
+fi
 if [ -x "$wintool" ]; then
   echo "xvfb-smoke: wintool list:"
   "$wintool" --session "$KESTRELON_SESSION" list | sed 's/^/  /' || true

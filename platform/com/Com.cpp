@@ -121,6 +121,19 @@ DllGetClassObjectFunction LoadedEntry(const SComState& state, const std::u16stri
   return nullptr;
 }
 
+// A server that frees itself (FreeLibraryAndExitThread) drops the load
+// this layer took: its record goes without a FreeLibrary of its own.
+void ForgetSelfFreedServer(HMODULE module) {
+  SComState& state = State();
+  std::lock_guard<std::mutex> guard(state.lock);
+  for (auto library = state.libraries.begin(); library != state.libraries.end(); ++library) {
+    if (library->module == module) {
+      state.libraries.erase(library);
+      return;
+    }
+  }
+}
+
 // The loaded server of the path, loading it on first use. The library is
 // loaded without the lock held: its start-up may call this layer.
 HRESULT FindServer(SComState& state, const std::u16string& path, DllGetClassObjectFunction& entry) {
@@ -134,6 +147,7 @@ HRESULT FindServer(SComState& state, const std::u16string& path, DllGetClassObje
   HMODULE module = LoadLibraryW(path.c_str());
   if (module == nullptr)
     return CO_E_DLLNOTFOUND;
+  AddLibrarySelfFreeHook(&ForgetSelfFreedServer);
   SServerLibrary library;
   library.path = folded;
   library.module = module;

@@ -460,7 +460,8 @@ BOOL StartInputPanelHost(HINSTANCE instance) {
   RegisterHostClass(kPlainKeysClass, PlainKeysProcedure, instance);
   RegisterHostClass(kSipPreferenceClass, SipPreferenceProcedure, instance);
   const RECT place = DefaultPanelRect();
-  host.panel = CreateWindowExW(WS_EX_TOPMOST, kInputPanelClass, u"", WS_POPUP, place.left, place.top,
+  // Never activated: a tap on the panel leaves the focus in the program.
+  host.panel = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kInputPanelClass, u"", WS_POPUP, place.left, place.top,
                                place.right - place.left, place.bottom - place.top, nullptr, nullptr, instance,
                                nullptr);
   if (host.panel == nullptr) {

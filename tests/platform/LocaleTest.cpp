@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/Error.h"
+
 namespace {
 
 // Sets the three locale variables for one test and puts them back.
@@ -66,6 +68,30 @@ TEST(GetUserDefaultLangID, TakesTheLanguageOfTheFirstLocaleSet) {
     EXPECT_EQ(GetUserDefaultLangID(), id)
         << (all ? all : "-") << " " << (messages ? messages : "-") << " " << (lang ? lang : "-");
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LocaleInfo, AbbreviatedLanguageNamesComeFromTheTable) {
+  const struct {
+    LCID locale;
+    const char16_t* name;
+  } cases[] = {{1033, u"ENU"}, {1034, u"ESP"}, {1031, u"DEU"}, {1036, u"FRA"}, {1049, u"RUS"}, {1025, u"ARA"}};
+  for (const auto& entry : cases) {
+    WCHAR name[8] = {};
+    EXPECT_EQ(GetLocaleInfoW(entry.locale, LOCALE_SABBREVLANGNAME, name, 8), 4) << entry.locale;
+    EXPECT_EQ(std::u16string(name), entry.name);
+  }
+  EXPECT_EQ(GetLocaleInfoW(1049, LOCALE_SABBREVLANGNAME, nullptr, 0), 4) << "the room needed";
+  WCHAR small[3] = {};
+  EXPECT_EQ(GetLocaleInfoW(1049, LOCALE_SABBREVLANGNAME, small, 3), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+  WCHAR name[8] = {};
+  EXPECT_EQ(GetLocaleInfoW(9999, LOCALE_SABBREVLANGNAME, name, 8), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(GetLocaleInfoW(1033, 0x2, name, 8), 0) << "only the abbreviated name";
 }
 
 }  // namespace

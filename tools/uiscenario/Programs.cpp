@@ -3,6 +3,7 @@
 #include "tools/card/CardProgram.h"
 #include "tools/dialogdemo/DialogDemo.h"
 #include "tools/editdemo/EditDemo.h"
+#include "tools/keypaddemo/KeypadDemo.h"
 #include "tools/menusample/MenuSample.h"
 #include "tools/panehost/PaneHost.h"
 #include "tools/sample/Sample.h"
@@ -22,6 +23,7 @@ constexpr SProgram kPrograms[] = {
     {"dialogdemo", DialogDemoMain},
     {"shelldemo", ShellDemoMain},
     {"panes", PaneHostMain},
+    {"keypaddemo", KeypadDemoMain},
 };
 
 }  // namespace

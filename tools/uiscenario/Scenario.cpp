@@ -156,6 +156,20 @@ bool ReadLine(const std::string& text, SScenarioStep& step, std::string& why) {
       }
       step.milliseconds = static_cast<long>(value);
     }
+  } else if (command == "drag") {
+    step.command = ECommand::Drag;
+    if (!window() || !number("x", value))
+      return false;
+    step.x = static_cast<long>(value);
+    if (!number("y", value))
+      return false;
+    step.y = static_cast<long>(value);
+    if (!number("x", value))
+      return false;
+    step.x2 = static_cast<long>(value);
+    if (!number("y", value))
+      return false;
+    step.y2 = static_cast<long>(value);
   } else if (command == "wait") {
     step.command = ECommand::Wait;
     if (!number("milliseconds", value))

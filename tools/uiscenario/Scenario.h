@@ -5,6 +5,7 @@
 //   key <text>                   type; {ENTER} {BACK} {TAB} {ESC} {LEFT} ... name keys
 //   tap <window> x y             pointer down and up at client x, y
 //   hold <window> x y [ms]       pointer down, ms of clock (1000), up
+//   drag <window> x y x2 y2      pointer down at x, y, moved to x2, y2, up
 //   wait <ms>                    let the clock run
 //   post <window> <message> <w> <l>
 //   text <window>                print the window's text
@@ -20,7 +21,7 @@
 #include <string>
 #include <vector>
 
-enum class ECommand { Start, Key, Tap, Hold, Wait, Post, Text, Shot, Tree };
+enum class ECommand { Start, Key, Tap, Hold, Drag, Wait, Post, Text, Shot, Tree };
 
 struct SWindowRef {
   enum class EKind { Title, Id, Class } kind = EKind::Class;
@@ -34,6 +35,7 @@ struct SScenarioStep {
   std::string argument;  // start's command line, key's text, shot's file
   SWindowRef window;
   long x = 0, y = 0;
+  long x2 = 0, y2 = 0;  // drag's end
   long milliseconds = 0;
   unsigned message = 0;
   int64_t wParam = 0, lParam = 0;

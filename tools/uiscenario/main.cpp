@@ -117,7 +117,8 @@ int main(int argc, char** argv) {
   int status = 0;
   for (const SScenarioStep& step : steps) {
     HWND window = nullptr;
-    if (step.command == ECommand::Tap || step.command == ECommand::Hold || step.command == ECommand::Post ||
+    if (step.command == ECommand::Tap || step.command == ECommand::Hold || step.command == ECommand::Drag ||
+        step.command == ECommand::Post ||
         step.command == ECommand::Text) {
       window = FindWindowFor(screen, step.window);
       if (window == nullptr) {
@@ -153,6 +154,20 @@ int main(int argc, char** argv) {
         screen.Tap(point);
       else
         screen.Hold(point, static_cast<DWORD>(step.milliseconds));
+      break;
+    }
+    case ECommand::Drag: {
+      POINT from{static_cast<LONG>(step.x), static_cast<LONG>(step.y)};
+      POINT to{static_cast<LONG>(step.x2), static_cast<LONG>(step.y2)};
+      ClientToScreen(window, &from);
+      ClientToScreen(window, &to);
+      if (CWindowSystem* system = GetWindowSystem()) {
+        system->PointerInput(EPointerAction::Move, from);
+        system->PointerInput(EPointerAction::Down, from);
+        system->PointerInput(EPointerAction::Move, POINT{(from.x + to.x) / 2, (from.y + to.y) / 2});
+        system->PointerInput(EPointerAction::Move, to);
+        system->PointerInput(EPointerAction::Up, to);
+      }
       break;
     }
     case ECommand::Wait:
