@@ -19,23 +19,24 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/AppSettings.h"
+#include "app/CoreHelpers.h"
+#include "app/InterfaceLanguage.h"
+#include "app/ProductInfo.h"
+#include "app/TranslateWorker.h"
 #include "platform/Types.h"
 #include "platform/com/Com.h"
+#include "platform/com/InputPanel.h"
 #include "platform/controls/Dialog.h"
 #include "platform/user/OwnerDraw.h"
 #include "platform/user/WindowTypes.h"
 
-class CAppSettings;
 class CPromoScheduler;
-class CTranslateWorker;
-class CSessionLog;
 class CTextEntry;
 class CModelessDialog;
 class CSpeechManager;
 class CWordGrabber;
 class CRelatedSoftwareDlg;
-class CWStr;
-struct UiLanguage;
 
 // Message numbers and commands shared by the core's parts.
 namespace wendrel {
@@ -73,7 +74,7 @@ inline constexpr int kSplashPictureId = 1011;
 
 }  // namespace wendrel
 
-class CTranslatorApp {
+class CTranslatorApp : public CTranslateOwner {
 public:
   CTranslatorApp();
   virtual ~CTranslatorApp();
@@ -88,7 +89,7 @@ public:
   virtual bool LoadInterfaceLanguage(int languageId, bool rebuildMenus);
   virtual bool ReadExchangeClipboard();
   // Row i of the interface-language table: language id, null past the end.
-  virtual const UiLanguage* GetUiLanguage(int i);
+  virtual const UiLanguageRecord* GetUiLanguage(int i);
 
   virtual void Run();
   virtual DWORD RequiredMemory();
@@ -168,6 +169,19 @@ public:
   virtual void EndRelatedExchange();
   virtual LPCWSTR GetHelpPageStem();
   virtual LRESULT OnSourcePaneCommand(WPARAM wParam);
+  virtual LPCWSTR GetTitle();
+  virtual bool HasMenuIcon(UINT command);
+  virtual void OwnerDrawToolsMenu(HMENU menu);
+  virtual void OwnerDrawEditMenu(HMENU menu);
+  virtual void OwnerDrawPopupMenu(HMENU menu, int count);
+  virtual void MakeItemOwnerDrawn(HMENU menu, UINT position, bool byPosition);
+  // Blocks of the core's private heap (zeroed).
+  virtual void* HeapAlloc(SIZE_T size);
+  virtual void HeapFree(void* block);
+
+  // The translation worker's owner: the result window and the progress bar.
+  HWND GetResultWindow() override;
+  void SetProgress(int percent) override;
   virtual LRESULT OnTargetPaneCommand(WPARAM wParam);
 
   // The small procedures of the program's windows: each finds its core in
@@ -202,7 +216,6 @@ public:
   std::unique_ptr<CTextEntry> m_sourcePane;
   std::unique_ptr<CTextEntry> m_targetPane;
   std::unique_ptr<CTranslateWorker> m_worker;
-  std::unique_ptr<CSessionLog> m_sessionLog;
   std::unique_ptr<CSpeechManager> m_speech;
   std::unique_ptr<CRelatedSoftwareDlg> m_relatedSoftware;
 
@@ -215,7 +228,7 @@ public:
   bool m_idleTimerArmed = false;
   bool m_sourceTranslated = false;
   HANDLE m_singleInstanceMutex = nullptr;
-  HANDLE m_coreHeap = nullptr;
+  CCoreHeap m_coreHeap;
   HANDLE m_loopEvent = nullptr;
   int m_menuBarHeight = 0;
 
@@ -232,6 +245,44 @@ protected:
   // The message loop of Run's step 23; answers when WM_QUIT was seen.
   void RunMessageLoop();
   void FreePendingCommandLine();
+};
+
+// The application object: the core with the settings, filled from the
+// product record (which outlives it).
+class CTranslatorProduct : public virtual CTranslatorApp, public CAppSettings {
+public:
+  explicit CTranslatorProduct(const CProductInfo& product);
+  ~CTranslatorProduct() override;
+
+  LPCWSTR GetWindowClassName() override;
+  bool GetVersion(int* major, int* minor, int* build) override;
+  bool IsTalking() override;
+  CAppSettings& GetSettings() override;
+  CPromoScheduler* GetPromotions() override;
+  UINT LangNameId(int i) override;
+  UINT ShortLangNameId(int i) override;
+  const GUID* KeyboardClsid(int direction) override;
+  LPCWSTR GetHelpPage() override;
+  WORD GetLangId(int i) override;
+  bool IsSecondLang(WORD languageId) override;
+  LPWSTR GetProductId(LPWSTR buffer) override;
+  bool KeyboardMissing() override;
+  WCHAR Cp1252ToUnicode(BYTE c) override;
+  BYTE UnicodeToCp1252(WCHAR c) override;
+  bool LoadEngine() override;
+
+  // The second language's keyboard, null when it has none or it is missing.
+  virtual const CLSID* GetKeyboardClsid();
+  // True unless the keyboard was found missing.
+  virtual bool KeyboardInstalled();
+
+  const CProductInfo& Product() const { return m_product; }
+
+private:
+  static int EnumInputMethodsProc(IMENUMINFO* info);
+
+  const CProductInfo& m_product;
+  int m_keyboardState = -1;  // -1 undetermined, 1 installed, 0 missing
 };
 
 // The core part of the one application object, null when there is none.
