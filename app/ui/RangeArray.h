@@ -42,6 +42,7 @@ public:
   bool FreeExtra();
   // The new element's index; -1 when the array could not grow.
   int32_t Add(const TextRange& range);
+  int32_t Add(int32_t start, int32_t end) { return Add(TextRange{start, end}); }
   void RemoveAll() { SetSize(0); }
 
   int32_t GetSize() const { return m_size; }

@@ -4,6 +4,7 @@
 #include "tools/dialogdemo/DialogDemo.h"
 #include "tools/editdemo/EditDemo.h"
 #include "tools/menusample/MenuSample.h"
+#include "tools/panehost/PaneHost.h"
 #include "tools/sample/Sample.h"
 #include "tools/shelldemo/ShellDemo.h"
 
@@ -20,6 +21,7 @@ constexpr SProgram kPrograms[] = {
     {"editdemo", EditDemoMain},
     {"dialogdemo", DialogDemoMain},
     {"shelldemo", ShellDemoMain},
+    {"panes", PaneHostMain},
 };
 
 }  // namespace
