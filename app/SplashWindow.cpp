@@ -62,7 +62,7 @@ LRESULT SplashWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const int width = client.right - client.left;
     const int height = client.bottom - client.top;
     HBITMAP picture = nullptr;
-    HMODULE module = reinterpret_cast<HMODULE>(GetWindowLongPtrW(window, GWLP_HINSTANCE));
+    HMODULE module = reinterpret_cast<HMODULE>(GetWindowLongPtrW(window, GWL_HINSTANCE));
     if (width >= kPictureSide + 1) {
       HRSRC resource = FindResourceW(module, MAKEINTRESOURCEW(kSplashPicture), RT_BITMAP);
       const DWORD size = resource != nullptr ? SizeofResource(module, resource) : 0;

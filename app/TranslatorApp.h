@@ -74,6 +74,19 @@ inline constexpr int kSplashPictureId = 1011;
 
 }  // namespace wendrel
 
+// Where a layout puts the splitter bar: the clamped vertical position (from
+// the top of the client area), the clamped horizontal position (from the
+// left) and the bar's thickness. The vertical position keeps 41 pixels
+// (82 on wide screens) below the bar and at least 40 (80) above it; the
+// horizontal one stays between three scroll-bar widths from the left and
+// three widths and 8 pixels from the right.
+struct SSplitPlace {
+  int y;
+  int x;
+  int thickness;
+};
+SSplitPlace PlaceSplit(const RECT& client, int y, int x, int scrollBarWidth, bool wideScreen);
+
 class CTranslatorApp : public CTranslateOwner {
 public:
   CTranslatorApp();
@@ -211,13 +224,15 @@ public:
   bool m_dragging = false;
   int m_grabOffset = 0;
 
-  std::unique_ptr<CWordGrabber> m_wordGrabber;
+  CWordGrabber* m_wordGrabber = nullptr;  // none until the word grabber exists
   std::unique_ptr<CModelessDialog> m_progressDialog;
   std::unique_ptr<CTextEntry> m_sourcePane;
   std::unique_ptr<CTextEntry> m_targetPane;
+  WNDPROC m_sourceEditPrevious = nullptr;  // the edits' class procedures
+  WNDPROC m_targetEditPrevious = nullptr;
   std::unique_ptr<CTranslateWorker> m_worker;
-  std::unique_ptr<CSpeechManager> m_speech;
-  std::unique_ptr<CRelatedSoftwareDlg> m_relatedSoftware;
+  CSpeechManager* m_speech = nullptr;  // none while the program has no voice
+  CRelatedSoftwareDlg* m_relatedSoftware = nullptr;
 
   WCHAR* m_sourceTextCopy = nullptr;  // the text handed to the worker
   WCHAR* m_spokenTextCopy = nullptr;
@@ -242,8 +257,18 @@ public:
   WCHAR m_pathBuffer[260] = {};
 
 protected:
-  // The message loop of Run's step 23; answers when WM_QUIT was seen.
+  // The message loop of Run's step 23; returns when WM_QUIT was seen.
   void RunMessageLoop();
+  // The parts of the main window's procedure.
+  LRESULT OnCopyData(const COPYDATASTRUCT* data);
+  void OnCommand(WPARAM wParam, LPARAM lParam);
+  void OnActivate(WORD state, HWND other);
+  LRESULT OnClose(HWND window, WPARAM wParam, LPARAM lParam);
+  void OnInitMenuPopup(HMENU menu, WORD button);
+  // Installs the core's procedures on the two pane edits.
+  void SubclassPaneEdits();
+  // The input panel is up (its information read from the shell).
+  bool InputPanelShown();
   void FreePendingCommandLine();
 };
 

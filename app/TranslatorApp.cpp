@@ -1,0 +1,63 @@
+#include "app/TranslatorApp.h"
+
+#include "app/ModelessDialog.h"
+#include "app/ui/TextEntry.h"
+#include "platform/Heap.h"
+#include "platform/Sync.h"
+#include "platform/user/User.h"
+
+namespace {
+
+CTranslatorApp* g_appCore = nullptr;
+
+}  // namespace
+
+CTranslatorApp* GetAppCore() { return g_appCore; }
+void SetAppCore(CTranslatorApp* core) { g_appCore = core; }
+
+CTranslatorApp::CTranslatorApp()
+    : m_wideScreen(GetSystemMetrics(SM_CXSCREEN) >= kWideScreenWidth),
+      m_progressDialog(std::make_unique<CModelessDialog>()),
+      m_sourcePane(std::make_unique<CTextEntry>()),
+      m_targetPane(std::make_unique<CTextEntry>()) {
+  for (BYTE& flag : m_directionFlags)
+    flag = 1;
+}
+
+CTranslatorApp::~CTranslatorApp() {
+  // The worker's destructor stops its thread and waits for it.
+  m_worker.reset();
+  if (m_singleInstanceMutex != nullptr) {
+    CloseHandle(m_singleInstanceMutex);
+    m_singleInstanceMutex = nullptr;
+  }
+  delete[] m_sourceTextCopy;
+  m_sourceTextCopy = nullptr;
+  if (m_spokenTextCopy != nullptr)
+    HeapFree(m_spokenTextCopy);
+  m_spokenTextCopy = nullptr;
+  FreePendingCommandLine();
+  // The panes own the fonts they were given.
+  m_targetPane.reset();
+  m_sourcePane.reset();
+  m_progressDialog.reset();
+  if (m_accelerators != nullptr)
+    DestroyAcceleratorTable(m_accelerators);
+  if (g_appCore == this)
+    g_appCore = nullptr;
+}
+
+HWND CTranslatorApp::GetResultWindow() { return m_mainWindow; }
+
+void CTranslatorApp::SetProgress(int percent) {
+  if (m_progressDialog != nullptr)
+    m_progressDialog->SetPos(percent);
+}
+
+void CTranslatorApp::FreePendingCommandLine() {
+  delete[] m_pendingCommandLine;
+  m_pendingCommandLine = nullptr;
+}
+
+int CTranslatorApp::ForwardDirection() { return 0; }
+int CTranslatorApp::BackwardDirection() { return 1; }
