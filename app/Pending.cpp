@@ -60,6 +60,7 @@ void CTranslatorApp::OnRelatedSoftwareCommand(WPARAM, LPARAM) {}
 void CTranslatorApp::EnableRelatedSoftwareItems(HMENU) {}
 void CTranslatorApp::EndRelatedExchange() {}
 bool CTranslatorApp::HasMenuIcon(UINT) { return false; }
+LPCWSTR CTranslatorApp::GetTitle() { return u"Pembrolite Translator 2008"; }
 void CTranslatorApp::OwnerDrawToolsMenu(HMENU) {}
 void CTranslatorApp::OwnerDrawEditMenu(HMENU) {}
 void CTranslatorApp::OwnerDrawPopupMenu(HMENU, int) {}

@@ -47,13 +47,6 @@ CTranslatorApp::~CTranslatorApp() {
     g_appCore = nullptr;
 }
 
-HWND CTranslatorApp::GetResultWindow() { return m_mainWindow; }
-
-void CTranslatorApp::SetProgress(int percent) {
-  if (m_progressDialog != nullptr)
-    m_progressDialog->SetPos(percent);
-}
-
 void CTranslatorApp::FreePendingCommandLine() {
   delete[] m_pendingCommandLine;
   m_pendingCommandLine = nullptr;

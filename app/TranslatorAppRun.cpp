@@ -164,14 +164,3 @@ void CTranslatorApp::RunMessageLoop() {
       ArmIdleTimer(true);
   }
 }
-
-void CTranslatorApp::ArmIdleTimer(bool arm) {
-  if (m_idleTimerId != 0)
-    KillTimer(m_mainWindow, wendrel::kIdleTimerId);
-  m_idleTimerId = 0;
-  m_idleTimerArmed = false;
-  if (arm && m_mainWindow != nullptr && GetSettings().AutoTranslateTimer.Value()) {
-    m_idleTimerId = SetTimer(m_mainWindow, wendrel::kIdleTimerId, wendrel::kIdleTimerMs, nullptr);
-    m_idleTimerArmed = m_idleTimerId != 0;
-  }
-}

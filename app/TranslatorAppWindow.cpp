@@ -281,6 +281,11 @@ HFONT CTranslatorApp::GetSourceFont() { return m_sourceFont; }
 
 void CTranslatorApp::LoadHiResImages() { LoadHiResPaneImages(); }
 
+void CTranslatorApp::LoadHiResPaneImages() {
+  m_sourcePane->LoadHiResToolbarImages(kSourceHiRes, kSourceHiResDisabled);
+  m_targetPane->LoadHiResToolbarImages(kTargetHiRes, kTargetHiResDisabled);
+}
+
 LRESULT CTranslatorApp::SplitterProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const bool sideBySide = GetSettings().VerticalSplitter.Value();
   switch (message) {

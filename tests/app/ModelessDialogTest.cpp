@@ -7,7 +7,10 @@
 
 #include <vector>
 
+#include "platform/Clock.h"
+#include "platform/Sync.h"
 #include "platform/Thread.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/Controls.h"
