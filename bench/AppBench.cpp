@@ -9,6 +9,7 @@
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -18,7 +19,6 @@
 #include "platform/Module.h"
 #include "platform/PathNames.h"
 #include "platform/Registry.h"
-#include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/user/User.h"
 
 namespace {
@@ -86,8 +86,6 @@ bool StartWorker(benchmark::State& state) {
     state.SkipWithError("cannot copy the tiny data set from " KESTRELON_TINY_DATA_DIR);
     return false;
   }
-  static CHeadlessScreen* screen = new CHeadlessScreen(SIZE{240, 320});
-  (void)screen;
   WNDCLASSW cls{};
   cls.lpfnWndProc = ResultProcedure;
   cls.lpszClassName = u"BenchResult";
@@ -133,6 +131,37 @@ void BM_ThousandWordsThroughWorker(benchmark::State& state) {
   state.counters["words"] = 1000;
 }
 BENCHMARK(BM_ThousandWordsThroughWorker)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The two roads in turns, so that the load of the machine meets both
+// alike: the time of each and the worker's over the direct call.
+void BM_WorkerOverDirectInTurns(benchmark::State& state) {
+  if (!StartWorker(state))
+    return;
+  const std::u16string text = ThousandWords();
+  double direct = 0;
+  double worker = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    char16_t* result = nullptr;
+    int32_t length = 0;
+    g_worker->kvTranslate(text.c_str(), static_cast<int32_t>(text.size() + 1), &result, &length);
+    g_worker->kvFree();
+    auto t1 = std::chrono::steady_clock::now();
+    g_done = false;
+    g_worker->Submit(text.c_str(), static_cast<DWORD>(text.size() + 1));
+    MSG msg;
+    while (!g_done && GetMessageW(&msg, nullptr, 0, 0))
+      DispatchMessageW(&msg);
+    auto t2 = std::chrono::steady_clock::now();
+    direct += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    worker += std::chrono::duration<double, std::milli>(t2 - t1).count();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["direct_ms"] = direct / n;
+  state.counters["worker_ms"] = worker / n;
+  state.counters["worker/direct"] = direct > 0 ? worker / direct : 0;
+}
+BENCHMARK(BM_WorkerOverDirectInTurns)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 // 100 splitter moves, each writing the five split positions.
 void BM_SplitterMovesSettings(benchmark::State& state) {
