@@ -237,3 +237,20 @@ TEST_F(CTranslateCoreTest, LoadEngineNeedsAWorkerAndTheEditionsLibrary) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CTranslateCoreTest, IdleTimerOnlyWithItsSetting) {
+  m_app->ArmIdleTimer(true);
+  EXPECT_FALSE(m_app->m_idleTimerArmed);
+  EXPECT_EQ(m_app->m_idleTimerId, 0u);
+  m_app->GetSettings().AutoTranslateTimer = true;
+  m_app->ArmIdleTimer(true);
+  EXPECT_TRUE(m_app->m_idleTimerArmed);
+  EXPECT_NE(m_app->m_idleTimerId, 0u);
+  m_app->ArmIdleTimer(false);
+  EXPECT_FALSE(m_app->m_idleTimerArmed);
+  EXPECT_EQ(m_app->m_idleTimerId, 0u);
+}
+
+}  // namespace
