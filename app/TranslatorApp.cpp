@@ -25,6 +25,17 @@ CTranslatorApp::CTranslatorApp()
 }
 
 CTranslatorApp::~CTranslatorApp() {
+  // A main window that outlives the run (an ended start-up, a test) no
+  // longer reaches the core, and goes with it.
+  if (m_mainWindow != nullptr && IsWindow(m_mainWindow)) {
+    SetWindowLongPtrW(m_mainWindow, GWL_USERDATA, 0);
+    if (m_splitterWindow != nullptr && IsWindow(m_splitterWindow))
+      SetWindowLongPtrW(m_splitterWindow, GWL_USERDATA, 0);
+    if (m_progressDialog != nullptr)
+      m_progressDialog->Close();
+    DestroyWindow(m_mainWindow);
+  }
+  m_mainWindow = nullptr;
   // The worker's destructor stops its thread and waits for it.
   m_worker.reset();
   if (m_singleInstanceMutex != nullptr) {
@@ -43,6 +54,8 @@ CTranslatorApp::~CTranslatorApp() {
   m_progressDialog.reset();
   if (m_accelerators != nullptr)
     DestroyAcceleratorTable(m_accelerators);
+  if (m_icon != nullptr)
+    DestroyIcon(m_icon);
   if (g_appCore == this)
     g_appCore = nullptr;
 }

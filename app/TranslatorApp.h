@@ -238,6 +238,7 @@ public:
   WCHAR* m_spokenTextCopy = nullptr;
   HWND m_splashWindow = nullptr;
   HACCEL m_accelerators = nullptr;
+  HICON m_icon = nullptr;  // of the main window's class
 
   UINT_PTR m_idleTimerId = 0;
   bool m_idleTimerArmed = false;

@@ -72,21 +72,15 @@ void StoreCoreOnCreate(HWND window, UINT message, LPARAM lParam) {
   }
 }
 
-// Pixel rows (or columns) of the bar in a system colour.
+// Pixel rows (or columns) of the bar in a system colour, each a line of
+// one pixel across the whole bar.
 void PaintBand(HDC dc, bool horizontal, const RECT& client, int from, int to, int colour) {
-  HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(colour));
-  HGDIOBJ old = SelectObject(dc, pen);
-  for (int i = from; i <= to; ++i) {
-    if (horizontal) {
-      MoveToEx(dc, client.left, i, nullptr);
-      LineTo(dc, client.right, i);
-    } else {
-      MoveToEx(dc, i, client.top, nullptr);
-      LineTo(dc, i, client.bottom);
-    }
-  }
-  SelectObject(dc, old);
-  DeleteObject(pen);
+  if (to < from)
+    return;
+  HBRUSH brush = CreateSolidBrush(GetSysColor(colour));
+  const RECT band = horizontal ? RECT{client.left, from, client.right, to + 1} : RECT{from, client.top, to + 1, client.bottom};
+  FillRect(dc, &band, brush);
+  DeleteObject(brush);
 }
 
 }  // namespace
@@ -122,7 +116,9 @@ bool CTranslatorApp::CreateWindows() {
   mainClass.style = CS_HREDRAW | CS_VREDRAW;
   mainClass.lpfnWndProc = MainWndProc;
   mainClass.hInstance = m_resourceModule;
-  mainClass.hIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(wendrel::kIconId));
+  if (m_icon == nullptr)
+    m_icon = LoadIconW(nullptr, MAKEINTRESOURCEW(wendrel::kIconId));
+  mainClass.hIcon = m_icon;
   mainClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_BTNFACE + 1));
   mainClass.lpszClassName = GetWindowClassName();
   RegisterClassW(&mainClass);
@@ -216,12 +212,15 @@ void CTranslatorApp::LayoutPanes() {
   SIPINFO info{};
   info.cbSize = sizeof info;
   bool panel = false;
-  if (SHSipInfo(SPI_GETSIPINFO, 0, &info, 0)) {
+  // A panel state that knows no desktop yet (no input panel host has told
+  // it one) counts as unreadable: the window keeps its size.
+  if (SHSipInfo(SPI_GETSIPINFO, 0, &info, 0) && info.rcVisibleDesktop.right > info.rcVisibleDesktop.left &&
+      info.rcVisibleDesktop.bottom > info.rcVisibleDesktop.top) {
     panel = (info.fdwFlags & SIPF_ON) != 0;
     const int barHeight = panel ? 0 : MenuBarHeight();
     const RECT& desk = info.rcVisibleDesktop;
     SetWindowPos(m_mainWindow, nullptr, desk.left, desk.top, desk.right - desk.left,
-                 desk.bottom - desk.top - barHeight, SWP_NOZORDER);
+                 desk.bottom - desk.top - barHeight, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   RECT client{};
   GetClientRect(m_mainWindow, &client);
