@@ -2,6 +2,8 @@
 // the engine binding of the product and the code-page services.
 #include "app/TranslatorApp.h"
 
+#include <new>
+
 #include "app/ModelessDialog.h"
 #include "app/SessionLog.h"
 #include "app/TranslationText.h"
@@ -39,8 +41,9 @@ void CTranslatorApp::Translate(bool selectionOnly) {
     g_translateStarting = false;
     return;
   }
-  // Without the memory for the copy nothing starts.
-  WCHAR* source = AllocateText(static_cast<DWORD>(n) + 1);
+  // Without the memory for the copy nothing starts. The copy is freed with
+  // delete[] here and by the destructor.
+  WCHAR* source = new (std::nothrow) WCHAR[static_cast<size_t>(n) + 1];
   if (source == nullptr) {
     g_translateStarting = false;
     return;
@@ -101,7 +104,7 @@ LRESULT CTranslatorApp::OnTranslationDone(UINT message, WPARAM wParam, LPARAM lP
   }
   if (!shown)
     log.Write(u"\r\n>>Translating complete with error(s)\r\n");
-  FreeText(m_sourceTextCopy);
+  delete[] m_sourceTextCopy;
   m_sourceTextCopy = nullptr;
   if (m_progressDialog != nullptr)
     m_progressDialog->Close();
