@@ -2,7 +2,8 @@
 # Runs a program on an X display of its own and takes a screenshot:
 #   scripts/xvfb-smoke.sh NAME [ARGS...]     e.g. scripts/xvfb-smoke.sh sample
 # NAME is a program of tools/ (tools/NAME/kvNAME of the build tree,
-# $BUILD_DIR or build/release, built when missing). Starts Xvfb on a free
+# $BUILD_DIR or build/release, built when missing); "panes" is the pane
+# host, tools/panehost/kvpanehost. Starts Xvfb on a free
 # display (1024x768x24, no window manager), runs the program, waits for its
 # first window, saves the whole screen as out/x11-NAME.png, prints the
 # timings and stops everything it started.
@@ -16,8 +17,12 @@ cd "$(dirname "$0")/.."
 name=${1:?usage: scripts/xvfb-smoke.sh NAME [ARGS...]}
 shift
 build=${BUILD_DIR:-build/release}
-program=$build/tools/$name/kv$name
+folder=$name
 target=kv$name
+case $name in
+  panes) folder=panehost target=kvpanehost ;;
+esac
+program=$build/tools/$folder/$target
 if [ "$name" = wendrel ]; then
   program="$build/device/Program Files/Pembrolite Translator/mt_wendrel.exe"
   target=mt_wendrel

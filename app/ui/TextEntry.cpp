@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Resource.h"
+#include "platform/com/InputPanel.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/ImageList.h"
 #include "platform/controls/ReBar.h"
@@ -18,7 +19,6 @@ constexpr COLORREF kDefaultUnderline = RGB(255, 0, 0);
 constexpr int kNormalImageSize = 18;
 constexpr int kHiResImageSize = 32;
 constexpr int kInitialBarThickness = 16;
-constexpr WORD kSpiSetSipInfo = 224;  // SPI_SETSIPINFO of the input panel
 
 std::vector<CTextEntry*>& Panes() {
   static std::vector<CTextEntry*> panes;
@@ -123,6 +123,8 @@ CTextEntry::~CTextEntry() {
   }
   if (m_container != nullptr && IsWindow(m_container))
     SetWindowLongPtrW(m_container, GWL_USERDATA, 0);
+  if (m_edit != nullptr && IsWindow(m_edit) && m_font != nullptr)
+    SendMessageW(m_edit, WM_SETFONT, 0, FALSE);
   if (m_images != nullptr)
     ImageList_Destroy(m_images);
   if (m_disabledImages != nullptr)
@@ -333,14 +335,16 @@ void CTextEntry::UpdateLineHeight() {
 }
 
 void CTextEntry::SetFont(HFONT font) {
-  if (m_font != nullptr)
+  // The edit lets go of the old font before it is deleted: a font still in
+  // use cannot be.
+  if (m_edit != nullptr)
+    SendMessageW(m_edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  if (m_font != nullptr && m_font != font)
     DeleteObject(m_font);
   if (m_underlinedFont != nullptr)
     DeleteObject(m_underlinedFont);
   m_font = font;
   m_underlinedFont = nullptr;
-  if (m_edit != nullptr)
-    SendMessageW(m_edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   LOGFONTW description{};
   if (font != nullptr && GetObjectW(font, sizeof(description), &description) != 0) {
     description.lfUnderline = 1;
@@ -739,7 +743,7 @@ LRESULT CTextEntry::OnContainerMessage(HWND window, UINT message, WPARAM wParam,
       }
       break;
     case WM_SETTINGCHANGE:
-      if (wParam == kSpiSetSipInfo)
+      if (wParam == SPI_SETSIPINFO)
         InvalidateRect(window, nullptr, TRUE);
       break;
     default:

@@ -268,7 +268,6 @@ TEST_F(PaneLayoutTest, AnOwnEditProcedureGetsTheMessagesAndItsUserData) {
   SetWindowTextW(pane.Edit(), u"uno");
   EXPECT_NE(std::find(g_seenByOwnProc.begin(), g_seenByOwnProc.end(), WM_SETTEXT), g_seenByOwnProc.end());
   EXPECT_EQ(pane.GetTextLength(), 3);
-  g_replaced = nullptr;
 }
 
 TEST_F(PaneLayoutTest, FontsAndThePenFollowTheScreen) {
@@ -328,4 +327,30 @@ TEST_F(WidePaneTest, WideScreensPadTheBarAndDoubleThePen) {
   ImageList_GetIconSize(reinterpret_cast<HIMAGELIST>(Send(pane.Toolbar(), TB_GETIMAGELIST)), &cx, &cy);
   EXPECT_EQ(cx, 32);
   EXPECT_EQ(ImageList_GetImageCount(reinterpret_cast<HIMAGELIST>(Send(pane.Toolbar(), TB_GETIMAGELIST))), 9);
+}
+
+TEST_F(PaneLayoutTest, SyncingAfterAResizeKeepsTheTextClearOfTheScrollBar) {
+  CTextEntry pane;
+  MakePane(pane, 200, 200);
+  CEmbeddedScrollBar* bar = pane.ScrollBar();
+  ASSERT_NE(bar, nullptr);
+  RECT canvas{}, edit{};
+  GetWindowRect(bar->Canvas(), &canvas);
+  GetWindowRect(pane.Edit(), &edit);
+  EXPECT_EQ(canvas.right, edit.right);
+  EXPECT_EQ(canvas.right - canvas.left, bar->Width());
+  // A formatting rectangle under the bar is pulled in to its left.
+  RECT wide{0, 0, edit.right - edit.left, 100};
+  Send(pane.Edit(), EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&wide));
+  pane.SyncScrollBar(true);
+  RECT format{};
+  Send(pane.Edit(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  MapWindowPoints(pane.Edit(), nullptr, reinterpret_cast<LPPOINT>(&format), 2);
+  EXPECT_EQ(format.right, edit.right - bar->Width() - 1);
+  // One already clear of it stays.
+  RECT narrow{0, 0, 50, 100};
+  Send(pane.Edit(), EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&narrow));
+  pane.SyncScrollBar(true);
+  Send(pane.Edit(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  EXPECT_EQ(format.right, 50);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/ui/TextEntry.h"
+#include "tools/panehost/PaneHost.h"
 #include "platform/Clock.h"
 #include "platform/Thread.h"
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -31,7 +32,7 @@ inline LRESULT RecordingParentProc(HWND window, UINT message, WPARAM wParam, LPA
 
 class TextEntryTest : public ::testing::Test {
 protected:
-  explicit TextEntryTest(SIZE screen = SIZE{240, 320}) : m_screen(screen) {
+  explicit TextEntryTest(SIZE screen = SIZE{240, 320}, bool makeParent = true) : m_screen(screen) {
     g_parentCommands.clear();
     RegisterControlClasses();
     InitCommonControls();
@@ -40,12 +41,13 @@ protected:
     cls.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     cls.lpszClassName = u"PaneParent";
     RegisterClassW(&cls);
-    m_parent = CreateWindowExW(0, u"PaneParent", u"Parent", WS_POPUP | WS_VISIBLE, 0, 0, screen.cx, screen.cy,
-                               nullptr, nullptr, nullptr, nullptr);
+    if (makeParent)
+      m_parent = CreateWindowExW(0, u"PaneParent", u"Parent", WS_POPUP | WS_VISIBLE, 0, 0, screen.cx, screen.cy,
+                                 nullptr, nullptr, nullptr, nullptr);
     Pump();
   }
   ~TextEntryTest() override {
-    if (IsWindow(m_parent))
+    if (m_parent != nullptr && IsWindow(m_parent))
       DestroyWindow(m_parent);
     Pump();
     RunThreadEndHooks();
@@ -103,3 +105,39 @@ protected:
 [[maybe_unused]] static std::ostream& operator<<(std::ostream& out, const RECT& r) {
   return out << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
 }
+
+// The pane host on a screen of its own, shown and painted.
+class PaneHostTest : public TextEntryTest {
+protected:
+  explicit PaneHostTest(SIZE screen = SIZE{240, 320}) : TextEntryTest(screen, false) {
+    EXPECT_TRUE(m_host.Create(nullptr, SW_SHOW));
+    Pump();
+  }
+  ~PaneHostTest() override {
+    m_host.Destroy();
+    Pump();
+    UnregisterClassW(kPaneHostClass, nullptr);
+    UnregisterClassW(kPaneHostSplitterClass, nullptr);
+  }
+  // The centre of a toolbar button, in toolbar coordinates.
+  static POINT ButtonCentre(CTextEntry& pane, int index) {
+    RECT r{};
+    SendMessageW(pane.Toolbar(), TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+  static void PenDown(CTextEntry& pane, POINT at) {
+    SendMessageW(pane.Toolbar(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+  }
+  static void PenMove(CTextEntry& pane, POINT at) {
+    SendMessageW(pane.Toolbar(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+  }
+  static void PenUp(CTextEntry& pane, POINT at) {
+    SendMessageW(pane.Toolbar(), WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+  }
+  bool TipShown() {
+    HWND tip = m_host.Source().ToolTip().Window();
+    return tip != nullptr && IsWindowVisible(tip);
+  }
+
+  CPaneHost m_host;
+};
