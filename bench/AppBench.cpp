@@ -14,11 +14,19 @@
 #include <string>
 
 #include "app/AppSettings.h"
+#include "app/ProductInfo.h"
 #include "app/TranslateWorker.h"
+#include "app/TranslatorApp.h"
+#include "app/ui/TextEntry.h"
 #include "engine/api/kestrelon.h"
 #include "platform/Module.h"
 #include "platform/PathNames.h"
 #include "platform/Registry.h"
+#include "platform/Thread.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/controls/CommonControls.h"
+#include "platform/controls/ControlClasses.h"
+#include "platform/shell/MenuBar.h"
 #include "platform/user/User.h"
 
 namespace {
@@ -188,5 +196,85 @@ void BM_SplitterMovesSettings(benchmark::State& state) {
   state.counters["writes"] = 500;
 }
 BENCHMARK(BM_SplitterMovesSettings)->Unit(benchmark::kMillisecond);
+
+// --- The application object on the headless screen ---
+
+// The product with the engine taken as loaded, and a start that ends as
+// soon as the program reaches its message loop: the command line's turn
+// closes the main window, so the loop sees WM_QUIT at once.
+class CBenchTranslator : public CTranslatorProduct {
+public:
+  explicit CBenchTranslator(const CProductInfo& product) : CTranslatorApp(), CTranslatorProduct(product) {}
+  bool LoadEngine() override { return true; }
+  bool ProcessCommandLine(LPCWSTR) override {
+    if (closeAtStart)
+      PostMessageW(m_mainWindow, WM_CLOSE, 0, 0);
+    return true;
+  }
+  bool closeAtStart = true;
+};
+
+struct SBenchScreen {
+  SBenchScreen() : screen(SIZE{240, 320}) {
+    std::string pattern = (fs::temp_directory_path() / "kbenchXXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr)
+      folder = pattern;
+    SetRegistryFolder(folder.c_str());
+    RegisterControlClasses();
+    const char line[] = "ProductID=MT-RUDI-ENES-T-1114";
+    product.ReadBytes(reinterpret_cast<const BYTE*>(line), sizeof line - 1);
+  }
+  ~SBenchScreen() {
+    RunThreadEndHooks();
+    UnregisterClassW(u"MT_ENES", nullptr);
+    UnregisterClassW(u"Splitter", nullptr);
+    UnregisterClassW(u"SplashWnd", nullptr);
+    UnregisterClassW(kTextEntryClass, nullptr);
+    UnregisterMenuBarClasses();
+    UninitCommonControls();
+    UnregisterControlClasses();
+    SetRegistryFolder(nullptr);
+    fs::remove_all(folder);
+  }
+  CHeadlessScreen screen;
+  std::string folder;
+  CProductInfo product;
+};
+
+// Start to message loop less the engine's own start (KV_Init): the single
+// instance, the splash (its minimum time passes on the virtual clock), the
+// windows, panes, fonts and layout, and the end of the run.
+void BM_StartToMessageLoopBesidesTheEngine(benchmark::State& state) {
+  SBenchScreen bench;
+  for (auto _ : state) {
+    auto app = std::make_unique<CBenchTranslator>(bench.product);
+    CTranslatorApp* core = app.get();
+    SetAppCore(core);
+    core->Run();
+    SetAppCore(nullptr);
+    app.reset();
+  }
+}
+BENCHMARK(BM_StartToMessageLoopBesidesTheEngine)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// 100 moves of a splitter drag through the bar's procedure: each lays the
+// panes out again and writes the five split positions.
+void BM_SplitterMovesThroughTheBar(benchmark::State& state) {
+  SBenchScreen bench;
+  CBenchTranslator app(bench.product);
+  if (!app.CreateWindows()) {
+    state.SkipWithError("no main window");
+    return;
+  }
+  HWND bar = app.m_splitterWindow;
+  for (auto _ : state) {
+    SendMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 2));
+    for (int move = 0; move < 100; ++move)
+      SendMessageW(bar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, static_cast<WORD>(move % 50)));
+    SendMessageW(bar, WM_LBUTTONUP, 0, MAKELPARAM(30, 2));
+  }
+  state.counters["moves"] = 100;
+}
+BENCHMARK(BM_SplitterMovesThroughTheBar)->Unit(benchmark::kMillisecond);
 
 }  // namespace
