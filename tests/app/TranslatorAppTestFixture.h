@@ -16,6 +16,7 @@
 #include "app/ui/TextEntry.h"
 #include "platform/Clock.h"
 #include "platform/Registry.h"
+#include "platform/Sync.h"
 #include "platform/Thread.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/controls/CommonControls.h"
@@ -26,7 +27,13 @@
 class CTestTranslator : public CTranslatorProduct {
 public:
   explicit CTestTranslator(const CProductInfo& product) : CTranslatorApp(), CTranslatorProduct(product) {}
-  bool LoadEngine() override { return true; }
+  bool LoadEngine() override { return engineStarts; }
+  bool ProcessCommandLine(LPCWSTR) override {
+    reachedCommandLine = true;
+    if (closeAtStart)
+      PostMessageW(m_mainWindow, WM_CLOSE, 0, 0);
+    return true;
+  }
   void Translate(bool selectionOnly) override {
     ++translations;
     translatedAt = GetTickCount();
@@ -41,6 +48,9 @@ public:
   DWORD translatedAt = 0;
   bool lastSelectionOnly = false;
   bool quitOnTranslate = false;
+  bool engineStarts = true;
+  bool closeAtStart = false;
+  bool reachedCommandLine = false;
 };
 
 class TranslatorAppTest : public ::testing::Test {
@@ -50,6 +60,9 @@ protected:
     if (mkdtemp(pattern.data()) != nullptr)
       m_folder = pattern;
     SetRegistryFolder(m_folder.c_str());
+    // The single-instance mutex of the test's own, apart from any program
+    // that runs meanwhile.
+    SetNamedObjectFolderForTests((m_folder / "named").c_str());
     RegisterControlClasses();
     const char product[] = "ProductID=MT-RUDI-ENES-T-1114";
     m_product.ReadBytes(reinterpret_cast<const BYTE*>(product), std::strlen(product));
@@ -65,6 +78,7 @@ protected:
     UninitCommonControls();
     UnregisterControlClasses();
     SetRegistryFolder(nullptr);
+    SetNamedObjectFolderForTests(nullptr);
     std::filesystem::remove_all(m_folder);
   }
 
