@@ -467,6 +467,12 @@ void DialogSeeds() {
   Seed("DialogTemplateBytes", extended);
 }
 
+// Product files: both keys, a speaking and a silent edition, a line end.
+void ProductSeeds() {
+  Seed("ProductInfo", "ProductID=MT-RUDI-ENES-T-1114\r\n");
+  Seed("ProductInfo", "softid=mt-rudi-eses-nt-2007");
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: FuzzSeeds <corpus folder>\n");
@@ -484,5 +490,6 @@ int main(int argc, char** argv) {
   RegistrySeeds();
   MarkupSeeds();
   DialogSeeds();
+  ProductSeeds();
   return 0;
 }

@@ -171,9 +171,21 @@ HMODULE LoadLibraryW(LPCWSTR fileName) {
       return nullptr;
     }
     path = resolved.posix;
-  } else if (!Utf16ToUtf8(name.data(), name.size(), path)) {
-    SetLastError(ERROR_MOD_NOT_FOUND);
-    return nullptr;
+  } else {
+    // A bare name: the program's own folder first, then the system's search.
+    WCHAR program[1024];
+    DWORD length = GetModuleFileNameW(nullptr, program, 1024);
+    std::u16string folder(program, length < 1024 ? length : 0);
+    size_t slash = folder.rfind(u'\\');
+    SResolvedPath resolved;
+    if (slash != std::u16string::npos &&
+        ResolveWindowsPath((folder.substr(0, slash + 1) + name).c_str(), resolved) == ERROR_SUCCESS &&
+        resolved.exists)
+      path = resolved.posix;
+    else if (!Utf16ToUtf8(name.data(), name.size(), path)) {
+      SetLastError(ERROR_MOD_NOT_FOUND);
+      return nullptr;
+    }
   }
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {

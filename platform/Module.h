@@ -26,7 +26,8 @@ inline constexpr DWORD DLL_PROCESS_ATTACH = 1;
 using FARPROC = void (*)();
 
 // Loads a shared library by its file name (a Windows-style path below the
-// file system root, or a name the system's library search finds); the same
+// file system root, or a bare name: looked up in the host program's folder
+// first, then by the system's library search); the same
 // library loaded twice gives the same handle and must be freed twice. Null
 // with ERROR_MOD_NOT_FOUND when it cannot be loaded.
 HMODULE LoadLibraryW(LPCWSTR fileName);

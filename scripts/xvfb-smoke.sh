@@ -7,6 +7,11 @@
 # display (1024x768x24, no window manager), runs the program, waits for its
 # first window, saves the whole screen as out/x11-NAME.png, prints the
 # timings and stops everything it started.
+#
+# NAME wendrel runs the translator from the build's device tree instead:
+# once its main window is up, xdotool types a sentence into the source
+# pane, wintool posts the Translate command (651) to the main window, and
+# the screen is saved after the translation.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 name=${1:?usage: scripts/xvfb-smoke.sh NAME [ARGS...]}
@@ -18,6 +23,10 @@ case $name in
   panes) folder=panehost target=kvpanehost ;;
 esac
 program=$build/tools/$folder/$target
+if [ "$name" = wendrel ]; then
+  program="$build/device/Program Files/Pembrolite Translator/mt_wendrel.exe"
+  target=mt_wendrel
+fi
 for tool in Xvfb xdotool import; do
   command -v "$tool" >/dev/null || { echo "xvfb-smoke: $tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
 done
@@ -69,6 +78,16 @@ fi
 seen=$(ms "$start")
 # The program paints right after mapping; its timer ticks every 100 ms.
 sleep 0.5
+if [ "$name" = wendrel ]; then
+  # The splash goes after 1.5 s; then the main window has the source pane's focus.
+  main=$(timeout 20 xdotool search --sync --onlyvisible --name "Translator Eng-Spa" | head -n1)
+  sleep 0.5
+  xdotool windowfocus --sync "$main" 2>/dev/null || true
+  xdotool type --delay 20 "The white houses are big. The flurbs sing."
+  hwnd=$("$build/tools/wintool/wintool" --session "$KESTRELON_SESSION" list | awk '/MT_ENES/ {print $1; exit}')
+  "$build/tools/wintool/wintool" --session "$KESTRELON_SESSION" post "$hwnd" 0x0111 651 0
+  sleep 3
+fi
 import -window root "out/x11-$name.png"
 grep -h "^x11:" "$work/program.log" | sed 's/^/xvfb-smoke: /' || true
 echo "xvfb-smoke: xdotool found the window $seen ms after start (it polls; the line above is exact)"

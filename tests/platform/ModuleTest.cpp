@@ -52,6 +52,36 @@ TEST(LoadLibraryW, RefusesWhatIsNotThere) {
   EXPECT_FALSE(FreeLibrary(nullptr));
 }
 
+TEST(LoadLibraryW, ABareNameIsLookedUpInTheProgramsFolderFirst) {
+  std::filesystem::path library;
+  for (const char* candidate : {"/lib/x86_64-linux-gnu/libm.so.6", "/usr/lib/x86_64-linux-gnu/libm.so.6",
+                                "/lib64/libm.so.6", "/usr/lib64/libm.so.6", "/lib/aarch64-linux-gnu/libm.so.6"})
+    if (std::filesystem::exists(candidate)) {
+      library = candidate;
+      break;
+    }
+  if (library.empty())
+    GTEST_SKIP() << "no libm to copy";
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("kestrelon-libfolder-" + std::to_string(std::random_device()()));
+  std::filesystem::create_directories(folder / "Program Files" / "Tr");
+  std::filesystem::copy_file(library, folder / "Program Files" / "Tr" / "KV_TEST.dll");
+  SetFileSystemRoot(folder.c_str());
+  SetModuleFileNameForTests(u"\\Program Files\\Tr\\prog.exe");
+
+  HMODULE math = LoadLibraryW(u"KV_TEST.dll");
+  ASSERT_NE(math, nullptr) << "found beside the program";
+  auto cosine = reinterpret_cast<CosFn>(GetProcAddress(math, "cos"));
+  ASSERT_NE(cosine, nullptr);
+  EXPECT_EQ(cosine(0.0), 1.0);
+  EXPECT_TRUE(FreeLibrary(math));
+  EXPECT_EQ(LoadLibraryW(u"KV_NONE.dll"), nullptr) << "neither beside the program nor on the system";
+
+  SetModuleFileNameForTests(nullptr);
+  SetFileSystemRoot(nullptr);
+  std::filesystem::remove_all(folder);
+}
+
 TEST(LoadLibraryExW, ADataFileIsMappedAsItIsAndRunsNothing) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() /

@@ -1,5 +1,6 @@
 #include "tools/uiscenario/Programs.h"
 
+#include "app/WendrelMain.h"
 #include "tools/card/CardProgram.h"
 #include "tools/dialogdemo/DialogDemo.h"
 #include "tools/editdemo/EditDemo.h"
@@ -22,6 +23,7 @@ constexpr SProgram kPrograms[] = {
     {"editdemo", EditDemoMain},
     {"dialogdemo", DialogDemoMain},
     {"shelldemo", ShellDemoMain},
+    {"wendrel", WendrelDeviceMain},
     {"panes", PaneHostMain},
     {"keypaddemo", KeypadDemoMain},
 };

@@ -1,0 +1,49 @@
+// Services of the program that are still to come: the dialogs, the word
+// grabber, the promotion pages, documents and files, owner-drawn menus and
+// the input panel. Each answers "nothing done" (false, 0, no window) for
+// now, so that the core's callers keep their final shape.
+#pragma once
+
+#include "platform/Types.h"
+#include "platform/user/WindowTypes.h"
+
+class CTranslatorApp;
+class CTextEntry;
+class CWordGrabber;
+
+// The shell's extra controls.
+void InitExtraControls();
+// Registers the word grabber's class and creates it for the main window
+// (its bitmap, position and docked state from the settings).
+void CreateWordGrabber(CTranslatorApp* core);
+// Its position and docked state; false without a word grabber.
+bool WordGrabberState(CWordGrabber* grabber, int* x, int* y, bool* docked);
+bool WordGrabberDocked(CWordGrabber* grabber);
+void ShowWordGrabber(CWordGrabber* grabber, bool show);
+// The promotion pages: their schedule at start, and the check.
+void SchedulePromotions(CTranslatorApp* core);
+void CheckPromotions(CTranslatorApp* core);
+// The Options dialog's tab images, and the dialog.
+void LoadOptionsTabImages(bool wideScreen);
+void ShowOptionsSheet(CTranslatorApp* core);
+// The input method that the direction wants, after the system changed it.
+void OnInputMethodChanged(CTranslatorApp* core);
+void ShowSip(bool show);
+void ShowAboutDialog(HWND owner, LPCWSTR title, LPCWSTR productId, int interfaceLanguage, HMODULE module,
+                     LPCWSTR talkingMarker);
+// Answers the ShowTips value the user leaves (the given one when nothing
+// was shown).
+bool ShowTipsDialog(HWND owner, bool showTips, int interfaceLanguage);
+// 2 Cancel, 6 Yes, 7 No, 9 Save As.
+int ShowSaveChangesPrompt(HWND owner, LPCWSTR title, LPCWSTR text);
+// The file dialogs: true with a path chosen.
+bool BrowseForOpenFile(HWND owner, LPWSTR path, DWORD capacity);
+bool BrowseForSaveFile(HWND owner, LPWSTR path, DWORD capacity);
+// A text file into or out of a pane.
+bool LoadPaneFromFile(CTextEntry* pane, LPCWSTR path);
+bool SavePaneToFile(CTextEntry* pane, LPCWSTR path);
+// Owner-drawn menu items: their texts on the menu heap and their images.
+void SetOwnerDrawnItemText(CTranslatorApp* core, HMENU menu, UINT command, LPCWSTR text);
+void RebuildMenuImages(CTranslatorApp* core, HMENU menu);
+WCHAR* CopyMenuText(CTranslatorApp* core, LPCWSTR text);
+void FreeMenuText(CTranslatorApp* core, WCHAR* text);

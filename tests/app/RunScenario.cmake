@@ -1,0 +1,15 @@
+# Runs a uiscenario script, prints what it printed, and compares the shot
+# main.png with a golden (KESTRELON_UPDATE_GOLDENS=1 copies it over).
+execute_process(COMMAND ${UISCENARIO} ${SCENARIO} OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE status)
+message("${out}")
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "uiscenario ended with ${status}")
+endif()
+if("$ENV{KESTRELON_UPDATE_GOLDENS}" STREQUAL "1")
+  file(COPY_FILE main.png ${GOLDEN})
+  return()
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files main.png ${GOLDEN} RESULT_VARIABLE same)
+if(NOT same EQUAL 0)
+  message("main.png differs from the golden ${GOLDEN}")
+endif()
