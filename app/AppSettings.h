@@ -6,7 +6,7 @@
 // reads the default; a failed write leaves the value in memory.
 #pragma once
 
-#include "app/WStr.h"
+#include "app/ui/WStr.h"
 #include "platform/File.h"
 #include "platform/Registry.h"
 #include "platform/Types.h"

@@ -37,13 +37,6 @@ CResString LoadResString(HMODULE module, UINT id) {
   return CResString(copy);
 }
 
-void GetProgramFilesFolder(LPWSTR buffer) {
-  if (buffer == nullptr)
-    return;
-  buffer[0] = 0;
-  SHGetSpecialFolderPathW(nullptr, buffer, CSIDL_PROGRAM_FILES, FALSE);
-}
-
 const WCHAR* FindFirstChar(const WCHAR* text, WCHAR c) {
   if (text == nullptr)
     return nullptr;

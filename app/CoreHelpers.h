@@ -26,9 +26,6 @@ private:
 };
 CResString LoadResString(HMODULE module, UINT id);
 
-// The device's program-files folder into a buffer of 260 characters (no
-// trailing '\').
-void GetProgramFilesFolder(LPWSTR buffer);
 
 // The first or the last occurrence of a character, or null.
 const WCHAR* FindFirstChar(const WCHAR* text, WCHAR c);

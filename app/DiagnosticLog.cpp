@@ -2,7 +2,7 @@
 
 #include <cstdarg>
 
-#include "app/WStr.h"
+#include "app/ui/WStr.h"
 #include "platform/File.h"
 #include "platform/Format.h"
 #include "platform/Sync.h"

@@ -1,6 +1,7 @@
 #include "app/InterfaceLanguage.h"
 
 #include "app/CoreHelpers.h"
+#include "app/ui/DisplayUtils.h"
 #include "platform/Module.h"
 
 const UiLanguageRecord kUiLanguages[kUiLanguageCount] = {

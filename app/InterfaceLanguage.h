@@ -3,7 +3,7 @@
 // that depend on the interface language (caption, help command line).
 #pragma once
 
-#include "app/WStr.h"
+#include "app/ui/WStr.h"
 #include "platform/Types.h"
 
 struct UiLanguageRecord {

@@ -16,7 +16,6 @@ void CheckPromotions(CTranslatorApp*) {}
 void LoadOptionsTabImages(bool) {}
 void ShowOptionsSheet(CTranslatorApp*) {}
 void OnInputMethodChanged(CTranslatorApp*) {}
-void ShowSip(bool) {}
 void ShowAboutDialog(HWND, LPCWSTR, LPCWSTR, int, HMODULE, LPCWSTR) {}
 bool ShowTipsDialog(HWND, bool showTips, int) { return showTips; }
 int ShowSaveChangesPrompt(HWND, LPCWSTR, LPCWSTR) { return 2; }

@@ -3,7 +3,7 @@
 // per-language tables of the product layer.
 #pragma once
 
-#include "app/WStr.h"
+#include "app/ui/WStr.h"
 #include "platform/Types.h"
 #include "platform/com/Com.h"
 

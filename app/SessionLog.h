@@ -4,7 +4,7 @@
 // for every write; the write that finds it at its cap starts it again.
 #pragma once
 
-#include "app/WStr.h"
+#include "app/ui/WStr.h"
 #include "platform/Sync.h"
 #include "platform/Types.h"
 

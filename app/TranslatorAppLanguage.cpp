@@ -2,23 +2,13 @@
 // core's heap.
 #include "app/TranslatorApp.h"
 
+#include "app/ui/DisplayUtils.h"
 #include "app/ui/TextEntry.h"
 #include "platform/ChildProcess.h"
 #include "platform/Clock.h"
 #include "platform/Module.h"
 #include "platform/controls/Toolbar.h"
 #include "platform/user/MessageQueue.h"
-
-// The browser's default code page (app/ui/DisplayUtils). Until the display
-// helpers that define them are part of the build, these stand-ins leave
-// the code page alone; the helpers' own definitions take their place.
-UINT ReadIeDefaultCodePage();
-int WriteIeDefaultCodePage(UINT codePage);
-__attribute__((weak)) UINT ReadIeDefaultCodePage() { return 1252; }
-__attribute__((weak)) int WriteIeDefaultCodePage(UINT codePage) {
-  (void)codePage;
-  return 1;
-}
 
 namespace {
 inline constexpr UINT kSourceTipsFirst = 57690;

@@ -1,4 +1,4 @@
-#include "app/WStr.h"
+#include "app/ui/WStr.h"
 
 #include <gtest/gtest.h>
 
