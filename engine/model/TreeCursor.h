@@ -48,6 +48,10 @@ public:
   // Empty unless the cursor stands at a node, or when the key leads out of
   // the tree.
   CNodeRef NodeAtKey(const CNodeIndexPath& key) const;
+  // The tree's own link that holds the node at the key (an empty link when
+  // the key leads out of the tree), or null unless the cursor stands at a
+  // node. Valid until the tree or the cursor changes.
+  const CNodeRef* LinkAtKey(const CNodeIndexPath& key) const;
   // The node at the key, unlinked; a cursor standing on it first moves to
   // its previous sibling, or into its parent.
   CNodeRef TakeNodeAtKey(const CNodeIndexPath& key);

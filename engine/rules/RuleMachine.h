@@ -155,6 +155,10 @@ private:
   const CNodePath& PathConstant(const SLoop& loop, int32_t n) const;
   const CRuleValue& ValueConstant(const SLoop& loop, int32_t n) const;
   CNodeRef NodeAt(const SLoop& loop, int32_t pathNumber) const;
+  // The same node borrowed from the tree's own link (an empty handle when
+  // there is none): for the tests and reads that change neither the tree
+  // nor the cursor while they hold it.
+  const CNodeRef& NodeLinkAt(const SLoop& loop, int32_t pathNumber) const;
 
   // Tests and attribute actions (RuleMachineTests.cpp).
   bool Test(const SLoop& loop, const SRuleStep& step);

@@ -65,6 +65,12 @@ CNodeRef CRuleMachine::NodeAt(const SLoop& loop, int32_t pathNumber) const {
   return loop.frame->m_action.NodeAtKey(loop.code->GetIndexPath(pathNumber));
 }
 
+const CNodeRef& CRuleMachine::NodeLinkAt(const SLoop& loop, int32_t pathNumber) const {
+  static const CNodeRef kNoNode;
+  const CNodeRef* link = loop.frame->m_action.LinkAtKey(loop.code->GetIndexPath(pathNumber));
+  return link != nullptr ? *link : kNoNode;
+}
+
 int32_t CRuleMachine::Loop(SLoop& loop) {
   for (;;) {
     const SRuleStep& step = *loop.step;
@@ -122,7 +128,7 @@ int32_t CRuleMachine::Loop(SLoop& loop) {
       case kOpPushSynthAttr: {
         if (frame.m_depth >= CRuleFrame::kStackSize)
           return Fail(kerr::kBadOpcode);
-        const CNodeRef node = NodeAt(loop, operand[0]);
+        const CNodeRef& node = NodeLinkAt(loop, operand[0]);
         frame.m_values[frame.m_depth++] =
             node.IsEmpty() ? kNullValue
                            : node.GetSynthAttr(PathConstant(loop, operand[1]),
@@ -132,7 +138,7 @@ int32_t CRuleMachine::Loop(SLoop& loop) {
       case kOpPushStringAttr: {
         if (frame.m_depth >= CRuleFrame::kStackSize)
           return Fail(kerr::kBadOpcode);
-        const CNodeRef node = NodeAt(loop, operand[0]);
+        const CNodeRef& node = NodeLinkAt(loop, operand[0]);
         frame.m_values[frame.m_depth++] =
             node.IsEmpty() ? kNullValue
                            : node.GetStringAttr(PathConstant(loop, operand[1]),

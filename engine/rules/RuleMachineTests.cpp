@@ -12,7 +12,7 @@ bool CRuleMachine::Test(const SLoop& loop, const SRuleStep& step) {
     case kOpIsAttr:
     case kOpNotIsAttr: {
       // The negated forms answer false, not true, for a missing node.
-      const CNodeRef node = NodeAt(loop, operand[0]);
+      const CNodeRef& node = NodeLinkAt(loop, operand[0]);
       if (node.IsEmpty())
         return false;
       const CNodePath& path = PathConstant(loop, operand[1]);
@@ -25,7 +25,12 @@ bool CRuleMachine::Test(const SLoop& loop, const SRuleStep& step) {
     case kOpNotGroupNode:
     case kOpPunctNode:
     case kOpNotPunctNode: {
-      const CNodeRef node = NodeAt(loop, operand[0]).Follow(PathConstant(loop, operand[1]).Steps());
+      const CNodeRef& base = NodeLinkAt(loop, operand[0]);
+      const CPathStepsRef& steps = PathConstant(loop, operand[1]).Steps();
+      CNodeRef followed;
+      if (steps.HoldsList())
+        followed = base.Follow(steps);
+      const CNodeRef& node = steps.HoldsList() ? followed : base;
       if (node.IsEmpty())
         return false;
       const int32_t type = step.opcode == kOpGroupNode || step.opcode == kOpNotGroupNode
@@ -40,7 +45,7 @@ bool CRuleMachine::Test(const SLoop& loop, const SRuleStep& step) {
                                   ValueConstant(loop, operand[1]));
       break;
     case kOpChildCount:
-      result = NodeAt(loop, operand[0]).GetChildCount() == static_cast<uint32_t>(operand[1]);
+      result = NodeLinkAt(loop, operand[0]).GetChildCount() == static_cast<uint32_t>(operand[1]);
       break;
     case kOpAgreesWith:
     case kOpNotAgreesWith:
@@ -51,7 +56,7 @@ bool CRuleMachine::Test(const SLoop& loop, const SRuleStep& step) {
       result = NodeAt(loop, operand[0]).IsParticleOf(NodeAt(loop, operand[1]), m_sourceLexicon);
       break;
     case kOpHasNode:
-      return !NodeAt(loop, operand[0]).IsEmpty();
+      return !NodeLinkAt(loop, operand[0]).IsEmpty();
     default:
       return false;
   }
