@@ -117,6 +117,9 @@ const CNodeRef* CTreeCursor::LinkAtKey(const CNodeIndexPath& key) const {
     return nullptr;
   const CNodeRef* link = &m_current;
   const uint32_t count = key.GetCount();
+  // Most keys name the current node itself.
+  if (count == 1 && key.GetIndex(0) <= 1)
+    return link;
   for (uint32_t i = 0; i < count && !link->IsEmpty(); ++i) {
     if (i > 0)
       link = &link->FirstChildLink();

@@ -10,6 +10,7 @@ namespace {
 const CRuleValue kFalseValue = CRuleValue::FromInt(0);
 const CRuleValue kTrueValue = CRuleValue::FromInt(1);
 const CRuleValue kNullValue;
+const CNodeRef kNoNode;
 
 }  // namespace
 
@@ -20,6 +21,7 @@ int32_t CRuleMachine::Execute(CRuleFrame*& entry) {
   }
   if (m_error != 0 || entry->m_procedure.IsEmpty() || entry->m_code == nullptr)
     return kRunEnded;
+  ForgetTests();
   SLoop loop;
   loop.firstAllowed = entry->m_firstAllowed;
   loop.currentRule = entry->m_currentRule;
@@ -66,7 +68,6 @@ CNodeRef CRuleMachine::NodeAt(const SLoop& loop, int32_t pathNumber) const {
 }
 
 const CNodeRef& CRuleMachine::NodeLinkAt(const SLoop& loop, int32_t pathNumber) const {
-  static const CNodeRef kNoNode;
   const CNodeRef* link = loop.frame->m_action.LinkAtKey(loop.code->GetIndexPath(pathNumber));
   return link != nullptr ? *link : kNoNode;
 }
@@ -120,6 +121,7 @@ int32_t CRuleMachine::Loop(SLoop& loop) {
         frame.m_values[frame.m_depth++] = frame.m_action.GetStart().GetGlobal(operand[0]);
         break;
       case kOpSetGlobal:
+        ForgetTests();
         if (frame.m_depth == 0)
           return Fail(kerr::kBadOpcode);
         --frame.m_depth;
@@ -188,7 +190,22 @@ int32_t CRuleMachine::Loop(SLoop& loop) {
         if (frame.m_depth >= CRuleFrame::kStackSize)
           return Fail(kerr::kBadOpcode);
         const bool result = Test(loop, step);
-        frame.m_values[frame.m_depth++] = result ? kTrueValue : kFalseValue;
+        frame.m_values[frame.m_depth] = result ? kTrueValue : kFalseValue;
+        // A conditional jump right after the test takes the answer at once,
+        // as if it were pushed and popped.
+        const SRuleStep& next = loop.steps[step.next];
+        if (next.opcode == kOpJumpIfTrue || next.opcode == kOpJumpIfFalse) {
+          if (result != (next.opcode == kOpJumpIfTrue)) {
+            loop.step = loop.steps + next.next;
+            continue;
+          }
+          const SRuleStep* target = loop.steps + static_cast<uint16_t>(next.operand[0]);
+          if (target->offset <= next.offset && ++m_repeats > kMaxRepeats)
+            return Runaway("Rules do not come to an end: ", loop);
+          loop.step = target;
+          continue;
+        }
+        ++frame.m_depth;
         break;
       }
 
@@ -196,9 +213,11 @@ int32_t CRuleMachine::Loop(SLoop& loop) {
       case kOpSetAttr:
       case kOpExcludeAttr:
       case kOpSubtractAttr:
+        ForgetTests();
         SetAttribute(loop, step);
         break;
       case kOpSetSynthAttr:
+        ForgetTests();
         if (frame.m_depth == 0)
           return Fail(kerr::kBadOpcode);
         --frame.m_depth;
@@ -231,6 +250,7 @@ int32_t CRuleMachine::Loop(SLoop& loop) {
       case kOpDefAllGroup:
       case kOpMoveAllGroup:
       case kOpRemoveAllRef:
+        ForgetTests();
         if (TreeAction(loop, step) != kRunContinues)
           return kRunEnded;
         break;
@@ -249,10 +269,12 @@ int32_t CRuleMachine::Loop(SLoop& loop) {
       case kOpAdv:
       case kOpMakeAdverb:
       case kOpGotoVerb:
+        ForgetTests();
         if (FrameOpcode(loop, step) != kRunContinues)
           return kRunEnded;
         break;
       case kOpCallIntrinsic:
+        ForgetTests();
         CallIntrinsic(loop, operand[0]);
         break;
 
@@ -261,6 +283,7 @@ int32_t CRuleMachine::Loop(SLoop& loop) {
       case kOpReturn:
       case kOpRuleSucceed:
       case kOpCallKeyedRules: {
+        ForgetTests();
         const int32_t answer = step.opcode == kOpCall             ? Call(loop, step)
                                : step.opcode == kOpReturn         ? Return(loop, step)
                                : step.opcode == kOpCallKeyedRules ? CallKeyedRules(loop, step)
