@@ -112,14 +112,9 @@ CNodeRef CTreeCursor::NodeAtKey(const CNodeIndexPath& key) const {
   return link != nullptr ? *link : CNodeRef();
 }
 
-const CNodeRef* CTreeCursor::LinkAtKey(const CNodeIndexPath& key) const {
-  if (m_state != kCursorAtNode)
-    return nullptr;
+const CNodeRef* CTreeCursor::WalkToKey(const CNodeIndexPath& key) const {
   const CNodeRef* link = &m_current;
   const uint32_t count = key.GetCount();
-  // Most keys name the current node itself.
-  if (count == 1 && key.GetIndex(0) <= 1)
-    return link;
   for (uint32_t i = 0; i < count && !link->IsEmpty(); ++i) {
     if (i > 0)
       link = &link->FirstChildLink();

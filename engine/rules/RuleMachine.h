@@ -158,7 +158,11 @@ private:
   // The same node borrowed from the tree's own link (an empty handle when
   // there is none): for the tests and reads that change neither the tree
   // nor the cursor while they hold it.
-  const CNodeRef& NodeLinkAt(const SLoop& loop, int32_t pathNumber) const;
+  const CNodeRef& NodeLinkAt(const SLoop& loop, int32_t pathNumber) const {
+    const CNodeRef* link = loop.frame->m_action.LinkAtKey(loop.code->GetIndexPath(pathNumber));
+    return link != nullptr ? *link : kNoNode;
+  }
+  static const CNodeRef kNoNode;
 
   // Tests and attribute actions (RuleMachineTests.cpp).
   bool Test(const SLoop& loop, const SRuleStep& step);

@@ -10,9 +10,10 @@ namespace {
 const CRuleValue kFalseValue = CRuleValue::FromInt(0);
 const CRuleValue kTrueValue = CRuleValue::FromInt(1);
 const CRuleValue kNullValue;
-const CNodeRef kNoNode;
 
 }  // namespace
+
+const CNodeRef CRuleMachine::kNoNode;
 
 int32_t CRuleMachine::Execute(CRuleFrame*& entry) {
   if (entry == nullptr) {
@@ -65,11 +66,6 @@ const CRuleValue& CRuleMachine::ValueConstant(const SLoop& loop, int32_t n) cons
 
 CNodeRef CRuleMachine::NodeAt(const SLoop& loop, int32_t pathNumber) const {
   return loop.frame->m_action.NodeAtKey(loop.code->GetIndexPath(pathNumber));
-}
-
-const CNodeRef& CRuleMachine::NodeLinkAt(const SLoop& loop, int32_t pathNumber) const {
-  const CNodeRef* link = loop.frame->m_action.LinkAtKey(loop.code->GetIndexPath(pathNumber));
-  return link != nullptr ? *link : kNoNode;
 }
 
 int32_t CRuleMachine::Loop(SLoop& loop) {
