@@ -166,6 +166,9 @@ private:
 
   // Tests and attribute actions (RuleMachineTests.cpp).
   bool Test(const SLoop& loop, const SRuleStep& step);
+  // Test for the node-type tests of a node without path steps, the most
+  // frequent test of all, made in the loop itself (RuleMachineExecute.cpp).
+  bool TypeTest(const SLoop& loop, const SRuleStep& step);
   void SetAttribute(const SLoop& loop, const SRuleStep& step);
 
   // Tree actions (RuleMachineActions.cpp): kRunContinues, or the loop's

@@ -68,6 +68,19 @@ CNodeRef CRuleMachine::NodeAt(const SLoop& loop, int32_t pathNumber) const {
   return loop.frame->m_action.NodeAtKey(loop.code->GetIndexPath(pathNumber));
 }
 
+inline bool CRuleMachine::TypeTest(const SLoop& loop, const SRuleStep& step) {
+  const int16_t* operand = step.operand;
+  // A path from the pool, or one with steps, is Test's (which records the
+  // pool's index error, or follows the steps).
+  if (!loop.code->IsPathNumber(operand[1]) || loop.code->GetPath(operand[1]).Steps().HoldsList())
+    return Test(loop, step);
+  const CNodeRef& node = NodeLinkAt(loop, operand[0]);
+  if (node.IsEmpty())
+    return false;
+  const bool result = node.GetType() == operand[2];
+  return OpcodeRow(step.opcode).negated != 0 ? !result : result;
+}
+
 int32_t CRuleMachine::Loop(SLoop& loop) {
   for (;;) {
     const SRuleStep& step = *loop.step;
@@ -185,7 +198,9 @@ int32_t CRuleMachine::Loop(SLoop& loop) {
       case kOpHasNode: {
         if (frame.m_depth >= CRuleFrame::kStackSize)
           return Fail(kerr::kBadOpcode);
-        const bool result = Test(loop, step);
+        const bool result = step.opcode == kOpGroupNode || step.opcode == kOpNotGroupNode
+                                ? TypeTest(loop, step)
+                                : Test(loop, step);
         frame.m_values[frame.m_depth] = result ? kTrueValue : kFalseValue;
         // A conditional jump right after the test takes the answer at once,
         // as if it were pushed and popped.
