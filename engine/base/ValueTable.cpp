@@ -4,15 +4,26 @@
 #include "engine/base/Errors.h"
 #include "engine/base/FieldCursor.h"
 
-CValueTable::CValueTable() {
-  for (CRuleValue& value : m_values)
-    value = CRuleValue::FromInt(0);
+namespace {
+
+// Every slot INT 0, copied into each new table (a copy of the empty text
+// counts nothing).
+const std::array<CRuleValue, kValueTableSlots>& ZeroValues() {
+  static const std::array<CRuleValue, kValueTableSlots> zeros = [] {
+    std::array<CRuleValue, kValueTableSlots> values;
+    for (CRuleValue& value : values)
+      value = CRuleValue::FromInt(0);
+    return values;
+  }();
+  return zeros;
 }
 
-CValueTable::CValueTable(const CValueTable& other) : m_firstWord(other.m_firstWord) {
-  for (uint32_t i = 0; i < kValueTableSlots; ++i)
-    m_values[i] = other.m_values[i];
-}
+}  // namespace
+
+CValueTable::CValueTable() : m_values(ZeroValues()) {}
+
+CValueTable::CValueTable(const CValueTable& other)
+    : m_firstWord(other.m_firstWord), m_values(other.m_values) {}
 
 namespace {
 

@@ -6,6 +6,7 @@
 // a handle without table reads NULL in every slot.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/base/EngineAlloc.h"
@@ -22,7 +23,7 @@ public:
 
   int32_t m_firstWord = 0;  // stored by the binary archive; nothing else reads it
   int32_t m_refCount = 0;
-  CRuleValue m_values[kValueTableSlots];
+  std::array<CRuleValue, kValueTableSlots> m_values;
 };
 
 class CValueTableRef {

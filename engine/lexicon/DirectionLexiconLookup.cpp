@@ -481,7 +481,6 @@ bool CDirectionLexicon::BuildCompoundEntries(bool atSentenceStart, CLangString& 
         return;
       }
       CTextItemArray generated;
-      bool listed = false;
       for (uint32_t f = 0; f < forms.GetCount(); ++f) {
         const CTextItem& form = forms.At(f);
         if (form.codeA == kNoFormCode && !withNoForm)
@@ -490,13 +489,12 @@ bool CDirectionLexicon::BuildCompoundEntries(bool atSentenceStart, CLangString& 
         if (text.IsEmpty()) {
           // The surface form of an analysed reading: the generated form of
           // its (form, sub-form) when that is the word, else the word in
-          // the headword's case kind.
-          if (!listed && !m_grammar.IsEmpty()) {
-            m_grammar.GetGrammar()->ListFormsWithCodes(
+          // the headword's case kind. Only that form is made.
+          generated.Clear();
+          if (!m_grammar.IsEmpty())
+            m_grammar.GetGrammar()->ListFormsOfCodes(
                 entry.GetSecondText(), entry.GetPartOfSpeech(), entry.GetFirstFlag(),
-                entry.GetNamedValues(), generated);
-            listed = true;
-          }
+                entry.GetNamedValues(), form.codeA, form.codeB, generated);
           for (uint32_t g = 0; g < generated.GetCount() && text.IsEmpty(); ++g) {
             const CTextItem& item = generated.At(g);
             if (item.codeA == form.codeA && item.codeB == form.codeB &&

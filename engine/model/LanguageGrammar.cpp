@@ -89,6 +89,16 @@ void CLanguageGrammar::ListForms(const CPoolString&, uint8_t, uint8_t, const CNa
 void CLanguageGrammar::ListFormsWithCodes(const CPoolString&, uint8_t, uint8_t,
                                           const CNamedValuesList&, CTextItemArray&) {}
 
+void CLanguageGrammar::ListFormsOfCodes(const CPoolString& lemma, uint8_t partOfSpeech,
+                                        uint8_t inflectionClass, const CNamedValuesList& values,
+                                        uint8_t form, uint8_t subForm, CTextItemArray& forms) {
+  CTextItemArray all;
+  ListFormsWithCodes(lemma, partOfSpeech, inflectionClass, values, all);
+  for (uint32_t i = 0; i < all.GetCount(); ++i)
+    if (all.At(i).codeA == form && all.At(i).codeB == subForm)
+      forms.Append(all.At(i));
+}
+
 void CLanguageGrammar::AssignClasses(CLexEntryRef&) {}
 
 uint8_t CLanguageGrammar::GuessClass(const CPoolString&, uint8_t, const CAttrBitSet&) {

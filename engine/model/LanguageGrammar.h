@@ -83,6 +83,12 @@ public:
   virtual void ListFormsWithCodes(const CPoolString& lemma, uint8_t partOfSpeech,
                                   uint8_t inflectionClass, const CNamedValuesList& values,
                                   CTextItemArray& forms);
+  // The items of ListFormsWithCodes whose codes are (form, sub-form), in
+  // the same order; here picked from the whole list, a grammar with its
+  // own tables makes only that form.
+  virtual void ListFormsOfCodes(const CPoolString& lemma, uint8_t partOfSpeech,
+                                uint8_t inflectionClass, const CNamedValuesList& values,
+                                uint8_t form, uint8_t subForm, CTextItemArray& forms);
   // The inflection guesser: classes for entries without one (nothing
   // here), the class of a headword (255, none found, here).
   virtual void AssignClasses(CLexEntryRef& entries);

@@ -108,17 +108,20 @@ void CTreeCursor::InsertNode(const CNodeRef& node) {
 }
 
 CNodeRef CTreeCursor::NodeAtKey(const CNodeIndexPath& key) const {
-  if (m_state != kCursorAtNode)
-    return CNodeRef();
-  CNodeRef node(m_current);
+  const CNodeRef* link = LinkAtKey(key);
+  return link != nullptr ? *link : CNodeRef();
+}
+
+const CNodeRef* CTreeCursor::WalkToKey(const CNodeIndexPath& key) const {
+  const CNodeRef* link = &m_current;
   const uint32_t count = key.GetCount();
-  for (uint32_t i = 0; i < count && !node.IsEmpty(); ++i) {
+  for (uint32_t i = 0; i < count && !link->IsEmpty(); ++i) {
     if (i > 0)
-      node = node.GetFirstChild();
-    for (uint32_t step = 1; step < key.GetIndex(i) && !node.IsEmpty(); ++step)
-      node.MoveToNextSibling();
+      link = &link->FirstChildLink();
+    for (uint32_t step = 1; step < key.GetIndex(i) && !link->IsEmpty(); ++step)
+      link = &link->NextSiblingLink();
   }
-  return node;
+  return link;
 }
 
 CNodeRef CTreeCursor::TakeNodeAtKey(const CNodeIndexPath& key) {

@@ -48,6 +48,17 @@ public:
   // Empty unless the cursor stands at a node, or when the key leads out of
   // the tree.
   CNodeRef NodeAtKey(const CNodeIndexPath& key) const;
+  // The tree's own link that holds the node at the key (an empty link when
+  // the key leads out of the tree), or null unless the cursor stands at a
+  // node. Valid until the tree or the cursor changes.
+  const CNodeRef* LinkAtKey(const CNodeIndexPath& key) const {
+    if (m_state != kCursorAtNode)
+      return nullptr;
+    // Most keys name the current node itself.
+    if (key.GetCount() == 1 && key.GetIndex(0) <= 1)
+      return &m_current;
+    return WalkToKey(key);
+  }
   // The node at the key, unlinked; a cursor standing on it first moves to
   // its previous sibling, or into its parent.
   CNodeRef TakeNodeAtKey(const CNodeIndexPath& key);
@@ -64,6 +75,8 @@ private:
   // From a node to its previous sibling, or to before the first child of
   // its parent.
   void StepBack();
+  // LinkAtKey for a cursor standing at a node.
+  const CNodeRef* WalkToKey(const CNodeIndexPath& key) const;
 
   CNodeRef m_current;
   CNodeRef m_start;

@@ -489,11 +489,16 @@ CPathStepsRef CNodeRef::PathTo(const CNodeRef& node) const {
 // CNodeRef: operations through a path
 
 bool CNodeRef::IsAttr(const CNodePath& path, const CAttrArg& attr) const {
+  // A path without steps is the node's own: asked of it as it is.
+  if (!path.Steps().HoldsList())
+    return m_node != nullptr && m_node->IsAttr(path, attr);
   const CNodeRef target = Follow(path.Steps());
   return !target.IsEmpty() && target.m_node->IsAttr(WithoutSteps(path), attr);
 }
 
 bool CNodeRef::HasAttr(const CNodePath& path, const CAttrArg& attr) const {
+  if (!path.Steps().HoldsList())
+    return m_node != nullptr && m_node->HasAttr(path, attr);
   const CNodeRef target = Follow(path.Steps());
   return !target.IsEmpty() && target.m_node->HasAttr(WithoutSteps(path), attr);
 }
@@ -529,6 +534,8 @@ void CNodeRef::Disambiguate(const CNodePath& path, const CLexiconRef& targetLexi
 }
 
 CRuleValue CNodeRef::GetSynthAttr(const CNodePath& path, uint32_t code) const {
+  if (!path.Steps().HoldsList())
+    return m_node == nullptr ? CRuleValue() : m_node->GetSynthAttr(path, code);
   const CNodeRef target = Follow(path.Steps());
   return target.IsEmpty() ? CRuleValue() : target.m_node->GetSynthAttr(WithoutSteps(path), code);
 }
@@ -541,6 +548,8 @@ void CNodeRef::SetSynthAttr(const CNodePath& path, uint32_t code, const CRuleVal
 
 CRuleValue CNodeRef::GetStringAttr(const CNodePath& path, uint8_t code,
                                    const CPoolString& text) const {
+  if (!path.Steps().HoldsList())
+    return m_node == nullptr ? CRuleValue() : m_node->GetStringAttr(path, code, text);
   const CNodeRef target = Follow(path.Steps());
   return target.IsEmpty() ? CRuleValue()
                           : target.m_node->GetStringAttr(WithoutSteps(path), code, text);

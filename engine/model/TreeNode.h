@@ -84,6 +84,10 @@ public:
   bool IsSameNode(const CNodeRef& other) const { return m_node == other.m_node; }
   bool IsEmpty() const { return m_node == nullptr; }
   CTreeNode* GetNode() const { return m_node; }
+  // The node's own links, for walks that borrow them instead of counting
+  // a handle at every step; the handle must not be empty.
+  inline const CNodeRef& FirstChildLink() const;
+  inline const CNodeRef& NextSiblingLink() const;
 
   // --- Navigation: a new handle, empty when this one or the link is ---
   CNodeRef GetParent() const;
@@ -307,3 +311,10 @@ private:
   CNodeRef m_next;
   CNodeRef m_firstChild;
 };
+
+inline const CNodeRef& CNodeRef::FirstChildLink() const {
+  return m_node->m_firstChild;
+}
+inline const CNodeRef& CNodeRef::NextSiblingLink() const {
+  return m_node->m_next;
+}

@@ -81,6 +81,13 @@ void CMorphologyGrammar::ListFormsWithCodes(const CPoolString& lemma, uint8_t pa
   m_morphology.ListFormsWithCodes(lemma, partOfSpeech, inflectionClass, values, forms);
 }
 
+void CMorphologyGrammar::ListFormsOfCodes(const CPoolString& lemma, uint8_t partOfSpeech,
+                                          uint8_t inflectionClass, const CNamedValuesList& values,
+                                          uint8_t form, uint8_t subForm, CTextItemArray& forms) {
+  m_morphology.ListFormsOfCodes(lemma, partOfSpeech, inflectionClass, values, form, subForm,
+                                forms);
+}
+
 void CMorphologyGrammar::AssignClasses(CLexEntryRef& entries) {
   m_guesser.AssignClasses(entries);
 }

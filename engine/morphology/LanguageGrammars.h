@@ -38,6 +38,9 @@ public:
                  const CNamedValuesList& values, CPoolStringArray& forms) override;
   void ListFormsWithCodes(const CPoolString& lemma, uint8_t partOfSpeech, uint8_t inflectionClass,
                           const CNamedValuesList& values, CTextItemArray& forms) override;
+  void ListFormsOfCodes(const CPoolString& lemma, uint8_t partOfSpeech, uint8_t inflectionClass,
+                        const CNamedValuesList& values, uint8_t form, uint8_t subForm,
+                        CTextItemArray& forms) override;
   void AssignClasses(CLexEntryRef& entries) override;
   uint8_t GuessClass(const CPoolString& word, uint8_t partOfSpeech,
                      const CAttrBitSet& attributes) override;

@@ -372,6 +372,11 @@ public:
   // text}. Answers true.
   bool ListFormsWithCodes(const CPoolString& lemma, uint8_t partOfSpeech, uint8_t inflectionClass,
                           const CNamedValuesList& values, CTextItemArray& result) const;
+  // The one item of ListFormsWithCodes with the codes (form, sub-form),
+  // when there is one, made alone. Answers true.
+  bool ListFormsOfCodes(const CPoolString& lemma, uint8_t partOfSpeech, uint8_t inflectionClass,
+                        const CNamedValuesList& values, uint8_t form, uint8_t subForm,
+                        CTextItemArray& result) const;
 
   int32_t GetError() const { return m_error; }
   void SetError(int32_t error) { m_error = error; }

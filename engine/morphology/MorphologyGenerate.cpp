@@ -285,14 +285,21 @@ namespace {
 
 // Runs every (form, sub-form) of the part of speech on a fresh copy of
 // the lemma and hands each found form to the sink.
-template <typename Sink>
-void ForEachForm(CMorphology& morphology, const CPoolString& lemma, uint8_t partOfSpeech,
-                 uint8_t inflectionClass, const CNamedValuesList& values, Sink sink) {
+// The reading every form of the lemma is made from.
+CPlainEntryRef FormReading(uint8_t partOfSpeech, uint8_t inflectionClass,
+                           const CNamedValuesList& values) {
   CPlainEntryRef reading;
   reading.EditPosByte() = partOfSpeech;
   reading.EditFlagByte() = inflectionClass;
   reading.EditValueList() = values;
   reading.EditAttrBits() = CMorphology::MakeLexicalAttributeSet(partOfSpeech, values);
+  return reading;
+}
+
+template <typename Sink>
+void ForEachForm(CMorphology& morphology, const CPoolString& lemma, uint8_t partOfSpeech,
+                 uint8_t inflectionClass, const CNamedValuesList& values, Sink sink) {
+  const CPlainEntryRef reading = FormReading(partOfSpeech, inflectionClass, values);
   const uint8_t forms = morphology.FormCount(partOfSpeech);
   for (uint8_t f = 1; f <= forms; ++f) {
     const uint8_t subForms = morphology.SubFormCount(partOfSpeech, f);
@@ -332,5 +339,24 @@ bool CMorphologyRef::ListFormsWithCodes(const CPoolString& lemma, uint8_t partOf
         if (word.Compare(lemma) != kCompareEqual)
           result.Append(CTextItem{0, f, s, prefix + word});
       });
+  return true;
+}
+
+bool CMorphologyRef::ListFormsOfCodes(const CPoolString& lemma, uint8_t partOfSpeech,
+                                      uint8_t inflectionClass, const CNamedValuesList& values,
+                                      uint8_t form, uint8_t subForm, CTextItemArray& result) const {
+  if (m_morphology == nullptr)
+    return true;
+  // The one step of ForEachForm that makes this form.
+  if (form == 0 || form > m_morphology->FormCount(partOfSpeech) || subForm == 0 ||
+      subForm > m_morphology->SubFormCount(partOfSpeech, form))
+    return true;
+  const CPlainEntryRef reading = FormReading(partOfSpeech, inflectionClass, values);
+  CPoolString word = lemma;
+  CPoolString prefix;
+  bool found = false;
+  m_morphology->GenerateForm(word, reading, form, subForm, found, prefix);
+  if (found && word.Compare(lemma) != kCompareEqual)
+    result.Append(CTextItem{0, form, subForm, prefix + word});
   return true;
 }

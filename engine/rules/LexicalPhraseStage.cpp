@@ -451,7 +451,7 @@ void CRuleMachine::RunLexicalRules(CLookupList* list) {
         DeleteObject(copy);
         continue;
       }
-      readAll = read.Append(copy);
+      readAll = read.AppendGrowing(copy);
       seenScans.Add(ordered.At(r)->GetScan());
     }
     if (!readAll)

@@ -39,7 +39,7 @@ void CLookupListRef::Release() {
 CScannedLookupList::CScannedLookupList(const CDefEntryListRef& definitions) {
   for (uint32_t i = 0; i < definitions.GetCount(); ++i) {
     CRecord* record = NewObject<CRecord>(definitions.At(i));
-    if (record == nullptr || !m_records.Append(record)) {
+    if (record == nullptr || !m_records.AppendGrowing(record)) {
       DeleteObject(record);
       m_error = kerr::kOutOfMemory;
     }

@@ -69,7 +69,7 @@ bool CPreparedCode::Build(CRuleProcedure& procedure) {
         const SInstructionOperand& operand = instruction.operands[i];
         if (operand.form == 'P') {
           step.operand[i] = static_cast<int16_t>(m_indexPaths.GetCount());
-          if (!m_indexPaths.Append(operand.path))
+          if (!m_indexPaths.AppendGrowing(operand.path))
             return false;
         } else {
           step.operand[i] = static_cast<int16_t>(operand.value);
@@ -79,16 +79,16 @@ bool CPreparedCode::Build(CRuleProcedure& procedure) {
         const int32_t target = step.operand[0];
         if (target < 0 || static_cast<uint32_t>(target) >= length)
           step.operand[0] = -1;
-        else if (!pending.Append(static_cast<uint16_t>(target)))
+        else if (!pending.AppendGrowing(static_cast<uint16_t>(target)))
           return false;
       }
       const uint32_t behind = offset + instruction.length;
       step.next = static_cast<uint16_t>(behind);
-      if (behind < length && !pending.Append(static_cast<uint16_t>(behind)))
+      if (behind < length && !pending.AppendGrowing(static_cast<uint16_t>(behind)))
         return false;
     }
     stepOfOffset[offset] = static_cast<uint16_t>(m_steps.GetCount());
-    if (!m_steps.Append(step))
+    if (!m_steps.AppendGrowing(step))
       return false;
   }
 

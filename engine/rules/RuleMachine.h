@@ -155,9 +155,20 @@ private:
   const CNodePath& PathConstant(const SLoop& loop, int32_t n) const;
   const CRuleValue& ValueConstant(const SLoop& loop, int32_t n) const;
   CNodeRef NodeAt(const SLoop& loop, int32_t pathNumber) const;
+  // The same node borrowed from the tree's own link (an empty handle when
+  // there is none): for the tests and reads that change neither the tree
+  // nor the cursor while they hold it.
+  const CNodeRef& NodeLinkAt(const SLoop& loop, int32_t pathNumber) const {
+    const CNodeRef* link = loop.frame->m_action.LinkAtKey(loop.code->GetIndexPath(pathNumber));
+    return link != nullptr ? *link : kNoNode;
+  }
+  static const CNodeRef kNoNode;
 
   // Tests and attribute actions (RuleMachineTests.cpp).
   bool Test(const SLoop& loop, const SRuleStep& step);
+  // Test for the node-type tests of a node without path steps, the most
+  // frequent test of all, made in the loop itself (RuleMachineExecute.cpp).
+  bool TypeTest(const SLoop& loop, const SRuleStep& step);
   void SetAttribute(const SLoop& loop, const SRuleStep& step);
 
   // Tree actions (RuleMachineActions.cpp): kRunContinues, or the loop's
@@ -186,6 +197,30 @@ private:
   int32_t RuleSucceed(SLoop& loop, const SRuleStep& step);
   int32_t Again(SLoop& loop);
   int32_t End(SLoop& loop);
+
+  // The answers of the attribute tests since the last step that may change
+  // a node, the tree or the cursors: rules tried one after another at one
+  // node ask the same tests again. Every step other than a test, a jump, a
+  // rule number or a push of a constant, global or attribute forgets them
+  // (ForgetTests), and so does the start of a run. A small table placed by
+  // a hash of the test's node, path, value and kinds; an answer taken from
+  // it is the one the test gave at the same node, path and value.
+  struct STestAnswer {
+    const CTreeNode* node = nullptr;
+    const CNodePath* path = nullptr;
+    const CRuleValue* value = nullptr;
+    int32_t kinds = 0;
+    uint32_t generation = 0;
+    bool result = false;
+  };
+  static constexpr uint32_t kTestAnswerSlots = 128;
+  void ForgetTests() { ++m_testGeneration; }
+  // The attribute test of the step on the (present) node, answered from
+  // the table when it was asked since the last change.
+  bool AttrTest(const SLoop& loop, const SRuleStep& step, const CNodeRef& node);
+
+  STestAnswer m_testAnswers[kTestAnswerSlots] = {};
+  uint32_t m_testGeneration = 1;
 
   int32_t m_error = 0;
   uint32_t m_references = 0;

@@ -13,6 +13,8 @@ const CRuleValue kNullValue;
 
 }  // namespace
 
+const CNodeRef CRuleMachine::kNoNode;
+
 int32_t CRuleMachine::Execute(CRuleFrame*& entry) {
   if (entry == nullptr) {
     m_error = kerr::kNoFrame;
@@ -20,6 +22,7 @@ int32_t CRuleMachine::Execute(CRuleFrame*& entry) {
   }
   if (m_error != 0 || entry->m_procedure.IsEmpty() || entry->m_code == nullptr)
     return kRunEnded;
+  ForgetTests();
   SLoop loop;
   loop.firstAllowed = entry->m_firstAllowed;
   loop.currentRule = entry->m_currentRule;
@@ -63,6 +66,19 @@ const CRuleValue& CRuleMachine::ValueConstant(const SLoop& loop, int32_t n) cons
 
 CNodeRef CRuleMachine::NodeAt(const SLoop& loop, int32_t pathNumber) const {
   return loop.frame->m_action.NodeAtKey(loop.code->GetIndexPath(pathNumber));
+}
+
+inline bool CRuleMachine::TypeTest(const SLoop& loop, const SRuleStep& step) {
+  const int16_t* operand = step.operand;
+  // A path from the pool, or one with steps, is Test's (which records the
+  // pool's index error, or follows the steps).
+  if (!loop.code->IsPathNumber(operand[1]) || loop.code->GetPath(operand[1]).Steps().HoldsList())
+    return Test(loop, step);
+  const CNodeRef& node = NodeLinkAt(loop, operand[0]);
+  if (node.IsEmpty())
+    return false;
+  const bool result = node.GetType() == operand[2];
+  return OpcodeRow(step.opcode).negated != 0 ? !result : result;
 }
 
 int32_t CRuleMachine::Loop(SLoop& loop) {
@@ -114,6 +130,7 @@ int32_t CRuleMachine::Loop(SLoop& loop) {
         frame.m_values[frame.m_depth++] = frame.m_action.GetStart().GetGlobal(operand[0]);
         break;
       case kOpSetGlobal:
+        ForgetTests();
         if (frame.m_depth == 0)
           return Fail(kerr::kBadOpcode);
         --frame.m_depth;
@@ -122,7 +139,7 @@ int32_t CRuleMachine::Loop(SLoop& loop) {
       case kOpPushSynthAttr: {
         if (frame.m_depth >= CRuleFrame::kStackSize)
           return Fail(kerr::kBadOpcode);
-        const CNodeRef node = NodeAt(loop, operand[0]);
+        const CNodeRef& node = NodeLinkAt(loop, operand[0]);
         frame.m_values[frame.m_depth++] =
             node.IsEmpty() ? kNullValue
                            : node.GetSynthAttr(PathConstant(loop, operand[1]),
@@ -132,7 +149,7 @@ int32_t CRuleMachine::Loop(SLoop& loop) {
       case kOpPushStringAttr: {
         if (frame.m_depth >= CRuleFrame::kStackSize)
           return Fail(kerr::kBadOpcode);
-        const CNodeRef node = NodeAt(loop, operand[0]);
+        const CNodeRef& node = NodeLinkAt(loop, operand[0]);
         frame.m_values[frame.m_depth++] =
             node.IsEmpty() ? kNullValue
                            : node.GetStringAttr(PathConstant(loop, operand[1]),
@@ -181,8 +198,25 @@ int32_t CRuleMachine::Loop(SLoop& loop) {
       case kOpHasNode: {
         if (frame.m_depth >= CRuleFrame::kStackSize)
           return Fail(kerr::kBadOpcode);
-        const bool result = Test(loop, step);
-        frame.m_values[frame.m_depth++] = result ? kTrueValue : kFalseValue;
+        const bool result = step.opcode == kOpGroupNode || step.opcode == kOpNotGroupNode
+                                ? TypeTest(loop, step)
+                                : Test(loop, step);
+        frame.m_values[frame.m_depth] = result ? kTrueValue : kFalseValue;
+        // A conditional jump right after the test takes the answer at once,
+        // as if it were pushed and popped.
+        const SRuleStep& next = loop.steps[step.next];
+        if (next.opcode == kOpJumpIfTrue || next.opcode == kOpJumpIfFalse) {
+          if (result != (next.opcode == kOpJumpIfTrue)) {
+            loop.step = loop.steps + next.next;
+            continue;
+          }
+          const SRuleStep* target = loop.steps + static_cast<uint16_t>(next.operand[0]);
+          if (target->offset <= next.offset && ++m_repeats > kMaxRepeats)
+            return Runaway("Rules do not come to an end: ", loop);
+          loop.step = target;
+          continue;
+        }
+        ++frame.m_depth;
         break;
       }
 
@@ -190,9 +224,11 @@ int32_t CRuleMachine::Loop(SLoop& loop) {
       case kOpSetAttr:
       case kOpExcludeAttr:
       case kOpSubtractAttr:
+        ForgetTests();
         SetAttribute(loop, step);
         break;
       case kOpSetSynthAttr:
+        ForgetTests();
         if (frame.m_depth == 0)
           return Fail(kerr::kBadOpcode);
         --frame.m_depth;
@@ -225,6 +261,7 @@ int32_t CRuleMachine::Loop(SLoop& loop) {
       case kOpDefAllGroup:
       case kOpMoveAllGroup:
       case kOpRemoveAllRef:
+        ForgetTests();
         if (TreeAction(loop, step) != kRunContinues)
           return kRunEnded;
         break;
@@ -243,10 +280,12 @@ int32_t CRuleMachine::Loop(SLoop& loop) {
       case kOpAdv:
       case kOpMakeAdverb:
       case kOpGotoVerb:
+        ForgetTests();
         if (FrameOpcode(loop, step) != kRunContinues)
           return kRunEnded;
         break;
       case kOpCallIntrinsic:
+        ForgetTests();
         CallIntrinsic(loop, operand[0]);
         break;
 
@@ -255,6 +294,7 @@ int32_t CRuleMachine::Loop(SLoop& loop) {
       case kOpReturn:
       case kOpRuleSucceed:
       case kOpCallKeyedRules: {
+        ForgetTests();
         const int32_t answer = step.opcode == kOpCall             ? Call(loop, step)
                                : step.opcode == kOpReturn         ? Return(loop, step)
                                : step.opcode == kOpCallKeyedRules ? CallKeyedRules(loop, step)

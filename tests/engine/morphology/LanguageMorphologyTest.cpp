@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/base/LanguageNumbers.h"
 #include "engine/base/PartOfSpeech.h"
@@ -333,5 +334,52 @@ TEST(SpanishAccent, SecondPlainVowelFromTheEndIsAccentedBeforeTheRewrite) {
     spanish.PlaceAccent(word, pattern, replacement);
     EXPECT_EQ(std::string(word.GetText()), Ansi(c.expected)) << c.word;
     EXPECT_STREQ(replacement.GetText(), c.replacement + 1);
+  }
+}
+
+TEST_F(SpanishTables, ListFormsOfCodesMakesTheSameItemAsTheWholeList) {
+  // Every (form, sub-form), the ones past the counts included, for regular,
+  // irregular and impersonal words: the one made alone is the item of the
+  // whole list with those codes, or nothing when the list has none.
+  CNamedValuesList impersonal;
+  impersonal.FromText(CPoolString("+Impersonal"));
+  struct Case {
+    const char* lemma;
+    uint8_t partOfSpeech;
+    uint8_t inflectionClass;
+    const CNamedValuesList* values;
+  };
+  const CNamedValuesList none;
+  const Case cases[] = {{"hablar", kPosVerb, 1, &none},
+                        {"hablar", kPosVerb, 1, &impersonal},
+                        {"ser", kPosVerb, 1, &none},
+                        {"casa", kPosNoun, 1, &none},
+                        {"blanco", kPosAdjective, 1, &none},
+                        {"hablar", kPosVerb, 0, &none}};
+  for (const Case& c : cases) {
+    CTextItemArray all;
+    ASSERT_TRUE(m_handle.ListFormsWithCodes(CPoolString(c.lemma), c.partOfSpeech,
+                                            c.inflectionClass, *c.values, all));
+    uint32_t seen = 0;
+    for (uint8_t form = 0; form <= 12; ++form) {
+      for (uint8_t subForm = 0; subForm <= 8; ++subForm) {
+        CTextItemArray one;
+        ASSERT_TRUE(m_handle.ListFormsOfCodes(CPoolString(c.lemma), c.partOfSpeech,
+                                              c.inflectionClass, *c.values, form, subForm, one));
+        std::vector<std::string> expected;
+        for (uint32_t i = 0; i < all.GetCount(); ++i)
+          if (all.At(i).codeA == form && all.At(i).codeB == subForm)
+            expected.push_back(all.At(i).text.GetText());
+        std::vector<std::string> got;
+        for (uint32_t i = 0; i < one.GetCount(); ++i) {
+          EXPECT_EQ(one.At(i).codeA, form);
+          EXPECT_EQ(one.At(i).codeB, subForm);
+          got.push_back(one.At(i).text.GetText());
+        }
+        EXPECT_EQ(got, expected) << c.lemma << " " << int(form) << "/" << int(subForm);
+        seen += one.GetCount();
+      }
+    }
+    EXPECT_EQ(seen, all.GetCount()) << c.lemma;
   }
 }

@@ -183,6 +183,30 @@ TEST_F(RuleMachineTest, MainCallsADepthFirstRulesetThatTestsJumpsAndSetsAttribut
   EXPECT_EQ(machine->GetTopFrame()->GetDepth(), 0u);
 }
 
+TEST_F(RuleMachineTest, ATestAskedAgainAfterAChangeAnswersTheChangedNode) {
+  // At each noun: the same test before and after the node becomes a 7; the
+  // second must see the change ("changed" logged), and a node that was no
+  // noun is left alone.
+  CRuleAssembler tag;
+  ASSERT_TRUE(tag.Emit(kOpBeginRule, {W(1)}));
+  ASSERT_TRUE(tag.Emit(kOpHasAttr, {P({1}), W(0), W(kPosTest), W(0), W(1)}));
+  ASSERT_TRUE(tag.Emit(kOpJumpIfFalse, {L("done")}));
+  ASSERT_TRUE(tag.Emit(kOpHasAttr, {P({1}), W(0), W(kPosTest), W(0), W(1)}));
+  ASSERT_TRUE(tag.Emit(kOpJumpIfFalse, {L("done")}));
+  ASSERT_TRUE(tag.Emit(kOpSetAttr, {W(0), W(kPosTest), W(0), W(7)}));
+  ASSERT_TRUE(tag.Emit(kOpHasAttr, {P({1}), W(0), W(kPosTest), W(0), W(1)}));
+  ASSERT_TRUE(tag.Emit(kOpJumpIfTrue, {L("done")}));
+  ASSERT_TRUE(tag.Emit(kOpPushConstant, {W(tag.Str("changed"))}));
+  ASSERT_TRUE(tag.Emit(kOpSetSynthAttr, {W(0), W(1)}));
+  tag.Label("done");
+  ASSERT_TRUE(tag.Emit(kOpReturn));
+  Put("tag", tag, kKindDepthTraverse);
+
+  EXPECT_FALSE(Run("tag"));
+  EXPECT_EQ(Error(), 0);
+  EXPECT_EQ(Log(), (Strings{"a1:pos7", "a1:changed", "B:pos7", "B:changed"}));
+}
+
 TEST_F(RuleMachineTest, EachProcedureKindVisitsItsNodesInItsOrder) {
   struct Case {
     uint8_t kind;
