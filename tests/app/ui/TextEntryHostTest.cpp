@@ -18,7 +18,8 @@ protected:
 
 // Every pixel of the part's normal bitmap, as it lies at (x, y) of the
 // canvas, is on the screen.
-::testing::AssertionResult PartOnScreen(const CSurface& screen, const CEmbeddedScrollBar& bar, int part, int y) {
+::testing::AssertionResult PartOnScreen(const CSurface& screen, const CEmbeddedScrollBar& bar,
+                                        int part, int y) {
   const ScrollBarPart& picture = bar.Part(part);
   if (picture.normal == nullptr)
     return ::testing::AssertionFailure() << "part " << part << " has no bitmap";
@@ -29,12 +30,14 @@ protected:
   int wrong = 0;
   for (int py = 0; py < picture.height; ++py)
     for (int px = 0; px < picture.width; ++px)
-      if (GetPixel(memory, px, py) != CSurface::ToColorRef(screen.Pixel(origin.x + px, origin.y + py)))
+      if (GetPixel(memory, px, py) !=
+          CSurface::ToColorRef(screen.Pixel(origin.x + px, origin.y + py)))
         ++wrong;
   SelectObject(memory, old);
   DeleteDC(memory);
   if (wrong != 0)
-    return ::testing::AssertionFailure() << wrong << " pixels of part " << part << " missing from the screen";
+    return ::testing::AssertionFailure()
+           << wrong << " pixels of part " << part << " missing from the screen";
   return ::testing::AssertionSuccess();
 }
 
@@ -66,9 +69,13 @@ void ExpectBarsBesideTheText(CPaneHost& host, CHeadlessBackend& backend, int bar
 
 }  // namespace
 
-TEST_F(PaneHostTest, BarsBesideTheTextOnTheSmallScreen) { ExpectBarsBesideTheText(m_host, Screen(), 14); }
+TEST_F(PaneHostTest, BarsBesideTheTextOnTheSmallScreen) {
+  ExpectBarsBesideTheText(m_host, Screen(), 14);
+}
 
-TEST_F(WidePaneHostTest, BarsBesideTheTextOnTheWideScreen) { ExpectBarsBesideTheText(m_host, Screen(), 28); }
+TEST_F(WidePaneHostTest, BarsBesideTheTextOnTheWideScreen) {
+  ExpectBarsBesideTheText(m_host, Screen(), 28);
+}
 
 TEST_F(PaneHostTest, SourceActiveAndTheTranslationMarked) {
   EXPECT_TRUE(m_host.Source().IsActive());
