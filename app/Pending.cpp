@@ -15,7 +15,6 @@ void SchedulePromotions(CTranslatorApp*) {}
 void CheckPromotions(CTranslatorApp*) {}
 void LoadOptionsTabImages(bool) {}
 void ShowOptionsSheet(CTranslatorApp*) {}
-void OnInputMethodChanged(CTranslatorApp*) {}
 void ShowAboutDialog(HWND, LPCWSTR, LPCWSTR, int, HMODULE, LPCWSTR) {}
 bool ShowTipsDialog(HWND, bool showTips, int) { return showTips; }
 int ShowSaveChangesPrompt(HWND, LPCWSTR, LPCWSTR) { return 2; }
@@ -29,8 +28,6 @@ WCHAR* CopyMenuText(CTranslatorApp*, LPCWSTR) { return nullptr; }
 void FreeMenuText(CTranslatorApp*, WCHAR*) {}
 
 bool CTranslatorApp::ReadExchangeClipboard() { return false; }
-void CTranslatorApp::UpdateSip() {}
-void CTranslatorApp::SetDirection(int) {}
 
 LRESULT CTranslatorApp::SourceEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return m_sourceEditPrevious != nullptr ? CallWindowProcW(m_sourceEditPrevious, window, message, wParam, lParam)

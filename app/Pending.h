@@ -26,8 +26,6 @@ void CheckPromotions(CTranslatorApp* core);
 // The Options dialog's tab images, and the dialog.
 void LoadOptionsTabImages(bool wideScreen);
 void ShowOptionsSheet(CTranslatorApp* core);
-// The input method that the direction wants, after the system changed it.
-void OnInputMethodChanged(CTranslatorApp* core);
 void ShowAboutDialog(HWND owner, LPCWSTR title, LPCWSTR productId, int interfaceLanguage, HMODULE module,
                      LPCWSTR talkingMarker);
 // Answers the ShowTips value the user leaves (the given one when nothing

@@ -5,6 +5,7 @@
 #include "app/ModelessDialog.h"
 #include "app/Pending.h"
 #include "app/SessionLog.h"
+#include "app/TranslatorAppDirection.h"
 #include "app/ui/DisplayUtils.h"
 #include "app/ui/TextEntry.h"
 #include "platform/Format.h"

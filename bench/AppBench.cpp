@@ -277,4 +277,31 @@ void BM_SplitterMovesThroughTheBar(benchmark::State& state) {
 }
 BENCHMARK(BM_SplitterMovesThroughTheBar)->Unit(benchmark::kMillisecond);
 
+// --- The translation direction ---
+
+// One change of direction there and back with the engine's KV_SetLangPair
+// included: the log line, the settings, the emptied target, the fonts, the
+// caption and the input method, twice.
+void BM_DirectionChangeThereAndBack(benchmark::State& state) {
+  if (!StartWorker(state))
+    return;
+  SBenchScreen bench;
+  CBenchTranslator app(bench.product);
+  if (!app.CreateWindows()) {
+    state.SkipWithError("no main window");
+    return;
+  }
+  app.m_worker = std::make_unique<CTranslateWorker>(&app);
+  app.m_worker->kvSetLangPair = g_worker->kvSetLangPair;
+  for (auto _ : state) {
+    app.SetDirection(1);
+    app.SetDirection(0);
+  }
+  if (app.LangIndex.Value() != 0)
+    state.SkipWithError("the engine refused a direction");
+  g_worker->kvSetLangPair(0);
+  state.counters["changes"] = 2;
+}
+BENCHMARK(BM_DirectionChangeThereAndBack)->Unit(benchmark::kMillisecond);
+
 }  // namespace
