@@ -3,6 +3,8 @@
 // user types, deletes, pastes and cuts, open the pane's context menu on a
 // tap-and-hold and turn menu and toolbar commands into edit operations.
 // What they do not consume goes on to the edit class's own procedure.
+#include <algorithm>
+
 #include "app/Pending.h"
 #include "app/TranslatorApp.h"
 #include "app/ui/TextEntry.h"
@@ -81,7 +83,10 @@ LRESULT KeepMarksForTyping(const SEditSide& side, HWND window, UINT message, WPA
     delta = -1;
   // Enter inserts a carriage return and a line feed before the caret.
   const bool enter = message == WM_CHAR && wParam == 13;
-  const int32_t from = static_cast<int32_t>(after) - (enter ? 2 : 0);
+  int32_t from = static_cast<int32_t>(after) - (enter ? 2 : 0);
+  // A paste longer than the selection leaves the caret past marks that
+  // followed the selection; they move too.
+  from = std::min(from, static_cast<int32_t>(end) + 1);
   side.pane->ShiftMarks(from, delta);
   InvalidateRect(window, nullptr, FALSE);
   return result;
