@@ -310,8 +310,15 @@ LRESULT EditMessage(CTranslatorApp& core, const SEditSide& side, HWND window, UI
         break;
       SHRGINFO gesture{sizeof(SHRGINFO), window,
                        POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))}, SHRG_RETURNCMD};
-      if (SHRecognizeGesture(&gesture) != GN_CONTEXTMENU)
-        break;
+      if (SHRecognizeGesture(&gesture) != GN_CONTEXTMENU) {
+        const LRESULT result = PassOn(side, window, message, wParam, lParam);
+        // A plain tap was lifted while the gesture waited, before the edit
+        // saw the press: the edit gets the lift too, or it would keep the
+        // pointer captured.
+        if ((GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0)
+          PassOn(side, window, WM_LBUTTONUP, 0, lParam);
+        return result;
+      }
       ShowContextMenu(core, side, window, gesture.ptDown);
       return 0;
     }

@@ -184,6 +184,28 @@ TEST_F(TranslatorAppEditTest, HoldOpensTheContextMenuGreyedByThePane) {
   EXPECT_EQ(GetFocus(), app.m_sourcePane->Edit());
 }
 
+TEST_F(TranslatorAppEditTest, APlainTapPlacesTheCaretAndLetsThePointerGo) {
+  CTestTranslator& app = MakeApp();
+  app.m_sourcePane->SetText(u"la casa");
+  SendMessageW(app.m_sourcePane->Edit(), EM_SETSEL, 0, 7);
+  POINT at{1, 8};
+  ClientToScreen(app.m_sourcePane->Edit(), &at);
+  Sleep(GetDoubleClickTime() + 1);
+  g_holdAt = at;
+  SetTimer(nullptr, 0, 100, LiftPointer);
+  GetWindowSystem()->PointerInput(EPointerAction::Move, at);
+  GetWindowSystem()->PointerInput(EPointerAction::Down, at);
+  Pump();
+  MSG msg;
+  while (GetAsyncKeyState(VK_LBUTTON) != 0 && GetMessageW(&msg, nullptr, 0, 0) > 0)
+    DispatchMessageW(&msg);
+  Pump();
+  DWORD start = 0, end = 0;
+  SendMessageW(app.m_sourcePane->Edit(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, end);
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
 TEST_F(TranslatorAppEditTest, ToolbarsGreyByThePanesAndTheTranslation) {
   constexpr BYTE E = TBSTATE_ENABLED, G = TBSTATE_INDETERMINATE, C = TBSTATE_CHECKED;
   struct Case {
