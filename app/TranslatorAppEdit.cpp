@@ -65,11 +65,14 @@ void Selection(HWND edit, DWORD* start, DWORD* end) {
   SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(start), reinterpret_cast<LPARAM>(end));
 }
 
-bool ClipboardHasText() { return IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE; }
+bool ClipboardHasText() {
+  return IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE;
+}
 
 // A typed character, Delete or a paste: the marks the selection touches go,
 // the later ones move by what the edit inserted or took away.
-LRESULT KeepMarksForTyping(const SEditSide& side, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT KeepMarksForTyping(const SEditSide& side, HWND window, UINT message, WPARAM wParam,
+                           LPARAM lParam) {
   DWORD start = 0;
   DWORD end = 0;
   Selection(window, &start, &end);
@@ -93,7 +96,8 @@ LRESULT KeepMarksForTyping(const SEditSide& side, HWND window, UINT message, WPA
 }
 
 // Cut and clear: nothing at all for an empty selection.
-LRESULT KeepMarksForRemoval(const SEditSide& side, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT KeepMarksForRemoval(const SEditSide& side, HWND window, UINT message, WPARAM wParam,
+                            LPARAM lParam) {
   DWORD start = 0;
   DWORD end = 0;
   Selection(window, &start, &end);
@@ -101,7 +105,8 @@ LRESULT KeepMarksForRemoval(const SEditSide& side, HWND window, UINT message, WP
     return 0;
   side.pane->RemoveMarksInRange(static_cast<int32_t>(start), static_cast<int32_t>(end) - 1);
   const LRESULT result = PassOn(side, window, message, wParam, lParam);
-  side.pane->ShiftMarks(static_cast<int32_t>(start), static_cast<int32_t>(start) - static_cast<int32_t>(end));
+  side.pane->ShiftMarks(static_cast<int32_t>(start),
+                        static_cast<int32_t>(start) - static_cast<int32_t>(end));
   InvalidateRect(window, nullptr, FALSE);
   return result;
 }
@@ -122,15 +127,19 @@ LRESULT Paint(const SEditSide& side, HWND window) {
   return 1;
 }
 
-void Gray(HMENU menu, UINT command) { EnableMenuItem(menu, command, MF_BYCOMMAND | MF_GRAYED); }
+void Gray(HMENU menu, UINT command) {
+  EnableMenuItem(menu, command, MF_BYCOMMAND | MF_GRAYED);
+}
 
 }  // namespace
 
 // The panes' edits get the core's procedures; each keeps the edit class's
 // own procedure to pass on what it does not consume.
 void CTranslatorApp::SubclassPaneEdits() {
-  m_sourceEditPrevious = m_sourcePane->SetEditProc(SourceEditWndProc, reinterpret_cast<LONG_PTR>(this));
-  m_targetEditPrevious = m_targetPane->SetEditProc(TargetEditWndProc, reinterpret_cast<LONG_PTR>(this));
+  m_sourceEditPrevious =
+      m_sourcePane->SetEditProc(SourceEditWndProc, reinterpret_cast<LONG_PTR>(this));
+  m_targetEditPrevious =
+      m_targetPane->SetEditProc(TargetEditWndProc, reinterpret_cast<LONG_PTR>(this));
 }
 
 namespace {
@@ -138,7 +147,8 @@ namespace {
 // The context menu of a tap-and-hold at `point` (client coordinates).
 void ShowContextMenu(CTranslatorApp& core, const SEditSide& side, HWND edit, POINT point) {
   SetFocus(edit);
-  HMENU menu = LoadMenuW(core.m_resourceModule, MAKEINTRESOURCEW(side.source ? kSourceMenuId : kTargetMenuId));
+  HMENU menu = LoadMenuW(core.m_resourceModule,
+                         MAKEINTRESOURCEW(side.source ? kSourceMenuId : kTargetMenuId));
   if (menu == nullptr)
     return;
   ClientToScreen(edit, &point);
@@ -185,13 +195,15 @@ void ShowContextMenu(CTranslatorApp& core, const SEditSide& side, HWND edit, POI
       Gray(popup, kTranslateSelection);
   }
 
-  const UINT command = static_cast<UINT>(TrackPopupMenuEx(popup, TPM_RETURNCMD, point.x, point.y, edit, nullptr));
+  const UINT command =
+      static_cast<UINT>(TrackPopupMenuEx(popup, TPM_RETURNCMD, point.x, point.y, edit, nullptr));
   SendMessageW(edit, WM_COMMAND, command, 0);
   DestroyMenu(menu);
 }
 
 // The commands of both edits; `side.source` picks the source's table.
-LRESULT EditCommand(CTranslatorApp& core, const SEditSide& side, HWND window, WPARAM wParam, LPARAM lParam) {
+LRESULT EditCommand(CTranslatorApp& core, const SEditSide& side, HWND window, WPARAM wParam,
+                    LPARAM lParam) {
   const UINT command = LOWORD(wParam);
   const auto updateOwn = [&] {
     side.source ? core.UpdateSourceToolbar(false) : core.UpdateTargetToolbar(false);
@@ -207,7 +219,8 @@ LRESULT EditCommand(CTranslatorApp& core, const SEditSide& side, HWND window, WP
         SpeechStop(core.m_speech);
       } else {
         CAppSettings& settings = core.GetSettings();
-        const int language = side.source ? settings.LangIndex.Value() : settings.TargLangIndex.Value();
+        const int language =
+            side.source ? settings.LangIndex.Value() : settings.TargLangIndex.Value();
         core.Say(window, core.GetLangId(language));
       }
       break;
@@ -235,7 +248,8 @@ LRESULT EditCommand(CTranslatorApp& core, const SEditSide& side, HWND window, WP
       if (!ClipboardHasText())
         break;
       SendMessageW(window, WM_PASTE, 0, 0);
-      if (core.GetSettings().AutoTranslate.Value() && (core.m_worker == nullptr || !core.m_worker->IsBusy()))
+      if (core.GetSettings().AutoTranslate.Value() &&
+          (core.m_worker == nullptr || !core.m_worker->IsBusy()))
         PostMessageW(core.m_mainWindow, WM_COMMAND, wendrel::kCmdTranslate, 0);
       return 0;
     case kClear:
@@ -268,8 +282,8 @@ LRESULT EditCommand(CTranslatorApp& core, const SEditSide& side, HWND window, WP
   return PassOn(side, window, WM_COMMAND, wParam, lParam);
 }
 
-LRESULT EditMessage(CTranslatorApp& core, const SEditSide& side, HWND window, UINT message, WPARAM wParam,
-                    LPARAM lParam) {
+LRESULT EditMessage(CTranslatorApp& core, const SEditSide& side, HWND window, UINT message,
+                    WPARAM wParam, LPARAM lParam) {
   CTextEntry& pane = *side.pane;
   const bool hasMarks = pane.Marks().GetSize() > 0;
   switch (message) {
@@ -308,8 +322,10 @@ LRESULT EditMessage(CTranslatorApp& core, const SEditSide& side, HWND window, UI
     case WM_LBUTTONDOWN: {
       if (core.m_worker != nullptr && core.m_worker->IsBusy())
         break;
-      SHRGINFO gesture{sizeof(SHRGINFO), window,
-                       POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))}, SHRG_RETURNCMD};
+      SHRGINFO gesture{
+          sizeof(SHRGINFO), window,
+          POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))},
+          SHRG_RETURNCMD};
       if (SHRecognizeGesture(&gesture) != GN_CONTEXTMENU) {
         const LRESULT result = PassOn(side, window, message, wParam, lParam);
         // A plain tap was lifted while the gesture waited, before the edit
@@ -360,13 +376,13 @@ LRESULT EditMessage(CTranslatorApp& core, const SEditSide& side, HWND window, UI
 LRESULT CTranslatorApp::SourceEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (m_sourcePane == nullptr)
     return DefWindowProcW(window, message, wParam, lParam);
-  return EditMessage(*this, SEditSide{m_sourcePane.get(), m_sourceEditPrevious, true}, window, message, wParam,
-                     lParam);
+  return EditMessage(*this, SEditSide{m_sourcePane.get(), m_sourceEditPrevious, true}, window,
+                     message, wParam, lParam);
 }
 
 LRESULT CTranslatorApp::TargetEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (m_targetPane == nullptr)
     return DefWindowProcW(window, message, wParam, lParam);
-  return EditMessage(*this, SEditSide{m_targetPane.get(), m_targetEditPrevious, false}, window, message, wParam,
-                     lParam);
+  return EditMessage(*this, SEditSide{m_targetPane.get(), m_targetEditPrevious, false}, window,
+                     message, wParam, lParam);
 }

@@ -130,7 +130,8 @@ void CTranslatorApp::UpdateSourceToolbar(bool translating) {
     SetState(toolbar, wendrel::kCmdCopy, selection);
     const BYTE checked = GetSettings().AutoTranslate.Value() ? TBSTATE_CHECKED : 0;
     SetState(toolbar, wendrel::kCmdAutotranslate, static_cast<BYTE>(kEnabled | checked));
-    SetState(toolbar, wendrel::kCmdPaste, IsClipboardFormatAvailable(CF_UNICODETEXT) ? kEnabled : kGreyed);
+    SetState(toolbar, wendrel::kCmdPaste,
+             IsClipboardFormatAvailable(CF_UNICODETEXT) ? kEnabled : kGreyed);
   }
   InvalidateRect(toolbar, nullptr, FALSE);
 }
@@ -151,7 +152,8 @@ void CTranslatorApp::UpdateTargetToolbar(bool translating) {
     SetState(toolbar, wendrel::kCmdSay, text);
     SetState(toolbar, wendrel::kCmdCut, selection);
     SetState(toolbar, wendrel::kCmdCopy, selection);
-    SetState(toolbar, wendrel::kCmdPaste, IsClipboardFormatAvailable(CF_UNICODETEXT) ? kEnabled : kGreyed);
+    SetState(toolbar, wendrel::kCmdPaste,
+             IsClipboardFormatAvailable(CF_UNICODETEXT) ? kEnabled : kGreyed);
   }
   InvalidateRect(toolbar, nullptr, FALSE);
 }
@@ -184,7 +186,8 @@ LRESULT CTranslatorApp::Say(HWND edit, WORD languageId) {
   if (m_spokenTextCopy != nullptr)
     HeapFree(m_spokenTextCopy);
   const int length = GetWindowTextLengthW(edit);
-  m_spokenTextCopy = static_cast<WCHAR*>(HeapAlloc((static_cast<SIZE_T>(length) + 1) * sizeof(WCHAR)));
+  m_spokenTextCopy =
+      static_cast<WCHAR*>(HeapAlloc((static_cast<SIZE_T>(length) + 1) * sizeof(WCHAR)));
   if (m_spokenTextCopy == nullptr)
     return 0;
   const int copied = GetWindowTextW(edit, m_spokenTextCopy, length + 1);
