@@ -1,6 +1,5 @@
 // The core's operations and the program's services that are still to come:
-// each keeps its final signature and does nothing, or answers failure. The
-// two edit procedures pass every message on to the edits' own procedure.
+// each keeps its final signature and does nothing, or answers failure.
 #include "app/Pending.h"
 
 #include "app/TranslatorApp.h"
@@ -29,27 +28,12 @@ void FreeMenuText(CTranslatorApp*, WCHAR*) {}
 
 bool CTranslatorApp::ReadExchangeClipboard() { return false; }
 
-LRESULT CTranslatorApp::SourceEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return m_sourceEditPrevious != nullptr ? CallWindowProcW(m_sourceEditPrevious, window, message, wParam, lParam)
-                                         : DefWindowProcW(window, message, wParam, lParam);
-}
-
-LRESULT CTranslatorApp::TargetEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return m_targetEditPrevious != nullptr ? CallWindowProcW(m_targetEditPrevious, window, message, wParam, lParam)
-                                         : DefWindowProcW(window, message, wParam, lParam);
-}
-
 INT_PTR CTranslatorApp::GeneralPageProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
 INT_PTR CTranslatorApp::FontPageProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
 INT_PTR CTranslatorApp::AppearancePageProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
 bool CTranslatorApp::SaveText(CTextEntry*, bool) { return false; }
 bool CTranslatorApp::NewDocument(bool) { return false; }
 bool CTranslatorApp::ProcessCommandLine(LPCWSTR) { return false; }
-bool CTranslatorApp::IsSpeechLanguage(WORD) { return false; }
-LRESULT CTranslatorApp::Say(HWND, WORD) { return 0; }
-void CTranslatorApp::UpdateSourceToolbar(bool) {}
-void CTranslatorApp::UpdateTargetToolbar(bool) {}
-LRESULT CTranslatorApp::OnSpeechDone(WPARAM, LPARAM) { return 0; }
 LRESULT CTranslatorApp::OnDrawItem(const DRAWITEMSTRUCT*) { return 0; }
 LRESULT CTranslatorApp::OnMeasureItem(MEASUREITEMSTRUCT*) { return 0; }
 void CTranslatorApp::OnRelatedSoftwareCommand(WPARAM, LPARAM) {}
@@ -62,13 +46,9 @@ void CTranslatorApp::OwnerDrawEditMenu(HMENU) {}
 void CTranslatorApp::OwnerDrawPopupMenu(HMENU, int) {}
 void CTranslatorApp::MakeItemOwnerDrawn(HMENU, UINT, bool) {}
 
-// The pane toolbars' commands go to the main window as they are.
-LRESULT CTranslatorApp::OnSourcePaneCommand(WPARAM wParam) {
-  PostMessageW(m_mainWindow, WM_COMMAND, wParam, 0);
-  return 0;
-}
-
-LRESULT CTranslatorApp::OnTargetPaneCommand(WPARAM wParam) {
-  PostMessageW(m_mainWindow, WM_COMMAND, wParam, 0);
-  return 0;
-}
+// The speech controller: no voice, nothing spoken.
+bool SpeechHasVoice(CSpeechManager*, WORD) { return false; }
+bool SpeechIsSpeaking(CSpeechManager*) { return false; }
+bool SpeechIsCancelled(CSpeechManager*) { return false; }
+void SpeechStop(CSpeechManager*) {}
+bool SpeechSpeak(CSpeechManager*, LPCWSTR, WORD, HWND) { return false; }

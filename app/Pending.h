@@ -10,6 +10,7 @@
 class CTranslatorApp;
 class CTextEntry;
 class CWordGrabber;
+class CSpeechManager;
 
 // The shell's extra controls.
 void InitExtraControls();
@@ -44,3 +45,11 @@ void SetOwnerDrawnItemText(CTranslatorApp* core, HMENU menu, UINT command, LPCWS
 void RebuildMenuImages(CTranslatorApp* core, HMENU menu);
 WCHAR* CopyMenuText(CTranslatorApp* core, LPCWSTR text);
 void FreeMenuText(CTranslatorApp* core, WCHAR* text);
+// The speech controller: whether it has a voice for the language, speaks
+// or was asked to stop; Stop; Speak answers true when a speech started
+// (its end is posted to `notify`).
+bool SpeechHasVoice(CSpeechManager* speech, WORD languageId);
+bool SpeechIsSpeaking(CSpeechManager* speech);
+bool SpeechIsCancelled(CSpeechManager* speech);
+void SpeechStop(CSpeechManager* speech);
+bool SpeechSpeak(CSpeechManager* speech, LPCWSTR text, WORD languageId, HWND notify);

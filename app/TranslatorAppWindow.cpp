@@ -173,13 +173,6 @@ bool CTranslatorApp::CreateWindows() {
   return true;
 }
 
-void CTranslatorApp::SubclassPaneEdits() {
-  // The edits keep the panes' own procedure (marks, scroll bar, active
-  // frame) until the core's edit procedures take more than that over.
-  m_sourceEditPrevious = nullptr;
-  m_targetEditPrevious = nullptr;
-}
-
 int CTranslatorApp::CurrentSplitSetting() {
   CAppSettings& settings = GetSettings();
   const bool portrait = GetSystemMetrics(SM_CXSCREEN) < GetSystemMetrics(SM_CYSCREEN);
