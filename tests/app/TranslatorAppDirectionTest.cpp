@@ -158,6 +158,10 @@ TEST_F(DirectionTest, TheSameDirectionAgainAppliesTheRestWithoutTheEngine) {
   CDirectionTranslator& app = App();
   PutTranslation();
   SetWindowTextW(app.m_mainWindow, u"stale");
+  // Putting the translation in place refreshes the target's toolbar once;
+  // only what the direction change does is counted.
+  app.sourceToolbar = 0;
+  app.targetToolbar = 0;
   app.SetDirection(0);
   EXPECT_EQ(g_engineCalls, 0);
   EXPECT_EQ(Log().find(u">>Setting codepage"), std::u16string::npos);
