@@ -8,6 +8,7 @@
 #include "platform/controls/Button.h"
 #include "platform/controls/Dialog.h"
 #include "tests/platform/user/UserFixture.h"
+#include "tests/support/Golden.h"
 
 namespace {
 
@@ -173,6 +174,25 @@ TEST_F(CTipOfTheDayTest, SlideOutThenInOnTheAreasTimer) {
     // Another timer on the area is answered and changes nothing.
     EXPECT_EQ(SendMessageW(d.Area(), WM_TIMER, 99, 0), 0);
     UpdateWindow(d.Area());
+  });
+  Run(dialog);
+}
+
+TEST_F(CTipOfTheDayTest, GoldenHalfwayThroughTheNewTip) {
+  CScriptedTips dialog(0, [this](CScriptedTips& d) {
+    ShowWindow(d.GetWindow(), SW_SHOW);
+    UpdateWindow(d.GetWindow());
+    do
+      d.Command(kTipNextButton);
+    while (d.CurrentTip() != 3);
+    while (d.SlidePhase() == 0)
+      SendMessageW(d.Area(), WM_TIMER, kSlideTimer, 0);
+    for (int i = 0; i < 5; ++i)
+      SendMessageW(d.Area(), WM_TIMER, kSlideTimer, 0);
+    RedrawWindow(d.GetWindow(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    EXPECT_TRUE(MatchesGolden(Screen().Composite(),
+                              std::string(KESTRELON_PANE_GOLDEN_DIR) + "/tips-halfway.png"));
   });
   Run(dialog);
 }
