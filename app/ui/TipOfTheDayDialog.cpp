@@ -84,11 +84,11 @@ INT_PTR CTipOfTheDayDialog::OnInitDialog(LPARAM) {
   CheckDlgButton(m_window, kTipShowTipsBox, m_showTips != 0 ? BST_CHECKED : BST_UNCHECKED);
   if (const UINT group = TipTextGroup(m_language); group != 0) {
     std::u16string text;
-    if (FindString(nullptr, group, text))
+    if (FindString(m_module, group, text))
       SetWindowTextW(m_window, text.c_str());
     const int controls[] = {kTipNextButton, kTipPreviousButton, kTipShowTipsBox};
     for (int i = 0; i < 3; ++i)
-      if (FindString(nullptr, group + 1 + static_cast<UINT>(i), text))
+      if (FindString(m_module, group + 1 + static_cast<UINT>(i), text))
         SetDlgItemTextW(m_window, controls[i], text.c_str());
   }
   return TRUE;

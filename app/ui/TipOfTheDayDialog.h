@@ -3,7 +3,8 @@
 // starting with one picked at random; Next and Previous page through the
 // hints, wrapping round, with a two-half slide (the old hint slides out,
 // then the new one slides in); the "Show tips" check box is read back when
-// the dialog closes by OK, Cancel or the caption's button.
+// the dialog closes by OK, Cancel or the caption's button. The texts for
+// the interface language come from the module DoModal is given.
 #pragma once
 
 #include <cstdint>
