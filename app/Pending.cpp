@@ -18,11 +18,6 @@ void ShowOptionsSheet(CTranslatorApp*) {}
 void OnInputMethodChanged(CTranslatorApp*) {}
 void ShowAboutDialog(HWND, LPCWSTR, LPCWSTR, int, HMODULE, LPCWSTR) {}
 bool ShowTipsDialog(HWND, bool showTips, int) { return showTips; }
-int ShowSaveChangesPrompt(HWND, LPCWSTR, LPCWSTR) { return 2; }
-bool BrowseForOpenFile(HWND, LPWSTR, DWORD) { return false; }
-bool BrowseForSaveFile(HWND, LPWSTR, DWORD) { return false; }
-bool LoadPaneFromFile(CTextEntry*, LPCWSTR) { return false; }
-bool SavePaneToFile(CTextEntry*, LPCWSTR) { return false; }
 void SetOwnerDrawnItemText(CTranslatorApp*, HMENU, UINT, LPCWSTR) {}
 void RebuildMenuImages(CTranslatorApp*, HMENU) {}
 WCHAR* CopyMenuText(CTranslatorApp*, LPCWSTR) { return nullptr; }
@@ -45,9 +40,6 @@ LRESULT CTranslatorApp::TargetEditProc(HWND window, UINT message, WPARAM wParam,
 INT_PTR CTranslatorApp::GeneralPageProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
 INT_PTR CTranslatorApp::FontPageProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
 INT_PTR CTranslatorApp::AppearancePageProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
-bool CTranslatorApp::SaveText(CTextEntry*, bool) { return false; }
-bool CTranslatorApp::NewDocument(bool) { return false; }
-bool CTranslatorApp::ProcessCommandLine(LPCWSTR) { return false; }
 bool CTranslatorApp::IsSpeechLanguage(WORD) { return false; }
 LRESULT CTranslatorApp::Say(HWND, WORD) { return 0; }
 void CTranslatorApp::UpdateSourceToolbar(bool) {}
