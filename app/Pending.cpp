@@ -23,7 +23,6 @@ void RebuildMenuImages(CTranslatorApp*, HMENU) {}
 WCHAR* CopyMenuText(CTranslatorApp*, LPCWSTR) { return nullptr; }
 void FreeMenuText(CTranslatorApp*, WCHAR*) {}
 
-bool CTranslatorApp::ReadExchangeClipboard() { return false; }
 void CTranslatorApp::UpdateSip() {}
 void CTranslatorApp::SetDirection(int) {}
 
