@@ -333,7 +333,7 @@ void CTranslatorApp::OnActivate(WORD state, HWND other) {
       SetWindowPos(m_mainWindow, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     } else if (!m_fileDialogUp && fromOtherApplication) {
       if (m_pendingCommandLine != nullptr) {
-        ProcessCommandLine(m_pendingCommandLine);
+        ProcessCommandLine(CommandLineArguments(m_pendingCommandLine).c_str());
         FreePendingCommandLine();
       } else if (IsClipboardFormatAvailable(CF_UNICODETEXT)) {
         SetFocus(m_sourcePane->Edit());

@@ -2,10 +2,13 @@
 // command line and the file dialogs.
 #include "app/TranslatorAppDocuments.h"
 
+#include <vector>
+
 #include "app/SessionLog.h"
 #include "app/TranslatorApp.h"
 #include "app/ui/SaveChangesDialog.h"
 #include "app/ui/TextEntry.h"
+#include "platform/ChildProcess.h"
 #include "platform/Format.h"
 #include "platform/Resource.h"
 #include "platform/shell/FileDialog.h"
@@ -78,6 +81,18 @@ int AskSaveChanges(CTranslatorApp* core, CTextEntry* pane, UINT captionId) {
   pane->UpdateActiveFrame(true, false);
   return ShowSaveChangesPrompt(kSaveChangesTemplate, SDialogHost{core->m_resourceModule, core->m_mainWindow},
                                caption, question);
+}
+
+std::u16string CommandLineArguments(LPCWSTR processCommandLine) {
+  std::vector<std::u16string> words;
+  SplitCommandLine(processCommandLine != nullptr ? processCommandLine : u"", words);
+  std::u16string arguments;
+  for (size_t i = 1; i < words.size(); ++i) {
+    if (i > 1)
+      arguments += u' ';
+    arguments += words[i];
+  }
+  return arguments;
 }
 
 bool CTranslatorApp::NewDocument(bool keepText) {

@@ -2,6 +2,8 @@
 // core's session log and code page, and the save-changes prompt's texts.
 #pragma once
 
+#include <string>
+
 #include "app/ui/TextEntryFile.h"
 #include "platform/Types.h"
 
@@ -34,3 +36,7 @@ bool SavePaneToFile(CTranslatorApp* core, CTextEntry* pane, LPCWSTR path);
 // captionId, the question with the remembered file's name or without.
 // 6 Yes, 7 No, 2 Cancel, 9 Save As.
 int AskSaveChanges(CTranslatorApp* core, CTextEntry* pane, UINT captionId);
+// The command line that ProcessCommandLine reads, from the process's
+// command line (the program first, as GetCommandLineW joins it): the words
+// after the program, unquoted and joined by single blanks.
+std::u16string CommandLineArguments(LPCWSTR processCommandLine);

@@ -301,3 +301,14 @@ TEST_F(DocumentsTest, TheClipboardFormsOfTheCommandLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLineArgumentsTest, TheProgramIsDroppedAndTheWordsJoined) {
+  EXPECT_EQ(CommandLineArguments(u"mt_wendrel.exe"), u"");
+  EXPECT_EQ(CommandLineArguments(u"mt_wendrel.exe 0 MT_IE_LABEL"), u"0 MT_IE_LABEL");
+  EXPECT_EQ(CommandLineArguments(u"mt_wendrel.exe 1 \"\\My Documents\\a.txt\""), u"1 \\My Documents\\a.txt");
+  EXPECT_EQ(CommandLineArguments(nullptr), u"");
+}
+
+}  // namespace
