@@ -11,6 +11,7 @@
 #include "platform/user/Clipboard.h"
 #include "tests/app/TranslatorAppTestFixture.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/Golden.h"
 
 namespace {
 
@@ -205,6 +206,21 @@ TEST_F(DocumentsTest, ThePromptShowsItsTextsAndEndsWithTheButton) {
     EXPECT_EQ(std::u16string(message), c.message != nullptr ? c.message : u"Do you want to save changes?");
     EXPECT_TRUE(openAfterOther) << "another command leaves it open";
   }
+}
+
+TEST_F(DocumentsTest, ThePromptLooksAsItShould) {
+  CTestTranslator& app = MakeApp();
+  ::testing::AssertionResult same = ::testing::AssertionFailure() << "the prompt never ran";
+  WhenIdle([&] {
+    HWND dialog = GetActiveWindow();
+    Pump();
+    same = MatchesGolden(m_screen.Backend().Composite(), std::string(KESTRELON_APP_GOLDEN_DIR) +
+                                                             "/save-prompt-240x320.png");
+    SendMessageW(dialog, WM_COMMAND, 2, 0);
+  });
+  ShowSaveChangesPrompt(kSaveChangesTemplate, SDialogHost{nullptr, app.m_mainWindow}, u"Source field",
+                        u"Do you want to save changes to 'a.txt'?");
+  EXPECT_TRUE(same);
 }
 
 TEST_F(DocumentsTest, NewDocumentAsksAboutAModifiedSourceAndEmptiesBothPanes) {
