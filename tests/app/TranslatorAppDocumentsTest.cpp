@@ -161,6 +161,17 @@ TEST_F(DocumentsTest, SavingWritesTheMarkAndUtf16AndRoundTrips) {
   EXPECT_EQ(CTextEntry::SaveToCurrentFile(m_host, app.m_targetPane.get(), nullptr, 0, true), 0u);
 }
 
+TEST_F(DocumentsTest, ATenMegabyteFileLoadsWhole) {
+  CTestTranslator& app = MakeApp();
+  std::string bytes(10u << 20, 'a');
+  for (size_t i = 79; i < bytes.size(); i += 80)
+    bytes[i] = '\n';
+  Write("huge.txt", bytes);
+  const std::u16string path = Device("huge.txt");
+  EXPECT_EQ(CTextEntry::LoadFromFile(m_host, app.m_sourcePane.get(), nullptr, true, path.c_str()), bytes.size());
+  EXPECT_EQ(static_cast<size_t>(app.m_sourcePane->GetTextLength()), bytes.size()) << "WM_SETTEXT is not limited";
+}
+
 // --- The save-changes prompt ---
 
 struct SPromptCase {
