@@ -16,24 +16,15 @@ void LoadOptionsTabImages(bool) {}
 void ShowOptionsSheet(CTranslatorApp*) {}
 void ShowAboutDialog(HWND, LPCWSTR, LPCWSTR, int, HMODULE, LPCWSTR) {}
 bool ShowTipsDialog(HWND, bool showTips, int) { return showTips; }
-int ShowSaveChangesPrompt(HWND, LPCWSTR, LPCWSTR) { return 2; }
-bool BrowseForOpenFile(HWND, LPWSTR, DWORD) { return false; }
-bool BrowseForSaveFile(HWND, LPWSTR, DWORD) { return false; }
-bool LoadPaneFromFile(CTextEntry*, LPCWSTR) { return false; }
-bool SavePaneToFile(CTextEntry*, LPCWSTR) { return false; }
 void SetOwnerDrawnItemText(CTranslatorApp*, HMENU, UINT, LPCWSTR) {}
 void RebuildMenuImages(CTranslatorApp*, HMENU) {}
 WCHAR* CopyMenuText(CTranslatorApp*, LPCWSTR) { return nullptr; }
 void FreeMenuText(CTranslatorApp*, WCHAR*) {}
 
-bool CTranslatorApp::ReadExchangeClipboard() { return false; }
 
 INT_PTR CTranslatorApp::GeneralPageProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
 INT_PTR CTranslatorApp::FontPageProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
 INT_PTR CTranslatorApp::AppearancePageProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
-bool CTranslatorApp::SaveText(CTextEntry*, bool) { return false; }
-bool CTranslatorApp::NewDocument(bool) { return false; }
-bool CTranslatorApp::ProcessCommandLine(LPCWSTR) { return false; }
 LRESULT CTranslatorApp::OnDrawItem(const DRAWITEMSTRUCT*) { return 0; }
 LRESULT CTranslatorApp::OnMeasureItem(MEASUREITEMSTRUCT*) { return 0; }
 void CTranslatorApp::OnRelatedSoftwareCommand(WPARAM, LPARAM) {}

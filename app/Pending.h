@@ -32,14 +32,6 @@ void ShowAboutDialog(HWND owner, LPCWSTR title, LPCWSTR productId, int interface
 // Answers the ShowTips value the user leaves (the given one when nothing
 // was shown).
 bool ShowTipsDialog(HWND owner, bool showTips, int interfaceLanguage);
-// 2 Cancel, 6 Yes, 7 No, 9 Save As.
-int ShowSaveChangesPrompt(HWND owner, LPCWSTR title, LPCWSTR text);
-// The file dialogs: true with a path chosen.
-bool BrowseForOpenFile(HWND owner, LPWSTR path, DWORD capacity);
-bool BrowseForSaveFile(HWND owner, LPWSTR path, DWORD capacity);
-// A text file into or out of a pane.
-bool LoadPaneFromFile(CTextEntry* pane, LPCWSTR path);
-bool SavePaneToFile(CTextEntry* pane, LPCWSTR path);
 // Owner-drawn menu items: their texts on the menu heap and their images.
 void SetOwnerDrawnItemText(CTranslatorApp* core, HMENU menu, UINT command, LPCWSTR text);
 void RebuildMenuImages(CTranslatorApp* core, HMENU menu);

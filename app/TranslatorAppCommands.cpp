@@ -4,6 +4,8 @@
 
 #include "app/ModelessDialog.h"
 #include "app/Pending.h"
+#include "app/TranslatorAppDocuments.h"
+#include "app/ui/SaveChangesDialog.h"
 #include "app/SessionLog.h"
 #include "app/TranslatorAppDirection.h"
 #include "app/ui/DisplayUtils.h"
@@ -157,7 +159,7 @@ void CTranslatorApp::OnCommand(WPARAM wParam, LPARAM lParam) {
   CAppSettings& settings = GetSettings();
   if (command >= kFirstRecent && command < kFirstRecent + kRecentFileCount) {
     if (NewDocument(true)) {
-      LoadPaneFromFile(m_sourcePane.get(), GetRecentFile(static_cast<int>(command) - kFirstRecent));
+      LoadPaneFromFile(this, m_sourcePane.get(), GetRecentFile(static_cast<int>(command) - kFirstRecent));
       m_sourcePane->SetModified(false);
       UpdateSourceToolbar(false);
     }
@@ -249,7 +251,7 @@ void CTranslatorApp::OnCommand(WPARAM wParam, LPARAM lParam) {
       m_pathBuffer[0] = 0;
       m_fileDialogUp = true;
       if (BrowseForOpenFile(m_mainWindow, m_pathBuffer, MAX_PATH)) {
-        LoadPaneFromFile(m_sourcePane.get(), m_pathBuffer);
+        LoadPaneFromFile(this, m_sourcePane.get(), m_pathBuffer);
         m_sourcePane->SetModified(false);
         m_targetPane->SetText(u"");
         m_targetPane->SetModified(false);
@@ -265,7 +267,7 @@ void CTranslatorApp::OnCommand(WPARAM wParam, LPARAM lParam) {
     m_pathBuffer[0] = 0;
     m_fileDialogUp = true;
     if (BrowseForSaveFile(m_mainWindow, m_pathBuffer, MAX_PATH)) {
-      SavePaneToFile(m_sourcePane.get(), m_pathBuffer);
+      SavePaneToFile(this, m_sourcePane.get(), m_pathBuffer);
       m_sourcePane->SetModified(false);
       AddRecentFile(m_pathBuffer);
       LayoutPanes();
@@ -275,7 +277,7 @@ void CTranslatorApp::OnCommand(WPARAM wParam, LPARAM lParam) {
   case kCmdSaveTargetAs:
     m_pathBuffer[0] = 0;
     if (BrowseForSaveFile(m_mainWindow, m_pathBuffer, MAX_PATH)) {
-      SavePaneToFile(m_targetPane.get(), m_pathBuffer);
+      SavePaneToFile(this, m_targetPane.get(), m_pathBuffer);
       m_targetPane->SetModified(false);
       LayoutPanes();
     }
@@ -332,7 +334,7 @@ void CTranslatorApp::OnActivate(WORD state, HWND other) {
       SetWindowPos(m_mainWindow, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     } else if (!m_fileDialogUp && fromOtherApplication) {
       if (m_pendingCommandLine != nullptr) {
-        ProcessCommandLine(m_pendingCommandLine);
+        ProcessCommandLine(CommandLineArguments(m_pendingCommandLine).c_str());
         FreePendingCommandLine();
       } else if (IsClipboardFormatAvailable(CF_UNICODETEXT)) {
         SetFocus(m_sourcePane->Edit());
@@ -381,7 +383,7 @@ LRESULT CTranslatorApp::OnClose(HWND window, WPARAM wParam, LPARAM lParam) {
         wsprintfW(text, format, slash != nullptr ? slash + 1 : fileName);
       }
       m_targetPane->UpdateActiveFrame(true, false);
-      const int answer = ShowSaveChangesPrompt(m_mainWindow, title, text);
+      const int answer = ShowSaveChangesPrompt(kSaveChangesTemplate, SDialogHost{m_resourceModule, m_mainWindow}, title, text);
       if (answer == 2) {
         m_copyAndClose = false;
         return 0;

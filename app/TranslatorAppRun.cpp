@@ -7,6 +7,7 @@
 #include "app/Pending.h"
 #include "app/SessionLog.h"
 #include "app/SplashWindow.h"
+#include "app/TranslatorAppDocuments.h"
 #include "platform/Error.h"
 #include "platform/Handle.h"
 #include "platform/Module.h"
@@ -118,7 +119,7 @@ void CTranslatorApp::Run() {
   CreateWindowExW(0, u"SIPPREF", nullptr, 0x46C00000, 0, 0, 8, 8, m_mainWindow,
                   reinterpret_cast<HMENU>(static_cast<intptr_t>(0xFFFF)), m_resourceModule, nullptr);
   SchedulePromotions(this);
-  if (!ProcessCommandLine(GetCommandLineW()) && GetSettings().ShowTips.Value())
+  if (!ProcessCommandLine(CommandLineArguments(GetCommandLineW()).c_str()) && GetSettings().ShowTips.Value())
     PostMessageW(m_mainWindow, WM_COMMAND, 45056, 0);
   PostMessageW(m_mainWindow, wendrel::kMsgPromotionCheck, 0, 0);
   UpdateSourceToolbar(false);

@@ -37,6 +37,7 @@
 
 #include "app/ui/EmbeddedScrollBar.h"
 #include "app/ui/RangeArray.h"
+#include "app/ui/TextEntryFile.h"
 #include "app/ui/ToolTipManager.h"
 #include "platform/Types.h"
 #include "platform/controls/Toolbar.h"
@@ -179,6 +180,21 @@ public:
   // The path of the text file last opened into or saved from the pane.
   const std::u16string& FileName() const { return m_fileName; }
   void SetFileName(const std::u16string& name) { m_fileName = name; }
+
+  // --- Text files (TextEntryFile.cpp) ---
+  // Reads the file into the pane (intoPane: its text, marks emptied)
+  // and/or into copyTo; the bytes read, 0 when the file cannot be opened,
+  // cannot be read or is empty (then the pane is left as it was). A
+  // successful read makes the pane remember the path.
+  static DWORD LoadFromFile(CTextFileHost& host, CTextEntry* pane, std::u16string* copyTo, bool intoPane, LPCWSTR path);
+  // Writes FF FE and the pane's text (fromPane) or the given length
+  // characters of text; the text bytes written, 0 when the file cannot be
+  // created or there is nothing to write. The pane remembers the path.
+  static DWORD SaveToFile(CTextFileHost& host, CTextEntry* pane, LPCWSTR text, DWORD length, bool fromPane,
+                          LPCWSTR path);
+  // SaveToFile with the remembered path; 0 without one.
+  static DWORD SaveToCurrentFile(CTextFileHost& host, CTextEntry* pane, LPCWSTR text, DWORD length, bool fromPane);
+  void ForgetFileName() { m_fileName.clear(); }
 
 private:
   void CreateCommandBar(DWORD positionBits);
