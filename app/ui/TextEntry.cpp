@@ -576,18 +576,7 @@ void CTextEntry::AddToolbarButtons(HINSTANCE module, UINT normalId, UINT disable
   count = std::clamp(count, 0, kTextEntryMaxButtons);
   SendMessageW(m_toolbar, TB_SETBITMAPSIZE, 0, MAKELPARAM(kNormalImageSize, kNormalImageSize));
   SendMessageW(m_toolbar, TB_SETBUTTONSIZE, 0, MAKELPARAM(kNormalImageSize, kNormalImageSize));
-  HIMAGELIST images = ImageList_LoadBitmapW(nullptr, MAKEINTRESOURCEW(static_cast<WORD>(normalId)),
-                                            kNormalImageSize, 9, kToolbarMaskColour);
-  HIMAGELIST disabled = ImageList_LoadBitmapW(nullptr, MAKEINTRESOURCEW(static_cast<WORD>(disabledId)),
-                                              kNormalImageSize, 9, kToolbarMaskColour);
-  SendMessageW(m_toolbar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images));
-  SendMessageW(m_toolbar, TB_SETDISABLEDIMAGELIST, 0, reinterpret_cast<LPARAM>(disabled));
-  if (m_images != nullptr)
-    ImageList_Destroy(m_images);
-  if (m_disabledImages != nullptr)
-    ImageList_Destroy(m_disabledImages);
-  m_images = images;
-  m_disabledImages = disabled;
+  ReplaceToolbarImages(normalId, disabledId, kNormalImageSize, 9);
   if (buttons != nullptr && count > 0)
     SendMessageW(m_toolbar, TB_ADDBUTTONS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(buttons));
   m_buttonCount = static_cast<int32_t>(SendMessageW(m_toolbar, TB_BUTTONCOUNT, 0, 0));
@@ -634,13 +623,11 @@ LPCWSTR CTextEntry::ToolTipText(int32_t index) const {
   return m_tipTexts[static_cast<size_t>(index)].data();
 }
 
-void CTextEntry::LoadHiResToolbarImages(UINT normalId, UINT disabledId) {
-  if (m_toolbar == nullptr || !m_wideScreen)
-    return;
-  HIMAGELIST images = ImageList_LoadBitmapW(nullptr, MAKEINTRESOURCEW(static_cast<WORD>(normalId)),
-                                            kHiResImageSize, 8, kToolbarMaskColour);
-  HIMAGELIST disabled = ImageList_LoadBitmapW(nullptr, MAKEINTRESOURCEW(static_cast<WORD>(disabledId)),
-                                              kHiResImageSize, 8, kToolbarMaskColour);
+void CTextEntry::ReplaceToolbarImages(UINT normalId, UINT disabledId, int32_t size, int32_t grow) {
+  HIMAGELIST images = ImageList_LoadBitmapW(nullptr, MAKEINTRESOURCEW(static_cast<WORD>(normalId)), size, grow,
+                                            kToolbarMaskColour);
+  HIMAGELIST disabled = ImageList_LoadBitmapW(nullptr, MAKEINTRESOURCEW(static_cast<WORD>(disabledId)), size, grow,
+                                              kToolbarMaskColour);
   SendMessageW(m_toolbar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images));
   SendMessageW(m_toolbar, TB_SETDISABLEDIMAGELIST, 0, reinterpret_cast<LPARAM>(disabled));
   if (m_images != nullptr)
@@ -649,6 +636,12 @@ void CTextEntry::LoadHiResToolbarImages(UINT normalId, UINT disabledId) {
     ImageList_Destroy(m_disabledImages);
   m_images = images;
   m_disabledImages = disabled;
+}
+
+void CTextEntry::LoadHiResToolbarImages(UINT normalId, UINT disabledId) {
+  if (m_toolbar == nullptr || !m_wideScreen)
+    return;
+  ReplaceToolbarImages(normalId, disabledId, kHiResImageSize, 8);
   SendMessageW(m_toolbar, TB_SETBITMAPSIZE, 0, MAKELPARAM(kHiResImageSize, kHiResImageSize));
   // A button is never smaller than its picture.
   SendMessageW(m_toolbar, TB_SETBUTTONSIZE, 0, MAKELPARAM(kHiResImageSize, kHiResImageSize));

@@ -197,6 +197,8 @@ public:
   void ForgetFileName() { m_fileName.clear(); }
 
 private:
+  // Loads the two strips as the toolbar's image lists, freeing the old ones.
+  void ReplaceToolbarImages(UINT normalId, UINT disabledId, int32_t size, int32_t grow);
   void CreateCommandBar(DWORD positionBits);
   void RelayoutInPlace();
   void UpdateLineHeight();

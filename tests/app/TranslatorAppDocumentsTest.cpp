@@ -12,21 +12,9 @@
 #include "tests/app/TranslatorAppTestFixture.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/Golden.h"
+#include "tests/support/IdleStep.h"
 
 namespace {
-
-std::function<void()> g_step;
-void RunStep(HWND, UINT, UINT_PTR id, DWORD) {
-  KillTimer(nullptr, id);
-  auto step = std::move(g_step);
-  g_step = nullptr;
-  if (step)
-    step();
-}
-void WhenIdle(std::function<void()> step) {
-  g_step = std::move(step);
-  SetTimer(nullptr, 0, 10, RunStep);
-}
 
 // Records the session log's texts and answers code page 1252.
 class CRecordingHost : public CTextFileHost {

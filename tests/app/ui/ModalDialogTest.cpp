@@ -10,24 +10,11 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/controls/ControlClasses.h"
 #include "platform/user/User.h"
+#include "tests/support/IdleStep.h"
 
 namespace {
 
 constexpr UINT kTemplate = 31111;
-
-// Runs the step once the dialog's loop is idle.
-std::function<void()> g_step;
-void RunStep(HWND, UINT, UINT_PTR id, DWORD) {
-  KillTimer(nullptr, id);
-  auto step = std::move(g_step);
-  g_step = nullptr;
-  if (step)
-    step();
-}
-void WhenIdle(std::function<void()> step) {
-  g_step = std::move(step);
-  SetTimer(nullptr, 0, 10, RunStep);
-}
 
 class CRecordingDialog : public CModalDialog {
 public:
