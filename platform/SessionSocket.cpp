@@ -40,6 +40,9 @@ bool AddressOf(const std::string& path, sockaddr_un& address) {
   return true;
 }
 
+// How long a connect waits for a listener whose backlog is full.
+constexpr uint64_t kFullBacklogWait = 2000;
+
 int NewSocket() { return socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0); }
 
 bool MakeFolder(const std::string& path) { return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST; }
@@ -237,17 +240,28 @@ CSessionSocket ConnectSessionSocket(const std::string& folder, const std::string
     return CSessionSocket();
   CSessionSocket stream(fd);
   // A listener with a full backlog would block a blocking connect: connect
-  // without blocking and wait a little.
+  // without blocking. A Unix-domain listener whose backlog is full refuses
+  // at once with EAGAIN and leaves the socket unconnected, so the connect
+  // is tried again until the listener has taken some of its queue (a busy
+  // peer) or two seconds have passed.
   const int flags = fcntl(fd, F_GETFL);
   fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    if (errno != EINPROGRESS && errno != EAGAIN)
+  const uint64_t start = RealMilliseconds();
+  while (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    if (errno == EISCONN)
+      break;
+    if (errno == EINPROGRESS) {
+      pollfd wait{fd, POLLOUT, 0};
+      int failure = 0;
+      socklen_t size = sizeof failure;
+      if (poll(&wait, 1, 500) <= 0 || getsockopt(fd, SOL_SOCKET, SO_ERROR, &failure, &size) != 0 || failure != 0)
+        return CSessionSocket();
+      break;
+    }
+    if (errno != EAGAIN || RealMilliseconds() - start >= kFullBacklogWait)
       return CSessionSocket();
-    pollfd wait{fd, POLLOUT, 0};
-    int failure = 0;
-    socklen_t size = sizeof failure;
-    if (poll(&wait, 1, 500) <= 0 || getsockopt(fd, SOL_SOCKET, SO_ERROR, &failure, &size) != 0 || failure != 0)
-      return CSessionSocket();
+    const timespec pause{0, 10 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
   }
   fcntl(fd, F_SETFL, flags);
   if (!stream.PeerIsSameUser())
