@@ -27,35 +27,30 @@ void Line(HDC dc, int x1, int y1, int x2, int y2) {
 
 }  // namespace
 
+namespace {
+
+// The special keys' faces: key number, face, face of large screens.
+struct SSpecialKeyFace {
+  int key;
+  UINT face;
+  UINT largeFace;
+};
+constexpr SSpecialKeyFace kSpecialKeyFaces[] = {
+    {13, IDB_DELETE, IDB_DELETE_LARGE}, {14, IDB_TAB, IDB_TAB_LARGE},     {27, IDB_CAPS, IDB_CAPS_LARGE},
+    {40, IDB_SHIFT, IDB_SHIFT_LARGE},   {51, IDB_ENTER, IDB_ENTER_LARGE}, {52, IDB_CTRL, IDB_CTRL_LARGE},
+    {56, IDB_ALT, IDB_ALT_LARGE},       {57, IDB_DOWN, IDB_DOWN_LARGE},   {58, IDB_UP, IDB_UP_LARGE},
+    {59, IDB_LEFT, IDB_LEFT_LARGE},     {60, IDB_RIGHT, IDB_RIGHT_LARGE},
+};
+
+}  // namespace
+
 UINT SpecialKeyFace(int key, bool backspace, bool large) {
-  switch (key) {
-  case 13:
-    if (backspace)
-      return large ? IDB_BACKSPACE_LARGE : IDB_BACKSPACE;
-    return large ? IDB_DELETE_LARGE : IDB_DELETE;
-  case 14:
-    return large ? IDB_TAB_LARGE : IDB_TAB;
-  case 27:
-    return large ? IDB_CAPS_LARGE : IDB_CAPS;
-  case 40:
-    return large ? IDB_SHIFT_LARGE : IDB_SHIFT;
-  case 51:
-    return large ? IDB_ENTER_LARGE : IDB_ENTER;
-  case 52:
-    return large ? IDB_CTRL_LARGE : IDB_CTRL;
-  case 56:
-    return large ? IDB_ALT_LARGE : IDB_ALT;
-  case 57:
-    return large ? IDB_DOWN_LARGE : IDB_DOWN;
-  case 58:
-    return large ? IDB_UP_LARGE : IDB_UP;
-  case 59:
-    return large ? IDB_LEFT_LARGE : IDB_LEFT;
-  case 60:
-    return large ? IDB_RIGHT_LARGE : IDB_RIGHT;
-  default:
-    return 0;
-  }
+  if (key == 13 && backspace)
+    return large ? IDB_BACKSPACE_LARGE : IDB_BACKSPACE;
+  for (const SSpecialKeyFace& row : kSpecialKeyFaces)
+    if (row.key == key)
+      return large ? row.largeFace : row.face;
+  return 0;
 }
 
 void CEsLayoutPanel::GetKeyRect(RECT& out, int key) { out = Scaled(EsKeyRect(key), Large()); }
