@@ -1,6 +1,7 @@
 #include "app/TranslatorApp.h"
 
 #include "app/ModelessDialog.h"
+#include "app/OptionsSheet.h"
 #include "app/ui/TextEntry.h"
 #include "platform/Heap.h"
 #include "platform/Sync.h"
@@ -25,6 +26,9 @@ CTranslatorApp::CTranslatorApp()
 }
 
 CTranslatorApp::~CTranslatorApp() {
+  // An open Options dialog no longer reaches the core; it goes with its
+  // pictures and module.
+  OptionsSheet().Release();
   // A main window that outlives the run (an ended start-up, a test) no
   // longer reaches the core, and goes with it.
   if (m_mainWindow != nullptr && IsWindow(m_mainWindow)) {
