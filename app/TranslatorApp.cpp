@@ -26,9 +26,6 @@ CTranslatorApp::CTranslatorApp()
 }
 
 CTranslatorApp::~CTranslatorApp() {
-  // An open Options dialog no longer reaches the core; it goes with its
-  // pictures and module.
-  OptionsSheet().Release();
   // A main window that outlives the run (an ended start-up, a test) no
   // longer reaches the core, and goes with it.
   if (m_mainWindow != nullptr && IsWindow(m_mainWindow)) {
@@ -40,6 +37,9 @@ CTranslatorApp::~CTranslatorApp() {
     DestroyWindow(m_mainWindow);
   }
   m_mainWindow = nullptr;
+  // An Options dialog still open went with the main window; its pictures
+  // and module go with the core.
+  OptionsSheet().Release();
   // The worker's destructor stops its thread and waits for it.
   m_worker.reset();
   if (m_singleInstanceMutex != nullptr) {

@@ -34,6 +34,7 @@ public:
 
 class OptionsTest : public TranslatorAppTest {
 protected:
+  explicit OptionsTest(SIZE screen = SIZE{240, 320}) : TranslatorAppTest(screen) {}
   ~OptionsTest() override { ResetInputPanelState(); }
 
   COptionsTranslator& MakeOptionsApp() {
@@ -103,6 +104,49 @@ TEST_F(OptionsTest, OpensOnGeneralSwitchesToFontAndOpensOnGeneralAfterDone) {
   EXPECT_FALSE(IsWindowVisible(PageWindow(1)));
   Done();
 }
+
+TEST_F(OptionsTest, AMissingTemplateGivesNoWindow) {
+  MakeOptionsApp();
+  EXPECT_EQ(OptionsSheet().Create(m_app->m_mainWindow, 9999, m_app.get()), nullptr);
+  EXPECT_EQ(OptionsSheet().Window(), nullptr);
+}
+
+// The header band and the tab pictures follow the screen's width.
+class OptionsScreenTest : public OptionsTest, public ::testing::WithParamInterface<SIZE> {
+protected:
+  OptionsScreenTest() : OptionsTest(GetParam()) {}
+};
+
+TEST_P(OptionsScreenTest, TheHeaderAndTheTabPicturesFollowTheScreen) {
+  MakeOptionsApp();
+  const bool wide = GetParam().cx >= 480;
+  int cx = 0, cy = 0;
+  ASSERT_TRUE(ImageList_GetIconSize(OptionsSheet().ImageList(), &cx, &cy));
+  EXPECT_EQ(cx, wide ? 30 : 15);
+  EXPECT_EQ(ImageList_GetImageCount(OptionsSheet().ImageList()), 3);
+  HWND sheet = Open();
+  ASSERT_NE(sheet, nullptr);
+  RECT client;
+  GetClientRect(sheet, &client);
+  SendMessageW(sheet, WM_SIZE, 0, MAKELPARAM(client.right, client.bottom));
+  const int header = wide ? 40 : 20;
+  RECT tab;
+  GetWindowRect(OptionsSheet().TabControl(), &tab);
+  MapWindowPoints(nullptr, sheet, reinterpret_cast<POINT*>(&tab), 2);
+  EXPECT_EQ(tab.left, -1);
+  EXPECT_EQ(tab.top, header);
+  EXPECT_EQ(tab.right, client.right + 1);
+  EXPECT_EQ(tab.bottom, client.bottom + 1);
+  RECT page;
+  GetWindowRect(PageWindow(0), &page);
+  MapWindowPoints(nullptr, sheet, reinterpret_cast<POINT*>(&page), 2);
+  EXPECT_EQ(page.left, 0);
+  EXPECT_EQ(page.top, header + 1);
+  EXPECT_EQ(page.right, client.right);
+  EXPECT_EQ(page.bottom, header + 1 + (client.bottom - header + 1) - (wide ? 44 : 22));
+  Done();
+}
+INSTANTIATE_TEST_SUITE_P(Screens, OptionsScreenTest, ::testing::Values(SIZE{240, 320}, SIZE{480, 640}));
 
 TEST_F(OptionsTest, TheCommandWhileOpenKeepsTheOneSheet) {
   MakeOptionsApp();
@@ -185,7 +229,9 @@ TEST_F(OptionsTest, DoneWritesEverySettingOfTheThreePagesAndAppliesThem) {
   EXPECT_FALSE(stored.TargetToolbar.Value());
   EXPECT_EQ(stored.UnfoundSelection.Value(), 2);
   EXPECT_EQ(stored.UnderLineColor.Value(), 4);
-  // Applied: the target pane's toolbar hidden, the pages and sheet gone.
+  // Applied: the toolbars as chosen; the pages and the sheet gone.
+  EXPECT_TRUE(app.m_sourcePane->IsToolbarVisible());
+  EXPECT_FALSE(app.m_targetPane->IsToolbarVisible());
   EXPECT_FALSE(IsWindow(general));
   EXPECT_FALSE(IsWindow(appearance));
   EXPECT_EQ(OptionsSheet().Window(), nullptr);
