@@ -274,8 +274,9 @@ void COptionsSheet::OnInitDialog(HWND dialog) {
   GetClientRect(dialog, &client);
   const int width = client.right - client.left;
   const int height = client.bottom - client.top;
-  m_tabControl = CreateOwnerDrawnTabControl(dialog, kOptionsTabControlId, WS_CHILD | WS_VISIBLE | WS_TABSTOP | TCS_BOTTOM,
-                                            -1, header, width + 2, height - header + 1);
+  const DWORD tabStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | TCS_BOTTOM;
+  m_tabControl = CreateOwnerDrawnTabControl(dialog, kOptionsTabControlId, tabStyle, -1, header, width + 2,
+                                            height - header + 1);
   if (m_tabControl != nullptr) {
     SendMessageW(m_tabControl, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_imageList));
     for (int i = 0; i < kOptionsPageCount; ++i) {

@@ -271,7 +271,8 @@ INT_PTR CTranslatorApp::GeneralPageProc(HWND page, UINT message, WPARAM wParam, 
     for (int i = 0; const UiLanguageRecord* row = GetUiLanguage(i); ++i) {
       if (!row->available)
         continue;
-      const LRESULT item = SendDlgItemMessageW(page, kLanguageList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row->name));
+      const LRESULT item =
+          SendDlgItemMessageW(page, kLanguageList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row->name));
       if (item < 0)
         continue;
       SendDlgItemMessageW(page, kLanguageList, CB_SETITEMDATA, static_cast<WPARAM>(item), row->languageId);

@@ -200,11 +200,11 @@ TEST_F(OptionsTest, DoneWritesEverySettingOfTheThreePagesAndAppliesThem) {
   Choose(appearance, 20028, 2);
   Choose(appearance, 20030, 4);
   // ...and every value gone from the store, so that Done must write each.
-  static const char16_t* const kNames[] = {u"AutoTranslate", u"Popup_Enabled",   u"ShowTips",      u"AutoTranslateTimer",
-                                           u"InterfaceLang", u"VerticalSplitter", u"Font1",         u"FontSize1",
-                                           u"UseClearType1", u"Font2",            u"FontSize2",     u"UseClearType2",
-                                           u"HT",            u"SourceToolbar",    u"TargetToolbar", u"UnderLineColor",
-                                           u"UnfoundSelection"};
+  static const char16_t* const kNames[] = {
+      u"AutoTranslate", u"Popup_Enabled", u"ShowTips",      u"AutoTranslateTimer", u"InterfaceLang",
+      u"VerticalSplitter", u"Font1",      u"FontSize1",     u"UseClearType1",      u"Font2",
+      u"FontSize2",     u"UseClearType2", u"HT",            u"SourceToolbar",      u"TargetToolbar",
+      u"UnderLineColor", u"UnfoundSelection"};
   for (const char16_t* name : kNames)
     RegDeleteValueW(s.Key(), name);
   Done();
