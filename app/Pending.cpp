@@ -12,8 +12,6 @@ bool WordGrabberDocked(CWordGrabber*) { return false; }
 void ShowWordGrabber(CWordGrabber*, bool) {}
 void SchedulePromotions(CTranslatorApp*) {}
 void CheckPromotions(CTranslatorApp*) {}
-void LoadOptionsTabImages(bool) {}
-void ShowOptionsSheet(CTranslatorApp*) {}
 void ShowAboutDialog(HWND, LPCWSTR, LPCWSTR, int, HMODULE, LPCWSTR) {}
 bool ShowTipsDialog(HWND, bool showTips, int) { return showTips; }
 void SetOwnerDrawnItemText(CTranslatorApp*, HMENU, UINT, LPCWSTR) {}
@@ -22,9 +20,6 @@ WCHAR* CopyMenuText(CTranslatorApp*, LPCWSTR) { return nullptr; }
 void FreeMenuText(CTranslatorApp*, WCHAR*) {}
 
 
-INT_PTR CTranslatorApp::GeneralPageProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
-INT_PTR CTranslatorApp::FontPageProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
-INT_PTR CTranslatorApp::AppearancePageProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
 LRESULT CTranslatorApp::OnDrawItem(const DRAWITEMSTRUCT*) { return 0; }
 LRESULT CTranslatorApp::OnMeasureItem(MEASUREITEMSTRUCT*) { return 0; }
 void CTranslatorApp::OnRelatedSoftwareCommand(WPARAM, LPARAM) {}

@@ -24,9 +24,6 @@ void ShowWordGrabber(CWordGrabber* grabber, bool show);
 // The promotion pages: their schedule at start, and the check.
 void SchedulePromotions(CTranslatorApp* core);
 void CheckPromotions(CTranslatorApp* core);
-// The Options dialog's tab images, and the dialog.
-void LoadOptionsTabImages(bool wideScreen);
-void ShowOptionsSheet(CTranslatorApp* core);
 void ShowAboutDialog(HWND owner, LPCWSTR title, LPCWSTR productId, int interfaceLanguage, HMODULE module,
                      LPCWSTR talkingMarker);
 // Answers the ShowTips value the user leaves (the given one when nothing

@@ -1,6 +1,7 @@
 #include "app/TranslatorApp.h"
 
 #include "app/ModelessDialog.h"
+#include "app/OptionsSheet.h"
 #include "app/ui/TextEntry.h"
 #include "platform/Heap.h"
 #include "platform/Sync.h"
@@ -36,6 +37,9 @@ CTranslatorApp::~CTranslatorApp() {
     DestroyWindow(m_mainWindow);
   }
   m_mainWindow = nullptr;
+  // An Options dialog still open went with the main window; its pictures
+  // and module go with the core.
+  OptionsSheet().Release();
   // The worker's destructor stops its thread and waits for it.
   m_worker.reset();
   if (m_singleInstanceMutex != nullptr) {

@@ -257,6 +257,9 @@ public:
   int m_panelInfoDepth = 0;
   WCHAR m_pathBuffer[260] = {};
 
+  // The Options dialog: the unknown-word sample's own procedure.
+  WNDPROC m_sampleProcPrevious = nullptr;
+
 protected:
   // The message loop of Run's step 23; returns when WM_QUIT was seen.
   void RunMessageLoop();

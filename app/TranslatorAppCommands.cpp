@@ -3,6 +3,7 @@
 #include "app/TranslatorApp.h"
 
 #include "app/ModelessDialog.h"
+#include "app/OptionsSheet.h"
 #include "app/Pending.h"
 #include "app/TranslatorAppDocuments.h"
 #include "app/ui/SaveChangesDialog.h"

@@ -2,6 +2,7 @@
 // core's heap.
 #include "app/TranslatorApp.h"
 
+#include "app/OptionsSheet.h"
 #include "app/ui/DisplayUtils.h"
 #include "app/ui/TextEntry.h"
 #include "platform/ChildProcess.h"
@@ -62,6 +63,8 @@ bool CTranslatorApp::LoadInterfaceLanguage(int languageId, bool rebuildMenus) {
   }
   if (rebuildMenus && m_wideScreen)
     LoadHiResImages();
+  if (rebuildMenus)
+    LoadOptionsTabImages(m_resourceModule, m_wideScreen);
   ApplyInterfaceSettings(languageId, rebuildMenus);
   if (rebuildMenus && m_sourcePane != nullptr && m_targetPane != nullptr && m_sourcePane->IsCreated() &&
       m_targetPane->IsCreated())

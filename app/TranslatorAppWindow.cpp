@@ -1,6 +1,7 @@
 // The main window, its two panes and the splitter bar between them.
 #include "app/TranslatorApp.h"
 
+#include "app/OptionsSheet.h"
 #include "app/Pending.h"
 #include "app/ui/TextEntry.h"
 #include "platform/Resource.h"
@@ -163,7 +164,7 @@ bool CTranslatorApp::CreateWindows() {
   m_splitterWindow = CreateWindowExW(0, kSplitterClass, nullptr, WS_CHILD | WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
                                      CW_USEDEFAULT, CW_USEDEFAULT, m_mainWindow, nullptr, nullptr, this);
 
-  LoadOptionsTabImages(m_wideScreen);
+  LoadOptionsTabImages(m_resourceModule, m_wideScreen);
   SubclassPaneEdits();
   SetFocus(m_sourcePane->Edit());
   if (m_wideScreen)

@@ -1,7 +1,8 @@
 // The ids of the dialog demo's resources.
 #pragma once
 
-#define IDD_GENERAL 2006
+// Apart from the translator's templates, which uiscenario carries too.
+#define IDD_GENERAL 7006
 #define IDC_LANGUAGE_LABEL 542
 #define IDC_LANGUAGE 543
 #define IDC_SPLIT_GROUP 553

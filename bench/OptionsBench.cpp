@@ -1,0 +1,120 @@
+// The Options dialog: opening it from the main window's command (the page
+// texts, the sheet, its tab strip, the three pages filled and laid out,
+// the first page shown and everything painted), and opening it with Done
+// closing it again (every setting written and applied).
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/OptionsSheet.h"
+#include "app/ProductInfo.h"
+#include "app/TranslatorApp.h"
+#include "app/ui/TextEntry.h"
+#include "platform/Registry.h"
+#include "platform/Thread.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/controls/CommonControls.h"
+#include "platform/controls/ControlClasses.h"
+#include "platform/shell/MenuBar.h"
+#include "platform/user/User.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr UINT kOptionsCommand = 45006;
+
+class CBenchTranslator : public CTranslatorProduct {
+public:
+  explicit CBenchTranslator(const CProductInfo& product) : CTranslatorApp(), CTranslatorProduct(product) {}
+  bool LoadEngine() override { return true; }
+};
+
+struct SBenchScreen {
+  SBenchScreen() : screen(SIZE{240, 320}) {
+    std::string pattern = (fs::temp_directory_path() / "koptbXXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr)
+      folder = pattern;
+    SetRegistryFolder(folder.c_str());
+    RegisterControlClasses();
+    const char line[] = "ProductID=MT-RUDI-ENES-T-1114";
+    product.ReadBytes(reinterpret_cast<const BYTE*>(line), sizeof line - 1);
+  }
+  ~SBenchScreen() {
+    RunThreadEndHooks();
+    UnregisterClassW(u"MT_ENES", nullptr);
+    UnregisterClassW(u"Splitter", nullptr);
+    UnregisterClassW(kTextEntryClass, nullptr);
+    UnregisterMenuBarClasses();
+    UninitCommonControls();
+    UnregisterControlClasses();
+    SetRegistryFolder(nullptr);
+    fs::remove_all(folder);
+  }
+  CHeadlessScreen screen;
+  std::string folder;
+  CProductInfo product;
+};
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+// Opening only: the sheet is taken down outside the timing.
+void BM_OpenOptions(benchmark::State& state) {
+  SBenchScreen bench;
+  CBenchTranslator app(bench.product);
+  if (!app.CreateWindows()) {
+    state.SkipWithError("no main window");
+    return;
+  }
+  Pump();
+  for (auto _ : state) {
+    SendMessageW(app.m_mainWindow, WM_COMMAND, kOptionsCommand, 0);
+    Pump();
+    state.PauseTiming();
+    HWND sheet = OptionsSheet().Window();
+    if (sheet == nullptr) {
+      state.SkipWithError("no Options dialog");
+      break;
+    }
+    DestroyWindow(sheet);
+    Pump();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenOptions)->Unit(benchmark::kMillisecond);
+
+// Opening and Done: every page saved and applied (the interface language
+// loaded twice, the direction once).
+void BM_OpenOptionsAndDone(benchmark::State& state) {
+  SBenchScreen bench;
+  CBenchTranslator app(bench.product);
+  if (!app.CreateWindows()) {
+    state.SkipWithError("no main window");
+    return;
+  }
+  Pump();
+  for (auto _ : state) {
+    SendMessageW(app.m_mainWindow, WM_COMMAND, kOptionsCommand, 0);
+    Pump();
+    HWND sheet = OptionsSheet().Window();
+    if (sheet == nullptr) {
+      state.SkipWithError("no Options dialog");
+      break;
+    }
+    SendMessageW(sheet, WM_COMMAND, IDOK, 0);
+    Pump();
+  }
+}
+BENCHMARK(BM_OpenOptionsAndDone)->Unit(benchmark::kMillisecond);
+
+}  // namespace
