@@ -1,6 +1,7 @@
 #include "app/TranslatorApp.h"
 
 #include "app/ModelessDialog.h"
+#include "app/TranslatorAppWordGrabber.h"
 #include "app/ui/TextEntry.h"
 #include "platform/Heap.h"
 #include "platform/Sync.h"
@@ -25,6 +26,7 @@ CTranslatorApp::CTranslatorApp()
 }
 
 CTranslatorApp::~CTranslatorApp() {
+  DestroyWordGrabber(this);
   // A main window that outlives the run (an ended start-up, a test) no
   // longer reaches the core, and goes with it.
   if (m_mainWindow != nullptr && IsWindow(m_mainWindow)) {
