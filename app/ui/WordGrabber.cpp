@@ -161,7 +161,7 @@ bool CWordGrabber::Create(HWND owner, UINT bitmapId, int x, int y, bool docked, 
   FreeShapes();
   g_normalShape = MakeWordGrabberShape(client, false);
   g_pressedShape = MakeWordGrabberShape(client, true);
-  GiveShape(false, FALSE);
+  GiveShape(false, false);
   m_images = ImageList_Create(m_width, m_height, ILC_MASK | ILC_COLOR24, 2, 2);
   if (m_images != nullptr)
     ImageList_AddMasked(m_images, m_bitmap, maskColour);
