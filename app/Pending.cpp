@@ -6,10 +6,6 @@
 #include "platform/user/User.h"
 
 void InitExtraControls() {}
-void CreateWordGrabber(CTranslatorApp*) {}
-bool WordGrabberState(CWordGrabber*, int*, int*, bool*) { return false; }
-bool WordGrabberDocked(CWordGrabber*) { return false; }
-void ShowWordGrabber(CWordGrabber*, bool) {}
 void SchedulePromotions(CTranslatorApp*) {}
 void CheckPromotions(CTranslatorApp*) {}
 void ShowAboutDialog(HWND, LPCWSTR, LPCWSTR, int, HMODULE, LPCWSTR) {}

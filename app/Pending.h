@@ -14,13 +14,6 @@ class CSpeechManager;
 
 // The shell's extra controls.
 void InitExtraControls();
-// Registers the word grabber's class and creates it for the main window
-// (its bitmap, position and docked state from the settings).
-void CreateWordGrabber(CTranslatorApp* core);
-// Its position and docked state; false without a word grabber.
-bool WordGrabberState(CWordGrabber* grabber, int* x, int* y, bool* docked);
-bool WordGrabberDocked(CWordGrabber* grabber);
-void ShowWordGrabber(CWordGrabber* grabber, bool show);
 // The promotion pages: their schedule at start, and the check.
 void SchedulePromotions(CTranslatorApp* core);
 void CheckPromotions(CTranslatorApp* core);

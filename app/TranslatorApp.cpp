@@ -2,6 +2,7 @@
 
 #include "app/ModelessDialog.h"
 #include "app/OptionsSheet.h"
+#include "app/TranslatorAppWordGrabber.h"
 #include "app/ui/TextEntry.h"
 #include "platform/Heap.h"
 #include "platform/Sync.h"
@@ -26,6 +27,7 @@ CTranslatorApp::CTranslatorApp()
 }
 
 CTranslatorApp::~CTranslatorApp() {
+  DestroyWordGrabber(this);
   // A main window that outlives the run (an ended start-up, a test) no
   // longer reaches the core, and goes with it.
   if (m_mainWindow != nullptr && IsWindow(m_mainWindow)) {

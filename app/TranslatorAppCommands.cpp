@@ -5,6 +5,7 @@
 #include "app/ModelessDialog.h"
 #include "app/OptionsSheet.h"
 #include "app/Pending.h"
+#include "app/TranslatorAppWordGrabber.h"
 #include "app/TranslatorAppDocuments.h"
 #include "app/ui/SaveChangesDialog.h"
 #include "app/SessionLog.h"

@@ -125,3 +125,42 @@ if [ -x "$wintool" ]; then
   "$wintool" --session "$KESTRELON_SESSION" list | sed 's/^/  /' || true
 fi
 echo "xvfb-smoke: wrote out/x11-$name.png"
+# The word grabber: NAME grabber runs kvgrabber, another program showing a
+# selected line that it copies on Ctrl+C. Wendrel starts beside it from the
+# device tree; when kvgrabber takes the focus back, Wendrel shows its word
+# grabber, and xdotool taps the grabber's button: Wendrel types Ctrl+C into
+# kvgrabber (XTest), reads the X clipboard and comes forward with the line
+# in its source pane, translated. The screen after that is
+# out/x11-grabber.png.
+if [ "$name" = grabber ]; then
+  wendrel="$build/device/Program Files/Pembrolite Translator/mt_wendrel.exe"
+  [ -x "$wendrel" ] || cmake --build "$build" ${BUILD_JOBS:+-j "$BUILD_JOBS"} --target mt_wendrel wintool
+  holder=$(head -n1 "$work/windows")
+  KESTRELON_BACKEND=x11 "$wendrel" 2>"$work/wendrel.log" &
+  translator=$!
+  trap 'kill "$translator" 2>/dev/null || true; wait "$translator" 2>/dev/null || true; cleanup' EXIT
+  main=$(timeout 20 xdotool search --sync --onlyvisible --name "Translator Eng-Spa" | head -n1)
+  sleep 2
+  echo "xvfb-smoke: Wendrel up; the focus back to the copy source"
+  xdotool windowfocus --sync "$holder" 2>/dev/null || true
+  popup=$(timeout 10 xdotool search --sync --onlyvisible --class RV_PopUpWnd | head -n1 || true)
+  if [ -z "$popup" ]; then
+    echo "xvfb-smoke: no word grabber shown" >&2
+    cat "$work/wendrel.log" >&2
+    exit 1
+  fi
+  eval "$(xdotool getwindowgeometry --shell "$popup")"
+  echo "xvfb-smoke: word grabber at $X,$Y (${WIDTH}x${HEIGHT}); tapping its button"
+  import -window root "out/x11-grabber-shown.png"
+  xdotool mousemove --window "$popup" $(( WIDTH / 2 + 5 )) $(( HEIGHT / 2 ))
+  sleep 0.1
+  xdotool mousedown 1
+  sleep 0.1
+  xdotool mouseup 1
+  sleep 3
+  import -window root "out/x11-grabber.png"
+  front=$(xdotool getwindowfocus getwindowname 2>/dev/null || echo '?')
+  echo "xvfb-smoke: in front after the tap: \"$front\""
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$main" ] || { echo "xvfb-smoke: Wendrel did not come forward" >&2; exit 1; }
+  echo "xvfb-smoke: wrote out/x11-grabber-shown.png and out/x11-grabber.png"
+fi

@@ -14,6 +14,7 @@
 #include "app/ProductInfo.h"
 #include "app/TranslatorApp.h"
 #include "app/ui/TextEntry.h"
+#include "app/ui/WordGrabber.h"
 #include "platform/Clock.h"
 #include "platform/Registry.h"
 #include "platform/Sync.h"
@@ -74,6 +75,7 @@ protected:
     UnregisterClassW(u"MT_ENES", nullptr);
     UnregisterClassW(u"Splitter", nullptr);
     UnregisterClassW(kTextEntryClass, nullptr);
+    UnregisterWordGrabberClass();
     UnregisterMenuBarClasses();
     UninitCommonControls();
     UnregisterControlClasses();
