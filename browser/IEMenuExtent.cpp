@@ -33,11 +33,8 @@ IUnknown* CIEMenuExtent::Create(IUnknown* outer) {
 CIEMenuExtent::~CIEMenuExtent() { DestroyPopups(); }
 
 void CIEMenuExtent::DestroyPopups() {
-  for (HMENU& popup : m_popups) {
-    if (popup != nullptr)
-      DestroyMenu(popup);
-    popup = nullptr;
-  }
+  for (CKeptPopup& popup : m_popups)
+    popup.Release();
 }
 
 HRESULT CIEMenuExtent::QueryContextMenu(HMENU menu, UINT indexMenu, UINT idCmdFirst, UINT idCmdLast, UINT) {
@@ -75,12 +72,11 @@ UINT CIEMenuExtent::BuildIntegratorMenus(HMENU menu, UINT indexMenu, UINT idCmdF
       RegCloseKey(group);
       continue;
     }
-    HMENU popup = CreatePopupMenu();
-    if (popup == nullptr) {
+    CKeptPopup& popup = m_popups[g];
+    if (!popup.Create()) {
       RegCloseKey(group);
       break;
     }
-    m_popups[g] = popup;
     for (DWORD j = 0; !full; ++j) {
       WCHAR itemName[kNameRoom];
       DWORD itemLength = kNameRoom;
@@ -91,7 +87,7 @@ UINT CIEMenuExtent::BuildIntegratorMenus(HMENU menu, UINT indexMenu, UINT idCmdF
         continue;
       if (!m_commands.Put(next, item.commandValue))
         continue;
-      InsertMenuW(popup, j, MF_BYPOSITION | MF_STRING, next, item.menuText.c_str());
+      popup.InsertItem(j, next, item.menuText.c_str());
       if (next == idCmdLast)
         full = true;  // the host's range is used up
       else
@@ -101,7 +97,9 @@ UINT CIEMenuExtent::BuildIntegratorMenus(HMENU menu, UINT indexMenu, UINT idCmdF
     if (!m_commands.IsEmpty()) {
       if (g == 0)
         InsertMenuW(menu, position.Take(), MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
-      InsertMenuW(menu, position.Take(), MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(popup), name.c_str());
+      popup.PlaceIn(menu, position.Take(), name.c_str());
+    } else {
+      popup.Release();  // never placed: nothing else can reach it
     }
     if (full)
       break;

@@ -4,6 +4,7 @@
 // the direction and "MT_IE_LABEL".
 #pragma once
 
+#include "browser/KeptPopup.h"
 #include "browser/MenuCommandMap.h"
 #include "browser/MenuExtensionObject.h"
 #include "browser/PagelinkGuids.h"
@@ -30,6 +31,6 @@ private:
   void DestroyPopups();
 
   CMenuCommandMap m_commands;
-  HMENU m_popups[kPopupSlots] = {};
+  CKeptPopup m_popups[kPopupSlots];
   UINT m_firstId = 0;
 };

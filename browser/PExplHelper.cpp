@@ -5,12 +5,18 @@
 
 #include "browser/BrowserErrors.h"
 #include "browser/IntegratorMenu.h"
+#include "browser/KeptPopup.h"
 #include "platform/Memory.h"
 #include "platform/Registry.h"
 
 namespace {
 
-HMENU g_sharedPopup = nullptr;
+// Released when the library goes (the window layer's menu table outlives
+// every library and the end of the process).
+CKeptPopup& SharedPopupOfLibrary() {
+  static CKeptPopup popup;
+  return popup;
+}
 UINT g_sharedFirstId = 0;
 
 // The key of the file list's group.
@@ -33,13 +39,11 @@ IUnknown* CPExplHelper::Create(IUnknown* outer) {
   return object != nullptr ? object->Inner() : nullptr;
 }
 
-HMENU CPExplHelper::SharedPopup() { return g_sharedPopup; }
+HMENU CPExplHelper::SharedPopup() { return SharedPopupOfLibrary().Handle(); }
 UINT CPExplHelper::SharedFirstId() { return g_sharedFirstId; }
 
 void CPExplHelper::ReleaseSharedMenu() {
-  if (g_sharedPopup != nullptr)
-    DestroyMenu(g_sharedPopup);
-  g_sharedPopup = nullptr;
+  SharedPopupOfLibrary().Release();
   g_sharedFirstId = 0;
 }
 
@@ -71,13 +75,11 @@ HRESULT CPExplHelper::QueryContextMenu(HMENU menu, UINT, UINT idCmdFirst, UINT i
   if (FAILED(selected))
     return selected;
   g_sharedFirstId = idCmdFirst;
-  if (g_sharedPopup != nullptr)
-    DestroyMenu(g_sharedPopup);
-  g_sharedPopup = CreatePopupMenu();
+  SharedPopupOfLibrary().Create();
   UINT count = 0;
   HKEY group = nullptr;
   DWORD items = 0;
-  if (g_sharedPopup != nullptr &&
+  if (SharedPopupOfLibrary().Handle() != nullptr &&
       RegOpenKeyExW(HKEY_CURRENT_USER, ExplorerGroupKey().c_str(), 0, KEY_ALL_ACCESS, &group) == ERROR_SUCCESS &&
       RegQueryInfoKeyW(group, nullptr, nullptr, nullptr, &items, nullptr, nullptr, nullptr, nullptr, nullptr,
                        nullptr, nullptr) == ERROR_SUCCESS &&
@@ -95,11 +97,10 @@ HRESULT CPExplHelper::QueryContextMenu(HMENU menu, UINT, UINT idCmdFirst, UINT i
         continue;
       if (!m_commands.Put(idCmdFirst + j, item.commandValue))
         continue;
-      InsertMenuW(g_sharedPopup, j, MF_BYPOSITION | MF_STRING, idCmdFirst + j, item.menuText.c_str());
+      SharedPopupOfLibrary().InsertItem(j, idCmdFirst + j, item.menuText.c_str());
     }
     if (!m_commands.IsEmpty())
-      InsertMenuW(menu, 0xFFFFFFFFu, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(g_sharedPopup),
-                  kExplorerGroup);
+      SharedPopupOfLibrary().PlaceIn(menu, 0xFFFFFFFFu, kExplorerGroup);
   }
   if (group != nullptr)
     RegCloseKey(group);

@@ -1,18 +1,8 @@
 // The exported names of pagelink_8.dll (the component layer's server entry
 // points).
-#include "browser/PExplHelper.h"
 #include "browser/ServerModule.h"
 
 #define PAGELINK_EXPORT extern "C" __attribute__((visibility("default")))
-
-namespace {
-
-// The shared popup of the file list's menu goes with the library.
-struct SUnloadRelease {
-  ~SUnloadRelease() { CPExplHelper::ReleaseSharedMenu(); }
-} g_unloadRelease;
-
-}  // namespace
 
 PAGELINK_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object) {
   return ServerGetClassObject(clsid, iid, object);
