@@ -13,6 +13,7 @@
 #include "platform/com/ContextMenu.h"
 #include "platform/com/DataObject.h"
 #include "platform/user/Menu.h"
+#include "platform/user/User.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ constexpr UINT kLastId = 0x7FFF;
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: menuhost explorer FILE [--item TEXT]\n"
-               "       menuhost browser [--item TEXT]\n"
+               "usage: menuhost explorer FILE [--item TEXT | --show]\n"
+               "       menuhost browser [--item TEXT | --show]\n"
                "       menuhost register | unregister\n");
   return 2;
 }
@@ -106,7 +107,23 @@ int RunExport(const char* name) {
   return SUCCEEDED(result) ? 0 : 3;
 }
 
-int RunMenu(bool explorer, const std::u16string& file, const std::string& item) {
+// The menu on the screen for a person to choose from: the chosen command,
+// 0 when the menu was left.
+UINT TrackOnScreen(HMENU menu) {
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = DefWindowProcW;
+  windowClass.lpszClassName = u"KvMenuHost";
+  RegisterClassW(&windowClass);
+  HWND owner = CreateWindowExW(0, u"KvMenuHost", u"menuhost", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                               nullptr);
+  if (owner == nullptr)
+    return 0;
+  const UINT chosen = static_cast<UINT>(TrackPopupMenuEx(menu, TPM_RETURNCMD, 8, 24, owner, nullptr));
+  DestroyWindow(owner);
+  return chosen;
+}
+
+int RunMenu(bool explorer, const std::u16string& file, const std::string& item, bool show) {
   void* object = nullptr;
   const CLSID& clsid = explorer ? CLSID_PExplHelper : CLSID_IEMenuExtent;
   HRESULT result = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IContextMenu, &object);
@@ -138,6 +155,11 @@ int RunMenu(bool explorer, const std::u16string& file, const std::string& item) 
   UINT chosen = 0;
   PrintMenu(host, 0, item, chosen);
   int status = 0;
+  if (show && item.empty()) {
+    chosen = TrackOnScreen(host);
+    if (chosen < kFirstId)
+      chosen = 0;  // left, or one of the host's own items
+  }
   if (!item.empty() && chosen == 0) {
     std::fprintf(stderr, "menuhost: no item \"%s\"\n", item.c_str());
     status = 1;
@@ -173,6 +195,7 @@ int MenuHostMain(int argc, char** argv) {
   const std::string mode = argv[1];
   std::u16string file;
   std::string item;
+  bool show = false;
   int next = 2;
   if (mode == "explorer") {
     if (argc < 3)
@@ -183,8 +206,11 @@ int MenuHostMain(int argc, char** argv) {
     return Usage();
   }
   for (; next < argc; ++next) {
-    if (std::strcmp(argv[next], "--item") == 0 && next + 1 < argc && mode != "register" && mode != "unregister")
+    const bool menuMode = mode != "register" && mode != "unregister";
+    if (std::strcmp(argv[next], "--item") == 0 && next + 1 < argc && menuMode)
       item = argv[++next];
+    else if (std::strcmp(argv[next], "--show") == 0 && menuMode)
+      show = true;
     else
       return Usage();
   }
@@ -201,7 +227,7 @@ int MenuHostMain(int argc, char** argv) {
   else if (mode == "unregister")
     status = RunExport("DllUnregisterServer");
   else
-    status = RunMenu(mode == "explorer", file, item);
+    status = RunMenu(mode == "explorer", file, item, show);
   CoUninitialize();
   return status;
 }
