@@ -9,7 +9,7 @@
 # server starts the translator with the direction and the file's path;
 # once its window is up and the translation is in, the screen is saved as
 # out/x11-menuhost.png. Prints menuhost's output, the launch log and the
-# device's registry lines of the server, then stops everything it started.
+# menu entries, then closes the translator and stops everything it started.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 item=${1:-English->Spanish}
@@ -74,7 +74,9 @@ export DISPLAY=":$(head -n1 "$work/display")"
 export KESTRELON_SESSION="menuhost-$$"
 export KESTRELON_BACKEND=x11
 echo "menuhost-smoke: menuhost explorer \"$work/my texts/a.txt\" --item \"$item\""
-"$menuhost" explorer "$work/my texts/a.txt" --item "$item" | sed 's/^/  /'
+# Into a file: the translator it starts inherits the output and keeps it open.
+"$menuhost" explorer "$work/my texts/a.txt" --item "$item" >"$work/menuhost.out" 2>&1
+sed 's/^/  /' "$work/menuhost.out"
 if ! main=$(timeout 20 xdotool search --sync --onlyvisible --name "Translator Eng-Spa" 2>/dev/null | head -n1); then
   echo "menuhost-smoke: no translator window within 20 s" >&2
   exit 1
@@ -84,6 +86,6 @@ sleep 5
 import -window root out/x11-menuhost.png
 echo "menuhost-smoke: launch log:"
 sed 's/^/  /' "$work/launch.log"
-echo "menuhost-smoke: the server's registry lines:"
-grep -E 'Menuvane|Pagevane|805175F7|1E5C56FE|0D9772B1|Integrator' "$work/device/registry.txt" | cut -f1-4 | sed 's/^/  /' | head -40
+echo "menuhost-smoke: $(grep -cE 'Menuvane|Pagevane|805175F7|1E5C56FE|0D9772B1' "$work/device/registry.txt") registry lines of the server's registration; its menu entries:"
+grep -F 'Integrator' "$work/device/registry.txt" | cut -f2,5 | sed 's/^/  /'
 echo "menuhost-smoke: wrote out/x11-menuhost.png"
