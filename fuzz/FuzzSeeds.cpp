@@ -473,6 +473,16 @@ void ProductSeeds() {
   Seed("ProductInfo", "softid=mt-rudi-eses-nt-2007");
 }
 
+// The file list's dropped-file block: two wide names, one byte name.
+void DropFilesSeeds() {
+  std::string header("\x14\0\0\0" "\0\0\0\0\0\0\0\0" "\0\0\0\0" "\x01\0\0\0", 20);
+  const std::string names("\\\0a\0 \0b\0.\0t\0\0\0\\\0c\0\0\0\0\0", 22);
+  Seed("DropFilesBlock", header + names);
+  std::string narrow = header;
+  narrow[16] = 0;
+  Seed("DropFilesBlock", narrow + std::string("\\x.txt\0\0", 8));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: FuzzSeeds <corpus folder>\n");
@@ -491,5 +501,6 @@ int main(int argc, char** argv) {
   MarkupSeeds();
   DialogSeeds();
   ProductSeeds();
+  DropFilesSeeds();
   return 0;
 }

@@ -11,6 +11,8 @@
 inline constexpr UINT CF_TEXT = 1;
 inline constexpr UINT CF_BITMAP = 2;
 inline constexpr UINT CF_UNICODETEXT = 13;
+// A list of files (a DROPFILES block, platform/com/DataObject.h).
+inline constexpr UINT CF_HDROP = 15;
 
 // Opens the clipboard for the calling thread (again, for the thread that
 // has it open); FALSE with ERROR_ACCESS_DENIED while another thread has it.

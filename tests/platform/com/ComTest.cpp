@@ -7,6 +7,7 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/Module.h"
 #include "platform/com/RegistryScript.h"
@@ -236,6 +237,34 @@ TEST(TypeLibrary, TheResourceFormIsCheckedWhole) {
   std::copy(good, good + sizeof(good), wrongMark);
   wrongMark[0] = 'X';
   EXPECT_FALSE(ParseTypeLibraryResource(wrongMark, sizeof(wrongMark), info));
+}
+
+TEST(TypeLibrary, InterfacesFollowTheNameAndAreReadWhole) {
+  const std::vector<BYTE> head = {'K', 'T', 'L', 'B', 1, 0, 0, 0, 0x12, 0x2A, 0x2C, 0x8E, 0x1D, 0x5B, 0x8A, 0x4C,
+                                  0x9F, 0x31, 0x0A, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F, 0, 0, 0, 0, 0, 0, 1, 0, 'L', 0};
+  std::vector<BYTE> bytes = head;
+  const BYTE interfaces[] = {2, 0,
+                             // IID_IUnknown, flags 0x1040, "Ab"
+                             0, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46, 0x40, 0x10, 2, 0, 'A', 0, 'b', 0,
+                             // IID_IClassFactory, flags 0, "C"
+                             1, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46, 0, 0, 1, 0, 'C', 0};
+  bytes.insert(bytes.end(), std::begin(interfaces), std::end(interfaces));
+  STypeLibraryInfo info;
+  ASSERT_TRUE(ParseTypeLibraryResource(bytes.data(), bytes.size(), info));
+  ASSERT_EQ(info.interfaces.size(), 2u);
+  EXPECT_EQ(info.interfaces[0].iid, IID_IUnknown);
+  EXPECT_EQ(info.interfaces[0].flags, TYPEFLAG_FDUAL | TYPEFLAG_FDISPATCHABLE);
+  EXPECT_EQ(info.interfaces[0].name, u"Ab");
+  EXPECT_EQ(info.interfaces[1].iid, IID_IClassFactory);
+  EXPECT_EQ(info.interfaces[1].name, u"C");
+  for (size_t cut = head.size() + 1; cut < bytes.size(); ++cut)
+    EXPECT_FALSE(ParseTypeLibraryResource(bytes.data(), cut, info)) << "cut at " << cut;
+  std::vector<BYTE> more = bytes;
+  more.push_back(0);
+  EXPECT_FALSE(ParseTypeLibraryResource(more.data(), more.size(), info)) << "a byte past the last interface";
+  std::vector<BYTE> unnamed = bytes;
+  unnamed[head.size() + 2 + 18] = 0;  // the first interface's name length
+  EXPECT_FALSE(ParseTypeLibraryResource(unnamed.data(), unnamed.size(), info));
 }
 
 }  // namespace
