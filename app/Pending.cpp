@@ -27,9 +27,6 @@ INT_PTR CTranslatorApp::FontPageProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
 INT_PTR CTranslatorApp::AppearancePageProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
 LRESULT CTranslatorApp::OnDrawItem(const DRAWITEMSTRUCT*) { return 0; }
 LRESULT CTranslatorApp::OnMeasureItem(MEASUREITEMSTRUCT*) { return 0; }
-void CTranslatorApp::OnRelatedSoftwareCommand(WPARAM, LPARAM) {}
-void CTranslatorApp::EnableRelatedSoftwareItems(HMENU) {}
-void CTranslatorApp::EndRelatedExchange() {}
 bool CTranslatorApp::HasMenuIcon(UINT) { return false; }
 LPCWSTR CTranslatorApp::GetTitle() { return u"Pembrolite Translator 2008"; }
 void CTranslatorApp::OwnerDrawToolsMenu(HMENU) {}

@@ -260,6 +260,12 @@ BOOL UnmapViewOfFile(LPCVOID baseAddress) {
   }
   munmap(const_cast<void*>(baseAddress), found->second);
   g_views->erase(found);
+  // The list goes with its last view, so that a library carrying the
+  // platform leaves nothing behind when it is unloaded.
+  if (g_views->empty()) {
+    delete g_views;
+    g_views = nullptr;
+  }
   SetLastError(ERROR_SUCCESS);
   return TRUE;
 }
