@@ -21,7 +21,7 @@ message("${out}")
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "uiscenario ended with ${status}")
 endif()
-foreach(expected "trainer: record 1, language 9: house" "trainer: record 2, language 10: casa"
+foreach(expected "trainer: record 1, language 9: cat" "trainer: record 2, language 10: gato"
                  "trainer: the translator closed its side")
   string(FIND "${out}" "${expected}" at)
   if(at EQUAL -1)

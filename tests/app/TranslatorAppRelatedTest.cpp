@@ -231,6 +231,33 @@ TEST_F(RelatedSoftwareTest, TheDictionaryCommandWithoutADictionaryShowsItsInform
       << launched.str();
 }
 
+TEST_F(RelatedSoftwareTest, SayWithoutSpeechShowsTheTalkingTranslatorsPage) {
+  CTestTranslator& app = MakeApp();
+  std::u16string top, link, bottom;
+  bool extraShown = true;
+  WhenIdle([&] {
+    HWND dialog = FindWindowW(nullptr, u"Related Software");
+    ASSERT_NE(dialog, nullptr);
+    top = ItemText(dialog, kRelatedInfoTop);
+    link = ItemText(dialog, kRelatedInfoLink);
+    bottom = ItemText(dialog, kRelatedInfoBottom);
+    extraShown = IsWindowVisible(GetDlgItem(dialog, kRelatedInfoExtra)) != FALSE;
+    SendMessageW(dialog, WM_COMMAND, kRelatedInfoLink, 0);
+  });
+  app.OnRelatedSoftwareCommand(45009, 0);
+  EXPECT_EQ(top, u"You need to have a Pembrolite Talking Translator 2008 for Pocket PC to use this feature. "
+                 u"You can find this product at");
+  EXPECT_EQ(link, u"www.pembrolite.com");
+  EXPECT_EQ(bottom, u"");
+  EXPECT_FALSE(extraShown) << "the program has no extra text";
+  EXPECT_EQ(app.m_relatedSoftware, nullptr) << "only the flash-card object is kept";
+  std::ifstream log(m_folder / "launch.log");
+  std::stringstream launched;
+  launched << log.rdbuf();
+  EXPECT_NE(launched.str().find("Software-For-Pocket-PC/?softId=MT-RUDI-ENES-T-1214&mobile=yes"), std::string::npos)
+      << launched.str();
+}
+
 TEST_F(RelatedSoftwareTest, AnInstalledDictionaryIsStartedWithTheWordInItsLanguage) {
   Key(u"QJENES", u"\\Program Files\\Dictionary\\dict.exe");
   CTestTranslator& app = AppWithTargetSelection(u"la casa", 3, 7);
