@@ -7,6 +7,7 @@
 #include "app/TranslatorAppRelated.h"
 
 #include <memory>
+#include <utility>
 
 #include "app/TranslatorApp.h"
 #include "app/ui/RelatedSoftwareDlg.h"

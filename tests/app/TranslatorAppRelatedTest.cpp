@@ -54,7 +54,7 @@ std::u16string ItemText(HWND dialog, int id) {
 
 class RelatedSoftwareTest : public TranslatorAppTest {
 protected:
-  RelatedSoftwareTest() {
+  explicit RelatedSoftwareTest(SIZE screen = SIZE{240, 320}) : TranslatorAppTest(screen) {
     fs::create_directories(m_folder / "Program Files" / "Pembrolite Shared");
     fs::create_directories(m_folder / "Program Files" / "Mornvell");
     fs::create_directories(m_folder / "Program Files" / "Dictionary");
@@ -369,6 +369,27 @@ TEST_F(RelatedSoftwareTest, ANewFlashCardCommandEndsAndDeletesTheKeptObjectFirst
   // The end message ends and deletes the kept one.
   SendMessageW(app.m_mainWindow, wendrel::kMsgRelatedReply, 0, 0);
   EXPECT_EQ(app.m_relatedSoftware, nullptr);
+}
+
+// Screens 480 pixels wide and more show the large picture.
+class RelatedSoftwareWideTest : public RelatedSoftwareTest {
+protected:
+  RelatedSoftwareWideTest() : RelatedSoftwareTest(SIZE{480, 640}) {}
+};
+
+TEST_F(RelatedSoftwareWideTest, TheInformationDialogShowsTheWidePicture) {
+  CTestTranslator& app = AppWithTargetSelection(u"casa", 0, 4);
+  bool narrowShown = true, wideShown = false;
+  WhenIdle([&] {
+    HWND dialog = FindWindowW(nullptr, u"Related Software");
+    ASSERT_NE(dialog, nullptr);
+    narrowShown = IsWindowVisible(GetDlgItem(dialog, kRelatedInfoPicture)) != FALSE;
+    wideShown = IsWindowVisible(GetDlgItem(dialog, kRelatedInfoWidePicture)) != FALSE;
+    SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+  });
+  SendMessageW(app.m_mainWindow, WM_COMMAND, kPhrases, 0);
+  EXPECT_FALSE(narrowShown);
+  EXPECT_TRUE(wideShown);
 }
 
 }  // namespace
