@@ -3,6 +3,8 @@
 # and its registry keys), runs the flash-card scenario on it and checks
 # what the trainer printed.
 set(root ${DEVICE})
+file(MAKE_DIRECTORY "$ENV{XDG_RUNTIME_DIR}")
+file(CHMOD "$ENV{XDG_RUNTIME_DIR}" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 file(REMOVE_RECURSE ${root})
 set(program "${root}/Program Files/Pembrolite Translator")
 file(MAKE_DIRECTORY "${program}" "${root}/Program Files/Pembrolite Shared" "${root}/Program Files/Mornvell")
