@@ -18,9 +18,6 @@ void FreeMenuText(CTranslatorApp*, WCHAR*) {}
 
 LRESULT CTranslatorApp::OnDrawItem(const DRAWITEMSTRUCT*) { return 0; }
 LRESULT CTranslatorApp::OnMeasureItem(MEASUREITEMSTRUCT*) { return 0; }
-void CTranslatorApp::OnRelatedSoftwareCommand(WPARAM, LPARAM) {}
-void CTranslatorApp::EnableRelatedSoftwareItems(HMENU) {}
-void CTranslatorApp::EndRelatedExchange() {}
 bool CTranslatorApp::HasMenuIcon(UINT) { return false; }
 LPCWSTR CTranslatorApp::GetTitle() { return u"Pembrolite Translator 2008"; }
 void CTranslatorApp::OwnerDrawToolsMenu(HMENU) {}

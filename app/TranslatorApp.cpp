@@ -28,6 +28,8 @@ CTranslatorApp::CTranslatorApp()
 
 CTranslatorApp::~CTranslatorApp() {
   DestroyWordGrabber(this);
+  // A flash-card exchange still open ends with the program.
+  EndRelatedExchange();
   // A main window that outlives the run (an ended start-up, a test) no
   // longer reaches the core, and goes with it.
   if (m_mainWindow != nullptr && IsWindow(m_mainWindow)) {

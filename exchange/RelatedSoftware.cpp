@@ -147,8 +147,18 @@ int32_t FindRelatedProductPath(uint32_t kind, uint16_t& first, uint16_t& second,
   return kRelatedOk;
 }
 
+namespace {
+
+void (*g_lookUpHook)() = nullptr;
+
+}  // namespace
+
+void SetSiblingLookUpHook(void (*hook)()) { g_lookUpHook = hook; }
+
 extern "C" int32_t GetRelatedSoftwarePath(uint32_t kind, uint16_t* firstLanguage, uint16_t* secondLanguage,
                                           WCHAR* path) {
+  if (g_lookUpHook != nullptr)
+    g_lookUpHook();
   if (kind > 14)
     return kRelatedMissingArgument;
   if (firstLanguage == nullptr || secondLanguage == nullptr || path == nullptr)

@@ -18,3 +18,8 @@ const char16_t* LanguageCode(uint16_t language);
 // first and second are the caller's languages; second receives the
 // replacement of the last row tried, or stays.
 int32_t FindRelatedProductPath(uint32_t kind, uint16_t& first, uint16_t& second, WCHAR* path);
+
+// Runs before every look-up (and so before every start) of a sibling
+// program, when set (null: none). The shared library sets it: its copy of
+// the platform then follows the device its host runs on at each look-up.
+void SetSiblingLookUpHook(void (*hook)());

@@ -1,5 +1,6 @@
 #include "platform/ChildProcess.h"
 
+#include <dlfcn.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -102,6 +103,26 @@ void SplitCommandLine(const std::u16string& line, std::vector<std::u16string>& w
   }
 }
 
+namespace {
+
+// The watcher below runs this copy's code for as long as the program runs.
+// A shared library that carries its own copy of the platform must then
+// stay mapped, so once it has started a program it stays loaded for the
+// rest of the process (unloading it would pull the code from under the
+// watcher).
+void KeepThisCodeLoaded() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&KeepThisCodeLoaded), &info) == 0 || info.dli_fname == nullptr)
+      return;
+    if (void* self = dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE))
+      dlclose(self);
+  });
+}
+
+}  // namespace
+
 BOOL CreateProcessW(LPCWSTR application, LPWSTR commandLine, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES, BOOL,
                     DWORD, LPVOID, LPCWSTR, LPSTARTUPINFOW, LPPROCESS_INFORMATION information) {
   if (information == nullptr || (application == nullptr && commandLine == nullptr)) {
@@ -160,6 +181,7 @@ BOOL CreateProcessW(LPCWSTR application, LPWSTR commandLine, LPSECURITY_ATTRIBUT
     }
   }
   LogProcessLaunch(program, arguments);
+  KeepThisCodeLoaded();
   auto core = std::make_shared<SProcessCore>();
   core->pid = pid;
   // A watcher reaps the program and signals both handles.

@@ -1,5 +1,7 @@
 #include "platform/FileMapping.h"
 
+#include <cstdlib>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -19,7 +21,21 @@ namespace {
 // Longest name of a shared-memory object, its '/' included.
 constexpr size_t kLongestObjectName = 250;
 
-std::string Prefix() { return "/kestrelon-" + std::to_string(getuid()) + "-"; }
+// Letters, digits, '_', '-' and '.' as they are, every other unit as '%'
+// and four hexadecimal digits.
+std::string Escaped(const std::u16string& name);
+
+// The user's, and the window session's when KESTRELON_SESSION names one,
+// so that the programs of two sessions never meet in a block.
+std::string Prefix() {
+  std::string prefix = "/kestrelon-" + std::to_string(getuid()) + "-";
+  const char* session = getenv("KESTRELON_SESSION");
+  if (session != nullptr && session[0] != 0 && std::string(session) != "none") {
+    const std::string text(session);
+    prefix += Escaped(std::u16string(text.begin(), text.end())) + "@";
+  }
+  return prefix;
+}
 
 uint64_t Fnv1a(const std::u16string& text, uint64_t seed) {
   uint64_t hash = seed;
@@ -40,8 +56,8 @@ std::string Hex(uint64_t value, int digits) {
   return text;
 }
 
-std::string ObjectName(const std::u16string& name) {
-  std::string object = Prefix();
+std::string Escaped(const std::u16string& name) {
+  std::string object;
   for (char16_t unit : name) {
     bool plain = (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') ||
                  (unit >= u'0' && unit <= u'9') || unit == u'_' || unit == u'-' || unit == u'.';
@@ -50,6 +66,11 @@ std::string ObjectName(const std::u16string& name) {
     else
       object += "%" + Hex(unit, 4);
   }
+  return object;
+}
+
+std::string ObjectName(const std::u16string& name) {
+  std::string object = Prefix() + Escaped(name);
   if (object.size() > kLongestObjectName)
     object = Prefix() + "#" + Hex(Fnv1a(name, 0xCBF29CE484222325ull), 16) +
              Hex(Fnv1a(name, 0x84222325CBF29CE4ull), 16);
@@ -260,6 +281,12 @@ BOOL UnmapViewOfFile(LPCVOID baseAddress) {
   }
   munmap(const_cast<void*>(baseAddress), found->second);
   g_views->erase(found);
+  // The list goes with its last view, so that a library carrying the
+  // platform leaves nothing behind when it is unloaded.
+  if (g_views->empty()) {
+    delete g_views;
+    g_views = nullptr;
+  }
   SetLastError(ERROR_SUCCESS);
   return TRUE;
 }

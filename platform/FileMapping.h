@@ -2,8 +2,10 @@
 // processes of the user open the same memory.
 //
 // A named mapping lives in the system's shared memory (POSIX shm) under
-// "/kestrelon-<uid>-" and the name with every unit other than a letter, a
-// digit, '_', '-' and '.' written as '%' and four hexadecimal digits, so no
+// "/kestrelon-<uid>-", the window session that KESTRELON_SESSION names
+// followed by '@' (when it names one), and the name, each with every unit
+// other than a letter, a digit, '_', '-' and '.' written as '%' and four
+// hexadecimal digits, so that two sessions never share a mapping and no
 // name can reach a path or another user's objects; a name that would
 // become longer than the system allows is replaced by a 128-bit hash of
 // it. Names compare with regard to case. The memory goes when the last

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -157,3 +158,25 @@ TEST(FileMapping, UnnamedMappingsAndRefusedArguments) {
 }
 
 }  // namespace
+
+TEST(FileMapping, TwoWindowSessionsNeverShareAName) {
+  const char* saved = getenv("KESTRELON_SESSION");
+  const std::string before = saved != nullptr ? saved : "";
+  const std::u16string name = UniqueName("session");
+  setenv("KESTRELON_SESSION", "first", 1);
+  HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 16, name.c_str());
+  ASSERT_NE(mapping, nullptr);
+  EXPECT_NE(MappingObjectName(name.c_str()).find("first@"), std::string::npos);
+  setenv("KESTRELON_SESSION", "second", 1);
+  EXPECT_EQ(OpenFileMappingW(FILE_MAP_READ, FALSE, name.c_str()), nullptr);
+  setenv("KESTRELON_SESSION", "first", 1);
+  HANDLE again = OpenFileMappingW(FILE_MAP_READ, FALSE, name.c_str());
+  EXPECT_NE(again, nullptr);
+  if (again != nullptr)
+    CloseHandle(again);
+  CloseHandle(mapping);
+  if (saved != nullptr)
+    setenv("KESTRELON_SESSION", before.c_str(), 1);
+  else
+    unsetenv("KESTRELON_SESSION");
+}

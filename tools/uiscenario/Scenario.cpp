@@ -170,8 +170,8 @@ bool ReadLine(const std::string& text, SScenarioStep& step, std::string& why) {
     if (!number("y", value))
       return false;
     step.y2 = static_cast<long>(value);
-  } else if (command == "wait") {
-    step.command = ECommand::Wait;
+  } else if (command == "wait" || command == "pause") {
+    step.command = command == "wait" ? ECommand::Wait : ECommand::Pause;
     if (!number("milliseconds", value))
       return false;
     if (value < 0 || value > 86400000) {

@@ -7,6 +7,8 @@
 //   hold <window> x y [ms]       pointer down, ms of clock (1000), up
 //   drag <window> x y x2 y2      pointer down at x, y, moved to x2, y2, up
 //   wait <ms>                    let the clock run
+//   pause <ms>                   real milliseconds, the clock standing still
+//                                (for a program started outside the clock)
 //   post <window> <message> <w> <l>
 //   text <window>                print the window's text
 //   shot <file>                  write the screen as PNG
@@ -21,7 +23,7 @@
 #include <string>
 #include <vector>
 
-enum class ECommand { Start, Key, Tap, Hold, Drag, Wait, Post, Text, Shot, Tree };
+enum class ECommand { Start, Key, Tap, Hold, Drag, Wait, Post, Text, Shot, Tree, Pause };
 
 struct SWindowRef {
   enum class EKind { Title, Id, Class } kind = EKind::Class;

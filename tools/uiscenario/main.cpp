@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -172,6 +173,9 @@ int main(int argc, char** argv) {
     }
     case ECommand::Wait:
       Sleep(static_cast<DWORD>(step.milliseconds));
+      break;
+    case ECommand::Pause:
+      std::this_thread::sleep_for(std::chrono::milliseconds(step.milliseconds));
       break;
     case ECommand::Post:
       PostMessageW(window, step.message, static_cast<WPARAM>(step.wParam), static_cast<LPARAM>(step.lParam));
