@@ -10,8 +10,6 @@ void CreateWordGrabber(CTranslatorApp*) {}
 bool WordGrabberState(CWordGrabber*, int*, int*, bool*) { return false; }
 bool WordGrabberDocked(CWordGrabber*) { return false; }
 void ShowWordGrabber(CWordGrabber*, bool) {}
-void SchedulePromotions(CTranslatorApp*) {}
-void CheckPromotions(CTranslatorApp*) {}
 void LoadOptionsTabImages(bool) {}
 void ShowOptionsSheet(CTranslatorApp*) {}
 void ShowAboutDialog(HWND, LPCWSTR, LPCWSTR, int, HMODULE, LPCWSTR) {}

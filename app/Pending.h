@@ -21,9 +21,6 @@ void CreateWordGrabber(CTranslatorApp* core);
 bool WordGrabberState(CWordGrabber* grabber, int* x, int* y, bool* docked);
 bool WordGrabberDocked(CWordGrabber* grabber);
 void ShowWordGrabber(CWordGrabber* grabber, bool show);
-// The promotion pages: their schedule at start, and the check.
-void SchedulePromotions(CTranslatorApp* core);
-void CheckPromotions(CTranslatorApp* core);
 // The Options dialog's tab images, and the dialog.
 void LoadOptionsTabImages(bool wideScreen);
 void ShowOptionsSheet(CTranslatorApp* core);

@@ -309,6 +309,8 @@ private:
 
   const CProductInfo& m_product;
   int m_keyboardState = -1;  // -1 undetermined, 1 installed, 0 missing
+  // The promotion pages and their times.
+  std::unique_ptr<CPromoScheduler> m_promotions;
 };
 
 // The core part of the one application object, null when there is none.

@@ -4,6 +4,7 @@
 
 #include "app/ModelessDialog.h"
 #include "app/Pending.h"
+#include "app/PromoScheduler.h"
 #include "app/TranslatorAppDocuments.h"
 #include "app/ui/SaveChangesDialog.h"
 #include "app/SessionLog.h"

@@ -5,6 +5,7 @@
 #include "app/DiagnosticLog.h"
 #include "app/ModelessDialog.h"
 #include "app/Pending.h"
+#include "app/PromoScheduler.h"
 #include "app/SessionLog.h"
 #include "app/SplashWindow.h"
 #include "app/TranslatorAppDocuments.h"
