@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "TranslatorAppTestFixture.h"
+#include "app/SiteSettings.h"
 #include "platform/Clock.h"
 #include "platform/FileSystemRoot.h"
 #include "platform/Registry.h"
@@ -211,17 +212,35 @@ TEST_F(PromoSchedulerTest, OfflineTheLocalPageOpensInTheInterfaceLanguage) {
   EXPECT_EQ(CheckAt(*scheduler, Local(2027, 2, 10)), std::vector<std::string>{Launch(PageUrl("mt_valentine_ger.htm"))});
 }
 
+std::string Ascii(const WCHAR* text) {
+  std::string out;
+  for (; *text != 0; ++text)
+    out += static_cast<char>(*text);
+  return out;
+}
+
 TEST_F(PromoSchedulerTest, OnlineTheWebPageOpens) {
   setenv("KESTRELON_ONLINE", "1", 1);
   StoreTimes(Local(2027, 1, 5), Local(2027, 1, 5));
   SetNow(Local(2027, 8, 20));
   auto scheduler = MakeScheduler();
-  WCHAR address[128];
-  ASSERT_GT(LoadStringW(nullptr, 57802, address, 128), 0);
-  std::string expected;
-  for (const WCHAR* c = address; *c != 0; ++c)
-    expected += static_cast<char>(*c);
-  EXPECT_EQ(CheckAt(*scheduler, Local(2027, 8, 20, 1)), std::vector<std::string>{Launch("xdg-open\t" + expected)});
+  EXPECT_EQ(CheckAt(*scheduler, Local(2027, 8, 20, 1)),
+            std::vector<std::string>{Launch("xdg-open\t" + Ascii(site::kPromoBackToSchoolPage))});
+}
+
+TEST_F(PromoSchedulerTest, TheProgramsAddressesAreTheSitesOwn) {
+  const struct {
+    UINT id;
+    const WCHAR* address;
+  } kPages[] = {{57800, site::kPromoPeriodicPage},
+                {57801, site::kPromoValentinePage},
+                {57802, site::kPromoBackToSchoolPage},
+                {57803, site::kPromoChristmasPage}};
+  for (const auto& page : kPages) {
+    WCHAR address[128];
+    ASSERT_GT(LoadStringW(nullptr, page.id, address, 128), 0) << page.id;
+    EXPECT_EQ(std::u16string(address), std::u16string(page.address)) << page.id;
+  }
 }
 
 TEST_F(PromoSchedulerTest, ABrowserThatCannotStartStillCountsThePageAsShown) {
