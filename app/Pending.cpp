@@ -13,7 +13,6 @@ void ShowWordGrabber(CWordGrabber*, bool) {}
 void LoadOptionsTabImages(bool) {}
 void ShowOptionsSheet(CTranslatorApp*) {}
 void ShowAboutDialog(HWND, LPCWSTR, LPCWSTR, int, HMODULE, LPCWSTR) {}
-bool ShowTipsDialog(HWND, bool showTips, int) { return showTips; }
 void SetOwnerDrawnItemText(CTranslatorApp*, HMENU, UINT, LPCWSTR) {}
 void RebuildMenuImages(CTranslatorApp*, HMENU) {}
 WCHAR* CopyMenuText(CTranslatorApp*, LPCWSTR) { return nullptr; }
@@ -34,10 +33,3 @@ void CTranslatorApp::OwnerDrawToolsMenu(HMENU) {}
 void CTranslatorApp::OwnerDrawEditMenu(HMENU) {}
 void CTranslatorApp::OwnerDrawPopupMenu(HMENU, int) {}
 void CTranslatorApp::MakeItemOwnerDrawn(HMENU, UINT, bool) {}
-
-// The speech controller: no voice, nothing spoken.
-bool SpeechHasVoice(CSpeechManager*, WORD) { return false; }
-bool SpeechIsSpeaking(CSpeechManager*) { return false; }
-bool SpeechIsCancelled(CSpeechManager*) { return false; }
-void SpeechStop(CSpeechManager*) {}
-bool SpeechSpeak(CSpeechManager*, LPCWSTR, WORD, HWND) { return false; }

@@ -1,6 +1,7 @@
 #include "app/TranslatorApp.h"
 
 #include "app/ModelessDialog.h"
+#include "app/ui/SpeechManager.h"
 #include "app/ui/TextEntry.h"
 #include "platform/Heap.h"
 #include "platform/Sync.h"
@@ -22,9 +23,13 @@ CTranslatorApp::CTranslatorApp()
       m_targetPane(std::make_unique<CTextEntry>()) {
   for (BYTE& flag : m_directionFlags)
     flag = 1;
+  m_speech = new CSpeechManager();
 }
 
 CTranslatorApp::~CTranslatorApp() {
+  // A speech that still runs is stopped and awaited first.
+  delete m_speech;
+  m_speech = nullptr;
   // A main window that outlives the run (an ended start-up, a test) no
   // longer reaches the core, and goes with it.
   if (m_mainWindow != nullptr && IsWindow(m_mainWindow)) {

@@ -1,9 +1,27 @@
 # Runs a uiscenario script, prints what it printed, and compares the shot
-# main.png with a golden (KESTRELON_UPDATE_GOLDENS=1 copies it over).
+# main.png with a golden (KESTRELON_UPDATE_GOLDENS=1 copies it over;
+# without GOLDEN nothing is compared).
+#
+# SHOW_TIPS (0 or 1) with DEVICE (the device tree): the translator's
+# ShowTips setting is written into the tree's registry first, so that the
+# run starts with or without Tip of the Day.
+if(DEFINED SHOW_TIPS)
+  set(store "${DEVICE}/registry.txt")
+  set(settings "")
+  if(EXISTS "${store}")
+    file(READ "${store}" settings)
+  endif()
+  string(REGEX REPLACE "HKEY_CURRENT_USER\tSoftware\\\\Pembrolite\\\\MTENES\tShowTips\t[^\n]*\n" "" settings "${settings}")
+  string(APPEND settings "HKEY_CURRENT_USER\tSoftware\\Pembrolite\\MTENES\tShowTips\tREG_DWORD\t${SHOW_TIPS}\n")
+  file(WRITE "${store}" "${settings}")
+endif()
 execute_process(COMMAND ${UISCENARIO} ${SCENARIO} OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE status)
 message("${out}")
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "uiscenario ended with ${status}")
+endif()
+if(NOT DEFINED GOLDEN)
+  return()
 endif()
 if("$ENV{KESTRELON_UPDATE_GOLDENS}" STREQUAL "1")
   file(COPY_FILE main.png ${GOLDEN})
