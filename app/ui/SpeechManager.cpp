@@ -43,7 +43,15 @@ struct SVoiceState {
   bool folderKnown = false;
   CRITICAL_SECTION lock;
   SVoiceState() { InitializeCriticalSection(&lock); }
-  ~SVoiceState() { DeleteCriticalSection(&lock); }
+  // At the end of the process the libraries stay mapped: a library keeps
+  // state for the speech threads that called it, which it frees only as
+  // the process ends.
+  ~SVoiceState() {
+    for (auto& library : libraries)
+      if (library != nullptr)
+        library->Forget();
+    DeleteCriticalSection(&lock);
+  }
 };
 
 SVoiceState& VoiceState() {

@@ -48,6 +48,8 @@ public:
   // Loads the library from the path unless it is loaded already.
   virtual HMODULE Load(LPCWSTR path);
   virtual HMODULE Handle() const { return m_library; }
+  // Drops the handle without freeing the library (the end of the process).
+  void Forget() { m_library = nullptr; }
 
 private:
   HMODULE m_library = nullptr;
@@ -84,8 +86,8 @@ bool HasVoiceLibrary(WORD languageId);
 // The file of the language's library ("Voice_Spa.dll"), null outside the
 // table.
 LPCWSTR VoiceLibraryFile(WORD languageId);
-// Frees every loaded library and forgets the program folder (the end of
-// the program, tests).
+// Frees every loaded library and forgets the program folder (tests; at
+// the end of the process the libraries stay loaded).
 void ReleaseVoiceLibraries();
 
 // Whether a character ends a piece's words: below U+00C0 and neither an
