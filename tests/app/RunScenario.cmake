@@ -15,6 +15,10 @@ if(DEFINED SHOW_TIPS)
   string(APPEND settings "HKEY_CURRENT_USER\tSoftware\\Pembrolite\\MTENES\tShowTips\tREG_DWORD\t${SHOW_TIPS}\n")
   file(WRITE "${store}" "${settings}")
 endif()
+# DEVICE_FILE: a file copied into the tree's "\My Documents" first.
+if(DEFINED DEVICE_FILE)
+  file(COPY "${DEVICE_FILE}" DESTINATION "${DEVICE}/My Documents")
+endif()
 # WAVE: the program's speech goes into this WAV file, which must then
 # hold some sound.
 if(DEFINED WAVE)
