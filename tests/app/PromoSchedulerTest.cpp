@@ -316,3 +316,21 @@ TEST_F(PromoSchedulerTest, OnlyActivationFromAnotherApplicationChecks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each interface language loaded sets the local pages' suffix of its row.
+TEST_F(PromoSchedulerTest, TheInterfaceLanguageSetsThePageSuffix) {
+  SetNow(Local(2026, 6, 1));
+  CTestTranslator& app = MakeApp();
+  const struct {
+    int language;
+    const char16_t* suffix;
+  } kCases[] = {{1031, u"_ger.htm"}, {1049, u"_rus.htm"}, {1043, u".htm"}, {1034, u"_spa.htm"}, {1033, u".htm"}};
+  for (const auto& c : kCases) {
+    app.LoadInterfaceLanguage(c.language, false);
+    EXPECT_EQ(std::u16string(app.GetPromotions()->PageSuffix()), c.suffix) << c.language;
+  }
+}
+
+}  // namespace
