@@ -6,10 +6,7 @@
 #include "platform/user/User.h"
 
 void InitExtraControls() {}
-void SchedulePromotions(CTranslatorApp*) {}
-void CheckPromotions(CTranslatorApp*) {}
 void ShowAboutDialog(HWND, LPCWSTR, LPCWSTR, int, HMODULE, LPCWSTR) {}
-bool ShowTipsDialog(HWND, bool showTips, int) { return showTips; }
 void SetOwnerDrawnItemText(CTranslatorApp*, HMENU, UINT, LPCWSTR) {}
 void RebuildMenuImages(CTranslatorApp*, HMENU) {}
 WCHAR* CopyMenuText(CTranslatorApp*, LPCWSTR) { return nullptr; }
@@ -24,10 +21,3 @@ void CTranslatorApp::OwnerDrawToolsMenu(HMENU) {}
 void CTranslatorApp::OwnerDrawEditMenu(HMENU) {}
 void CTranslatorApp::OwnerDrawPopupMenu(HMENU, int) {}
 void CTranslatorApp::MakeItemOwnerDrawn(HMENU, UINT, bool) {}
-
-// The speech controller: no voice, nothing spoken.
-bool SpeechHasVoice(CSpeechManager*, WORD) { return false; }
-bool SpeechIsSpeaking(CSpeechManager*) { return false; }
-bool SpeechIsCancelled(CSpeechManager*) { return false; }
-void SpeechStop(CSpeechManager*) {}
-bool SpeechSpeak(CSpeechManager*, LPCWSTR, WORD, HWND) { return false; }

@@ -10,28 +10,13 @@
 class CTranslatorApp;
 class CTextEntry;
 class CWordGrabber;
-class CSpeechManager;
 
 // The shell's extra controls.
 void InitExtraControls();
-// The promotion pages: their schedule at start, and the check.
-void SchedulePromotions(CTranslatorApp* core);
-void CheckPromotions(CTranslatorApp* core);
 void ShowAboutDialog(HWND owner, LPCWSTR title, LPCWSTR productId, int interfaceLanguage, HMODULE module,
                      LPCWSTR talkingMarker);
-// Answers the ShowTips value the user leaves (the given one when nothing
-// was shown).
-bool ShowTipsDialog(HWND owner, bool showTips, int interfaceLanguage);
 // Owner-drawn menu items: their texts on the menu heap and their images.
 void SetOwnerDrawnItemText(CTranslatorApp* core, HMENU menu, UINT command, LPCWSTR text);
 void RebuildMenuImages(CTranslatorApp* core, HMENU menu);
 WCHAR* CopyMenuText(CTranslatorApp* core, LPCWSTR text);
 void FreeMenuText(CTranslatorApp* core, WCHAR* text);
-// The speech controller: whether it has a voice for the language, speaks
-// or was asked to stop; Stop; Speak answers true when a speech started
-// (its end is posted to `notify`).
-bool SpeechHasVoice(CSpeechManager* speech, WORD languageId);
-bool SpeechIsSpeaking(CSpeechManager* speech);
-bool SpeechIsCancelled(CSpeechManager* speech);
-void SpeechStop(CSpeechManager* speech);
-bool SpeechSpeak(CSpeechManager* speech, LPCWSTR text, WORD languageId, HWND notify);

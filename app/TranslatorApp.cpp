@@ -3,6 +3,7 @@
 #include "app/ModelessDialog.h"
 #include "app/OptionsSheet.h"
 #include "app/TranslatorAppWordGrabber.h"
+#include "app/ui/SpeechManager.h"
 #include "app/ui/TextEntry.h"
 #include "platform/Heap.h"
 #include "platform/Sync.h"
@@ -24,9 +25,13 @@ CTranslatorApp::CTranslatorApp()
       m_targetPane(std::make_unique<CTextEntry>()) {
   for (BYTE& flag : m_directionFlags)
     flag = 1;
+  m_speech = new CSpeechManager();
 }
 
 CTranslatorApp::~CTranslatorApp() {
+  // A speech that still runs is stopped and awaited first.
+  delete m_speech;
+  m_speech = nullptr;
   DestroyWordGrabber(this);
   // A flash-card exchange still open ends with the program.
   EndRelatedExchange();

@@ -231,7 +231,7 @@ public:
   WNDPROC m_sourceEditPrevious = nullptr;  // the edits' class procedures
   WNDPROC m_targetEditPrevious = nullptr;
   std::unique_ptr<CTranslateWorker> m_worker;
-  CSpeechManager* m_speech = nullptr;  // none while the program has no voice
+  CSpeechManager* m_speech = nullptr;  // the speech controller, made with the core
   CRelatedSoftwareDlg* m_relatedSoftware = nullptr;
 
   WCHAR* m_sourceTextCopy = nullptr;  // the text handed to the worker
@@ -312,6 +312,8 @@ private:
 
   const CProductInfo& m_product;
   int m_keyboardState = -1;  // -1 undetermined, 1 installed, 0 missing
+  // The promotion pages and their times.
+  std::unique_ptr<CPromoScheduler> m_promotions;
 };
 
 // The core part of the one application object, null when there is none.

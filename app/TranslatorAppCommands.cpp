@@ -6,12 +6,14 @@
 #include "app/OptionsSheet.h"
 #include "app/Pending.h"
 #include "app/TranslatorAppWordGrabber.h"
+#include "app/PromoScheduler.h"
 #include "app/TranslatorAppDocuments.h"
 #include "app/ui/SaveChangesDialog.h"
 #include "app/SessionLog.h"
 #include "app/TranslatorAppDirection.h"
 #include "app/ui/DisplayUtils.h"
 #include "app/ui/TextEntry.h"
+#include "app/ui/TipOfTheDayDialog.h"
 #include "platform/Format.h"
 #include "platform/Handle.h"
 #include "platform/Resource.h"
@@ -296,9 +298,13 @@ void CTranslatorApp::OnCommand(WPARAM wParam, LPARAM lParam) {
   case kCmdBackward:
     SetDirection(BackwardDirection());
     break;
-  case kCmdTips:
-    settings.ShowTips = ShowTipsDialog(m_mainWindow, settings.ShowTips.Value(), settings.InterfaceLang.Value());
+  case kCmdTips: {
+    uint8_t showTips = settings.ShowTips.Value() ? 1 : 0;
+    ShowTipsDialog(kTipDialogTemplate, m_mainWindow, nullptr, kFirstTipString, kTipStringCount, m_resourceModule,
+                   &showTips, settings.InterfaceLang.Value() & 0x3FF);
+    settings.ShowTips = showTips != 0;
     break;
+  }
   case kCmdExit: {
     int x = 0, y = 0;
     bool docked = false;

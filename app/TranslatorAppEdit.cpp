@@ -7,6 +7,7 @@
 
 #include "app/Pending.h"
 #include "app/TranslatorApp.h"
+#include "app/ui/SpeechManager.h"
 #include "app/ui/TextEntry.h"
 #include "platform/backend/InputTranslation.h"
 #include "platform/controls/Edit.h"

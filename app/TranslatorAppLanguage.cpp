@@ -3,6 +3,7 @@
 #include "app/TranslatorApp.h"
 
 #include "app/OptionsSheet.h"
+#include "app/PromoScheduler.h"
 #include "app/ui/DisplayUtils.h"
 #include "app/ui/TextEntry.h"
 #include "platform/ChildProcess.h"
@@ -54,7 +55,8 @@ bool CTranslatorApp::LoadInterfaceLanguage(int languageId, bool rebuildMenus) {
   m_resourceModule = nullptr;
   bool loaded = false;
   if (const UiLanguageRecord* row = FindUiLanguage(static_cast<DWORD>(languageId))) {
-    // The promotion schedule takes the row's page suffix once it exists.
+    if (CPromoScheduler* promotions = GetPromotions())
+      promotions->SetPageSuffix(row->pageSuffix);
     HMODULE library = LoadUiLanguageLibrary(*row);
     if (library != nullptr) {
       m_resourceModule = library;

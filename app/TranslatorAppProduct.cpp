@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "app/PromoScheduler.h"
 #include "platform/Format.h"
 
 namespace {
@@ -13,7 +14,10 @@ WCHAR g_windowClassName[16];
 }  // namespace
 
 CTranslatorProduct::CTranslatorProduct(const CProductInfo& product)
-    : CTranslatorApp(), CAppSettings(product.settingsKeyName.Get()), m_product(product) {}
+    : CTranslatorApp(),
+      CAppSettings(product.settingsKeyName.Get()),
+      m_product(product),
+      m_promotions(std::make_unique<CPromoScheduler>(product.settingsKeyName.Get())) {}
 
 CTranslatorProduct::~CTranslatorProduct() = default;
 
@@ -33,7 +37,7 @@ bool CTranslatorProduct::GetVersion(int* major, int* minor, int* build) {
 
 bool CTranslatorProduct::IsTalking() { return m_product.talking != 0; }
 CAppSettings& CTranslatorProduct::GetSettings() { return *this; }
-CPromoScheduler* CTranslatorProduct::GetPromotions() { return nullptr; }
+CPromoScheduler* CTranslatorProduct::GetPromotions() { return m_promotions.get(); }
 WORD CTranslatorProduct::GetLangId(int i) { return i == 1 ? m_product.secondLanguage : m_product.firstLanguage; }
 
 bool CTranslatorProduct::IsSecondLang(WORD languageId) {

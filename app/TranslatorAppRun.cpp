@@ -6,6 +6,7 @@
 #include "app/ModelessDialog.h"
 #include "app/Pending.h"
 #include "app/TranslatorAppWordGrabber.h"
+#include "app/PromoScheduler.h"
 #include "app/SessionLog.h"
 #include "app/SplashWindow.h"
 #include "app/TranslatorAppDocuments.h"

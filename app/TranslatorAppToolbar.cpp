@@ -6,6 +6,7 @@
 
 #include "app/Pending.h"
 #include "app/TranslatorApp.h"
+#include "app/ui/SpeechManager.h"
 #include "app/ui/TextEntry.h"
 #include "platform/CharCase.h"
 #include "platform/controls/Edit.h"

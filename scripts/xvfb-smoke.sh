@@ -26,6 +26,12 @@ program=$build/tools/$folder/$target
 if [ "$name" = wendrel ]; then
   program="$build/device/Program Files/Pembrolite Translator/mt_wendrel.exe"
   target=mt_wendrel
+  # Tip of the Day: off for this run (the ShowTips setting in the tree's registry).
+  store="$build/device/registry.txt"
+  touch "$store"
+  awk -F'\t' '!($1 == "HKEY_CURRENT_USER" && tolower($2) == "software\\pembrolite\\mtenes" && tolower($3) == "showtips")' \
+    "$store" >"$store.new" && mv "$store.new" "$store"
+  printf 'HKEY_CURRENT_USER\tSoftware\\Pembrolite\\MTENES\tShowTips\tREG_DWORD\t0\n' >>"$store"
 fi
 for tool in Xvfb xdotool import; do
   command -v "$tool" >/dev/null || { echo "xvfb-smoke: $tool is missing (scripts/install-deps.sh)" >&2; exit 1; }

@@ -16,7 +16,8 @@ file(CREATE_LINK "${RELINK}" "${root}/Program Files/Pembrolite Shared/relink_8.d
 file(CREATE_LINK "${TRAINER}" "${root}/Program Files/Mornvell/trainer.exe" SYMBOLIC)
 file(WRITE "${root}/registry.txt"
   "HKEY_CURRENT_USER\tSoftware\\Pembrolite\\WKENES\n"
-  "HKEY_CURRENT_USER\tSoftware\\Pembrolite\\Mornvell\tPath\tREG_SZ\t\\Program Files\\Mornvell\\trainer.exe\n")
+  "HKEY_CURRENT_USER\tSoftware\\Pembrolite\\Mornvell\tPath\tREG_SZ\t\\Program Files\\Mornvell\\trainer.exe\n"
+  "HKEY_CURRENT_USER\tSoftware\\Pembrolite\\MTENES\tShowTips\tREG_DWORD\t0\n")
 set(ENV{KESTRELON_DEVICE_ROOT} "${root}")
 execute_process(COMMAND ${UISCENARIO} ${SCENARIO} OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE status)
 message("${out}")

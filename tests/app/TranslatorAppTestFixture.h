@@ -67,6 +67,10 @@ protected:
     RegisterControlClasses();
     const char product[] = "ProductID=MT-RUDI-ENES-T-1114";
     m_product.ReadBytes(reinterpret_cast<const BYTE*>(product), std::strlen(product));
+    // No Tip of the Day at start unless a test asks for it.
+    CRegistryKey settings(m_product.settingsKeyName.Get());
+    CBoolSetting showTips(settings.Get(), u"ShowTips", false);
+    showTips = false;
   }
   ~TranslatorAppTest() override {
     m_app.reset();

@@ -1,0 +1,117 @@
+// Typing into the translator's source pane: a character typed into the
+// middle of a 100 KB text with 200 unknown-word marks, through the core's
+// edit procedure that keeps the marks under their words; alone, and with
+// the pane painted again.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/ProductInfo.h"
+#include "app/TranslatorApp.h"
+#include "app/ui/TextEntry.h"
+#include "platform/Registry.h"
+#include "platform/Thread.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/controls/CommonControls.h"
+#include "platform/controls/ControlClasses.h"
+#include "platform/controls/Edit.h"
+#include "platform/shell/MenuBar.h"
+#include "platform/user/User.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CBenchTranslator : public CTranslatorProduct {
+public:
+  explicit CBenchTranslator(const CProductInfo& product) : CTranslatorApp(), CTranslatorProduct(product) {}
+  bool LoadEngine() override { return true; }
+  void Translate(bool) override {}
+};
+
+// The application object's windows on a headless screen with a registry
+// of the benchmark's own.
+struct SBenchScreen {
+  SBenchScreen() : screen(SIZE{240, 320}) {
+    std::string pattern = (fs::temp_directory_path() / "ktypingXXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr)
+      folder = pattern;
+    SetRegistryFolder(folder.c_str());
+    RegisterControlClasses();
+    const char line[] = "ProductID=MT-RUDI-ENES-T-1114";
+    product.ReadBytes(reinterpret_cast<const BYTE*>(line), sizeof line - 1);
+  }
+  ~SBenchScreen() {
+    RunThreadEndHooks();
+    UnregisterClassW(u"MT_ENES", nullptr);
+    UnregisterClassW(u"Splitter", nullptr);
+    UnregisterClassW(kTextEntryClass, nullptr);
+    UnregisterMenuBarClasses();
+    UninitCommonControls();
+    UnregisterControlClasses();
+    SetRegistryFolder(nullptr);
+    fs::remove_all(folder);
+  }
+  CHeadlessScreen screen;
+  std::string folder;
+  CProductInfo product;
+};
+
+constexpr int kMarks = 200;
+
+// 100 KB of words (12,800 of eight characters) and a mark on every 64th.
+void Fill(CTextEntry& pane) {
+  std::u16string text;
+  for (int i = 0; i < 12'800; ++i)
+    text += u"palabra ";
+  SetWindowTextW(pane.Edit(), text.c_str());
+  pane.Marks().RemoveAll();
+  for (int i = 0; i < kMarks; ++i)
+    pane.Marks().Add(i * 64 * 8, i * 64 * 8 + 7);
+}
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+void TypeIntoTheMiddle(benchmark::State& state, bool paint) {
+  SBenchScreen bench;
+  CBenchTranslator app(bench.product);
+  if (!app.CreateWindows()) {
+    state.SkipWithError("no main window");
+    return;
+  }
+  Pump();
+  CTextEntry& pane = *app.m_sourcePane;
+  Fill(pane);
+  const HWND edit = pane.Edit();
+  // Between the 100th and the 101st mark.
+  const LPARAM at = 100 * 64 * 8 + 20;
+  SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(at), at);
+  Pump();
+  for (auto _ : state) {
+    SendMessageW(edit, WM_CHAR, 'x', 0);
+    if (paint)
+      UpdateWindow(edit);
+  }
+  state.counters["marks"] = pane.Marks().GetSize();
+  state.counters["text_kb"] = static_cast<double>(GetWindowTextLengthW(edit)) / 1024;
+  if (pane.Marks().GetSize() != kMarks || pane.Marks().GetAt(101).start != 101 * 64 * 8 + state.iterations())
+    state.SkipWithError("the marks were not kept");
+  Pump();
+}
+
+void BM_TypedCharacterWith200Marks(benchmark::State& state) { TypeIntoTheMiddle(state, false); }
+BENCHMARK(BM_TypedCharacterWith200Marks)->Unit(benchmark::kMicrosecond);
+
+void BM_TypedCharacterWith200MarksPainted(benchmark::State& state) { TypeIntoTheMiddle(state, true); }
+BENCHMARK(BM_TypedCharacterWith200MarksPainted)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
