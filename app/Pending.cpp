@@ -16,26 +16,15 @@ void LoadOptionsTabImages(bool) {}
 void ShowOptionsSheet(CTranslatorApp*) {}
 void ShowAboutDialog(HWND, LPCWSTR, LPCWSTR, int, HMODULE, LPCWSTR) {}
 bool ShowTipsDialog(HWND, bool showTips, int) { return showTips; }
-void SetOwnerDrawnItemText(CTranslatorApp*, HMENU, UINT, LPCWSTR) {}
-void RebuildMenuImages(CTranslatorApp*, HMENU) {}
-WCHAR* CopyMenuText(CTranslatorApp*, LPCWSTR) { return nullptr; }
-void FreeMenuText(CTranslatorApp*, WCHAR*) {}
 
 
 INT_PTR CTranslatorApp::GeneralPageProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
 INT_PTR CTranslatorApp::FontPageProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
 INT_PTR CTranslatorApp::AppearancePageProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
-LRESULT CTranslatorApp::OnDrawItem(const DRAWITEMSTRUCT*) { return 0; }
-LRESULT CTranslatorApp::OnMeasureItem(MEASUREITEMSTRUCT*) { return 0; }
 void CTranslatorApp::OnRelatedSoftwareCommand(WPARAM, LPARAM) {}
 void CTranslatorApp::EnableRelatedSoftwareItems(HMENU) {}
 void CTranslatorApp::EndRelatedExchange() {}
-bool CTranslatorApp::HasMenuIcon(UINT) { return false; }
 LPCWSTR CTranslatorApp::GetTitle() { return u"Pembrolite Translator 2008"; }
-void CTranslatorApp::OwnerDrawToolsMenu(HMENU) {}
-void CTranslatorApp::OwnerDrawEditMenu(HMENU) {}
-void CTranslatorApp::OwnerDrawPopupMenu(HMENU, int) {}
-void CTranslatorApp::MakeItemOwnerDrawn(HMENU, UINT, bool) {}
 
 // The speech controller: no voice, nothing spoken.
 bool SpeechHasVoice(CSpeechManager*, WORD) { return false; }

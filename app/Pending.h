@@ -32,11 +32,6 @@ void ShowAboutDialog(HWND owner, LPCWSTR title, LPCWSTR productId, int interface
 // Answers the ShowTips value the user leaves (the given one when nothing
 // was shown).
 bool ShowTipsDialog(HWND owner, bool showTips, int interfaceLanguage);
-// Owner-drawn menu items: their texts on the menu heap and their images.
-void SetOwnerDrawnItemText(CTranslatorApp* core, HMENU menu, UINT command, LPCWSTR text);
-void RebuildMenuImages(CTranslatorApp* core, HMENU menu);
-WCHAR* CopyMenuText(CTranslatorApp* core, LPCWSTR text);
-void FreeMenuText(CTranslatorApp* core, WCHAR* text);
 // The speech controller: whether it has a voice for the language, speaks
 // or was asked to stop; Stop; Speak answers true when a speech started
 // (its end is posted to `notify`).

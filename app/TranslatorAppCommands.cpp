@@ -5,6 +5,7 @@
 #include "app/ModelessDialog.h"
 #include "app/Pending.h"
 #include "app/TranslatorAppDocuments.h"
+#include "app/TranslatorAppMenus.h"
 #include "app/ui/SaveChangesDialog.h"
 #include "app/SessionLog.h"
 #include "app/TranslatorAppDirection.h"

@@ -60,6 +60,8 @@ bool CTranslatorApp::LoadInterfaceLanguage(int languageId, bool rebuildMenus) {
       loaded = true;
     }
   }
+  if (rebuildMenus)
+    RebuildMenuBar();
   if (rebuildMenus && m_wideScreen)
     LoadHiResImages();
   ApplyInterfaceSettings(languageId, rebuildMenus);
