@@ -14,7 +14,6 @@ void SchedulePromotions(CTranslatorApp*) {}
 void CheckPromotions(CTranslatorApp*) {}
 void LoadOptionsTabImages(bool) {}
 void ShowOptionsSheet(CTranslatorApp*) {}
-void ShowAboutDialog(HWND, LPCWSTR, LPCWSTR, int, HMODULE, LPCWSTR) {}
 bool ShowTipsDialog(HWND, bool showTips, int) { return showTips; }
 
 

@@ -27,8 +27,6 @@ void CheckPromotions(CTranslatorApp* core);
 // The Options dialog's tab images, and the dialog.
 void LoadOptionsTabImages(bool wideScreen);
 void ShowOptionsSheet(CTranslatorApp* core);
-void ShowAboutDialog(HWND owner, LPCWSTR title, LPCWSTR productId, int interfaceLanguage, HMODULE module,
-                     LPCWSTR talkingMarker);
 // Answers the ShowTips value the user leaves (the given one when nothing
 // was shown).
 bool ShowTipsDialog(HWND owner, bool showTips, int interfaceLanguage);

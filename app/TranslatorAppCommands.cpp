@@ -6,6 +6,7 @@
 #include "app/Pending.h"
 #include "app/TranslatorAppDocuments.h"
 #include "app/TranslatorAppMenus.h"
+#include "app/ui/AboutDialog.h"
 #include "app/ui/SaveChangesDialog.h"
 #include "app/SessionLog.h"
 #include "app/TranslatorAppDirection.h"
