@@ -23,7 +23,6 @@ INT_PTR CTranslatorApp::AppearancePageProc(HWND, UINT, WPARAM, LPARAM) { return 
 void CTranslatorApp::OnRelatedSoftwareCommand(WPARAM, LPARAM) {}
 void CTranslatorApp::EnableRelatedSoftwareItems(HMENU) {}
 void CTranslatorApp::EndRelatedExchange() {}
-LPCWSTR CTranslatorApp::GetTitle() { return u"Pembrolite Translator 2008"; }
 
 // The speech controller: no voice, nothing spoken.
 bool SpeechHasVoice(CSpeechManager*, WORD) { return false; }
