@@ -224,11 +224,12 @@ INT_PTR CAboutDialog::OnInitDialog(LPARAM) {
   SHInitDialog(&shell);
 
   const UINT group = AboutTextGroup(m_language);
+  // An identifier without a version gives the title without the version
+  // word.
   std::u16string title = m_title != nullptr ? m_title : u"";
-  title += u' ';
-  title += LoadText(m_module, group);
-  title += u' ';
-  title += VersionFromProductId(m_productId);
+  const std::u16string version = VersionFromProductId(m_productId);
+  if (!version.empty())
+    title += u" " + LoadText(m_module, group) + u" " + version;
   if (m_suffix != nullptr)
     title += m_suffix;
   title += u'\n';

@@ -163,8 +163,8 @@ TEST_F(CAboutDialogTest, TextsFollowTheInterfaceLanguage) {
 TEST_F(CAboutDialogTest, AnIdentifierWithoutAVersionShowsTheTitleAlone) {
   std::u16string title;
   CScriptedAbout dialog([&](CScriptedAbout& about) { title = about.Text(kAboutTitle); });
-  Run(dialog, 9, u"MT1234");
-  EXPECT_EQ(title, u"Pembrolite Translator 2008 English-Spanish Version \n");
+  Run(dialog, 9, u"MT1234", u" Talking");
+  EXPECT_EQ(title, u"Pembrolite Translator 2008 English-Spanish Talking\n");
 }
 
 TEST_F(CAboutDialogTest, TwoRotationsReturnEveryControlToItsPortraitTop) {
