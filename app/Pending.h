@@ -13,10 +13,3 @@ class CWordGrabber;
 
 // The shell's extra controls.
 void InitExtraControls();
-void ShowAboutDialog(HWND owner, LPCWSTR title, LPCWSTR productId, int interfaceLanguage, HMODULE module,
-                     LPCWSTR talkingMarker);
-// Owner-drawn menu items: their texts on the menu heap and their images.
-void SetOwnerDrawnItemText(CTranslatorApp* core, HMENU menu, UINT command, LPCWSTR text);
-void RebuildMenuImages(CTranslatorApp* core, HMENU menu);
-WCHAR* CopyMenuText(CTranslatorApp* core, LPCWSTR text);
-void FreeMenuText(CTranslatorApp* core, WCHAR* text);

@@ -65,6 +65,7 @@ CTranslatorApp::~CTranslatorApp() {
   m_targetPane.reset();
   m_sourcePane.reset();
   m_progressDialog.reset();
+  ReleaseMenuResources();
   if (m_accelerators != nullptr)
     DestroyAcceleratorTable(m_accelerators);
   if (m_icon != nullptr)

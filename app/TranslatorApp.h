@@ -22,11 +22,13 @@
 #include "app/AppSettings.h"
 #include "app/CoreHelpers.h"
 #include "app/InterfaceLanguage.h"
+#include "app/MenuImages.h"
 #include "app/ProductInfo.h"
 #include "app/TranslateWorker.h"
 #include "platform/Types.h"
 #include "platform/com/Com.h"
 #include "platform/com/InputPanel.h"
+#include "platform/controls/ImageList.h"
 #include "platform/controls/Dialog.h"
 #include "platform/user/OwnerDraw.h"
 #include "platform/user/WindowTypes.h"
@@ -187,7 +189,10 @@ public:
   virtual void OwnerDrawToolsMenu(HMENU menu);
   virtual void OwnerDrawEditMenu(HMENU menu);
   virtual void OwnerDrawPopupMenu(HMENU menu, int count);
-  virtual void MakeItemOwnerDrawn(HMENU menu, UINT position, bool byPosition);
+  // One item of `menu` owner-drawn: a separator with `separatorId` (its
+  // data 3 in the Tools menu, 1 elsewhere), another item with `text` (a
+  // block of the menu heap) as its data.
+  virtual void MakeItemOwnerDrawn(HMENU menu, UINT item, LPWSTR text, bool byPosition, UINT separatorId);
   // Blocks of the core's private heap (zeroed).
   virtual void* HeapAlloc(SIZE_T size);
   virtual void HeapFree(void* block);
@@ -259,6 +264,17 @@ public:
 
   // The Options dialog: the unknown-word sample's own procedure.
   WNDPROC m_sampleProcPrevious = nullptr;
+  // --- Owner-drawn menus (TranslatorAppMenus.cpp) ---
+  // Destroys the menu bar and makes it again from the resource module,
+  // with owner-drawn Tools and Edit menus and the menu pictures.
+  virtual void RebuildMenuBar();
+  // The menu heap, the banner and the icon lists (the destructor).
+  void ReleaseMenuResources();
+  HANDLE m_menuHeap = nullptr;  // the owner-drawn items' texts
+  CMenuImages m_banner;
+  HBITMAP m_bannerBitmap = nullptr;
+  HIMAGELIST m_menuIcons = nullptr;
+  HIMAGELIST m_menuIconsGrayed = nullptr;
 
 protected:
   // The message loop of Run's step 23; returns when WM_QUIT was seen.

@@ -8,6 +8,8 @@
 #include "app/TranslatorAppWordGrabber.h"
 #include "app/PromoScheduler.h"
 #include "app/TranslatorAppDocuments.h"
+#include "app/TranslatorAppMenus.h"
+#include "app/ui/AboutDialog.h"
 #include "app/ui/SaveChangesDialog.h"
 #include "app/SessionLog.h"
 #include "app/TranslatorAppDirection.h"

@@ -63,6 +63,8 @@ bool CTranslatorApp::LoadInterfaceLanguage(int languageId, bool rebuildMenus) {
       loaded = true;
     }
   }
+  if (rebuildMenus)
+    RebuildMenuBar();
   if (rebuildMenus && m_wideScreen)
     LoadHiResImages();
   if (rebuildMenus)

@@ -26,6 +26,8 @@ program=$build/tools/$folder/$target
 if [ "$name" = wendrel ]; then
   program="$build/device/Program Files/Pembrolite Translator/mt_wendrel.exe"
   target=mt_wendrel
+fi
+if [ "$name" = wendrel ] || [ "$name" = grabber ]; then
   # Tip of the Day: off for this run (the ShowTips setting in the tree's registry).
   store="$build/device/registry.txt"
   touch "$store"
@@ -169,4 +171,31 @@ if [ "$name" = grabber ]; then
   echo "xvfb-smoke: in front after the tap: \"$front\""
   [ "$(xdotool getwindowfocus 2>/dev/null)" = "$main" ] || { echo "xvfb-smoke: Wendrel did not come forward" >&2; exit 1; }
   echo "xvfb-smoke: wrote out/x11-grabber-shown.png and out/x11-grabber.png"
+fi
+# --- The translator's Tools menu and About dialog ---
+# WENDREL_SHOW="toolsmenu about" with NAME wendrel: after the translation,
+# a tap on the menu bar's Tools button opens the owner-drawn menu
+# (out/x11-wendrel-toolsmenu.png), Escape leaves it, and the About command
+# (45001) opens the dialog (out/x11-wendrel-about.png).
+if [ "$name" = wendrel ] && [ -n "${WENDREL_SHOW:-}" ]; then
+  for show in $WENDREL_SHOW; do
+    case $show in
+      toolsmenu)
+        bar=$("$wintool" --session "$KESTRELON_SESSION" list | awk '/KestrelonMenuBar/ {print $1; exit}')
+        # WM_LBUTTONUP 10 points into the bar: its first button, Tools.
+        "$wintool" --session "$KESTRELON_SESSION" post "$bar" 0x0202 0 0x000A000A
+        sleep 1
+        import -window root "out/x11-wendrel-toolsmenu.png"
+        xdotool key Escape
+        sleep 0.5
+        ;;
+      about)
+        "$wintool" --session "$KESTRELON_SESSION" post "$hwnd" 0x0111 45001 0
+        sleep 1
+        import -window root "out/x11-wendrel-about.png"
+        ;;
+      *) echo "xvfb-smoke: nothing to show as $show" >&2; continue ;;
+    esac
+    echo "xvfb-smoke: wrote out/x11-wendrel-$show.png"
+  done
 fi

@@ -17,6 +17,9 @@ public:
   explicit CHeadlessBackend(SIZE screen);
 
   SIZE ScreenSize() const override { return m_size; }
+  // Turns or resizes the screen (a rotation): the system metrics follow at
+  // once; windows stay where they are until their programs move them.
+  void SetScreenSize(SIZE screen) { m_size = screen; }
   void WindowChanged(HWND topLevel) override;
   void WindowDestroyed(HWND window) override;
 
