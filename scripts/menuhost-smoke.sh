@@ -57,6 +57,8 @@ entries='Software\Tesvar\Integrator\Explorer'
     printf 'HKEY_CURRENT_USER\t%s\\%s\\Spanish-English\t\tREG_SZ\t%s_1\n' "$entries" "$group" "$program"
     printf 'HKEY_CURRENT_USER\t%s\\%s\\English-Spanish\t\tREG_SZ\t%s_0\n' "$entries" "$group" "$program"
   done
+  # Tip of the Day stays off, so the screen shows the translation.
+  printf 'HKEY_CURRENT_USER\tSoftware\\Pembrolite\\MTENES\tShowTips\tREG_DWORD\t0\n'
 } >>"$work/device/registry.txt"
 mkdir -p "$work/my texts"
 printf 'The white houses are big.\r\nThe dog sings in the garden.\r\n' >"$work/my texts/a.txt"
