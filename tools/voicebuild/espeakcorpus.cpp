@@ -26,6 +26,10 @@ struct Event {
   long sample;
 };
 
+// Words a minute: slow speech, so that at the prosody's usual duration
+// scale of one half the voice speaks at about espeak-ng's own pace.
+constexpr int kRate = 80;
+
 std::vector<int16_t> g_samples;
 std::vector<Event> g_events;
 
@@ -70,7 +74,7 @@ int main(int argc, char** argv) {
   }
   espeak_SetParameter(espeakRANGE, 0, 0);
   espeak_SetParameter(espeakPITCH, 50, 0);
-  espeak_SetParameter(espeakRATE, 150, 0);
+  espeak_SetParameter(espeakRATE, kRate, 0);
   espeak_SetSynthCallback(Collect);
   std::FILE* in = std::fopen(argv[2], "r");
   std::FILE* idx = std::fopen(argv[3], "w");

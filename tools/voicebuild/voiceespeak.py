@@ -123,6 +123,9 @@ def part_fractions(rows, code):
 
 VOICED_STOPS = (4, 6, 8)
 CLOSURE_STOPS = (1, 2, 3, 18)
+# Phonemes that may have silent parts (a stop's closure); the others are
+# never taken for silence, however quietly espeak-ng says them (its f).
+SILENCE_ALLOWED = (1, 2, 3, 4, 6, 8, 18)
 # Phonemes whose every part must show voicing for a clean analysis.
 ALWAYS_VOICED = (10, 11, 12, 13, 19, 22, 23) + tuple(range(24, 34))
 
@@ -171,7 +174,8 @@ def resample(x, rate):
 
 
 def flat_period(signal):
-    """The carrier's pitch period in samples (espeak-ng speaks at one pitch here)."""
+    """The carrier's pitch period in samples (espeak-ng speaks at one pitch here),
+    looked for between 50 and 200 Hz."""
     best, lag = 0.0, 100
     for start in range(0, len(signal) - 600, 300):
         w = signal[start:start + 600]
@@ -179,10 +183,11 @@ def flat_period(signal):
         if r[0] <= 0:
             continue
         r = r / r[0]
-        seg = r[25:200]
-        k = int(np.argmax(seg)) + 25
-        if seg[k - 25] > best:
-            best, lag = seg[k - 25], k
+        r = r * 600 / (600 - np.arange(len(r)))
+        seg = r[50:200]
+        k = int(np.argmax(seg)) + 50
+        if seg[k - 50] > best:
+            best, lag = seg[k - 50], k
     return lag
 
 
@@ -329,14 +334,14 @@ def analyse_diphone(rows, table, utt, rate, p, c):
             length = b - a
             if length < 10:
                 return None, "%s part %d is %d samples long" % (rows[code]["name"], part, length)
-            n = 1 if length < 500 else 2 if length < 1200 else 3
+            n = 1 if length < 800 else 2 if length < 2000 else 3
             specs = []
             for i in range(n):
                 s0 = a + length * i // n
                 s1 = a + length * (i + 1) // n
                 mid = (s0 + s1) // 2
                 dclass = nearest_class(s1 - s0)
-                if an.silent(mid):
+                if code in SILENCE_ALLOWED and an.silent(mid):
                     specs.append((dclass, None, None, None))
                     continue
                 voiced = an.voiced(mid)
@@ -516,9 +521,11 @@ def main():
 
     # Analysis of every carrier.
     analysed, failed = {}, {}
+    periods = [flat_period(resample(utterances["%d_%d" % d]["samples"], rate)) for d in sorted(wanted)]
+    period = int(np.median(periods))
     for (p, c), n in sorted(wanted.items()):
         utt = utterances["%d_%d" % (p, c)]
-        utt["period"] = flat_period(resample(utt["samples"], rate))
+        utt["period"] = period
         items, why = analyse_diphone(rows, table, utt, rate, p, c)
         if items is None:
             failed[(p, c)] = why
@@ -615,6 +622,7 @@ def main():
         f.write("diphones listed by the front end: %d; carriers spoken: %d; analysed: %d\n"
                 % (len(listed), len(wanted), len(analysed)))
         f.write("analysis points: %d; coefficient sets: %d of %d\n" % (len(points), len(sets), MAX_SETS))
+        f.write("espeak-ng's flat pitch: %d samples at 10 kHz\n" % period)
         f.write("frame-description bytes: %d; distinct streams: %d\n" % (len(streams), len(stream_at)))
         f.write("diphones without a clean analysis (%d):\n" % len(failed))
         for d, why in sorted(failed.items()):
