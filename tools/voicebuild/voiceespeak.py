@@ -126,6 +126,7 @@ CLOSURE_STOPS = (1, 2, 3, 18)
 # Phonemes that may have silent parts (a stop's closure); the others are
 # never taken for silence, however quietly espeak-ng says them (its f).
 SILENCE_ALLOWED = (1, 2, 3, 4, 6, 8, 18)
+MIN_SOUNDING_CLASS = 2
 # Phonemes whose every part must show voicing for a clean analysis.
 ALWAYS_VOICED = (10, 11, 12, 13, 19, 22, 23) + tuple(range(24, 34))
 
@@ -341,11 +342,23 @@ def analyse_diphone(rows, table, utt, rate, p, c):
                 s1 = a + length * (i + 1) // n
                 mid = (s0 + s1) // 2
                 dclass = nearest_class(s1 - s0)
+                if not (code in SILENCE_ALLOWED and an.silent(mid)):
+                    # At the usual scale of one half a shorter description
+                    # lasts less than a pitch period, and frame generation
+                    # would stretch it to one.
+                    dclass = max(dclass, MIN_SOUNDING_CLASS)
                 if code in SILENCE_ALLOWED and an.silent(mid):
                     specs.append((dclass, None, None, None))
                     continue
-                voiced = an.voiced(mid)
-                k0, k1 = an.lpc(s0, voiced), an.lpc(s1, voiced)
+                # A voiceless phoneme stays voiceless, whatever voicing of
+                # its neighbours reaches into the window.
+                voiced = rows[code]["voiced"] and an.voiced(mid)
+                if voiced:
+                    k0, k1 = an.lpc(s0, True), an.lpc(s1, True)
+                else:
+                    # Noise holds one spectrum: moving from a vowel's would
+                    # put the fricative's energy low.
+                    k0 = k1 = an.lpc(mid, False)
                 if k0 is None or k1 is None:
                     return None, "%s part %d has no signal" % (rows[code]["name"], part)
                 specs.append((dclass, voiced, k0, k1))

@@ -70,7 +70,8 @@ def read_wav(path):
 
 
 def sox(src, dst, rate):
-    subprocess.run(["sox", src, "-r", str(rate), "-c", "1", "-b", "16", dst], check=True)
+    # No dither: the same input gives the same file, run after run.
+    subprocess.run(["sox", "-V1", "-D", src, "-r", str(rate), "-c", "1", "-b", "16", dst], check=True)
 
 
 def say(host, text, path, trace=False):
@@ -220,7 +221,9 @@ def dtw(a, b):
 # ----------------------------------------------------------------- spectra
 
 def lpc_formants(x, rate=10000, order=12):
-    x = np.append(x[0], x[1:] - 0.9 * x[:-1]) * np.hamming(len(x))
+    # A light pre-emphasis: at 0.9 the first formant of i and u reads 10-15 %
+    # high on the formant voice, whose coefficient sets are known.
+    x = np.append(x[0], x[1:] - 0.5 * x[:-1]) * np.hamming(len(x))
     r = np.array([np.dot(x[:len(x) - i], x[i:]) for i in range(order + 1)])
     a = np.zeros(order + 1)
     a[0], err = 1.0, r[0]
