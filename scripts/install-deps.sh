@@ -7,7 +7,8 @@ packages=(cmake ninja-build g++ bison libgtest-dev libgmock-dev googletest libbe
           python3 apertium-eng-spa lttoolbox lttoolbox-dev python3-nltk
           libpng-dev libfreetype-dev fonts-dejavu-core fonts-liberation2 fonts-sil-doulos
           libx11-dev libxext-dev libxtst-dev xvfb xdotool xclip imagemagick
-          libasound2-dev python3-numpy sox)
+          libasound2-dev python3-numpy sox
+          espeak-ng libespeak-ng-dev pocketsphinx pocketsphinx-en-us)
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-dev)
 fi

@@ -7,9 +7,10 @@
 //
 // --wav FILE   writes the sound to FILE (10000 Hz, mono, 16 bits) instead of
 //              playing it.
-// --trace      also prints every phrase with its accent levels and pitch
-//              targets (from the back end linked into this program; the
-//              sound still comes from the library).
+// --trace      also prints every phrase with its accent levels, pitch
+//              targets and the duration items' scales per diphone (from the
+//              back end linked into this program; the sound still comes from
+//              the library).
 #include "platform/CodePage.h"
 #include "platform/Module.h"
 #include "platform/WaveOut.h"
@@ -131,6 +132,20 @@ void PrintPhrase() {
     const speech::PitchTarget& p = ps.targets[t];
     std::printf(" {%s %d Hz, %d steps, +%d}", p.kind == 1 ? "final" : "target",
                 p.period != 0 ? 10400 / p.period : 0, p.steps, p.offset);
+  }
+  // Each diphone segment's code with the scales of its duration items, so
+  // that a voice's lengths can be worked out from its frame descriptions.
+  std::printf("\n  durations:");
+  int item = 0;
+  for (int s = 0; s < ps.segmentCount; ++s) {
+    const speech::PhraseSegment& seg = ps.segments[s];
+    if ((seg.code & 0xF000) == 0xF000) {
+      std::printf(" [%c]", seg.code & 0xFF);
+      continue;
+    }
+    std::printf(" %d:", seg.code);
+    for (int n = 0; n < seg.items && item < ps.itemCount; ++n, ++item)
+      std::printf("%s%d", n ? "," : "", ps.items[item].scale);
   }
   std::printf("\n");
 }
