@@ -526,6 +526,20 @@ BOOL CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES) {
   return Outcome(error);
 }
 
+BOOL RemoveDirectoryW(LPCWSTR pathName) {
+  SResolvedPath resolved;
+  DWORD error = ResolveWindowsPath(pathName, resolved);
+  if (error == ERROR_SUCCESS && !resolved.exists)
+    error = ERROR_PATH_NOT_FOUND;
+  struct stat info;
+  if (error == ERROR_SUCCESS &&
+      (resolved.isRoot || stat(resolved.posix.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)))
+    error = ERROR_ACCESS_DENIED;
+  if (error == ERROR_SUCCESS && ::rmdir(resolved.posix.c_str()) != 0)
+    error = errno == ENOTEMPTY || errno == EEXIST ? ERROR_DIR_NOT_EMPTY : ErrorFromErrno(errno);
+  return Outcome(error);
+}
+
 HANDLE FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findFileData) {
   if (fileName == nullptr || findFileData == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);

@@ -103,6 +103,10 @@ BOOL MoveFileW(LPCWSTR existingFileName, LPCWSTR newFileName);
 // answers FILE_ATTRIBUTE_DIRECTORY. INVALID_FILE_ATTRIBUTES when absent.
 DWORD GetFileAttributesW(LPCWSTR fileName);
 BOOL CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES securityAttributes);
+// Removes an empty folder: ERROR_DIR_NOT_EMPTY when it holds anything,
+// ERROR_ACCESS_DENIED for a file or the root, ERROR_PATH_NOT_FOUND when
+// it is not there.
+BOOL RemoveDirectoryW(LPCWSTR pathName);
 
 // Searches a folder for the entries whose names match the last name of the
 // pattern ('*' and '?' as wildcards, without regard to case). Entries come
