@@ -27,6 +27,7 @@
 #include "platform/controls/Dialog.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/shell/Version.h"
+#include "platform/gdi/FaceTable.h"
 
 struct SAsked {
   std::u16string caption;
