@@ -225,6 +225,76 @@ void RemoveEmptyKeys(const std::vector<SManifestKey>& keys) {
   }
 }
 
+bool Below(const std::u16string& path, const std::u16string& folder) {
+  return path.size() > folder.size() && path[folder.size()] == u'\\' &&
+         EqualIgnoringCase(path.substr(0, folder.size()), folder);
+}
+
+// Folders and keys an installation made that still hold what another
+// installation put there become that installation's to remove.
+void HandOver(const std::vector<std::u16string>& folders, const std::vector<SManifestKey>& keys,
+              const std::u16string& ownRecord) {
+  std::vector<std::u16string> left;
+  for (const std::u16string& folder : folders)
+    if (IsFolder(folder))
+      left.push_back(folder);
+  std::vector<SManifestKey> leftKeys;
+  for (const SManifestKey& key : keys)
+    if (KeyExists(key.root, key.key))
+      leftKeys.push_back(key);
+  if (left.empty() && leftKeys.empty())
+    return;
+  WIN32_FIND_DATAW found{};
+  HANDLE search = FindFirstFileW((std::u16string(kAppManager) + u"\\*.txt").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE)
+    return;
+  std::vector<std::u16string> records;
+  do {
+    const std::u16string path = std::u16string(kAppManager) + u"\\" + found.cFileName;
+    if (!EqualIgnoringCase(path, ownRecord))
+      records.push_back(path);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  for (const std::u16string& path : records) {
+    std::string text;
+    SPackageManifest record;
+    int line = 0;
+    std::string problem;
+    if (!ReadBytes(path, text, kManifestLimit) ||
+        !ReadPackageManifest(text, EManifestKind::Record, record, line, problem))
+      continue;
+    bool changed = false;
+    for (auto folder = left.rbegin(); folder != left.rend(); ++folder) {
+      bool holds = std::any_of(record.files.begin(), record.files.end(),
+                               [&](const SManifestFile& file) { return Below(file.destination, *folder); }) ||
+                   std::any_of(record.madeFolders.begin(), record.madeFolders.end(),
+                               [&](const std::u16string& made) { return Below(made, *folder); });
+      if (holds && std::none_of(record.madeFolders.begin(), record.madeFolders.end(),
+                                [&](const std::u16string& made) { return EqualIgnoringCase(made, *folder); })) {
+        record.madeFolders.insert(record.madeFolders.begin(), *folder);
+        changed = true;
+      }
+    }
+    for (auto key = leftKeys.rbegin(); key != leftKeys.rend(); ++key) {
+      auto under = [&](HKEY root, const std::u16string& other) {
+        return root == key->root && (Below(other, key->key) || EqualIgnoringCase(other, key->key));
+      };
+      bool holds = std::any_of(record.values.begin(), record.values.end(),
+                               [&](const SManifestValue& value) { return under(value.root, value.key); }) ||
+                   std::any_of(record.madeKeys.begin(), record.madeKeys.end(),
+                               [&](const SManifestKey& made) { return under(made.root, made.key); });
+      if (holds && std::none_of(record.madeKeys.begin(), record.madeKeys.end(), [&](const SManifestKey& made) {
+            return made.root == key->root && EqualIgnoringCase(made.key, key->key);
+          })) {
+        record.madeKeys.insert(record.madeKeys.begin(), *key);
+        changed = true;
+      }
+    }
+    if (changed)
+      WriteBytes(path, RecordText(record));
+  }
+}
+
 }  // namespace
 
 std::u16string CDeviceInstaller::RecordPath(const std::u16string& product) {
@@ -434,6 +504,7 @@ EInstallOutcome CDeviceInstaller::Uninstall(const std::u16string& product) {
   DeleteFileW(recordPath.c_str());
   DeleteFileW(hookPath.c_str());
   RemoveEmptyFolders(record.madeFolders);
+  HandOver(record.madeFolders, record.madeKeys, recordPath);
   RemoveDirectoryW(kAppManager);  // when no other package is left
   RegFlushKey(HKEY_LOCAL_MACHINE);
   return EInstallOutcome::Done;
