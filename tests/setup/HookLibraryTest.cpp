@@ -218,4 +218,33 @@ TEST_F(HookLibraryTest, UninstallingTheTranslatorStartsTheUninstallOfItsProductW
   EXPECT_EQ(m_asked[0].caption, u"Pembrolite Translator 2008");
 }
 
+constexpr char16_t kMethod[] = u"{11111111-2222-3333-4444-555555555555}";
+
+TEST_F(HookLibraryTest, ATranslatorReinstallationActivatesTheKeyboardsTwiceEachAfterTenSeconds) {
+  RegisterInputMethod(kMethod);
+  PutFile("Program Files/Pembrolite Translator/config.ini",
+          "KbdGuid={11111111-2222-3333-4444-555555555555}\nFont=ignored.ttf\n");
+  static std::vector<DWORD>* selections = nullptr;
+  std::vector<DWORD> ticks;
+  selections = &ticks;
+  SetInputPanelListener([](UINT action) {
+    CLSID current{};
+    SipGetCurrentIM(&current);
+    if (selections != nullptr && action == SPI_SETCURRENTIM && GuidText(current) == kMethod)
+      selections->push_back(GetTickCount());
+  });
+  const SHooks hooks = Load(KESTRELON_SETUP_MT, "setup_mt.dll");
+  ASSERT_NE(hooks.installInit, nullptr);
+  const DWORD start = GetTickCount();
+  EXPECT_EQ(hooks.installInit(nullptr, TRUE, TRUE, kTranslatorFolder), 0);
+  ASSERT_EQ(ticks.size(), 1u);
+  EXPECT_EQ(ticks[0] - start, 10000u);
+  const DWORD between = GetTickCount();
+  EXPECT_EQ(hooks.installExit(nullptr, kTranslatorFolder, 0, 0, 0, 0, 0), 0);
+  ASSERT_EQ(ticks.size(), 2u);
+  EXPECT_EQ(ticks[1] - between, 10000u);
+  selections = nullptr;
+  EXPECT_EQ(StartupValues().size(), 2u);
+}
+
 }  // namespace

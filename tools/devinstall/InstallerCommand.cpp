@@ -78,7 +78,7 @@ std::u16string HostDevicePath(const std::string& posix) {
 
 }  // namespace
 
-int RunInstallerCommand(const std::vector<std::string>& arguments, bool uninstallForm) {
+int RunInstallerCommand(const std::vector<std::string>& arguments, bool uninstallForm, bool onDisplay) {
   std::string root;
   std::string answerList = EnvironmentText("KESTRELON_INSTALLER_ANSWERS");
   bool answersGiven = !answerList.empty();
@@ -112,7 +112,7 @@ int RunInstallerCommand(const std::vector<std::string>& arguments, bool uninstal
     std::fprintf(stderr, "devinstall: no device root (a folder with a device.root file)\n");
     return kBadArguments;
   }
-  const bool automatic = answersGiven || EnvironmentText("DISPLAY").empty();
+  const bool automatic = answersGiven || !onDisplay;
   if (automatic) {
     SetMessageBoxAnswerer([&answers](HWND, const std::u16string& text, const std::u16string& caption, UINT type) {
       int answer = FirstButton(type);

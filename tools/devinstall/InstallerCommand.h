@@ -6,9 +6,10 @@
 //   unload.exe PRODUCT WORDS...
 //
 // --answer gives the answers to the hooks' questions in turn (yes, no, ok,
-// cancel, parted by ','); without it, and also after the list runs out,
-// each question takes its first button when no display is set
-// (KESTRELON_INSTALLER_ANSWERS stands in for --answer). Every question is
+// cancel, parted by ','; KESTRELON_INSTALLER_ANSWERS stands in for it);
+// after the list runs out each question takes its first button. Without
+// answers the questions are shown on the X display when the program has
+// one (`onDisplay`), and otherwise take their first buttons. Every question is
 // printed with its answer. Exit status: EInstallOutcome, 5 for bad
 // arguments.
 #pragma once
@@ -16,4 +17,4 @@
 #include <string>
 #include <vector>
 
-int RunInstallerCommand(const std::vector<std::string>& arguments, bool uninstallForm);
+int RunInstallerCommand(const std::vector<std::string>& arguments, bool uninstallForm, bool onDisplay);
