@@ -526,6 +526,79 @@ BOOL CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES) {
   return Outcome(error);
 }
 
+BOOL CopyFileW(LPCWSTR existingFileName, LPCWSTR newFileName, BOOL failIfExists) {
+  SResolvedPath from, to;
+  DWORD error = ResolveWindowsPath(existingFileName, from);
+  if (error == ERROR_SUCCESS && !from.exists)
+    error = ERROR_FILE_NOT_FOUND;
+  if (error == ERROR_SUCCESS)
+    error = ResolveWindowsPath(newFileName, to);
+  if (error == ERROR_SUCCESS && to.exists && failIfExists)
+    error = ERROR_FILE_EXISTS;
+  struct stat info;
+  if (error == ERROR_SUCCESS && (stat(from.posix.c_str(), &info) != 0 || !S_ISREG(info.st_mode)))
+    error = ERROR_ACCESS_DENIED;
+  if (error == ERROR_SUCCESS && to.exists) {
+    struct stat target;
+    if (stat(to.posix.c_str(), &target) == 0 && target.st_dev == info.st_dev && target.st_ino == info.st_ino)
+      error = ERROR_ACCESS_DENIED;  // the file itself
+  }
+  if (error != ERROR_SUCCESS)
+    return Outcome(error);
+  const int in = ::open(from.posix.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0)
+    return Outcome(ErrorFromErrno(errno));
+  const int out = ::open(to.posix.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, info.st_mode & 0777);
+  if (out < 0) {
+    error = ErrorFromErrno(errno);
+    ::close(in);
+    return Outcome(error);
+  }
+  char chunk[65536];
+  for (;;) {
+    const ssize_t got = ::read(in, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0) {
+      if (got < 0)
+        error = ERROR_READ_FAULT;
+      break;
+    }
+    ssize_t done = 0;
+    while (done < got) {
+      const ssize_t put = ::write(out, chunk + done, static_cast<size_t>(got - done));
+      if (put < 0 && errno == EINTR)
+        continue;
+      if (put <= 0) {
+        error = ERROR_WRITE_FAULT;
+        break;
+      }
+      done += put;
+    }
+    if (error != ERROR_SUCCESS)
+      break;
+  }
+  ::fchmod(out, info.st_mode & 0777);
+  ::close(in);
+  if (::close(out) != 0 && error == ERROR_SUCCESS)
+    error = ERROR_WRITE_FAULT;
+  return Outcome(error);
+}
+
+BOOL RemoveDirectoryW(LPCWSTR pathName) {
+  SResolvedPath resolved;
+  DWORD error = ResolveWindowsPath(pathName, resolved);
+  if (error == ERROR_SUCCESS && !resolved.exists)
+    error = ERROR_PATH_NOT_FOUND;
+  struct stat info;
+  if (error == ERROR_SUCCESS &&
+      (resolved.isRoot || stat(resolved.posix.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)))
+    error = ERROR_ACCESS_DENIED;
+  if (error == ERROR_SUCCESS && ::rmdir(resolved.posix.c_str()) != 0)
+    error = errno == ENOTEMPTY || errno == EEXIST ? ERROR_DIR_NOT_EMPTY : ErrorFromErrno(errno);
+  return Outcome(error);
+}
+
 HANDLE FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findFileData) {
   if (fileName == nullptr || findFileData == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);

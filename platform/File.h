@@ -103,6 +103,14 @@ BOOL MoveFileW(LPCWSTR existingFileName, LPCWSTR newFileName);
 // answers FILE_ATTRIBUTE_DIRECTORY. INVALID_FILE_ATTRIBUTES when absent.
 DWORD GetFileAttributesW(LPCWSTR fileName);
 BOOL CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES securityAttributes);
+// Copies a file's bytes and its permission bits (a program stays one);
+// with failIfExists an existing new name fails with ERROR_FILE_EXISTS,
+// else it is written over. A folder cannot be copied (ERROR_ACCESS_DENIED).
+BOOL CopyFileW(LPCWSTR existingFileName, LPCWSTR newFileName, BOOL failIfExists);
+// Removes an empty folder: ERROR_DIR_NOT_EMPTY when it holds anything,
+// ERROR_ACCESS_DENIED for a file or the root, ERROR_PATH_NOT_FOUND when
+// it is not there.
+BOOL RemoveDirectoryW(LPCWSTR pathName);
 
 // Searches a folder for the entries whose names match the last name of the
 // pattern ('*' and '?' as wildcards, without regard to case). Entries come

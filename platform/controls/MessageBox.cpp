@@ -225,7 +225,23 @@ INT_PTR MessageBoxProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
+namespace {
+
+MessageBoxAnswerer& Answerer() {
+  static MessageBoxAnswerer answerer;
+  return answerer;
+}
+
+}  // namespace
+
+void SetMessageBoxAnswerer(MessageBoxAnswerer answerer) { Answerer() = std::move(answerer); }
+
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
+  if (Answerer()) {
+    const MessageBoxAnswerer answerer = Answerer();
+    return answerer(owner, text != nullptr ? std::u16string(text) : std::u16string(),
+                    caption != nullptr ? std::u16string(caption) : std::u16string(), type);
+  }
   const SBoxKind* kind = nullptr;
   for (const SBoxKind& each : kKinds)
     if (each.type == (type & MB_TYPEMASK))

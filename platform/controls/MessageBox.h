@@ -9,6 +9,9 @@
 // when the dialog could not be made.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "platform/Types.h"
 
 inline constexpr UINT MB_OK = 0x00000000;
@@ -41,3 +44,11 @@ inline constexpr UINT MB_TOPMOST = 0x00040000;
 inline constexpr int kMessageBoxTextId = 0xFFFF;
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
+
+// Answers message boxes without showing them: while set, MessageBoxW asks
+// it and answers what it answers (a host that runs without a person, such
+// as an installer given its answers, and tests). An empty function shows
+// them again.
+using MessageBoxAnswerer =
+    std::function<int(HWND owner, const std::u16string& text, const std::u16string& caption, UINT type)>;
+void SetMessageBoxAnswerer(MessageBoxAnswerer answerer);

@@ -8,6 +8,9 @@ constexpr DWORD kMajorVersion = 5;
 constexpr DWORD kMinorVersion = 2;
 constexpr DWORD kBuildNumber = 1;
 
+DWORD g_testMajor = 0;
+DWORD g_testMinor = 0;
+
 }  // namespace
 
 BOOL GetVersionExW(LPOSVERSIONINFOW info) {
@@ -15,10 +18,15 @@ BOOL GetVersionExW(LPOSVERSIONINFOW info) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  info->dwMajorVersion = kMajorVersion;
-  info->dwMinorVersion = kMinorVersion;
+  info->dwMajorVersion = g_testMajor != 0 ? g_testMajor : kMajorVersion;
+  info->dwMinorVersion = g_testMajor != 0 ? g_testMinor : kMinorVersion;
   info->dwBuildNumber = kBuildNumber;
   info->dwPlatformId = VER_PLATFORM_WIN32_CE;
   info->szCSDVersion[0] = 0;
   return TRUE;
+}
+
+void SetVersionForTests(DWORD major, DWORD minor) {
+  g_testMajor = major;
+  g_testMinor = minor;
 }

@@ -21,3 +21,7 @@ inline constexpr DWORD VER_PLATFORM_WIN32_CE = 3;
 // of the CE platform, no service-pack text. FALSE with
 // ERROR_INVALID_PARAMETER for a null or wrongly sized structure.
 BOOL GetVersionExW(LPOSVERSIONINFOW info);
+
+// Test hook: the major and minor version GetVersionExW answers (major 0
+// restores 5.2).
+void SetVersionForTests(DWORD major, DWORD minor);

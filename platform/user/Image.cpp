@@ -2,6 +2,7 @@
 // drawing layer's BMP reader.
 #include "platform/user/Image.h"
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -157,3 +158,12 @@ HICON LoadIconW(HINSTANCE module, LPCWSTR name) { return LoadIconPicture(module,
 HCURSOR LoadCursorW(HINSTANCE module, LPCWSTR name) { return LoadIconPicture(module, name); }
 BOOL DestroyIcon(HICON icon) { return DestroyPicture(icon); }
 BOOL DestroyCursor(HCURSOR cursor) { return DestroyPicture(cursor); }
+
+namespace {
+
+std::atomic<HCURSOR> g_cursor{nullptr};
+
+}  // namespace
+
+HCURSOR SetCursor(HCURSOR cursor) { return g_cursor.exchange(cursor); }
+HCURSOR GetCursor() { return g_cursor.load(); }

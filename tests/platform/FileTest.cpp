@@ -399,3 +399,38 @@ TEST_F(FileTest, ModuleFileNameCanBeSetForTests) {
   EXPECT_EQ(GetFileAttributesW(buffer) & FILE_ATTRIBUTE_DIRECTORY, 0u);
   EXPECT_NE(GetFileAttributesW(buffer), INVALID_FILE_ATTRIBUTES);
 }
+
+TEST_F(FileTest, ACopyKeepsTheBytesAndTheProgramBitAndRefusesWhatItShould) {
+  Put("pkg/tool.exe", "#!/bin/sh\n");
+  fs::permissions(m_root / "pkg" / "tool.exe", fs::perms::owner_all);
+  fs::create_directories(m_root / "dest");
+  ASSERT_TRUE(CopyFileW(u"\\PKG\\tool.exe", u"\\dest\\tool.exe", TRUE));
+  EXPECT_EQ(Get("dest/tool.exe"), "#!/bin/sh\n");
+  EXPECT_NE(fs::status(m_root / "dest" / "tool.exe").permissions() & fs::perms::owner_exec, fs::perms::none);
+  Put("pkg/tool.exe", "new");
+  EXPECT_FALSE(CopyFileW(u"\\pkg\\tool.exe", u"\\dest\\tool.exe", TRUE));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_EXISTS);
+  ASSERT_TRUE(CopyFileW(u"\\pkg\\tool.exe", u"\\dest\\tool.exe", FALSE));
+  EXPECT_EQ(Get("dest/tool.exe"), "new");
+  EXPECT_FALSE(CopyFileW(u"\\dest\\tool.exe", u"\\DEST\\Tool.exe", FALSE));  // itself
+  EXPECT_EQ(Get("dest/tool.exe"), "new");
+  EXPECT_FALSE(CopyFileW(u"\\pkg", u"\\dest\\pkg", FALSE));
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  EXPECT_FALSE(CopyFileW(u"\\pkg\\none", u"\\dest\\none", FALSE));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+  EXPECT_FALSE(CopyFileW(u"\\pkg\\tool.exe", u"\\nowhere\\tool.exe", FALSE));
+}
+
+TEST_F(FileTest, OnlyAnEmptyFolderIsRemoved) {
+  Put("a/b/c.txt", "c");
+  EXPECT_FALSE(RemoveDirectoryW(u"\\a\\b"));
+  EXPECT_EQ(GetLastError(), ERROR_DIR_NOT_EMPTY);
+  EXPECT_FALSE(RemoveDirectoryW(u"\\a\\b\\c.txt"));
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  EXPECT_FALSE(RemoveDirectoryW(u"\\"));
+  EXPECT_FALSE(RemoveDirectoryW(u"\\a\\none"));
+  EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+  ASSERT_TRUE(DeleteFileW(u"\\a\\b\\c.txt"));
+  EXPECT_TRUE(RemoveDirectoryW(u"\\A\\B"));
+  EXPECT_FALSE(fs::exists(m_root / "a" / "b"));
+}

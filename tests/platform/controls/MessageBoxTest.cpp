@@ -59,4 +59,24 @@ INSTANTIATE_TEST_SUITE_P(
                       SBoxCase{"YesNoCancelByEscape", MB_YESNOCANCEL, {VK_ESCAPE}, IDCANCEL}),
     [](const ::testing::TestParamInfo<SBoxCase>& info) { return info.param.name; });
 
+using MessageBoxAnswererTest = ControlsTest;
+
+TEST_F(MessageBoxAnswererTest, AnswersWithoutABoxUntilItIsTakenAway) {
+  std::u16string asked;
+  UINT type = 0;
+  SetMessageBoxAnswerer([&](HWND, const std::u16string& text, const std::u16string& caption, UINT style) {
+    asked = caption + u": " + text;
+    type = style;
+    return IDNO;
+  });
+  EXPECT_EQ(MessageBoxW(nullptr, u"Go on?", u"Setup", MB_YESNO | MB_ICONQUESTION), IDNO);
+  EXPECT_EQ(asked, u"Setup: Go on?");
+  EXPECT_EQ(type, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+  EXPECT_EQ(FindWindowW(kDialogClass, nullptr), nullptr);
+  SetMessageBoxAnswerer(nullptr);
+  WhenIdle(std::vector<std::function<void()>>{[] { Press(VK_RETURN); }});
+  EXPECT_EQ(MessageBoxW(nullptr, u"Shown", u"Setup", MB_OK), IDOK);
+  EXPECT_EQ(asked, u"Setup: Go on?");
+}
+
 }  // namespace

@@ -34,4 +34,17 @@ TEST(VersionTest, WrongSizesAreRefused) {
   EXPECT_EQ(small[0], u'x');
 }
 
+TEST(VersionTest, ATestMaySetAnOlderVersion) {
+  SetVersionForTests(3, 0);
+  OSVERSIONINFOW info{};
+  info.dwOSVersionInfoSize = sizeof(info);
+  ASSERT_TRUE(GetVersionExW(&info));
+  EXPECT_EQ(info.dwMajorVersion, 3u);
+  EXPECT_EQ(info.dwMinorVersion, 0u);
+  SetVersionForTests(0, 0);
+  ASSERT_TRUE(GetVersionExW(&info));
+  EXPECT_EQ(info.dwMajorVersion, 5u);
+  EXPECT_EQ(info.dwMinorVersion, 2u);
+}
+
 }  // namespace

@@ -127,3 +127,12 @@ TEST(Image, IconsAndCursorsAreBitmapsAndTheSystemOnesStay) {
   EXPECT_EQ(SizeOf(reinterpret_cast<HBITMAP>(LoadIconW(nullptr, IDI_APPLICATION))).cx, GetSystemMetrics(SM_CXICON));
   EXPECT_EQ(LoadCursorW(nullptr, MAKEINTRESOURCEW(2998)), nullptr);
 }
+
+TEST(Image, SetCursorKeepsTheShapeAndAnswersTheOneBefore) {
+  HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT);
+  const HCURSOR before = SetCursor(wait);
+  EXPECT_EQ(GetCursor(), wait);
+  EXPECT_EQ(SetCursor(nullptr), wait);
+  EXPECT_EQ(GetCursor(), nullptr);
+  SetCursor(before);
+}
