@@ -70,11 +70,16 @@ cat "$root/devicestart.log"
 echo "== the device now, against the fresh one"
 listing > "$root.after"
 diff "$root.before" "$root.after" | grep '^[<>]' || true
-rest=$(diff "$root.before" "$root.after" | grep '^[<>]' | grep -v -E '^> tree \./Windows/(sildunir|arial)\.ttf$' || true)
+# The file list's context-menu class keeps its class key and its handler
+# key under txtfile when it is unregistered (its registry script marks them
+# to stay), as the fonts stay.
+kept='^> reg  HKEY_CLASSES_ROOT	(CLSID\\\{1E5C56FE-BF12-47EB-8401-2776DFC4D9D1\}|txtfile(\\Shellex(\\ContextMenuHandlers(\\\{1E5C56FE-BF12-47EB-8401-2776DFC4D9D1\})?)?)?)(	|$)'
+rest=$(diff "$root.before" "$root.after" | grep '^[<>]' | grep -v -E '^> tree \./Windows/(sildunir|arial)\.ttf$' |
+       grep -v -P "$kept" || true)
 rm -f "$root.before" "$root.after"
 if [[ -n $rest ]]; then
   echo "NOT back as before:"
   echo "$rest"
   exit 1
 fi
-echo "back as before but for the fonts"
+echo "back as before but for the fonts (and the keys the file list's menu class keeps)"
