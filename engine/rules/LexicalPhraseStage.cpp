@@ -442,7 +442,8 @@ void CRuleMachine::RunLexicalRules(CLookupList* list) {
   CSeenKeys seen;
   CSeenScans seenScans;
   auto* copies = static_cast<CReadRecord*>(
-      ordered.GetCount() == 0 ? nullptr : EngineAllocBytes(ordered.GetCount() * sizeof(CReadRecord)));
+      ordered.GetCount() == 0 ? nullptr
+                              : EngineAllocBytes(ordered.GetCount() * sizeof(CReadRecord)));
   bool readAll = copies != nullptr && seenScans.Reserve(ordered.GetCount()) &&
                  seen.Reserve(ordered.GetCount()) && read.Reserve(ordered.GetCount());
   uint32_t made = 0;

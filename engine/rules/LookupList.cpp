@@ -43,8 +43,8 @@ CScannedLookupList::CScannedLookupList(const CDefEntryListRef& definitions) {
   const uint32_t count = definitions.GetCount();
   if (count == 0)
     return;
-  void* block = count <= SIZE_MAX / sizeof(CRecord) ? EngineAllocBytes(count * sizeof(CRecord))
-                                                    : nullptr;
+  void* block =
+      count <= SIZE_MAX / sizeof(CRecord) ? EngineAllocBytes(count * sizeof(CRecord)) : nullptr;
   if (block == nullptr) {
     m_error = kerr::kOutOfMemory;
     return;
