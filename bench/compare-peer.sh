@@ -52,36 +52,44 @@ words_es=$(wc -w < "$work/es.txt")
 
 # Median of the numbers on stdin.
 median() { sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
-# Seconds (wall) and peak resident KiB of one run: "SECONDS KIB".
+# Seconds (wall), peak resident KiB and CPU seconds (user + system, the
+# peer's whole pipeline included) of one run: "SECONDS KIB CPU". On a busy
+# machine the wall time counts the waits for the core; the CPU time does not.
 run() {
   local input=$1
   shift
-  /usr/bin/time -f '%e %M' -o "$work/time.txt" taskset -c "$cpu" "$@" < "$input" > /dev/null 2>&1 || true
-  cat "$work/time.txt"
+  /usr/bin/time -f '%e %M %U %S' -o "$work/time.txt" taskset -c "$cpu" "$@" < "$input" > /dev/null 2>&1 || true
+  awk '{ printf "%s %s %.2f\n", $1, $2, $3 + $4 }' "$work/time.txt"
 }
 
 report() {
   local label=$1 input=$2 words=$3 ourcmd=$4 peercmd=$5
-  local ours_t=() peer_t=() ours_m=() peer_m=()
+  local ours_t=() peer_t=() ours_m=() peer_m=() ours_c=() peer_c=()
   for i in 1 2 3; do
-    read -r t m < <(run "$input" $ourcmd)
-    ours_t+=("$t"); ours_m+=("$m")
+    read -r t m c < <(run "$input" $ourcmd)
+    ours_t+=("$t"); ours_m+=("$m"); ours_c+=("$c")
     if [ $peer = yes ]; then
-      read -r t m < <(run "$input" $peercmd)
-      peer_t+=("$t"); peer_m+=("$m")
+      read -r t m c < <(run "$input" $peercmd)
+      peer_t+=("$t"); peer_m+=("$m"); peer_c+=("$c")
     fi
   done
   local ot om
   ot=$(printf '%s\n' "${ours_t[@]}" | median)
   om=$(printf '%s\n' "${ours_m[@]}" | sort -g | tail -1)
   if [ $peer = yes ]; then
-    local pt pm
+    local pt pm oc pc
     pt=$(printf '%s\n' "${peer_t[@]}" | median)
     pm=$(printf '%s\n' "${peer_m[@]}" | sort -g | tail -1)
+    oc=$(printf '%s\n' "${ours_c[@]}" | median)
+    pc=$(printf '%s\n' "${peer_c[@]}" | median)
     awk -v l="$label" -v w="$words" -v ot="$ot" -v pt="$pt" -v om="$om" -v pm="$pm" 'BEGIN {
       ow = ot > 0 ? w / ot : 0; pw = pt > 0 ? w / pt : 0;
       printf "%-6s %6d words  ours %8.0f w/s (%.2f s)  peer %8.0f w/s (%.2f s)  ratio %.2f  peak RSS ours %.1f MB, peer %.1f MB\n",
              l, w, ow, ot, pw, pt, (pw > 0 ? ow / pw : 0), om / 1024, pm / 1024 }'
+    awk -v l="$label" -v w="$words" -v oc="$oc" -v pc="$pc" 'BEGIN {
+      ow = oc > 0 ? w / oc : 0; pw = pc > 0 ? w / pc : 0;
+      printf "%-6s %6s        CPU  %8.0f w/s (%.2f s)  peer %8.0f w/s (%.2f s)  ratio %.2f\n",
+             l, "", ow, oc, pw, pc, (pw > 0 ? ow / pw : 0) }'
   else
     awk -v l="$label" -v w="$words" -v ot="$ot" -v om="$om" 'BEGIN {
       printf "%-6s %6d words  ours %8.0f w/s (%.2f s)  peak RSS ours %.1f MB (no peer installed)\n",
@@ -89,7 +97,7 @@ report() {
   fi
 }
 
-echo "one core (cpu $cpu), three runs each, interleaved; medians"
+echo "one core (cpu $cpu), three runs each, interleaved; medians of wall and of CPU time"
 [ $peer = yes ] || echo "compare-peer: apertium with apertium-eng-spa is not installed; ours alone"
 report en-es "$work/en.txt" "$words_en" "$ours -d en-es -u none" "apertium -u eng-spa"
 report es-en "$work/es.txt" "$words_es" "$ours -d es-en -u none" "apertium -u spa-eng"

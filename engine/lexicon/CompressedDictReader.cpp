@@ -357,35 +357,19 @@ void CCompressedDictReader::StartReading(uint64_t offset, uint64_t end) {
   m_lowNibbleNext = false;
 }
 
-bool CCompressedDictReader::ReadByte(uint8_t& byte) {
-  if (m_bufferNext == m_bufferFill) {
-    if (m_readOffset >= m_readEnd) {
-      m_pastEnd = true;
-      return false;
-    }
-    uint64_t wanted = m_readEnd - m_readOffset;
-    uint32_t count = wanted < sizeof m_buffer ? static_cast<uint32_t>(wanted) : sizeof m_buffer;
-    uint32_t got = 0;
-    if (!ReadAt(m_readOffset, m_buffer, count, got) || got == 0)
-      return false;
-    m_bufferFill = got;
-    m_bufferNext = 0;
-    m_readOffset += got;
-  }
-  byte = m_buffer[m_bufferNext++];
-  return true;
-}
-
-bool CCompressedDictReader::ReadNibble(uint8_t& nibble) {
-  if (m_lowNibbleNext) {
-    nibble = m_nibbleByte & 15;
-    m_lowNibbleNext = false;
-    return true;
-  }
-  if (!ReadByte(m_nibbleByte))
+bool CCompressedDictReader::RefillBuffer() {
+  if (m_readOffset >= m_readEnd) {
+    m_pastEnd = true;
     return false;
-  nibble = m_nibbleByte >> 4;
-  m_lowNibbleNext = true;
+  }
+  uint64_t wanted = m_readEnd - m_readOffset;
+  uint32_t count = wanted < sizeof m_buffer ? static_cast<uint32_t>(wanted) : sizeof m_buffer;
+  uint32_t got = 0;
+  if (!ReadAt(m_readOffset, m_buffer, count, got) || got == 0)
+    return false;
+  m_bufferFill = got;
+  m_bufferNext = 0;
+  m_readOffset += got;
   return true;
 }
 

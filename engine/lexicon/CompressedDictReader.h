@@ -145,8 +145,28 @@ private:
   bool ReadAt(uint64_t offset, uint8_t* bytes, uint32_t count, uint32_t& got);
   // The read buffer.
   void StartReading(uint64_t offset, uint64_t end);
-  bool ReadByte(uint8_t& byte);
-  bool ReadNibble(uint8_t& nibble);
+  // The next byte from the read buffer, refilled when it is used up.
+  bool ReadByte(uint8_t& byte) {
+    if (m_bufferNext == m_bufferFill && !RefillBuffer())
+      return false;
+    byte = m_buffer[m_bufferNext++];
+    return true;
+  }
+  bool ReadNibble(uint8_t& nibble) {
+    if (m_lowNibbleNext) {
+      nibble = m_nibbleByte & 15;
+      m_lowNibbleNext = false;
+      return true;
+    }
+    if (!ReadByte(m_nibbleByte))
+      return false;
+    nibble = m_nibbleByte >> 4;
+    m_lowNibbleNext = true;
+    return true;
+  }
+  // Reads the next bytes into the empty read buffer; false at the end of the
+  // bytes that may be read (which sets m_pastEnd) or when the file fails.
+  bool RefillBuffer();
 
   int32_t m_error = 0;
   CPoolString m_fileName;

@@ -5,6 +5,7 @@
 // of the top level, left to right, the phrases are tried longest first and
 // the first one whose items all match replaces its nodes.
 #include <cstring>
+#include <new>
 
 #include "engine/base/AgreementTables.h"
 #include "engine/base/CharTables.h"
@@ -436,30 +437,40 @@ void CRuleMachine::RunLexicalRules(CLookupList* list) {
   // items repeat an earlier one's is never the first to match. Records of
   // one shared scan have one key: after the first, they are passed over
   // before the key is looked at.
+  // The copies are made in one block with room for every record.
   CGrowArray<CReadRecord*> read;
   CSeenKeys seen;
   CSeenScans seenScans;
-  bool readAll = seenScans.Reserve(ordered.GetCount()) && seen.Reserve(ordered.GetCount());
+  auto* copies = static_cast<CReadRecord*>(
+      ordered.GetCount() == 0 ? nullptr
+                              : EngineAllocBytes(ordered.GetCount() * sizeof(CReadRecord)));
+  bool readAll = copies != nullptr && seenScans.Reserve(ordered.GetCount()) &&
+                 seen.Reserve(ordered.GetCount()) && read.Reserve(ordered.GetCount());
+  uint32_t made = 0;
   for (uint32_t r = 0; r < ordered.GetCount() && readAll; ++r) {
     if (seenScans.Contains(ordered.At(r)->GetScan()))
       continue;
-    CReadRecord* copy = NewObject<CReadRecord>(*ordered.At(r));
-    readAll = copy != nullptr && copy->IsComplete();
+    CReadRecord* copy = ::new (static_cast<void*>(copies + made)) CReadRecord(*ordered.At(r));
+    readAll = copy->IsComplete();
     if (readAll) {
       // Keys are never empty: they start with the word count.
       if (!seen.Add(copy->Key())) {
-        DeleteObject(copy);
+        copy->~CReadRecord();
         continue;
       }
       readAll = read.AppendGrowing(copy);
       seenScans.Add(ordered.At(r)->GetScan());
     }
-    if (!readAll)
-      DeleteObject(copy);
+    if (!readAll) {
+      copy->~CReadRecord();
+      continue;
+    }
+    ++made;
   }
-  auto release = [&read] {
-    for (uint32_t r = 0; r < read.GetCount(); ++r)
-      DeleteObject(read.At(r));
+  auto release = [copies, made] {
+    for (uint32_t r = 0; r < made; ++r)
+      copies[r].~CReadRecord();
+    EngineFreeBytes(copies);
   };
   CPhraseStarts starts;
   CNodeTexts texts;

@@ -1,5 +1,8 @@
 #include "engine/rules/LookupList.h"
 
+#include <cstdint>
+#include <new>
+
 #include "engine/base/Errors.h"
 
 // --- CLookupListRef ---
@@ -37,22 +40,29 @@ void CLookupListRef::Release() {
 // --- CScannedLookupList ---
 
 CScannedLookupList::CScannedLookupList(const CDefEntryListRef& definitions) {
-  for (uint32_t i = 0; i < definitions.GetCount(); ++i) {
-    CRecord* record = NewObject<CRecord>(definitions.At(i));
-    if (record == nullptr || !m_records.AppendGrowing(record)) {
-      DeleteObject(record);
-      m_error = kerr::kOutOfMemory;
-    }
+  const uint32_t count = definitions.GetCount();
+  if (count == 0)
+    return;
+  void* block =
+      count <= SIZE_MAX / sizeof(CRecord) ? EngineAllocBytes(count * sizeof(CRecord)) : nullptr;
+  if (block == nullptr) {
+    m_error = kerr::kOutOfMemory;
+    return;
   }
+  m_records = static_cast<CRecord*>(block);
+  for (uint32_t i = 0; i < count; ++i)
+    ::new (static_cast<void*>(m_records + i)) CRecord(definitions.At(i));
+  m_count = count;
 }
 
 CScannedLookupList::~CScannedLookupList() {
-  for (uint32_t i = 0; i < m_records.GetCount(); ++i)
-    DeleteObject(m_records.At(i));
+  for (uint32_t i = 0; i < m_count; ++i)
+    m_records[i].~CRecord();
+  EngineFreeBytes(m_records);
 }
 
 CLookupRecord* CScannedLookupList::GetRecord(uint32_t index) {
-  return index < m_records.GetCount() ? m_records.At(index) : nullptr;
+  return index < m_count ? m_records + index : nullptr;
 }
 
 bool CScannedLookupList::CRecord::Next() {

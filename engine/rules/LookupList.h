@@ -86,12 +86,14 @@ private:
 // source item count; Next is false past the items read.
 class CScannedLookupList : public CLookupList {
 public:
-  // Copies the definitions; a record that cannot be had is left out and
-  // the list's error word becomes kerr::kOutOfMemory.
+  // Copies the definitions; without memory for them the list has no
+  // records and its error word becomes kerr::kOutOfMemory.
   explicit CScannedLookupList(const CDefEntryListRef& definitions);
   ~CScannedLookupList() override;
+  CScannedLookupList(const CScannedLookupList&) = delete;
+  CScannedLookupList& operator=(const CScannedLookupList&) = delete;
 
-  uint32_t GetCount() const override { return m_records.GetCount(); }
+  uint32_t GetCount() const override { return m_count; }
   CLookupRecord* GetRecord(uint32_t index) override;
   int32_t GetError() const { return m_error; }
 
@@ -112,6 +114,8 @@ private:
     uint32_t m_next = 0;
   };
 
-  CGrowArray<CRecord*> m_records;
+  // The records, made in one block.
+  CRecord* m_records = nullptr;
+  uint32_t m_count = 0;
   int32_t m_error = 0;
 };
