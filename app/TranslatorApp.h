@@ -51,6 +51,10 @@ inline constexpr UINT kMsgSpeechDone = WM_USER + 80;
 inline constexpr UINT kMsgSpeechFailed = WM_USER + 81;
 inline constexpr UINT kMsgRelatedReply = 0x631;
 
+// Room for the product identifier with its NUL: GetProductId writes no
+// more, a longer identifier is cut.
+inline constexpr size_t kProductIdUnits = 64;
+
 inline constexpr UINT_PTR kIdleTimerId = 10;
 inline constexpr UINT kIdleTimerMs = 7000;
 inline constexpr DWORD kCopyDataCommandLine = 10;  // WM_COPYDATA kind of a command line
@@ -144,6 +148,7 @@ public:
   virtual INT_PTR GeneralPageProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
   virtual INT_PTR FontPageProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
   virtual INT_PTR AppearancePageProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+  // Into room for kProductIdUnits units.
   virtual LPWSTR GetProductId(LPWSTR buffer) = 0;
   virtual bool KeyboardMissing() = 0;
   virtual WCHAR Cp1252ToUnicode(BYTE c) = 0;

@@ -206,7 +206,7 @@ void CTranslatorApp::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
     break;
   case kCmdAbout: {
-    WCHAR first[64], second[64], talking[64] = {}, title[256], productId[64];
+    WCHAR first[64], second[64], talking[64] = {}, title[256], productId[wendrel::kProductIdUnits];
     if (LoadStringW(m_resourceModule, LangNameId(0), first, 64) <= 0)
       first[0] = 0;
     if (LoadStringW(m_resourceModule, LangNameId(1), second, 64) <= 0)

@@ -52,7 +52,7 @@ LPWSTR CTranslatorProduct::GetProductId(LPWSTR buffer) {
   const WCHAR* id = m_product.productId.Get();
   size_t i = 0;
   if (id != nullptr)
-    for (; id[i] != 0; ++i)
+    for (; id[i] != 0 && i + 1 < wendrel::kProductIdUnits; ++i)
       buffer[i] = id[i];
   buffer[i] = 0;
   return buffer;

@@ -22,7 +22,6 @@ constexpr UINT kCmdSay = 45009;
 constexpr UINT kCmdPhrases = 45015;
 constexpr UINT kCmdDictionary = 45016;
 constexpr UINT kCmdFlashCards = 45060;
-constexpr int kProductIdUnits = 1024;
 
 WORD PrimaryLanguage(WORD languageId) { return static_cast<WORD>(languageId & 0x3FF); }
 
@@ -79,7 +78,7 @@ void CTranslatorApp::EndRelatedExchange() {
 
 void CTranslatorApp::OnRelatedSoftwareCommand(WPARAM wParam, LPARAM) {
   const UINT command = LOWORD(wParam);
-  WCHAR productId[kProductIdUnits] = {};
+  WCHAR productId[wendrel::kProductIdUnits] = {};
   GetProductId(productId);
   const WORD first = PrimaryLanguage(GetLangId(0));
   const WORD second = PrimaryLanguage(GetLangId(1));

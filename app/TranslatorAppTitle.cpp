@@ -16,7 +16,7 @@ void ApplyPartnerBranding(LPCWSTR productId, LPWSTR title, size_t capacity) {
 LPCWSTR CTranslatorApp::GetTitle() {
   // One buffer that the last call filled.
   static WCHAR title[kFormatBufferUnits];
-  WCHAR first[64], second[64], productId[kFormatBufferUnits] = {};
+  WCHAR first[64], second[64], productId[wendrel::kProductIdUnits] = {};
   if (LoadStringW(m_resourceModule, LangNameId(0), first, 64) <= 0)
     first[0] = 0;
   if (LoadStringW(m_resourceModule, LangNameId(1), second, 64) <= 0)
