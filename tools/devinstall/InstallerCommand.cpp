@@ -7,11 +7,17 @@
 #include "platform/DeviceRoot.h"
 #include "platform/PathNames.h"
 #include "platform/SessionSocket.h"
+#include "platform/Sync.h"
 #include "platform/controls/Dialog.h"
 #include "platform/controls/MessageBox.h"
 #include "tools/devinstall/DeviceInstaller.h"
 
 namespace {
+
+// The lock of the device's installers, and how long one waits for its turn.
+constexpr char16_t kInstallerTurn[] = u"KestrelonDeviceInstaller";
+constexpr DWORD kInstallerTurnWait = 120000;
+
 
 constexpr int kBadArguments = 5;
 
@@ -128,6 +134,13 @@ int RunInstallerCommand(const std::vector<std::string>& arguments, bool uninstal
       return answer;
     });
   }
+  // One installation at a time: a package's hooks may start another
+  // installer (the keyboard's uninstallation, or its second phase after the
+  // restart), which waits here until this one has handed over what it
+  // leaves behind.
+  HANDLE turn = CreateMutexW(nullptr, FALSE, kInstallerTurn);
+  if (turn != nullptr)
+    WaitForSingleObject(turn, kInstallerTurnWait);
   CDeviceInstaller installer;
   installer.SetReporter([](const std::string& line) {
     std::printf("devinstall: %s\n", line.c_str());
@@ -135,6 +148,10 @@ int RunInstallerCommand(const std::vector<std::string>& arguments, bool uninstal
   });
   const EInstallOutcome outcome = uninstall ? installer.Uninstall(Utf8ToUtf16(product)) : installer.Install(package);
   SetMessageBoxAnswerer(nullptr);
+  if (turn != nullptr) {
+    ReleaseMutex(turn);
+    CloseHandle(turn);
+  }
   if (outcome == EInstallOutcome::Done)
     std::printf("devinstall: %s\n", uninstall ? ("uninstalled " + product).c_str() : "installed");
   else
