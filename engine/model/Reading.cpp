@@ -303,6 +303,10 @@ void CPairReading::Disambiguate(const CLexiconRef& target) {
   uint8_t wanted = m_source.GetPartOfSpeech();
   if (!found) {
     m_target.EditFlagByte() = GuessWordClass(target, head, m_target.GetPartOfSpeech(), 0);
+    // The words around the head are kept apart below, as for a head that
+    // was found: the lemma is the head alone, or they would print twice.
+    if (!parts.preceding.IsEmpty() || !parts.trailing.IsEmpty())
+      m_target.EditSecondText() = head;
   } else {
     wanted = WantedPartOfSpeech(m_source);
     const CPoolString empty;

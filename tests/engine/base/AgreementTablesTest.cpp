@@ -94,6 +94,18 @@ TEST(CAgreementTables, AllowsValueFollowsTheRows) {
   // Spanish Diminutive (71,2,255) tests slot 2 only.
   EXPECT_TRUE(GetAgreementTables(kLanguageSpanish).AllowsValue(kPosNoun, 71, Forms({{2, 0x80}})));
   EXPECT_FALSE(GetAgreementTables(kLanguageSpanish).AllowsValue(kPosNoun, 71, Forms({{1, 0x80}})));
+  // The Spanish moods have rows of their own: conditional (25,6), present
+  // and past subjunctive (30,7) and (31,8), imperative (29,9).
+  const CAgreementTables& spanish = GetAgreementTables(kLanguageSpanish);
+  constexpr struct {
+    int value;
+    uint32_t slot;
+  } kMoods[] = {{25, 6}, {30, 7}, {31, 8}, {29, 9}};
+  for (const auto& mood : kMoods) {
+    EXPECT_TRUE(spanish.AllowsValue(kPosVerb, mood.value, Forms({{mood.slot, 4}}))) << mood.value;
+    EXPECT_FALSE(spanish.AllowsValue(kPosVerb, mood.value, Forms({{2, 4}}))) << mood.value;
+  }
+  EXPECT_FALSE(spanish.AllowsValue(kPosVerb, kPresent, Forms({{6, 4}, {7, 4}})));
 }
 
 TEST(CAgreementTables, RemoveValueClearsRowsAndTellsWhenEmpty) {

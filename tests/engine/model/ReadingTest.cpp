@@ -168,6 +168,7 @@ protected:
                                    {"school", 1, "auto*-escuela"},
                                    {"wash", 3, "lavarse"},
                                    {"mend", 3, "zurcir"},
+                                   {"sorry", 4, "muy apenado"},
                                    {"fast", 1, "rapido", 0, "+TPofS=Adj."},
                                    {"going", 3, "yendo", 0, "+NonHeadwordInTrans"},
                                });
@@ -275,6 +276,15 @@ TEST_F(CPairReadingDisambiguate, UnknownHeadGetsTheGuessedInflectionClass) {
   EXPECT_EQ(m_targetLexicon->m_guesses[0], "zurcir");
   // Not found even without a reflexive ending: a verb that is not reflexive.
   EXPECT_EQ(reading.GetSynthAttr(kTarget, kSlotVerbReflexive).ToInt(), kRuleFalse);
+}
+
+// A phrase whose head the target lexicon lacks keeps the head alone as its
+// lemma: the words after it are printed from their own slot, not twice.
+TEST_F(CPairReadingDisambiguate, UnknownPhraseHeadIsTheLemmaWithoutTheWordsAfterIt) {
+  CReadingRef reading = Disambiguated("sorry");
+  EXPECT_EQ(Text(reading.GetLexRecord(kTarget).GetSecondText()), "muy");
+  EXPECT_EQ(SlotText(reading, kSlotTrailingWords), "apenado");
+  EXPECT_EQ(SlotText(reading, kSlotPrecedingWords), "");
 }
 
 TEST_F(CPairReadingDisambiguate, NamedTargetPartOfSpeechChoosesTheEntry) {
