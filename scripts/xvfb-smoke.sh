@@ -173,10 +173,11 @@ if [ "$name" = grabber ]; then
   echo "xvfb-smoke: wrote out/x11-grabber-shown.png and out/x11-grabber.png"
 fi
 # --- The translator's Tools menu and About dialog ---
-# WENDREL_SHOW="toolsmenu about" with NAME wendrel: after the translation,
-# a tap on the menu bar's Tools button opens the owner-drawn menu
-# (out/x11-wendrel-toolsmenu.png), Escape leaves it, and the About command
-# (45001) opens the dialog (out/x11-wendrel-about.png).
+# WENDREL_SHOW="toolsmenu about file" with NAME wendrel: after the
+# translation, a tap on the menu bar's Tools button opens the owner-drawn
+# menu (out/x11-wendrel-toolsmenu.png), Escape leaves it, the About command
+# (45001) opens the dialog (out/x11-wendrel-about.png), and a second start
+# hands a text file over (out/x11-wendrel-file.png).
 if [ "$name" = wendrel ] && [ -n "${WENDREL_SHOW:-}" ]; then
   for show in $WENDREL_SHOW; do
     case $show in
@@ -193,6 +194,27 @@ if [ "$name" = wendrel ] && [ -n "${WENDREL_SHOW:-}" ]; then
         "$wintool" --session "$KESTRELON_SESSION" post "$hwnd" 0x0111 45001 0
         sleep 1
         import -window root "out/x11-wendrel-about.png"
+        ;;
+      file)
+        # A second start with a text file on its command line hands it to
+        # the running translator (its own process then ends), which opens
+        # and translates the file.
+        # Another program is in front first (kvgrabber, a small X client of
+        # ours), as when a file manager starts the translator.
+        mkdir -p "$build/device/My Documents"
+        printf 'Where is the station? The dog sings in the garden.\r\n' >"$build/device/My Documents/smoke.txt"
+        [ -x "$build/tools/grabber/kvgrabber" ] || cmake --build "$build" --target kvgrabber
+        "$build/tools/grabber/kvgrabber" >"$work/kvgrabber.log" 2>&1 &
+        other=$!
+        front=$(timeout 10 xdotool search --sync --onlyvisible --pid "$other" | head -n1)
+        xdotool windowfocus --sync "$front" 2>/dev/null || true
+        KESTRELON_BACKEND=x11 timeout 20 "$program" 0 '\My Documents\smoke.txt' 2>>"$work/program.log" ||
+          echo "xvfb-smoke: the second start did not end by itself" >&2
+        sleep 3
+        import -window root "out/x11-wendrel-file.png"
+        echo "xvfb-smoke: in front after the second start: \"$(xdotool getwindowfocus getwindowname 2>/dev/null || echo '?')\""
+        kill "$other" 2>/dev/null || true
+        rm -f "$build/device/My Documents/smoke.txt"
         ;;
       *) echo "xvfb-smoke: nothing to show as $show" >&2; continue ;;
     esac

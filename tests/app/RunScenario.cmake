@@ -19,6 +19,11 @@ endif()
 if(DEFINED DEVICE_FILE)
   file(COPY "${DEVICE_FILE}" DESTINATION "${DEVICE}/My Documents")
 endif()
+# SAVED: a file of the tree (its path below DEVICE) the run saves: removed
+# first, printed after the run (UTF-16).
+if(DEFINED SAVED)
+  file(REMOVE "${DEVICE}/${SAVED}")
+endif()
 # WAVE: the program's speech goes into this WAV file, which must then
 # hold some sound.
 if(DEFINED WAVE)
@@ -29,6 +34,19 @@ execute_process(COMMAND ${UISCENARIO} ${SCENARIO} OUTPUT_VARIABLE out ERROR_VARI
 message("${out}")
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "uiscenario ended with ${status}")
+endif()
+if(DEFINED SAVED)
+  if(NOT EXISTS "${DEVICE}/${SAVED}")
+    message(FATAL_ERROR "nothing saved: ${SAVED} was not written")
+  endif()
+  execute_process(COMMAND iconv -f UTF-16 -t UTF-8 "${DEVICE}/${SAVED}" OUTPUT_VARIABLE saved_text
+                  RESULT_VARIABLE converted)
+  if(NOT converted EQUAL 0)
+    message(FATAL_ERROR "${SAVED} is not UTF-16")
+  endif()
+  string(REGEX REPLACE "[\r\n]+" " / " saved_text "${saved_text}")
+  message("saved ${SAVED}: ${saved_text}")
+  file(REMOVE "${DEVICE}/${SAVED}")
 endif()
 if(DEFINED WAVE)
   if(NOT EXISTS "${WAVE}")
