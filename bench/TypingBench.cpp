@@ -1,16 +1,19 @@
 // Typing into the translator's source pane: a character typed into the
 // middle of a 100 KB text with 200 unknown-word marks, through the core's
 // edit procedure that keeps the marks under their words; alone, and with
-// the pane painted again.
+// the pane painted again. And a 100 KB UTF-16 text file loaded into the
+// pane and shown.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/ProductInfo.h"
 #include "app/TranslatorApp.h"
+#include "app/TranslatorAppDocuments.h"
 #include "app/ui/TextEntry.h"
 #include "platform/Registry.h"
 #include "platform/Thread.h"
@@ -113,5 +116,40 @@ BENCHMARK(BM_TypedCharacterWith200Marks)->Unit(benchmark::kMicrosecond);
 
 void BM_TypedCharacterWith200MarksPainted(benchmark::State& state) { TypeIntoTheMiddle(state, true); }
 BENCHMARK(BM_TypedCharacterWith200MarksPainted)->Unit(benchmark::kMicrosecond);
+
+// A 100 KB UTF-16 file (its byte-order mark, then 51,200 characters of
+// words and line ends) read into the source pane and painted.
+void BM_LoadAndShow100KBFile(benchmark::State& state) {
+  SBenchScreen bench;
+  CBenchTranslator app(bench.product);
+  if (!app.CreateWindows()) {
+    state.SkipWithError("no main window");
+    return;
+  }
+  Pump();
+  const std::string file = bench.folder + "/text.txt";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out.put(static_cast<char>(0xFF)).put(static_cast<char>(0xFE));
+    const std::string line = "Las palabras de la linea.\r\n";  // 27 characters
+    for (size_t written = 0; written + line.size() <= 51'199; written += line.size())
+      for (char c : line)
+        out.put(c).put('\0');
+  }
+  std::u16string path = u"\\host";
+  for (char c : file)
+    path.push_back(c == '/' ? u'\\' : static_cast<char16_t>(c));
+  CTextEntry& pane = *app.m_sourcePane;
+  for (auto _ : state) {
+    if (!LoadPaneFromFile(&app, &pane, path.c_str())) {
+      state.SkipWithError("the file was not read");
+      break;
+    }
+    UpdateWindow(pane.Edit());
+  }
+  state.counters["text_kb"] = static_cast<double>(GetWindowTextLengthW(pane.Edit())) * 2 / 1024;
+  Pump();
+}
+BENCHMARK(BM_LoadAndShow100KBFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
