@@ -4,6 +4,7 @@
 #include "tests/app/TranslatorAppTestFixture.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,12 +16,15 @@
 #include "platform/controls/Toolbar.h"
 #include "platform/user/Clipboard.h"
 #include "platform/user/Menu.h"
+#include "tests/support/Golden.h"
 
 namespace {
 
 using Marks = std::vector<std::pair<int32_t, int32_t>>;
 
 POINT g_holdAt{};
+// Run while the context menu is up, just before it is left.
+std::function<void()> g_whileMenuOpen;
 
 void LiftPointer(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(nullptr, id);
@@ -66,6 +70,8 @@ public:
       // Left once the menu runs.
       SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
         KillTimer(nullptr, id);
+        if (g_whileMenuOpen)
+          g_whileMenuOpen();
         EndMenu();
       });
     }
@@ -182,6 +188,34 @@ TEST_F(TranslatorAppEditTest, HoldOpensTheContextMenuGreyedByThePane) {
   // all, Say and Save enabled (text), Translate greyed (no selection).
   EXPECT_EQ(app.grayed, (std::vector<bool>{true, true, true, true, false, false, true, false}));
   EXPECT_EQ(GetFocus(), app.m_sourcePane->Edit());
+}
+
+TEST_F(TranslatorAppEditTest, TheHoldMenuOverASelectionLooksAsItShould) {
+  m_app = std::make_unique<CMenuWatchingTranslator>(m_product);
+  ASSERT_TRUE(m_app->CreateWindows());
+  Pump();
+  auto& app = static_cast<CMenuWatchingTranslator&>(*m_app);
+  SetClipboardText(u"copiado");
+  app.m_sourcePane->SetText(u"The white house");
+  SendMessageW(app.m_sourcePane->Edit(), EM_SETSEL, 4, 9);
+  POINT at{30, 10};
+  ClientToScreen(app.m_sourcePane->Edit(), &at);
+  ::testing::AssertionResult same = ::testing::AssertionFailure() << "the menu never opened";
+  g_whileMenuOpen = [&] {
+    same = MatchesGolden(m_screen.Backend().Composite(),
+                         std::string(KESTRELON_APP_GOLDEN_DIR) + "/context-menu-240x320.png");
+  };
+  Sleep(GetDoubleClickTime() + 1);
+  g_holdAt = at;
+  SetTimer(nullptr, 0, 600, LiftPointer);
+  GetWindowSystem()->PointerInput(EPointerAction::Move, at);
+  GetWindowSystem()->PointerInput(EPointerAction::Down, at);
+  Pump();
+  g_whileMenuOpen = nullptr;
+  ASSERT_TRUE(app.menuSeen);
+  // The owner-drawn items with Cut, Copy, Paste and Clear enabled by the
+  // selection and the clipboard, and the related-software submenu last.
+  EXPECT_TRUE(same);
 }
 
 TEST_F(TranslatorAppEditTest, APlainTapPlacesTheCaretAndLetsThePointerGo) {
