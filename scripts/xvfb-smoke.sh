@@ -16,6 +16,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 name=${1:?usage: scripts/xvfb-smoke.sh NAME [ARGS...]}
 shift
+# NAME file: the translator run with a text file handed over by a second
+# start (WENDREL_SHOW=file below).
+if [ "$name" = file ]; then
+  name=wendrel
+  WENDREL_SHOW="${WENDREL_SHOW:-} file"
+fi
 build=${BUILD_DIR:-build/release}
 folder=$name
 target=kv$name
