@@ -392,8 +392,8 @@ def main():
     work = args.work
     os.makedirs(work, exist_ok=True)
     voices = []
-    for spec in args.voice:
-        name, _, rest = spec.partition("=")
+    for given in args.voice:
+        name, _, rest = given.partition("=")
         host, _, tables = rest.partition(",")
         voices.append((name, host, tables))
     texts = sentences()
