@@ -18,6 +18,7 @@
 #include "app/TranslateWorker.h"
 #include "app/TranslatorApp.h"
 #include "app/ui/TextEntry.h"
+#include "bench/AppBenchScreen.h"
 #include "engine/api/kestrelon.h"
 #include "platform/Module.h"
 #include "platform/PathNames.h"
@@ -214,38 +215,11 @@ public:
   bool closeAtStart = true;
 };
 
-struct SBenchScreen {
-  SBenchScreen() : screen(SIZE{240, 320}) {
-    std::string pattern = (fs::temp_directory_path() / "kbenchXXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr)
-      folder = pattern;
-    SetRegistryFolder(folder.c_str());
-    RegisterControlClasses();
-    const char line[] = "ProductID=MT-RUDI-ENES-T-1114";
-    product.ReadBytes(reinterpret_cast<const BYTE*>(line), sizeof line - 1);
-  }
-  ~SBenchScreen() {
-    RunThreadEndHooks();
-    UnregisterClassW(u"MT_ENES", nullptr);
-    UnregisterClassW(u"Splitter", nullptr);
-    UnregisterClassW(u"SplashWnd", nullptr);
-    UnregisterClassW(kTextEntryClass, nullptr);
-    UnregisterMenuBarClasses();
-    UninitCommonControls();
-    UnregisterControlClasses();
-    SetRegistryFolder(nullptr);
-    fs::remove_all(folder);
-  }
-  CHeadlessScreen screen;
-  std::string folder;
-  CProductInfo product;
-};
-
 // Start to message loop less the engine's own start (KV_Init): the single
 // instance, the splash (its minimum time passes on the virtual clock), the
 // windows, panes, fonts and layout, and the end of the run.
 void BM_StartToMessageLoopBesidesTheEngine(benchmark::State& state) {
-  SBenchScreen bench;
+  SAppBenchScreen bench;
   for (auto _ : state) {
     auto app = std::make_unique<CBenchTranslator>(bench.product);
     CTranslatorApp* core = app.get();
@@ -260,7 +234,7 @@ BENCHMARK(BM_StartToMessageLoopBesidesTheEngine)->Unit(benchmark::kMillisecond)-
 // 100 moves of a splitter drag through the bar's procedure: each lays the
 // panes out again and writes the five split positions.
 void BM_SplitterMovesThroughTheBar(benchmark::State& state) {
-  SBenchScreen bench;
+  SAppBenchScreen bench;
   CBenchTranslator app(bench.product);
   if (!app.CreateWindows()) {
     state.SkipWithError("no main window");
@@ -285,7 +259,7 @@ BENCHMARK(BM_SplitterMovesThroughTheBar)->Unit(benchmark::kMillisecond);
 void BM_DirectionChangeThereAndBack(benchmark::State& state) {
   if (!StartWorker(state))
     return;
-  SBenchScreen bench;
+  SAppBenchScreen bench;
   CBenchTranslator app(bench.product);
   if (!app.CreateWindows()) {
     state.SkipWithError("no main window");

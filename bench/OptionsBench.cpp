@@ -14,6 +14,7 @@
 #include "app/ProductInfo.h"
 #include "app/TranslatorApp.h"
 #include "app/ui/TextEntry.h"
+#include "bench/AppBenchScreen.h"
 #include "platform/Registry.h"
 #include "platform/Thread.h"
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr UINT kOptionsCommand = 45006;
 
 class CBenchTranslator : public CTranslatorProduct {
@@ -34,52 +33,18 @@ public:
   bool LoadEngine() override { return true; }
 };
 
-struct SBenchScreen {
-  SBenchScreen() : screen(SIZE{240, 320}) {
-    std::string pattern = (fs::temp_directory_path() / "koptbXXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr)
-      folder = pattern;
-    SetRegistryFolder(folder.c_str());
-    RegisterControlClasses();
-    const char line[] = "ProductID=MT-RUDI-ENES-T-1114";
-    product.ReadBytes(reinterpret_cast<const BYTE*>(line), sizeof line - 1);
-  }
-  ~SBenchScreen() {
-    RunThreadEndHooks();
-    UnregisterClassW(u"MT_ENES", nullptr);
-    UnregisterClassW(u"Splitter", nullptr);
-    UnregisterClassW(kTextEntryClass, nullptr);
-    UnregisterMenuBarClasses();
-    UninitCommonControls();
-    UnregisterControlClasses();
-    SetRegistryFolder(nullptr);
-    fs::remove_all(folder);
-  }
-  CHeadlessScreen screen;
-  std::string folder;
-  CProductInfo product;
-};
-
-void Pump() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
-
 // Opening only: the sheet is taken down outside the timing.
 void BM_OpenOptions(benchmark::State& state) {
-  SBenchScreen bench;
+  SAppBenchScreen bench;
   CBenchTranslator app(bench.product);
   if (!app.CreateWindows()) {
     state.SkipWithError("no main window");
     return;
   }
-  Pump();
+  PumpAppMessages();
   for (auto _ : state) {
     SendMessageW(app.m_mainWindow, WM_COMMAND, kOptionsCommand, 0);
-    Pump();
+    PumpAppMessages();
     state.PauseTiming();
     HWND sheet = OptionsSheet().Window();
     if (sheet == nullptr) {
@@ -87,7 +52,7 @@ void BM_OpenOptions(benchmark::State& state) {
       break;
     }
     DestroyWindow(sheet);
-    Pump();
+    PumpAppMessages();
     state.ResumeTiming();
   }
 }
@@ -96,23 +61,23 @@ BENCHMARK(BM_OpenOptions)->Unit(benchmark::kMillisecond);
 // Opening and Done: every page saved and applied (the interface language
 // loaded twice, the direction once).
 void BM_OpenOptionsAndDone(benchmark::State& state) {
-  SBenchScreen bench;
+  SAppBenchScreen bench;
   CBenchTranslator app(bench.product);
   if (!app.CreateWindows()) {
     state.SkipWithError("no main window");
     return;
   }
-  Pump();
+  PumpAppMessages();
   for (auto _ : state) {
     SendMessageW(app.m_mainWindow, WM_COMMAND, kOptionsCommand, 0);
-    Pump();
+    PumpAppMessages();
     HWND sheet = OptionsSheet().Window();
     if (sheet == nullptr) {
       state.SkipWithError("no Options dialog");
       break;
     }
     SendMessageW(sheet, WM_COMMAND, IDOK, 0);
-    Pump();
+    PumpAppMessages();
   }
 }
 BENCHMARK(BM_OpenOptionsAndDone)->Unit(benchmark::kMillisecond);

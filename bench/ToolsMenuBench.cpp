@@ -11,6 +11,7 @@
 #include "app/ProductInfo.h"
 #include "app/TranslatorApp.h"
 #include "app/ui/TextEntry.h"
+#include "bench/AppBenchScreen.h"
 #include "platform/Registry.h"
 #include "platform/Thread.h"
 #include "platform/backend/InputTranslation.h"
@@ -19,8 +20,6 @@
 #include "platform/controls/ControlClasses.h"
 #include "platform/shell/MenuBar.h"
 #include "platform/user/User.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -40,38 +39,17 @@ void PressEscape(HWND, UINT, UINT_PTR id, DWORD) {
 // runs on the virtual clock and costs no real time.
 void BM_OpenToolsMenu(benchmark::State& state) {
   const int scale = static_cast<int>(state.range(0));
-  CHeadlessScreen screen(SIZE{240 * scale, 320 * scale});
-  std::string folder = (fs::temp_directory_path() / "kmenubenchXXXXXX").string();
-  if (mkdtemp(folder.data()) == nullptr) {
-    state.SkipWithError("no folder");
+  SAppBenchScreen bench(SIZE{240 * scale, 320 * scale});
+  CBenchTranslator app(bench.product);
+  if (!app.CreateWindows()) {
+    state.SkipWithError("no main window");
     return;
   }
-  SetRegistryFolder(folder.c_str());
-  RegisterControlClasses();
-  CProductInfo product;
-  const char line[] = "ProductID=MT-RUDI-ENES-T-1114";
-  product.ReadBytes(reinterpret_cast<const BYTE*>(line), sizeof line - 1);
-  {
-    CBenchTranslator app(product);
-    if (app.CreateWindows()) {
-      app.LoadInterfaceLanguage(1033, true);
-      for (auto _ : state) {
-        SetTimer(nullptr, 0, 10, PressEscape);
-        SendMessageW(app.m_menuBarWindow, WM_LBUTTONUP, 0, MAKELPARAM(10 * scale, 10 * scale));
-      }
-    } else {
-      state.SkipWithError("no main window");
-    }
+  app.LoadInterfaceLanguage(1033, true);
+  for (auto _ : state) {
+    SetTimer(nullptr, 0, 10, PressEscape);
+    SendMessageW(app.m_menuBarWindow, WM_LBUTTONUP, 0, MAKELPARAM(10 * scale, 10 * scale));
   }
-  RunThreadEndHooks();
-  UnregisterClassW(u"MT_ENES", nullptr);
-  UnregisterClassW(u"Splitter", nullptr);
-  UnregisterClassW(kTextEntryClass, nullptr);
-  UnregisterMenuBarClasses();
-  UninitCommonControls();
-  UnregisterControlClasses();
-  SetRegistryFolder(nullptr);
-  fs::remove_all(folder);
 }
 BENCHMARK(BM_OpenToolsMenu)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 

@@ -15,6 +15,7 @@
 #include "app/TranslatorApp.h"
 #include "app/TranslatorAppDocuments.h"
 #include "app/ui/TextEntry.h"
+#include "bench/AppBenchScreen.h"
 #include "platform/Registry.h"
 #include "platform/Thread.h"
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -26,41 +27,11 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class CBenchTranslator : public CTranslatorProduct {
 public:
   explicit CBenchTranslator(const CProductInfo& product) : CTranslatorApp(), CTranslatorProduct(product) {}
   bool LoadEngine() override { return true; }
   void Translate(bool) override {}
-};
-
-// The application object's windows on a headless screen with a registry
-// of the benchmark's own.
-struct SBenchScreen {
-  SBenchScreen() : screen(SIZE{240, 320}) {
-    std::string pattern = (fs::temp_directory_path() / "ktypingXXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr)
-      folder = pattern;
-    SetRegistryFolder(folder.c_str());
-    RegisterControlClasses();
-    const char line[] = "ProductID=MT-RUDI-ENES-T-1114";
-    product.ReadBytes(reinterpret_cast<const BYTE*>(line), sizeof line - 1);
-  }
-  ~SBenchScreen() {
-    RunThreadEndHooks();
-    UnregisterClassW(u"MT_ENES", nullptr);
-    UnregisterClassW(u"Splitter", nullptr);
-    UnregisterClassW(kTextEntryClass, nullptr);
-    UnregisterMenuBarClasses();
-    UninitCommonControls();
-    UnregisterControlClasses();
-    SetRegistryFolder(nullptr);
-    fs::remove_all(folder);
-  }
-  CHeadlessScreen screen;
-  std::string folder;
-  CProductInfo product;
 };
 
 constexpr int kMarks = 200;
@@ -76,29 +47,21 @@ void Fill(CTextEntry& pane) {
     pane.Marks().Add(i * 64 * 8, i * 64 * 8 + 7);
 }
 
-void Pump() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
-
 void TypeIntoTheMiddle(benchmark::State& state, bool paint) {
-  SBenchScreen bench;
+  SAppBenchScreen bench;
   CBenchTranslator app(bench.product);
   if (!app.CreateWindows()) {
     state.SkipWithError("no main window");
     return;
   }
-  Pump();
+  PumpAppMessages();
   CTextEntry& pane = *app.m_sourcePane;
   Fill(pane);
   const HWND edit = pane.Edit();
   // Between the 100th and the 101st mark.
   const LPARAM at = 100 * 64 * 8 + 20;
   SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(at), at);
-  Pump();
+  PumpAppMessages();
   for (auto _ : state) {
     SendMessageW(edit, WM_CHAR, 'x', 0);
     if (paint)
@@ -108,7 +71,7 @@ void TypeIntoTheMiddle(benchmark::State& state, bool paint) {
   state.counters["text_kb"] = static_cast<double>(GetWindowTextLengthW(edit)) / 1024;
   if (pane.Marks().GetSize() != kMarks || pane.Marks().GetAt(101).start != 101 * 64 * 8 + state.iterations())
     state.SkipWithError("the marks were not kept");
-  Pump();
+  PumpAppMessages();
 }
 
 void BM_TypedCharacterWith200Marks(benchmark::State& state) { TypeIntoTheMiddle(state, false); }
@@ -120,13 +83,13 @@ BENCHMARK(BM_TypedCharacterWith200MarksPainted)->Unit(benchmark::kMicrosecond);
 // A 100 KB UTF-16 file (its byte-order mark, then 51,200 characters of
 // words and line ends) read into the source pane and painted.
 void BM_LoadAndShow100KBFile(benchmark::State& state) {
-  SBenchScreen bench;
+  SAppBenchScreen bench;
   CBenchTranslator app(bench.product);
   if (!app.CreateWindows()) {
     state.SkipWithError("no main window");
     return;
   }
-  Pump();
+  PumpAppMessages();
   const std::string file = bench.folder + "/text.txt";
   {
     std::ofstream out(file, std::ios::binary);
@@ -148,7 +111,7 @@ void BM_LoadAndShow100KBFile(benchmark::State& state) {
     UpdateWindow(pane.Edit());
   }
   state.counters["text_kb"] = static_cast<double>(GetWindowTextLengthW(pane.Edit())) * 2 / 1024;
-  Pump();
+  PumpAppMessages();
 }
 BENCHMARK(BM_LoadAndShow100KBFile)->Unit(benchmark::kMillisecond);
 
