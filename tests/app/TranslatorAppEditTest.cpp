@@ -31,6 +31,17 @@ void LiftPointer(HWND, UINT, UINT_PTR id, DWORD) {
   GetWindowSystem()->PointerInput(EPointerAction::Up, g_holdAt);
 }
 
+// The pen put down on the edit's client point and lifted `ms` later on the
+// virtual clock, apart from any earlier tap so that no double tap is seen.
+void PressOnEdit(HWND edit, POINT at, UINT ms) {
+  ClientToScreen(edit, &at);
+  Sleep(GetDoubleClickTime() + 1);
+  g_holdAt = at;
+  SetTimer(nullptr, 0, ms, LiftPointer);
+  GetWindowSystem()->PointerInput(EPointerAction::Move, at);
+  GetWindowSystem()->PointerInput(EPointerAction::Down, at);
+}
+
 // The clipboard holds `text` (nothing for null).
 void SetClipboardText(const char16_t* text) {
   ASSERT_TRUE(OpenClipboard(nullptr));
@@ -173,15 +184,8 @@ TEST_F(TranslatorAppEditTest, HoldOpensTheContextMenuGreyedByThePane) {
   SetClipboardText(nullptr);
   app.m_sourcePane->SetText(u"la casa");
   SendMessageW(app.m_sourcePane->Edit(), EM_SETSEL, 2, 2);
-  POINT at{20, 10};
-  ClientToScreen(app.m_sourcePane->Edit(), &at);
-  // Apart from any earlier tap, so that no double tap is seen.
-  Sleep(GetDoubleClickTime() + 1);
-  // Held 600 ms on the virtual clock, lifted while the gesture waits.
-  g_holdAt = at;
-  SetTimer(nullptr, 0, 600, LiftPointer);
-  GetWindowSystem()->PointerInput(EPointerAction::Move, at);
-  GetWindowSystem()->PointerInput(EPointerAction::Down, at);
+  // Held 600 ms, lifted while the gesture waits.
+  PressOnEdit(app.m_sourcePane->Edit(), POINT{20, 10}, 600);
   Pump();
   ASSERT_TRUE(app.menuSeen);
   // Cut, Copy, Paste, Clear greyed (no selection, no clipboard text), Select
@@ -198,18 +202,12 @@ TEST_F(TranslatorAppEditTest, TheHoldMenuOverASelectionLooksAsItShould) {
   SetClipboardText(u"copiado");
   app.m_sourcePane->SetText(u"The white house");
   SendMessageW(app.m_sourcePane->Edit(), EM_SETSEL, 4, 9);
-  POINT at{30, 10};
-  ClientToScreen(app.m_sourcePane->Edit(), &at);
   ::testing::AssertionResult same = ::testing::AssertionFailure() << "the menu never opened";
   g_whileMenuOpen = [&] {
     same = MatchesGolden(m_screen.Backend().Composite(),
                          std::string(KESTRELON_APP_GOLDEN_DIR) + "/context-menu-240x320.png");
   };
-  Sleep(GetDoubleClickTime() + 1);
-  g_holdAt = at;
-  SetTimer(nullptr, 0, 600, LiftPointer);
-  GetWindowSystem()->PointerInput(EPointerAction::Move, at);
-  GetWindowSystem()->PointerInput(EPointerAction::Down, at);
+  PressOnEdit(app.m_sourcePane->Edit(), POINT{30, 10}, 600);
   Pump();
   g_whileMenuOpen = nullptr;
   ASSERT_TRUE(app.menuSeen);
@@ -222,13 +220,7 @@ TEST_F(TranslatorAppEditTest, APlainTapPlacesTheCaretAndLetsThePointerGo) {
   CTestTranslator& app = MakeApp();
   app.m_sourcePane->SetText(u"la casa");
   SendMessageW(app.m_sourcePane->Edit(), EM_SETSEL, 0, 7);
-  POINT at{1, 8};
-  ClientToScreen(app.m_sourcePane->Edit(), &at);
-  Sleep(GetDoubleClickTime() + 1);
-  g_holdAt = at;
-  SetTimer(nullptr, 0, 100, LiftPointer);
-  GetWindowSystem()->PointerInput(EPointerAction::Move, at);
-  GetWindowSystem()->PointerInput(EPointerAction::Down, at);
+  PressOnEdit(app.m_sourcePane->Edit(), POINT{1, 8}, 100);
   Pump();
   MSG msg;
   while (GetAsyncKeyState(VK_LBUTTON) != 0 && GetMessageW(&msg, nullptr, 0, 0) > 0)
