@@ -14,6 +14,7 @@
 // functions is the interface's slot order.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "platform/Types.h"
@@ -63,6 +64,38 @@ protected:
   ~IUnknown() = default;
 };
 using LPUNKNOWN = IUnknown*;
+
+// An object of one interface that counts its references: QueryInterface
+// answers IUnknown and the interface, and the last Release deletes it.
+template <class TInterface, const IID& kInterfaceId>
+class TComObject : public TInterface {
+public:
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (object == nullptr)
+      return E_POINTER;
+    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, kInterfaceId)) {
+      *object = static_cast<TInterface*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return ++m_references; }
+  ULONG Release() override {
+    const ULONG left = --m_references;
+    if (left == 0)
+      delete this;
+    return left;
+  }
+
+protected:
+  TComObject() = default;
+  virtual ~TComObject() = default;
+
+private:
+  std::atomic<ULONG> m_references{1};
+};
 
 class IClassFactory : public IUnknown {
 public:

@@ -20,28 +20,9 @@ void Write32(BYTE* at, uint32_t value) {
     at[i] = static_cast<BYTE>(value >> (8 * i));
 }
 
-class CFileDropDataObject final : public IDataObject {
+class CFileDropDataObject final : public TComObject<IDataObject, IID_IDataObject> {
 public:
   explicit CFileDropDataObject(std::vector<std::u16string> paths) : m_paths(std::move(paths)) {}
-
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (object == nullptr)
-      return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDataObject)) {
-      *object = static_cast<IDataObject*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++m_references; }
-  ULONG Release() override {
-    const ULONG left = --m_references;
-    if (left == 0)
-      delete this;
-    return left;
-  }
 
   HRESULT GetData(FORMATETC* format, STGMEDIUM* medium) override {
     if (format == nullptr || medium == nullptr)
@@ -91,7 +72,6 @@ public:
 private:
   ~CFileDropDataObject() = default;
 
-  std::atomic<ULONG> m_references{1};
   std::vector<std::u16string> m_paths;
 };
 

@@ -225,29 +225,11 @@ HRESULT UnregisterTypeLibraryResource(HMODULE module, WORD index) {
 
 namespace {
 
-class CTypeInfo final : public ITypeInfo {
+class CTypeInfo final : public TComObject<ITypeInfo, IID_ITypeInfo> {
 public:
   CTypeInfo(const STypeLibraryInfo& library, const STypeInterfaceInfo& entry)
       : m_libid(library.libid), m_major(library.major), m_minor(library.minor), m_entry(entry) {}
 
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (object == nullptr)
-      return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_ITypeInfo)) {
-      *object = static_cast<ITypeInfo*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++m_references; }
-  ULONG Release() override {
-    const ULONG left = --m_references;
-    if (left == 0)
-      delete this;
-    return left;
-  }
   HRESULT GetInterfaceId(IID* iid) override {
     if (iid == nullptr)
       return E_POINTER;
@@ -281,7 +263,6 @@ public:
 private:
   ~CTypeInfo() = default;
 
-  std::atomic<ULONG> m_references{1};
   GUID m_libid;
   WORD m_major;
   WORD m_minor;

@@ -19,37 +19,16 @@ HMODULE Self() {
   return self;
 }
 
-class CTestObject final : public ITestValue {
+class CTestObject final : public TComObject<ITestValue, IID_ITestValue> {
 public:
   CTestObject() { ++g_live; }
-  ~CTestObject() { --g_live; }
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (object == nullptr)
-      return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_ITestValue)) {
-      *object = static_cast<ITestValue*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++m_references; }
-  ULONG Release() override {
-    const ULONG left = --m_references;
-    if (left == 0)
-      delete this;
-    return left;
-  }
+  ~CTestObject() override { --g_live; }
   HRESULT GetValue(LONG* value) override {
     if (value == nullptr)
       return E_POINTER;
     *value = 42;
     return S_OK;
   }
-
-private:
-  std::atomic<ULONG> m_references{1};
 };
 
 class CTestFactory final : public IClassFactory {
