@@ -75,6 +75,11 @@ void CSessionSocket::Shutdown() {
     shutdown(m_fd, SHUT_RDWR);
 }
 
+void CSessionSocket::StopReading() {
+  if (m_fd >= 0)
+    shutdown(m_fd, SHUT_RD);
+}
+
 bool CSessionSocket::WriteAll(const void* bytes, size_t count, DWORD milliseconds) {
   const uint64_t deadline = RealNow() + milliseconds;
   const char* at = static_cast<const char*>(bytes);

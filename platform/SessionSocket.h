@@ -25,6 +25,9 @@ public:
   // Ends both directions so that a thread blocked on the stream returns;
   // the descriptor stays until Close.
   void Shutdown();
+  // Ends reading only: a waiting reader wakes to the end of the stream,
+  // while an answer still being written goes out.
+  void StopReading();
   // Writes every byte or answers false (the peer went away, or nothing
   // could be written for `milliseconds`).
   bool WriteAll(const void* bytes, size_t count, DWORD milliseconds);

@@ -563,8 +563,11 @@ void LeaveWindowSession() {
   {
     std::lock_guard<std::mutex> guard(session.lock);
     served.swap(session.served);
+    // Their threads wake and end; one that is answering a request (a post
+    // whose message this process has already handled on its way out)
+    // still writes its answer.
     for (auto& each : served)
-      each->socket.Shutdown();
+      each->socket.StopReading();
   }
   // A served message may wait for this thread: serve it meanwhile.
   for (auto& each : served) {

@@ -209,7 +209,7 @@ TEST_F(WindowSessionTest, TwoProcessesSendingToEachOtherDoNotDeadlock) {
   EXPECT_TRUE(SetWindowTextW(peer, u"Renamed"));
   EXPECT_EQ(GetWindowTextW(peer, text, 16), 7);
   EXPECT_EQ(std::u16string(text), u"Renamed");
-  EXPECT_TRUE(PostMessageW(peer, WM_CLOSE, 0, 0));
+  EXPECT_TRUE(PostMessageW(peer, WM_CLOSE, 0, 0)) << "error " << GetLastError();
   EXPECT_EQ(PumpUntilEnded(process), 0u);
 }
 
