@@ -75,8 +75,26 @@ void FindProgramFolder(SVoiceState& state) {
 }
 
 using InitProc = int (*)();
-using SayProc = int (*)(char*);
-using SayWideProc = int (*)(WCHAR*);
+
+// One piece through a voice library: Init_TTS, the say entry named with
+// the text, DeInit_TTS. 0 when the library or an entry is missing or the
+// library answers 0 (DeInit_TTS is then not called).
+template <class TChar>
+int SayThrough(CVoiceLibrary* library, const char* sayName, TChar* text) {
+  if (library == nullptr)
+    return 0;
+  auto init = reinterpret_cast<InitProc>(library->GetProc("Init_TTS"));
+  auto deinit = reinterpret_cast<InitProc>(library->GetProc("DeInit_TTS"));
+  auto say = reinterpret_cast<int (*)(TChar*)>(library->GetProc(sayName));
+  if (init == nullptr || deinit == nullptr || say == nullptr)
+    return 0;
+  if (init() == 0)
+    return 0;
+  if (say(text) == 0)
+    return 0;
+  deinit();
+  return 1;
+}
 
 size_t Length(LPCWSTR text) { return text != nullptr ? std::char_traits<char16_t>::length(text) : 0; }
 
@@ -208,45 +226,19 @@ int CTtsSpeaker::SayNarrow() {
   CNarrowText narrow(m_text, m_codePage);
   if (narrow.Text() == nullptr)
     return 0;
-  CVoiceLibrary* library = GetVoiceLibrary(*this);
-  if (library == nullptr)
-    return 0;
-  auto init = reinterpret_cast<InitProc>(library->GetProc("Init_TTS"));
-  auto deinit = reinterpret_cast<InitProc>(library->GetProc("DeInit_TTS"));
-  auto say = reinterpret_cast<SayProc>(library->GetProc("Say_TTS"));
-  if (init == nullptr || deinit == nullptr || say == nullptr)
-    return 0;
-  if (init() == 0)
-    return 0;
-  if (say(narrow.Text()) == 0)
-    return 0;
-  deinit();
-  return 1;
+  return SayThrough(GetVoiceLibrary(*this), "Say_TTS", narrow.Text());
 }
 
 int CTtsSpeaker::SayWide() {
   const size_t count = Length(m_text);
   if (count == 0)
     return 0;
-  CVoiceLibrary* library = GetVoiceLibrary(*this);
-  if (library == nullptr)
-    return 0;
-  auto init = reinterpret_cast<InitProc>(library->GetProc("Init_TTS"));
-  auto deinit = reinterpret_cast<InitProc>(library->GetProc("DeInit_TTS"));
-  auto say = reinterpret_cast<SayWideProc>(library->GetProc("Say_TTS_W"));
-  if (init == nullptr || deinit == nullptr || say == nullptr)
-    return 0;
   // The library may work on the text in place: it gets a copy.
   std::unique_ptr<WCHAR[]> copy(new (std::nothrow) WCHAR[count + 1]);
   if (copy == nullptr)
     return 0;
   std::memcpy(copy.get(), m_text, (count + 1) * sizeof(WCHAR));
-  if (init() == 0)
-    return 0;
-  if (say(copy.get()) == 0)
-    return 0;
-  deinit();
-  return 1;
+  return SayThrough(GetVoiceLibrary(*this), "Say_TTS_W", copy.get());
 }
 
 // --- CSpeechManager ---
