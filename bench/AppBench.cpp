@@ -203,10 +203,9 @@ BENCHMARK(BM_SplitterMovesSettings)->Unit(benchmark::kMillisecond);
 // The product with the engine taken as loaded, and a start that ends as
 // soon as the program reaches its message loop: the command line's turn
 // closes the main window, so the loop sees WM_QUIT at once.
-class CBenchTranslator : public CTranslatorProduct {
+class CBenchTranslator : public CAppBenchTranslator {
 public:
-  explicit CBenchTranslator(const CProductInfo& product) : CTranslatorApp(), CTranslatorProduct(product) {}
-  bool LoadEngine() override { return true; }
+  using CAppBenchTranslator::CAppBenchTranslator;
   bool ProcessCommandLine(LPCWSTR) override {
     if (closeAtStart)
       PostMessageW(m_mainWindow, WM_CLOSE, 0, 0);

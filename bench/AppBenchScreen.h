@@ -51,6 +51,13 @@ struct SAppBenchScreen {
   CProductInfo product;
 };
 
+// The translator with its engine taken as loaded.
+class CAppBenchTranslator : public CTranslatorProduct {
+public:
+  explicit CAppBenchTranslator(const CProductInfo& product) : CTranslatorApp(), CTranslatorProduct(product) {}
+  bool LoadEngine() override { return true; }
+};
+
 // Every message waiting in the thread's queue, dispatched.
 inline void PumpAppMessages() {
   MSG msg;

@@ -27,16 +27,10 @@ namespace {
 
 constexpr UINT kOptionsCommand = 45006;
 
-class CBenchTranslator : public CTranslatorProduct {
-public:
-  explicit CBenchTranslator(const CProductInfo& product) : CTranslatorApp(), CTranslatorProduct(product) {}
-  bool LoadEngine() override { return true; }
-};
-
 // Opening only: the sheet is taken down outside the timing.
 void BM_OpenOptions(benchmark::State& state) {
   SAppBenchScreen bench;
-  CBenchTranslator app(bench.product);
+  CAppBenchTranslator app(bench.product);
   if (!app.CreateWindows()) {
     state.SkipWithError("no main window");
     return;
@@ -62,7 +56,7 @@ BENCHMARK(BM_OpenOptions)->Unit(benchmark::kMillisecond);
 // loaded twice, the direction once).
 void BM_OpenOptionsAndDone(benchmark::State& state) {
   SAppBenchScreen bench;
-  CBenchTranslator app(bench.product);
+  CAppBenchTranslator app(bench.product);
   if (!app.CreateWindows()) {
     state.SkipWithError("no main window");
     return;

@@ -23,12 +23,6 @@
 
 namespace {
 
-class CBenchTranslator : public CTranslatorProduct {
-public:
-  explicit CBenchTranslator(const CProductInfo& product) : CTranslatorApp(), CTranslatorProduct(product) {}
-  bool LoadEngine() override { return true; }
-};
-
 void PressEscape(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(nullptr, id);
   keybd_event(VK_ESCAPE, 0, 0, 0);
@@ -40,7 +34,7 @@ void PressEscape(HWND, UINT, UINT_PTR id, DWORD) {
 void BM_OpenToolsMenu(benchmark::State& state) {
   const int scale = static_cast<int>(state.range(0));
   SAppBenchScreen bench(SIZE{240 * scale, 320 * scale});
-  CBenchTranslator app(bench.product);
+  CAppBenchTranslator app(bench.product);
   if (!app.CreateWindows()) {
     state.SkipWithError("no main window");
     return;

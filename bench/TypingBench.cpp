@@ -27,10 +27,10 @@
 
 namespace {
 
-class CBenchTranslator : public CTranslatorProduct {
+// Nothing is translated: typing is timed alone.
+class CBenchTranslator : public CAppBenchTranslator {
 public:
-  explicit CBenchTranslator(const CProductInfo& product) : CTranslatorApp(), CTranslatorProduct(product) {}
-  bool LoadEngine() override { return true; }
+  using CAppBenchTranslator::CAppBenchTranslator;
   void Translate(bool) override {}
 };
 
