@@ -153,6 +153,16 @@ void CTranslatorApp::ReleaseMenuResources() {
   m_menuIcons = m_menuIconsGrayed = nullptr;
 }
 
+// The item at `position`: its type, id, submenu and state, and its text
+// (at most a block's characters) into `text` when there is one.
+static bool ReadItem(HMENU menu, UINT position, WCHAR* text, MENUITEMINFOW& item) {
+  item.cbSize = sizeof item;
+  item.fMask = MIIM_TYPE | MIIM_ID | MIIM_SUBMENU | MIIM_STATE;
+  item.dwTypeData = text;
+  item.cch = text != nullptr ? kTextChars : 0;
+  return GetMenuItemInfoW(menu, position, TRUE, &item) != FALSE;
+}
+
 void CTranslatorApp::OwnerDrawToolsMenu(HMENU menu) {
   if (m_menuHeap != nullptr)
     HeapDestroy(m_menuHeap);
@@ -166,11 +176,7 @@ void CTranslatorApp::OwnerDrawToolsMenu(HMENU menu) {
     const UINT position = static_cast<UINT>(i);
     WCHAR* text = NewTextBlock(m_menuHeap);
     MENUITEMINFOW item{};
-    item.cbSize = sizeof item;
-    item.fMask = MIIM_TYPE | MIIM_ID | MIIM_SUBMENU | MIIM_STATE;
-    item.dwTypeData = text;
-    item.cch = text != nullptr ? kTextChars : 0;
-    if (!GetMenuItemInfoW(menu, position, TRUE, &item))
+    if (!ReadItem(menu, position, text, item))
       break;
     if ((item.fType & MFT_OWNERDRAW) != 0)
       continue;
@@ -214,11 +220,7 @@ static void OwnerDrawItems(CTranslatorApp& core, HMENU menu, int count, bool pop
     const UINT position = static_cast<UINT>(i);
     WCHAR* text = NewTextBlock(core.m_menuHeap);
     MENUITEMINFOW item{};
-    item.cbSize = sizeof item;
-    item.fMask = MIIM_TYPE | MIIM_ID | MIIM_SUBMENU | MIIM_STATE;
-    item.dwTypeData = text;
-    item.cch = text != nullptr ? kTextChars : 0;
-    if (!GetMenuItemInfoW(menu, position, TRUE, &item))
+    if (!ReadItem(menu, position, text, item))
       break;
     if ((item.fType & MFT_OWNERDRAW) != 0)
       continue;
